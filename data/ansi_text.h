@@ -1,0 +1,15 @@
+#pragma once
+// Conversion between the diary's Windows-1252 bytes and UTF-8, for the windows and the tool.
+// The five bytes Windows-1252 leaves undefined map to the control characters of the same value,
+// so the conversion is reversible for every byte.
+
+#include <string>
+#include <string_view>
+
+namespace tessaryn {
+
+std::string AnsiToUtf8(std::string_view ansi);
+// Characters Windows-1252 cannot hold become '?'; malformed UTF-8 bytes become '?' too.
+std::string Utf8ToAnsi(std::string_view utf8);
+
+} // namespace tessaryn

@@ -1,0 +1,19 @@
+#pragma once
+// The organiser stores text in its own 8-bit code page, laid out like IBM code page 850; the
+// diary holds text in Windows-1252. Bytes below 0x80 are the same in both; the 128 bytes above
+// are a permutation, so the two directions are exact inverses.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessaryn {
+
+std::uint8_t FileToMemoryByte(std::uint8_t fileByte);
+std::uint8_t MemoryToFileByte(std::uint8_t memoryByte);
+
+// Appends the translation of each byte.
+void AppendFileToMemory(std::string &out, std::string_view fileText);
+void AppendMemoryToFile(std::string &out, std::string_view memoryText);
+
+} // namespace tessaryn

@@ -1,0 +1,254 @@
+#include "data/diary_reader.h"
+
+#include "data/char_translation.h"
+#include "data/diary_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_map>
+
+namespace tessaryn {
+
+namespace {
+
+// Reads the data of one record. Reads beyond the record's end give 0xFF and advance, so a
+// damaged record yields fixed values and never touches the bytes of another record.
+class RecordCursor {
+public:
+    RecordCursor(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) {}
+
+    std::uint8_t U8()
+    {
+        const std::uint8_t value = pos_ < size_ ? data_[pos_] : 0xFF;
+        ++pos_;
+        return value;
+    }
+    std::uint16_t U16()
+    {
+        const std::uint16_t low = U8();
+        return static_cast<std::uint16_t>(low | (U8() << 8));
+    }
+    std::uint32_t U32()
+    {
+        const std::uint32_t low = U16();
+        return low | (static_cast<std::uint32_t>(U16()) << 16);
+    }
+    // Up to n bytes: the string ends where the record ends.
+    std::string_view Bytes(std::size_t n)
+    {
+        const std::size_t available = pos_ < size_ ? std::min(n, size_ - pos_) : 0;
+        std::string_view view(reinterpret_cast<const char *>(data_) + std::min(pos_, size_), available);
+        pos_ += n;
+        return view;
+    }
+    std::size_t Remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
+
+private:
+    const std::uint8_t *data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+void ReadEntry(TDataStore &entry, RecordCursor &in)
+{
+    const std::uint8_t type = entry.ItemType;
+    entry.ItemDate = in.U16();
+    if (type == kTimed)
+        entry.StartTime = in.U16();
+    else
+        entry.SlotTime = in.U16();
+    entry.ItemFlags = in.U8();
+    entry.Symbol = FileToMemoryByte(in.U8());
+    if (type == kTimed) {
+        entry.Duration = in.U16();
+    } else if (type == kAnniversary) {
+        entry.AnniBaseYear = in.U16();
+        entry.AnniDisplay = in.U8();
+    } else if (type == kTodo) {
+        entry.DueDate = in.U16();
+        entry.TodoListIndex = in.U8();
+        entry.TodoPriority = in.U8();
+        entry.TodoExtra = in.U32();
+    }
+    entry.TextStyle = in.U8();
+    const std::uint8_t textLength = in.U8();
+    AppendFileToMemory(entry.ItemText, in.Bytes(textLength));
+    if (entry.HasAlarm()) {
+        entry.AlarmOffset = in.U16();
+        in.U8(); // the sound's length byte: the sound is always 8 bytes
+        entry.AlarmSound.resize(8);
+        for (char &c : entry.AlarmSound)
+            c = static_cast<char>(in.U8());
+    }
+    if (entry.HasMemo()) {
+        const std::uint16_t memoLength = in.U16();
+        AppendFileToMemory(entry.MemoText, in.Bytes(memoLength));
+    }
+}
+
+void ReadRepeat(RepeatBlock &repeat, RecordCursor &in)
+{
+    repeat.RepeatKind = in.U8();
+    repeat.RepeatInterval = in.U8();
+    repeat.RepeatEnd = in.U16();
+    repeat.RepeatEntryType = in.U8();
+    const std::size_t ruleBytes = RuleByteCount(repeat.RepeatKind);
+    repeat.RepeatDays.assign(ruleBytes, '\xFF');
+    const std::string_view rules = in.Bytes(ruleBytes);
+    std::copy(rules.begin(), rules.end(), repeat.RepeatDays.begin());
+    repeat.RepeatOwner = in.U32();
+    const std::size_t count = in.Remaining() / 2;
+    repeat.Exceptions.resize(count);
+    for (auto &date : repeat.Exceptions)
+        date = in.U16();
+}
+
+std::string TrimmedName(std::string_view raw)
+{
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!raw.empty() && blank(raw.front()))
+        raw.remove_prefix(1);
+    while (!raw.empty() && blank(raw.back()))
+        raw.remove_suffix(1);
+    return std::string(raw);
+}
+
+bool ReadDefaults(const std::string &preferences, EntryDefaults &defaults)
+{
+    std::size_t pos = 0;
+    while (preferences.size() - pos >= 2) {
+        const auto word = static_cast<std::uint16_t>(static_cast<std::uint8_t>(preferences[pos]) |
+                                                     (static_cast<std::uint8_t>(preferences[pos + 1]) << 8));
+        const std::size_t length = word & 0x0FFF;
+        const std::size_t begin = pos + 2;
+        const std::size_t available = std::min(length, preferences.size() - begin);
+        if ((word >> 12) == kDefaultsSubRecord) {
+            if (available < kDefaultsSubRecordSize)
+                return false;
+            const auto *d = reinterpret_cast<const std::uint8_t *>(preferences.data() + begin);
+            auto word16 = [d](std::size_t at) { return static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8)); };
+            defaults.StartTime = word16(2);
+            defaults.Duration = word16(4);
+            defaults.Symbol = static_cast<char>(d[7]);
+            defaults.AlarmOn = d[8] != 0;
+            defaults.DaysBefore = d[9] >= '0' && d[9] <= '9' ? static_cast<std::uint8_t>(d[9] - '0') : 0;
+            defaults.AlarmTime = word16(10);
+            defaults.Sound.assign(reinterpret_cast<const char *>(d + 13), 8);
+            defaults.Style = d[36];
+            return true;
+        }
+        pos = begin + available;
+    }
+    return false;
+}
+
+} // namespace
+
+ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
+{
+    ParseResult result;
+    if (bytes.size() < kDiaryMagic.size() ||
+        std::memcmp(bytes.data(), kDiaryMagic.data(), kDiaryMagic.size()) != 0) {
+        result.Status = ParseStatus::WrongMagic;
+        return result;
+    }
+    if (bytes.size() < kHeaderSize) {
+        result.Status = ParseStatus::ShortHeader;
+        return result;
+    }
+
+    ParsedDiary &diary = result.Diary;
+    diary.Entries.reserve(bytes.size() / 24 + 2);
+    std::array<std::string, kTodoListSlots> listNames;
+    int listCount = -1;
+    std::size_t unusedSlots = 0;
+
+    std::size_t pos = kHeaderSize;
+    const std::size_t size = bytes.size();
+    while (pos < size) {
+        const std::uint16_t word = static_cast<std::uint16_t>(bytes[pos] | (pos + 1 < size ? bytes[pos + 1] << 8 : 0xFF00));
+        const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
+        const std::size_t length = word & 0x0FFF;
+        const std::size_t dataBegin = std::min(pos + 2, size);
+        const std::size_t dataEnd = std::min(pos + 2 + length, size);
+        RecordCursor in(bytes.data() + dataBegin, dataEnd - dataBegin);
+
+        if (type >= kTimed && type <= kTodo) {
+            TDataStore &entry = diary.Entries.emplace_back();
+            entry.ItemType = type;
+            entry.FilePos = static_cast<std::uint32_t>(pos);
+            entry.RecordIndex = static_cast<std::uint32_t>(diary.Entries.size() - 1);
+            ReadEntry(entry, in);
+        } else if (type == kRepeatRecord) {
+            ReadRepeat(diary.RepeatRecords.emplace_back(), in);
+        } else if (type >= 6 && type <= 14) {
+            TDataStore &raw = diary.Entries.emplace_back();
+            raw.ItemType = type;
+            raw.MemoText.assign(in.Bytes(length));
+            if (type == kTodoListNameRecord) {
+                RecordCursor name(bytes.data() + dataBegin, dataEnd - dataBegin);
+                name.U8();
+                const std::uint8_t list = name.U8();
+                if (list < kTodoListSlots)
+                    listNames[list] = TrimmedName(name.Bytes(21));
+            } else if (type == kTodoListCountRecord) {
+                RecordCursor count(bytes.data() + dataBegin, dataEnd - dataBegin);
+                count.U8();
+                listCount = std::min<int>(count.U8(), kTodoListSlots - 1);
+            }
+        } else if (type == 15) {
+            ++unusedSlots; // counted as a slot, never filled
+        }
+        pos += 2 + length;
+    }
+
+    // The last preferences record carries the defaults.
+    const TDataStore *preferences = nullptr;
+    for (auto it = diary.Entries.rbegin(); it != diary.Entries.rend(); ++it) {
+        if (it->ItemType == kPreferencesRecord) {
+            preferences = &*it;
+            break;
+        }
+    }
+    diary.DefaultsLoaded = preferences != nullptr && ReadDefaults(preferences->MemoText, diary.Defaults);
+    if (!diary.DefaultsLoaded)
+        diary.Defaults = EntryDefaults{};
+
+    if (listCount >= 0)
+        diary.TodoListNames.assign(listNames.begin(), listNames.begin() + listCount + 1);
+    else
+        diary.TodoListNames.assign(1, "To-do list");
+
+    // Attach repeat records by owner offset; the latest in the file wins.
+    std::unordered_map<std::uint32_t, std::size_t> latestByOwner;
+    latestByOwner.reserve(diary.RepeatRecords.size());
+    for (std::size_t i = 0; i < diary.RepeatRecords.size(); ++i)
+        latestByOwner[diary.RepeatRecords[i].RepeatOwner] = i;
+    for (TDataStore &entry : diary.Entries) {
+        entry.AlarmArmed = 1;
+        if (entry.FilePos == 0 || !entry.Repeats())
+            continue;
+        if (auto found = latestByOwner.find(entry.FilePos); found != latestByOwner.end())
+            entry.RepeatInfo = diary.RepeatRecords[found->second];
+    }
+
+    // One empty slot for each unused record type 15, and the store's trailing empty slot.
+    TDataStore empty;
+    empty.AlarmArmed = 1;
+    diary.Entries.resize(diary.Entries.size() + unusedSlots + 1, empty);
+    diary.RepeatRecords.emplace_back();
+    return result;
+}
+
+void InstallDiary(DiaryStore &store, ParsedDiary &&diary)
+{
+    store.Entries = std::move(diary.Entries);
+    store.RepeatRecords = std::move(diary.RepeatRecords);
+    store.TodoListNames = std::move(diary.TodoListNames);
+    store.Defaults = std::move(diary.Defaults);
+    store.DefaultsLoaded = diary.DefaultsLoaded;
+    store.FileChanged = false;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,38 @@
+#include "data/diary_store.h"
+
+namespace tessaryn {
+
+IconId PriorityIcon(int priority)
+{
+    if (priority < 1)
+        priority = 1;
+    if (priority > 9)
+        priority = 9;
+    return static_cast<IconId>(static_cast<int>(IconId::Priority1) + priority - 1);
+}
+
+void DiaryStore::Reset()
+{
+    Entries.assign(1, TDataStore{});
+    RepeatRecords.assign(1, RepeatBlock{});
+    TodoListNames.assign(1, "Todo");
+}
+
+TDataStore &DiaryStore::AppendEmptyRecord()
+{
+    return Entries.emplace_back();
+}
+
+void DiaryStore::SetBuiltInDefaults()
+{
+    Defaults = EntryDefaults{};
+    DefaultsLoaded = false;
+}
+
+DiaryStore &Diary()
+{
+    static DiaryStore store;
+    return store;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,38 @@
+#pragma once
+// The open diary: its records, the repeat records as loaded, the to-do list names, the entry
+// defaults and the few flags and paths the application shares.
+
+#include "data/diary_types.h"
+
+#include <string>
+#include <vector>
+
+namespace tessaryn {
+
+struct DiaryStore {
+    std::vector<TDataStore> Entries{1};
+    std::vector<RepeatBlock> RepeatRecords{1};
+    std::vector<std::string> TodoListNames{"Todo"};
+    bool FileChanged = false;
+    std::string CurrentFileName;
+    bool AskFileName = false;
+    std::string DiaryDirectory;
+    std::string StartDirectory;
+    std::string LinkProgram;
+    std::string DataProgram;
+    EntryDefaults Defaults;
+    bool DefaultsLoaded = false;
+
+    // One empty record, no repeat records, and the single to-do list "Todo". Paths, flags
+    // and defaults are left alone.
+    void Reset();
+    // Grows Entries by one all-zero record and returns it.
+    TDataStore &AppendEmptyRecord();
+    // The built-in entry defaults; clears DefaultsLoaded.
+    void SetBuiltInDefaults();
+};
+
+// The diary the application has open: one instance for the whole program.
+DiaryStore &Diary();
+
+} // namespace tessaryn
