@@ -18,7 +18,9 @@ class English final : public LocaleFormat {
 public:
     std::string ShortTime(int hour, int minute) const override
     {
-        return TwoDigits(static_cast<unsigned>(hour)) + ":" + TwoDigits(static_cast<unsigned>(minute));
+        // Hours past 99 are not times of day but keep all their digits.
+        const std::string hours = hour >= 100 ? std::to_string(hour) : TwoDigits(static_cast<unsigned>(hour));
+        return hours + ":" + TwoDigits(static_cast<unsigned>(minute));
     }
     std::string LongTime(int hour, int minute, int second) const override
     {

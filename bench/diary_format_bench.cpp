@@ -1,0 +1,63 @@
+// Reading and writing a ~10 MB diary: ParseDiary from the file image, BuildDiaryImage from the
+// store. Both report the image size as bytes processed, so the rate is the file throughput.
+
+#include "bench/large_diary.h"
+#include "data/diary_reader.h"
+#include "data/diary_writer.h"
+
+#include <benchmark/benchmark.h>
+
+namespace tessaryn::bench {
+namespace {
+
+// Built once: generating the diary takes far longer than one parse.
+const std::vector<TDataStore> &LargeStore()
+{
+    static const std::vector<TDataStore> store = MakeLargeDiary();
+    return store;
+}
+
+const std::vector<std::uint8_t> &LargeImage()
+{
+    static const std::vector<std::uint8_t> image = MakeLargeDiaryImage();
+    return image;
+}
+
+void BM_ParseDiary(benchmark::State &state)
+{
+    const std::vector<std::uint8_t> &image = LargeImage();
+    std::size_t records = 0;
+    for (auto _ : state) {
+        ParseResult result = ParseDiary(image);
+        benchmark::DoNotOptimize(result);
+        // Freeing some 100,000 strings and vectors costs about as much as the parse itself;
+        // it belongs to closing a diary, so it is left out of the time.
+        state.PauseTiming();
+        records = result.Diary.Entries.size();
+        result = ParseResult{};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["file_MB"] = static_cast<double>(image.size()) / 1e6;
+}
+BENCHMARK(BM_ParseDiary)->Unit(benchmark::kMillisecond);
+
+void BM_BuildDiaryImage(benchmark::State &state)
+{
+    const std::vector<TDataStore> &store = LargeStore();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        BuildResult result = BuildDiaryImage(store);
+        bytes = result.Bytes.size();
+        benchmark::DoNotOptimize(result);
+    }
+    if (bytes == 0)
+        state.SkipWithError("the large diary could not be written");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_BuildDiaryImage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tessaryn::bench

@@ -1,0 +1,107 @@
+#include "cli/tool_commands.h"
+
+#include "cli/store_json.h"
+#include "cli/tool_loading.h"
+#include "platform/diary_file.h"
+
+#include <array>
+#include <string_view>
+
+namespace tessaryn::cli {
+
+namespace {
+
+using Operands = std::vector<std::string>;
+
+struct ToolCommand {
+    std::string_view Name;
+    std::string_view OperandText; // as shown in the usage
+    std::size_t OperandCount;
+    std::string_view Summary;
+    int (*Run)(const Operands &operands, std::ostream &out, std::ostream &err);
+};
+
+int Dump(const Operands &operands, std::ostream &out, std::ostream &err)
+{
+    DiaryStore store;
+    if (!LoadDiaryForTool(operands[0], store, err))
+        return kExitFailure;
+    // Every text has been converted to UTF-8; replacing is only a guard so a dump never throws.
+    out << StoreToJson(store).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    return kExitOk;
+}
+
+int Resave(const Operands &operands, std::ostream &, std::ostream &err)
+{
+    DiaryStore store;
+    if (!LoadDiaryForTool(operands[0], store, err))
+        return kExitFailure;
+    const platform::SaveOutcome saved = platform::SaveStore(operands[1], store.Entries);
+    if (!saved.Ok) {
+        err << "tessaryn-tool: \"" << operands[1] << "\": cannot be written: " << saved.ErrorText << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+constexpr std::array<ToolCommand, 2> kCommands{{
+    {"dump", "FILE", 1,
+     "Print the diary as JSON with the keys Entries, RepeatRecords, TodoListNames, Defaults\n"
+     "and DefaultsLoaded. Every record shows each field by name, raw and decoded beside it\n"
+     "(...Text for ISO dates and hh:mm times, ...Name for kinds and sounds, ...Bits for flag\n"
+     "and style bits). Texts are UTF-8; the data of records of types 6..14 is shown in hex\n"
+     "as their MemoText.",
+     Dump},
+    {"resave", "IN OUT", 2, "Load IN and write it to OUT exactly as the diary's Save writes it.", Resave},
+}};
+
+const ToolCommand *FindCommand(std::string_view name)
+{
+    for (const ToolCommand &command : kCommands)
+        if (command.Name == name)
+            return &command;
+    return nullptr;
+}
+
+} // namespace
+
+std::string UsageText()
+{
+    std::string text = "Usage: tessaryn-tool COMMAND OPERANDS...\n"
+                       "       tessaryn-tool --help\n\n"
+                       "Commands:\n";
+    for (const ToolCommand &command : kCommands) {
+        text += "  " + std::string(command.Name) + " " + std::string(command.OperandText) + "\n";
+        std::string_view summary = command.Summary;
+        while (!summary.empty()) {
+            const std::size_t end = summary.find('\n');
+            text += "      " + std::string(summary.substr(0, end)) + "\n";
+            summary = end == std::string_view::npos ? std::string_view() : summary.substr(end + 1);
+        }
+    }
+    text += "\nExit status: 0 done, 1 the file was refused or could not be written, 2 wrong usage.\n";
+    return text;
+}
+
+int RunTool(std::vector<std::string> args, std::ostream &out, std::ostream &err)
+{
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << UsageText();
+        return kExitOk;
+    }
+    const ToolCommand *command = args.empty() ? nullptr : FindCommand(args[0]);
+    if (command == nullptr) {
+        if (!args.empty())
+            err << "tessaryn-tool: unknown command \"" << args[0] << "\"\n";
+        err << UsageText();
+        return kExitUsage;
+    }
+    const Operands operands(args.begin() + 1, args.end());
+    if (operands.size() != command->OperandCount) {
+        err << "tessaryn-tool: " << command->Name << " takes " << command->OperandText << "\n" << UsageText();
+        return kExitUsage;
+    }
+    return command->Run(operands, out, err);
+}
+
+} // namespace tessaryn::cli

@@ -1,0 +1,48 @@
+#pragma once
+// The alarm scan as a pure pass: which alarms must ring at a moment, in the order the alarm
+// dialog shows them. Alarm days and times use one scale: offset = days before x 1440 +
+// (1439 - alarm minutes).
+
+#include "data/diary_types.h"
+#include "data/locale_format.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessaryn {
+
+// The scan looks this many days ahead, as the editor offers 0..30 days before.
+inline constexpr int kAlarmDaysAhead = 30;
+
+int AlarmDaysBefore(std::uint16_t alarmOffset);
+int AlarmMinutes(std::uint16_t alarmOffset);
+std::uint16_t MakeAlarmOffset(int daysBefore, int alarmMinutes);
+
+struct DueAlarm {
+    std::uint32_t RecordIndex = 0;
+    int Date = 0;            // the entry's date (day number), not the day the alarm rings
+    std::string TimeLabel;   // "Alarm time: " + the long time
+    std::string DateLabel;   // "ddd, mmm d, yyyy"
+    std::string TextLabel;   // the first 50 characters of the text, in double quotes
+};
+
+// A to-do's own dates decide on which day it is due.
+bool TodoDueOn(const TDataStore &e, int d, int today);
+
+// Whether the alarm of entry `e` for its date `d` must ring at `nowMinutes` past midnight: not
+// on a disabled date, not crossed out, has an alarm, its time has come and it is still armed.
+bool AlarmMustRing(const TDataStore &e, int d, int nowMinutes);
+
+// One pass over days today..today+30 and the records in store order; `raise` is called for each
+// alarm that must ring and returns false to end the pass early. Records are read as they are
+// when each is reached, so an answer that disarms a record is seen by the rest of the pass.
+void ScanAlarms(const std::vector<TDataStore> &entries, int today, int nowMinutes, const LocaleFormat &locale,
+                const std::function<bool(const DueAlarm &)> &raise);
+
+// All alarms due at a moment, for a caller that only lists them.
+std::vector<DueAlarm> DueAlarms(const std::vector<TDataStore> &entries, int today, int nowMinutes,
+                                const LocaleFormat &locale);
+
+} // namespace tessaryn

@@ -1,0 +1,180 @@
+#include "engine/day_listing.h"
+
+#include "data/bits.h"
+#include "data/date_rules.h"
+#include "data/minutes_text.h"
+#include "engine/repeat_rules.h"
+
+#include <algorithm>
+
+namespace tessaryn {
+
+namespace {
+
+// The year grid's 2 x 2 block of one day: four places, then "#" in all four.
+struct YearBlock {
+    int Placed = 0;
+    int ColStep = 0;
+    int RowStep = 0;
+};
+
+bool TakesYearPlace(const TDataStore &e)
+{
+    return e.Symbol > 32 && TestBit(e.ItemFlags, kFlagSymbol) && TestBit(e.ItemFlags, kFlagActive);
+}
+
+// Whole hours of a duration as the year grid codes them: the leading two digits of the
+// duration written as hh:mm.
+int DurationHours(const TDataStore &e)
+{
+    if (e.ItemType != kTimed)
+        return 0;
+    const std::string lead = MinutesToText(e.Duration, EnglishLocale()).substr(0, 2);
+    int hours = 0;
+    for (char c : lead) {
+        if (c == ' ')
+            continue;
+        if (c < '0' || c > '9')
+            return 0;
+        hours = hours * 10 + (c - '0');
+    }
+    return hours;
+}
+
+// The start time as the lists show it: five characters and a blank.
+std::string TimePrefix(const TDataStore &e, const ListContext &context)
+{
+    std::string time = MinutesToText(e.StartTime, *context.Locale).substr(0, 5);
+    time.resize(5, ' ');
+    return time + " ";
+}
+
+void AddLine(const TDataStore &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
+             ListingSink &sink, YearBlock &block)
+{
+    const bool disabled = IsDisabledOn(e, d);
+    const bool allowed = TodoAllowedInView(e, disabled, context);
+
+    if (target == kTargetDayView) {
+        if (!allowed)
+            return;
+        if (e.ItemType == kTimed) {
+            sink.AddLine(LineList::DayTimed, 0, TimePrefix(e, context) + e.ItemText, FillDayItem(e, d, target, context));
+        } else if (e.ItemType == kTodo) {
+            if (context.DayShowTodos)
+                sink.AddLine(LineList::DayUntimed, 0, e.ItemText, FillDayItem(e, d, target, context));
+        } else {
+            sink.AddLine(LineList::DayUntimed, 0, e.ItemText, FillDayItem(e, d, target, context));
+        }
+    } else if ((target >= 1 && target <= 37) || (target >= 100 && target <= 107)) {
+        const bool month = target <= 37;
+        if (!allowed || (month && !e.IsActive()))
+            return;
+        const std::string prefix = e.ItemType == kTimed ? TimePrefix(e, context).substr(0, 5) : "   ";
+        sink.AddLine(month ? LineList::MonthCell : LineList::WeekDay, month ? target : target - 99,
+                     prefix + " " + e.ItemText, FillDayItem(e, d, target, context));
+    } else if (target >= 1000 && target <= 2000) {
+        if (disabled || e.ItemType == kTodo)
+            return;
+        const int col = target - 1000;
+        if (block.Placed < 4 && TakesYearPlace(e)) {
+            std::string text(1, static_cast<char>(e.Symbol));
+            text += static_cast<char>(DurationHours(e));
+            text += e.ItemText;
+            sink.SetYearCell(col + block.ColStep, row + block.RowStep, std::move(text), e.RecordIndex);
+            ++block.RowStep;
+            ++block.Placed;
+            if (block.Placed == 2) {
+                block.RowStep = 0;
+                block.ColStep = 1;
+            }
+        } else if (block.Placed == 4 && TakesYearPlace(e)) {
+            block.Placed = 5;
+        }
+        if (block.Placed == 5) {
+            sink.SetYearCell(col, row, "#", -1);
+            sink.SetYearCell(col, row + 1, "#", -1);
+            sink.SetYearCell(col + 1, row, "#", -1);
+            sink.SetYearCell(col + 1, row + 1, "#", -1);
+        }
+    } else if (target == kTargetTodoList) {
+        if (e.ItemType != kTodo || disabled)
+            return;
+        if (context.TodoListChoice == e.TodoListIndex)
+            sink.AddLine(LineList::TodoList, 0, e.ItemText, FillDayItem(e, d, target, context));
+    }
+}
+
+} // namespace
+
+bool IsDisabledOn(const TDataStore &e, int d)
+{
+    const auto &dates = e.RepeatInfo.Exceptions;
+    return std::find(dates.begin(), dates.end(), d) != dates.end();
+}
+
+bool TodoShownOn(const TDataStore &e, int d, int today, std::uint16_t target)
+{
+    bool shown;
+    if (e.Repeats())
+        shown = OccursOn(d + (static_cast<int>(e.DueDate) - e.ItemDate), e) && d >= today;
+    else if (e.ItemDate != kNoDate)
+        shown = e.ItemDate == d && d >= today;
+    else
+        shown = d == today;
+    if (target == kTargetTodoList)
+        return true;
+    if (e.ItemDate < d && d == today)
+        return true;
+    return shown;
+}
+
+bool TodoAllowedInView(const TDataStore &e, bool disabled, const ListContext &context)
+{
+    if (disabled)
+        return false;
+    if (e.ItemType != kTodo)
+        return true;
+    switch (context.View) {
+    case ViewChoice::Month:
+    case ViewChoice::Year: return false;
+    case ViewChoice::Week: return context.WeekShowTodos;
+    case ViewChoice::Day: return context.DayShowTodos;
+    case ViewChoice::None: return true;
+    }
+    return true;
+}
+
+void AddEntryLine(const TDataStore &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
+                  ListingSink &sink)
+{
+    YearBlock block;
+    AddLine(e, d, target, row, context, sink, block);
+}
+
+void ListDayEntries(const std::vector<TDataStore> &entries, std::uint16_t target, std::uint16_t row,
+                    std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
+                    ListingSink &sink)
+{
+    if (!IsValidDate(year, month, day))
+        return;
+    const DayFields fields =
+        DayFieldsOf(DaysSinceEpoch(std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}));
+    const int d = fields.DayNumber;
+    YearBlock block;
+    for (const TDataStore &e : entries) {
+        if (!e.IsEntry() || e.ItemText.empty())
+            continue;
+        bool falls;
+        if (e.ItemType == kTodo)
+            falls = TodoShownOn(e, d, context.Today, target);
+        else if (!e.Repeats())
+            falls = e.ItemDate == d;
+        else
+            falls = OccursOn(fields, e);
+        if (falls)
+            AddLine(e, d, target, row, context, sink, block);
+    }
+}
+
+} // namespace tessaryn

@@ -1,0 +1,56 @@
+#pragma once
+// What falls on a date, line by line, for every list of every view. ListDayEntries walks the
+// store in order and hands each line to the caller's sink; the sorted lists order them with
+// LineTextLess. The year grid receives cells instead of lines.
+
+#include "data/diary_types.h"
+#include "engine/line_text.h"
+#include "engine/list_context.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessaryn {
+
+// The lists a line can go to.
+enum class LineList {
+    DayTimed,   // target 0, Timed entries
+    DayUntimed, // target 0, the others
+    MonthCell,  // targets 1..37; the number is the cell
+    WeekDay,    // targets 100..107; the number is target - 99 (1 = Monday)
+    TodoList,   // target 5000
+};
+
+class ListingSink {
+public:
+    virtual ~ListingSink() = default;
+    virtual void AddLine(LineList list, int number, std::string line, DayItem item) = 0;
+    // A year grid cell; recordIndex is -1 for the "#" of a full block.
+    virtual void SetYearCell(int column, int row, std::string text, std::int64_t recordIndex)
+    {
+        (void)column, (void)row, (void)text, (void)recordIndex;
+    }
+};
+
+// Lists the entries on the day `year-month-day` for `target` (0 day view, 1..37 month cells,
+// 100..107 week days, 1000..2000 year grid columns with row base `row`, 5000 the to-do list;
+// other targets add nothing). An invalid date adds nothing.
+void ListDayEntries(const std::vector<TDataStore> &entries, std::uint16_t target, std::uint16_t row,
+                    std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
+                    ListingSink &sink);
+
+// The date test for to-dos: on day `d`, with today.
+bool TodoShownOn(const TDataStore &e, int d, int today, std::uint16_t target);
+// The view test for to-dos: false when the day is disabled, and for a to-do when the chosen
+// view does not show to-dos.
+bool TodoAllowedInView(const TDataStore &e, bool disabled, const ListContext &context);
+// The line for one entry that passed the date test.
+void AddEntryLine(const TDataStore &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
+                  ListingSink &sink);
+
+// True when the day is one of the entry's disabled dates.
+bool IsDisabledOn(const TDataStore &e, int d);
+
+} // namespace tessaryn

@@ -1,0 +1,159 @@
+#include "engine/line_text.h"
+
+#include "data/bits.h"
+#include "data/date_rules.h"
+#include "data/minutes_text.h"
+#include "engine/repeat_rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tessaryn {
+
+namespace {
+
+std::string AnniversaryNote(const TDataStore &e, int calendarYear)
+{
+    if (e.AnniBaseYear == 0)
+        return {};
+    const std::string base = TestBit(e.AnniDisplay, 0) ? std::to_string(e.AnniBaseYear) : "";
+    const std::string years =
+        TestBit(e.AnniDisplay, 1) ? std::to_string(std::max(0, calendarYear - e.AnniBaseYear)) + " years" : "";
+    if (!base.empty() && !years.empty())
+        return " (" + base + "," + years + ")";
+    if (!(base + years).empty())
+        return " (" + base + years + ")";
+    return {};
+}
+
+std::string TodoNote(const TDataStore &e, int d, std::uint16_t target, const ListContext &context)
+{
+    const int today = context.Today;
+    const int ref = target == kTargetTodoList ? today : d;
+    if (!e.IsActive())
+        return RelativeDayText(e.ItemDate, today, e.TodoPriority, *context.Locale);
+    if (e.Repeats()) {
+        const int x = TodoOccurrence(e, ref);
+        return x <= 0 ? "?" : RelativeDayText(x, today, e.TodoPriority, *context.Locale);
+    }
+    if (e.ItemDate != kNoDate)
+        return RelativeDayText(e.DueDate, today, e.TodoPriority, *context.Locale);
+    return {};
+}
+
+unsigned char FoldCase(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 32);
+    // Windows-1252 lower-case letters: scaron, oe, zcaron, ydiaeresis and 0xE0..0xFE but 0xF7.
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: break;
+    }
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 32);
+    return c;
+}
+
+} // namespace
+
+DayItem FillDayItem(const TDataStore &e, int d, std::uint16_t target, const ListContext &context)
+{
+    DayItem item;
+    item.EntryIndex = static_cast<std::int32_t>(e.RecordIndex);
+    item.LineText = e.ItemText;
+    item.EntryType = e.ItemType;
+    item.LineFlags = e.ItemFlags;
+    item.LineStyle = e.TextStyle;
+
+    if (e.ItemType == kAnniversary) {
+        item.TypeImage = IconId::Candle;
+    } else if (e.ItemType == kTodo) {
+        const int priority = (e.TodoPriority & 15) + 1;
+        item.TypeImage = priority <= 9 ? PriorityIcon(priority) : IconId::Clear;
+    }
+    item.RepeatImage = !TestBit(e.ItemFlags, kFlagNoRepeat) ? IconId::Chevron : IconId::Clear;
+    if (!TestBit(e.ItemFlags, kFlagActive))
+        item.RepeatImage = IconId::Crossed;
+    item.MemoImage = !TestBit(e.ItemFlags, kFlagNoMemo) ? IconId::Memo : IconId::Clear;
+    item.AlarmImage = !TestBit(e.ItemFlags, kFlagNoAlarm) ? IconId::Bell : IconId::Clear;
+
+    switch (e.ItemType) {
+    case kTimed:
+        item.LineNote = MinutesToText(e.StartTime, *context.Locale) + "-" +
+                        MinutesToText(static_cast<std::uint16_t>(e.StartTime + e.Duration), *context.Locale) + " ";
+        break;
+    case kAnniversary:
+        item.LineNote = AnniversaryNote(e, context.CalendarYear);
+        break;
+    case kTodo:
+        item.LineNote = TodoNote(e, d, target, context);
+        break;
+    default:
+        break;
+    }
+    return item;
+}
+
+std::string RelativeDayText(int day, int today, std::uint8_t modeByte, const LocaleFormat &locale)
+{
+    const int d = day - today;
+    const auto date = DayNumberToDate(static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF)));
+    switch (modeByte >> 4) {
+    case 0:
+        if (std::abs(d) > 7)
+            return "(" + locale.ShortDate(date) + ")";
+        if (d == -1)
+            return "(Yesterday)";
+        if (d == 0)
+            return "(Today)";
+        if (d == 1)
+            return "(Tomorrow)";
+        return (d > 0 ? "(next " : "(last ") + locale.ShortDayName(MondayWeekday(date)) + ")";
+    case 1:
+        return "(" + locale.ShortDate(date) + ")";
+    case 2:
+        return "(" + std::to_string(d) + (std::abs(d) == 1 ? " day)" : " days)");
+    default:
+        return {};
+    }
+}
+
+FontStyle LineFontStyle(const DayItem &item)
+{
+    FontStyle style;
+    style.Bold = TestBit(item.LineStyle, kStyleBold);
+    style.Underline = TestBit(item.LineStyle, kStyleUnderline);
+    style.Italic = TestBit(item.LineStyle, kStyleItalic);
+    style.StrikeOut = !TestBit(item.LineFlags, kFlagActive);
+    return style;
+}
+
+bool LineTextLess(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = FoldCase(static_cast<unsigned char>(a[i]));
+        const unsigned char y = FoldCase(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+std::optional<int> UpdateListExtent(std::uint16_t &widest, std::uint16_t width, int index, int lineCount)
+{
+    if (index == 0)
+        widest = 0;
+    widest = std::max(widest, width);
+    if (index == lineCount - 1)
+        return widest;
+    return std::nullopt;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,362 @@
+#include "engine/repeat_rules.h"
+
+#include "data/bits.h"
+
+#include <algorithm>
+
+namespace tessaryn {
+
+namespace {
+
+// Civil date from days since 1970-01-01 (proleptic Gregorian), without the library's tables.
+void CivilFromDays(int z, int &year, int &month, int &day)
+{
+    z += 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    day = doy - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 3 : mp - 9;
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+int DaysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yoe = year - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month)
+{
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+}
+
+// 1 January 1970 was a Thursday.
+int WeekdayOf(int dayNumber) { return ((dayNumber + 3) % 7 + 7) % 7; }
+
+std::uint8_t RuleByte(const TDataStore &e, std::size_t k)
+{
+    return k < e.RepeatInfo.RepeatDays.size() ? static_cast<std::uint8_t>(e.RepeatInfo.RepeatDays[k]) : 0;
+}
+
+int Interval(const TDataStore &e) { return e.RepeatInfo.RepeatInterval + 1; }
+
+int LastDay(const TDataStore &e)
+{
+    return e.RepeatInfo.RepeatEnd == 0 ? kZeroRepeatEnd : e.RepeatInfo.RepeatEnd;
+}
+
+int WeekStart(const TDataStore &e)
+{
+    const int start = RuleByte(e, 1);
+    return start <= 6 ? start : 0;
+}
+
+// The first day of the week holding `dayNumber`, weeks beginning on `start`.
+int WeekBegin(int dayNumber, int start) { return dayNumber - (WeekdayOf(dayNumber) - start + 7) % 7; }
+
+int MonthIndexOf(int dayNumber)
+{
+    int y, m, d;
+    CivilFromDays(dayNumber, y, m, d);
+    return 12 * y + m;
+}
+
+bool MonthlyByDay(const DayFields &day, const TDataStore &e)
+{
+    for (int week = 1; week <= 5; ++week) {
+        const std::uint8_t mask = RuleByte(e, static_cast<std::size_t>(week - 1));
+        for (int bit = 0; bit < 7; ++bit) {
+            if (TestBit(mask, bit)) {
+                if (day.WeekOfMonth == week && day.Weekday == bit)
+                    return true;
+                // Only the first set bit is the pattern; the "last" byte adds its lowest bit.
+                const std::uint8_t last = RuleByte(e, 4) & 0x7F;
+                if (last == 0 || !day.LastSevenDays || day.WeekOfMonth != 4)
+                    return false;
+                int lowest = 0;
+                while (!TestBit(last, lowest))
+                    ++lowest;
+                return day.Weekday == lowest;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+DayFields DayFieldsOf(int dayNumber)
+{
+    DayFields f;
+    f.DayNumber = dayNumber;
+    CivilFromDays(dayNumber, f.Year, f.Month, f.Day);
+    f.Weekday = WeekdayOf(dayNumber);
+    f.MonthIndex = 12 * f.Year + f.Month;
+    f.WeekOfMonth = (f.Day - 1) / 7 + 1;
+    f.LastSevenDays = f.Day + 7 > DaysInMonth(f.Year, f.Month);
+    return f;
+}
+
+bool OccursOn(const DayFields &day, const TDataStore &e)
+{
+    const int d = day.DayNumber;
+    const int s = e.ItemDate;
+    if (d < s || d > LastDay(e))
+        return false;
+    const int n = Interval(e);
+    switch (e.RepeatInfo.Kind()) {
+    case kDaily:
+        return (d - s) % n == 0;
+    case kWeekly: {
+        if (!TestBit(RuleByte(e, 0), day.Weekday))
+            return false;
+        const int start = WeekStart(e);
+        return (WeekBegin(d, start) - WeekBegin(s, start)) % (7 * n) == 0;
+    }
+    case kMonthlyByDate: {
+        if ((day.MonthIndex - MonthIndexOf(s)) % n != 0)
+            return false;
+        const int bit = day.Day - 1;
+        return bit < 31 && TestBit(RuleByte(e, static_cast<std::size_t>(bit / 8)), bit % 8);
+    }
+    case kMonthlyByDay:
+        if ((day.MonthIndex - MonthIndexOf(s)) % n != 0)
+            return false;
+        return MonthlyByDay(day, e);
+    case kYearly: {
+        int y, m, dd;
+        CivilFromDays(s, y, m, dd);
+        return day.Month == m && day.Day == dd && (day.Year - y) % n == 0;
+    }
+    default:
+        return false;
+    }
+}
+
+bool OccursOn(int dayNumber, const TDataStore &entry)
+{
+    return OccursOn(DayFieldsOf(dayNumber), entry);
+}
+
+namespace {
+
+// The periods a rule repeats in. The searches step over whole periods that cannot hold an
+// occurrence and test the days of the others one by one with OccursOn, so they agree with the
+// plain day-by-day walk by construction.
+enum class Period { Day, Week, Month, Year, Never };
+
+Period PeriodOf(const TDataStore &e)
+{
+    switch (e.RepeatInfo.Kind()) {
+    case kDaily: return Period::Day;
+    case kWeekly: return RuleByte(e, 0) & 0x7F ? Period::Week : Period::Never;
+    case kMonthlyByDate:
+        return (RuleByte(e, 0) | RuleByte(e, 1) | RuleByte(e, 2) | (RuleByte(e, 3) & 0x7F)) ? Period::Month
+                                                                                          : Period::Never;
+    case kMonthlyByDay: {
+        for (std::size_t k = 0; k < 5; ++k)
+            if (RuleByte(e, k) & 0x7F)
+                return Period::Month;
+        return Period::Never;
+    }
+    case kYearly: return Period::Year;
+    default: return Period::Never;
+    }
+}
+
+// First day of the candidate period (one whose index from S's period is a multiple of N) that
+// holds `day` or follows it, and the day after that period's end.
+struct Span {
+    int Begin;
+    int End; // exclusive
+};
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+Span CandidateAtOrAfter(const TDataStore &e, Period period, int day)
+{
+    const int s = e.ItemDate;
+    const int n = Interval(e);
+    switch (period) {
+    case Period::Day: {
+        const int k = day <= s ? 0 : (day - s + n - 1) / n;
+        const int d = s + k * n;
+        return {d, d + 1};
+    }
+    case Period::Week: {
+        const int start = WeekStart(e);
+        const int first = WeekBegin(s, start);
+        const int weeks = FloorDiv(WeekBegin(day, start) - first, 7);
+        const int k = weeks <= 0 ? 0 : (weeks + n - 1) / n * n;
+        const int begin = first + 7 * k;
+        return {begin, begin + 7};
+    }
+    case Period::Month: {
+        const int first = MonthIndexOf(s);
+        const int months = MonthIndexOf(day) - first;
+        const int k = months <= 0 ? 0 : (months + n - 1) / n * n;
+        const int index = first + k; // 12 x year + month
+        const int year = (index - 1) / 12;
+        const int month = index - 12 * year;
+        const int begin = DaysFromCivil(year, month, 1);
+        return {begin, begin + DaysInMonth(year, month)};
+    }
+    case Period::Year: {
+        int y, m, d;
+        CivilFromDays(s, y, m, d);
+        int dy, dm, dd;
+        CivilFromDays(day, dy, dm, dd);
+        int years = dy - y;
+        years = years <= 0 ? 0 : (years + n - 1) / n * n;
+        const int begin = DaysFromCivil(y + years, 1, 1);
+        return {begin, DaysFromCivil(y + years + 1, 1, 1)};
+    }
+    case Period::Never: break;
+    }
+    return {day, day + 1};
+}
+
+// The last candidate period that begins on or before `day`, or an empty span before S's.
+Span CandidateAtOrBefore(const TDataStore &e, Period period, int day)
+{
+    const int s = e.ItemDate;
+    const int n = Interval(e);
+    switch (period) {
+    case Period::Day: {
+        if (day < s)
+            return {s - 1, s - 1};
+        const int d = s + (day - s) / n * n;
+        return {d, d + 1};
+    }
+    case Period::Week: {
+        const int start = WeekStart(e);
+        const int first = WeekBegin(s, start);
+        const int weeks = FloorDiv(WeekBegin(day, start) - first, 7);
+        if (weeks < 0)
+            return {first - 1, first - 1};
+        const int begin = first + 7 * (weeks / n * n);
+        return {begin, begin + 7};
+    }
+    case Period::Month: {
+        const int first = MonthIndexOf(s);
+        const int months = MonthIndexOf(day) - first;
+        if (months < 0)
+            return {s - 1, s - 1};
+        const int index = first + months / n * n;
+        const int year = (index - 1) / 12;
+        const int month = index - 12 * year;
+        const int begin = DaysFromCivil(year, month, 1);
+        return {begin, begin + DaysInMonth(year, month)};
+    }
+    case Period::Year: {
+        int y, m, d;
+        CivilFromDays(s, y, m, d);
+        int dy, dm, dd;
+        CivilFromDays(day, dy, dm, dd);
+        const int years = dy - y;
+        if (years < 0)
+            return {s - 1, s - 1};
+        const int target = y + years / n * n;
+        return {DaysFromCivil(target, 1, 1), DaysFromCivil(target + 1, 1, 1)};
+    }
+    case Period::Never: break;
+    }
+    return {day, day + 1};
+}
+
+// For a yearly rule only one day of a candidate year can match: S's month and day.
+int YearlyDayIn(const TDataStore &e, const Span &year)
+{
+    int y, m, d;
+    CivilFromDays(e.ItemDate, y, m, d);
+    int yy, mm, dd;
+    CivilFromDays(year.Begin, yy, mm, dd);
+    if (m == 2 && d == 29 && !IsLeap(yy))
+        return -1;
+    return DaysFromCivil(yy, m, d);
+}
+
+} // namespace
+
+int NextOccurrence(const TDataStore &e, int from)
+{
+    if (from >= kLastSearchDay)
+        return -1;
+    constexpr int kNone = kLastSearchDay + 1;
+    const Period period = PeriodOf(e);
+    const int last = std::min(kLastSearchDay, LastDay(e));
+    int day = std::max({from + 1, 0, static_cast<int>(e.ItemDate)});
+    if (period == Period::Never)
+        return kNone;
+    while (day <= last) {
+        const Span span = CandidateAtOrAfter(e, period, day);
+        if (span.Begin > last)
+            break;
+        if (period == Period::Year) {
+            const int d = YearlyDayIn(e, span);
+            if (d >= day && d <= last && OccursOn(d, e))
+                return d;
+        } else {
+            for (int d = std::max(day, span.Begin); d < span.End && d <= last; ++d)
+                if (OccursOn(d, e))
+                    return d;
+        }
+        day = span.End;
+    }
+    return kNone;
+}
+
+int PreviousOccurrence(const TDataStore &e, int from)
+{
+    const Period period = PeriodOf(e);
+    if (from <= 0 || period == Period::Never)
+        return -1;
+    const int first = e.ItemDate;
+    int day = std::min(from - 1, LastDay(e));
+    while (day >= first && day >= 0) {
+        const Span span = CandidateAtOrBefore(e, period, day);
+        if (span.End <= span.Begin)
+            break;
+        if (period == Period::Year) {
+            const int d = YearlyDayIn(e, span);
+            if (d >= 0 && d <= day && OccursOn(d, e))
+                return d;
+        } else {
+            for (int d = std::min(day, span.End - 1); d >= span.Begin && d >= 0; --d)
+                if (OccursOn(d, e))
+                    return d;
+        }
+        day = span.Begin - 1;
+    }
+    return -1;
+}
+
+int TodoOccurrence(const TDataStore &e, int ref)
+{
+    const int s = e.ItemDate;
+    if (s == kNoDate || !e.Repeats())
+        return s;
+    if (ref > kLastSearchDay)
+        return -1;
+    // Stepping occurrence by occurrence from S until ref is reached ends on the first
+    // occurrence on or after ref (or S itself when S is not before ref).
+    int x = ref > s ? NextOccurrence(e, ref - 1) : s;
+    const int lead = static_cast<int>(e.DueDate) - s;
+    // Stepping back while the warning period has not begun ends on the last occurrence on or
+    // before ref + lead; none left ends the search.
+    if (ref < x - lead)
+        x = PreviousOccurrence(e, std::min(ref + lead, x - 1) + 1);
+    return x;
+}
+
+} // namespace tessaryn

@@ -1,0 +1,53 @@
+#pragma once
+// Whether a repeating entry falls on a date.
+//
+// How this works: a repeating entry is stored once, with its first date S and a rule; it is
+// never expanded into copies. OccursOn is the one predicate: it looks at the date and the rule
+// only, never at the entry's disabled dates, its crossed-out state or its type; callers apply
+// those. NextOccurrence and PreviousOccurrence answer exactly what a day-by-day walk with
+// OccursOn over 0..29219 would, but skip whole weeks, months and years that cannot match, so
+// their cost does not grow with the age of the rule. Every search is bounded by kLastSearchDay.
+
+#include "data/diary_types.h"
+
+#include <cstdint>
+
+namespace tessaryn {
+
+// 31 December 2049: the searches look no further.
+inline constexpr int kLastSearchDay = 29219;
+// A RepeatEnd of 0 reads as this day (16 October 2115).
+inline constexpr int kZeroRepeatEnd = 53248;
+
+// The calendar fields of one day, computed once and shared by every record asked about it.
+struct DayFields {
+    int DayNumber = 0;
+    int Year = 1970;
+    int Month = 1;        // 1..12
+    int Day = 1;          // 1..31
+    int Weekday = 3;      // 0 Monday .. 6 Sunday
+    int MonthIndex = 0;   // 12 x year + month
+    int WeekOfMonth = 1;  // (day - 1) div 7 + 1
+    bool LastSevenDays = false;
+};
+
+DayFields DayFieldsOf(int dayNumber);
+
+// True when the rule of `entry` (ItemDate, RepeatInfo) selects the day. Rule bytes missing from
+// RepeatDays read as 0; a week start above 6 reads as Monday.
+bool OccursOn(const DayFields &day, const TDataStore &entry);
+bool OccursOn(int dayNumber, const TDataStore &entry);
+
+// The first day D with from + 1 <= D <= 29219 on which the entry occurs; -1 when from >= 29219;
+// 29220 when no such day exists.
+int NextOccurrence(const TDataStore &entry, int from);
+// The last day D with 0 <= D <= from - 1 on which the entry occurs; -1 when there is none.
+int PreviousOccurrence(const TDataStore &entry, int from);
+
+// The occurrence of a repeating to-do whose note is shown on the reference day: the first
+// occurrence on or after ref, then stepped back while its warning period (DueDate - ItemDate
+// days) has not begun by ref. An undated or non-repeating to-do gives its ItemDate; a ref after
+// 29219 gives -1.
+int TodoOccurrence(const TDataStore &entry, int ref);
+
+} // namespace tessaryn

@@ -1,0 +1,62 @@
+#pragma once
+// Helpers for the tool's tests: a scratch folder, files in and out, and a tool run captured.
+
+#include "cli/tool_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tessaryn::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh folder for one test, removed with everything in it when the test ends.
+class ScratchDir {
+public:
+    ScratchDir() { EXPECT_TRUE(dir_.isValid()) << dir_.errorString().toStdString(); }
+
+    std::string File(const std::string &name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+inline Bytes ReadBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::string &path, const Bytes &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct ToolRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+inline ToolRun Run(std::vector<std::string> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    ToolRun run;
+    run.Status = cli::RunTool(std::move(args), out, err);
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+}
+
+} // namespace tessaryn::test

@@ -1,0 +1,117 @@
+#include "engine/alarm_scan.h"
+#include "engine_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaryn {
+namespace {
+
+using test::Day;
+using test::Entry;
+using test::Repeating;
+
+const int kToday = Day(2026, 12, 24);
+
+TDataStore WithAlarm(TDataStore e, int daysBefore, int minutes)
+{
+    e.ItemFlags &= static_cast<std::uint8_t>(~0x08);
+    e.AlarmOffset = MakeAlarmOffset(daysBefore, minutes);
+    e.AlarmSound = std::string("\x01\0\0\0\0\0\0\0", 8);
+    return e;
+}
+
+std::vector<std::uint32_t> Ringing(const std::vector<TDataStore> &entries, int today, int now)
+{
+    std::vector<std::uint32_t> indices;
+    for (const DueAlarm &a : DueAlarms(entries, today, now, EnglishLocale()))
+        indices.push_back(a.RecordIndex);
+    return indices;
+}
+
+using Indices = std::vector<std::uint32_t>;
+
+TEST(AlarmScan, OffsetScaleRoundTrips)
+{
+    for (int days : {0, 1, 30})
+        for (int minutes : {0, 1, 659, 1438, 1439}) {
+            const std::uint16_t offset = MakeAlarmOffset(days, minutes);
+            EXPECT_EQ(AlarmDaysBefore(offset), days);
+            EXPECT_EQ(AlarmMinutes(offset), minutes);
+        }
+}
+
+TEST(AlarmScan, RingsFromItsTimeOnItsDay)
+{
+    const std::vector<TDataStore> entries{WithAlarm(Entry(kUntimed, kToday), 0, 9 * 60),
+                                          WithAlarm(Entry(kUntimed, kToday + 2), 2, 9 * 60),
+                                          WithAlarm(Entry(kUntimed, kToday + 30), 30, 0)};
+    struct Case {
+        const char *name;
+        int today;
+        int now;
+        Indices ringing;
+    } cases[] = {
+        {"a minute before the time", kToday, 9 * 60 - 1, {2}},
+        {"at the time, with the one due two days later", kToday, 9 * 60, {0, 1, 2}},
+        {"later that day", kToday, 22 * 60, {0, 1, 2}},
+        {"on its date it does not ring again", kToday + 2, 10 * 60, {}},
+        {"the next day nothing", kToday + 1, 10 * 60, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Ringing(entries, c.today, c.now), c.ringing) << c.name;
+}
+
+TEST(AlarmScan, WhatNeverRings)
+{
+    TDataStore daily = WithAlarm(Repeating(kDaily, kToday - 5), 0, 600);
+    daily.ItemText = "daily";
+    daily.RepeatInfo.Exceptions = {static_cast<std::uint16_t>(kToday)};
+    TDataStore crossed = WithAlarm(Entry(kUntimed, kToday), 0, 600);
+    crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
+    TDataStore noAlarm = WithAlarm(Entry(kUntimed, kToday), 0, 600);
+    noAlarm.ItemFlags |= 0x08;
+    TDataStore answered = WithAlarm(Entry(kUntimed, kToday), 0, 600);
+    answered.AlarmArmed = 0;
+    TDataStore noText = WithAlarm(Entry(kUntimed, kToday, ""), 0, 600);
+    const std::vector<TDataStore> entries{daily, crossed, noAlarm, answered, noText};
+    EXPECT_EQ(Ringing(entries, kToday, 700), Indices{});
+    EXPECT_EQ(Ringing(entries, kToday + 1, 700), Indices{0}); // the other occurrences do ring
+}
+
+TEST(AlarmScan, TodosByTheirOwnDates)
+{
+    TDataStore overdue = WithAlarm(Entry(kTodo, kToday - 3), 0, 60);
+    TDataStore undated = WithAlarm(Entry(kTodo, kNoDate), 0, 60);
+    TDataStore future = WithAlarm(Entry(kTodo, kToday + 1), 1, 60);
+    EXPECT_TRUE(TodoDueOn(overdue, kToday, kToday));
+    EXPECT_FALSE(TodoDueOn(overdue, kToday - 3, kToday));
+    EXPECT_TRUE(TodoDueOn(undated, kToday, kToday));
+    EXPECT_TRUE(TodoDueOn(future, kToday + 1, kToday));
+    EXPECT_EQ(Ringing({overdue, undated, future}, kToday, 61), (Indices{0, 1, 2}));
+}
+
+TEST(AlarmScan, LabelsAndOrder)
+{
+    TDataStore late = WithAlarm(Entry(kUntimed, kToday + 1, std::string(60, 'x')), 1, 11 * 60);
+    TDataStore early = WithAlarm(Entry(kUntimed, kToday, "Dentist"), 0, 8 * 60 + 15);
+    const std::vector<DueAlarm> due = DueAlarms({late, early}, kToday, 12 * 60, EnglishLocale());
+    ASSERT_EQ(due.size(), 2u);
+    // Days in order first, then records: today's alarm before tomorrow's.
+    EXPECT_EQ(due[0].RecordIndex, 1u);
+    EXPECT_EQ(due[0].TimeLabel, "Alarm time: 08:15:00");
+    EXPECT_EQ(due[0].DateLabel, "Thu, Dec 24, 2026");
+    EXPECT_EQ(due[0].TextLabel, "\"Dentist\"");
+    EXPECT_EQ(due[1].DateLabel, "Fri, Dec 25, 2026");
+    EXPECT_EQ(due[1].TextLabel, "\"" + std::string(50, 'x') + "\"");
+
+    // A raise that ends the pass stops it there.
+    int raised = 0;
+    ScanAlarms({late, early}, kToday, 12 * 60, EnglishLocale(), [&raised](const DueAlarm &) {
+        ++raised;
+        return false;
+    });
+    EXPECT_EQ(raised, 1);
+}
+
+} // namespace
+} // namespace tessaryn

@@ -1,0 +1,205 @@
+#include "engine/day_listing.h"
+#include "engine_fixtures.h"
+#include "recording_sink.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaryn {
+namespace {
+
+using test::Day;
+using test::Entry;
+using test::RecordingSink;
+using test::Repeating;
+
+using Texts = std::vector<std::string>;
+
+const int kToday = Day(2026, 12, 24);
+
+ListContext Context(ViewChoice view = ViewChoice::Day)
+{
+    ListContext c;
+    c.View = view;
+    c.Today = static_cast<std::uint16_t>(kToday);
+    c.CalendarYear = 2026;
+    return c;
+}
+
+RecordingSink List(const std::vector<TDataStore> &entries, std::uint16_t target, int day,
+                   const ListContext &context = Context(), std::uint16_t row = 0)
+{
+    const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
+    RecordingSink sink;
+    ListDayEntries(entries, target, row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+                   static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
+                   static_cast<std::uint16_t>(static_cast<int>(date.year())), context, sink);
+    return sink;
+}
+
+std::vector<TDataStore> Indexed(std::vector<TDataStore> entries)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].RecordIndex = static_cast<std::uint32_t>(i);
+    return entries;
+}
+
+TDataStore Timed(int date, int start, std::string text)
+{
+    TDataStore e = Entry(kTimed, date, std::move(text));
+    e.StartTime = static_cast<std::uint16_t>(start);
+    e.Duration = 30;
+    return e;
+}
+
+TEST(DayListing, DayViewListsAndOrder)
+{
+    TDataStore erased = Entry(kUntimed, kToday, "erased");
+    erased.ItemType = 0;
+    TDataStore raw;
+    raw.ItemType = 9;
+    raw.MemoText = "raw";
+    const auto entries = Indexed({
+        Timed(kToday, 14 * 60, "Late"),
+        Timed(kToday, 9 * 60 + 30, "B meeting"),
+        Timed(kToday, 9 * 60 + 30, "a meeting"),
+        Entry(kUntimed, kToday, "walk"),
+        Entry(kAnniversary, kToday, "Anna"),
+        Entry(kUntimed, kToday + 1, "tomorrow"),
+        Entry(kUntimed, kToday, ""),
+        erased,
+        raw,
+    });
+    const RecordingSink sink = List(entries, kTargetDayView, kToday);
+    EXPECT_EQ(sink.Sorted(LineList::DayTimed), (Texts{"09:30 a meeting", "09:30 B meeting", "14:00 Late"}));
+    EXPECT_EQ(sink.Sorted(LineList::DayUntimed), (Texts{"Anna", "walk"}));
+    EXPECT_EQ(sink.lines.size(), 5u);
+    EXPECT_EQ(sink.lines[3].Item.EntryIndex, 3);
+    EXPECT_EQ(List(entries, kTargetDayView, kToday + 1).Sorted(LineList::DayUntimed), (Texts{"tomorrow"}));
+}
+
+TEST(DayListing, DisabledDatesAddNothingAnywhere)
+{
+    TDataStore daily = Repeating(kDaily, kToday - 10);
+    daily.ItemText = "daily";
+    daily.Symbol = 'D';
+    daily.ItemFlags |= 0x04;
+    daily.RepeatInfo.Exceptions = {static_cast<std::uint16_t>(kToday)};
+    const auto entries = Indexed({daily});
+    for (std::uint16_t target : {std::uint16_t{0}, std::uint16_t{5}, std::uint16_t{103}, std::uint16_t{1010}}) {
+        const RecordingSink on = List(entries, target, kToday, Context(ViewChoice::None), 3);
+        EXPECT_TRUE(on.lines.empty() && on.cells.empty()) << target;
+        const RecordingSink next = List(entries, target, kToday + 1, Context(ViewChoice::None), 3);
+        EXPECT_FALSE(next.lines.empty() && next.cells.empty()) << target;
+    }
+}
+
+TEST(DayListing, TodoDateRules)
+{
+    TDataStore pastWarning = Entry(kTodo, kToday - 3, "past warning");
+    TDataStore tomorrow = Entry(kTodo, kToday + 1, "tomorrow");
+    TDataStore undated = Entry(kTodo, kNoDate, "undated");
+    undated.DueDate = kNoDate;
+    TDataStore crossed = Entry(kTodo, kToday - 40, "crossed");
+    crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
+    TDataStore otherList = Entry(kTodo, kToday, "other list");
+    otherList.TodoListIndex = 1;
+    const auto entries = Indexed({pastWarning, tomorrow, undated, crossed, otherList});
+
+    struct Case {
+        const char *name;
+        int day;
+        Texts expected;
+    } cases[] = {
+        {"today: every to-do whose warning began, and the undated one", kToday,
+         {"crossed", "other list", "past warning", "undated"}},
+        {"tomorrow: only the one dated tomorrow", kToday + 1, {"tomorrow"}},
+        {"its own past date lists nothing", kToday - 3, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(List(entries, kTargetDayView, c.day).Sorted(LineList::DayUntimed), c.expected) << c.name;
+
+    // The to-do list shows every to-do of the chosen list, whatever its dates.
+    EXPECT_EQ(List(entries, kTargetTodoList, kToday).Sorted(LineList::TodoList),
+              (Texts{"crossed", "past warning", "tomorrow", "undated"}));
+    ListContext second = Context();
+    second.TodoListChoice = 1;
+    EXPECT_EQ(List(entries, kTargetTodoList, kToday, second).Sorted(LineList::TodoList), (Texts{"other list"}));
+
+    // A repeating to-do is shown where its rule holds on the day its due date would fall.
+    TDataStore weekly = Repeating(kWeekly, Day(2026, 12, 1), 1, test::Bytes({0x02, 0}), kNoDate, kTodo);
+    weekly.ItemText = "bins";
+    weekly.DueDate = static_cast<std::uint16_t>(weekly.ItemDate + 2); // due Thursday, shown from Tuesday
+    const auto bins = Indexed({weekly});
+    struct RepeatCase {
+        const char *name;
+        int day;
+        std::size_t lines;
+    } repeatCases[] = {
+        {"Sunday 27th, two days before a Tuesday", Day(2026, 12, 27), 1},
+        {"Saturday 26th", Day(2026, 12, 26), 0},
+        {"Tuesday 29th itself", Day(2026, 12, 29), 0},
+        {"today, after its first date", kToday, 1},
+        {"Sunday 20th, before today", Day(2026, 12, 20), 0},
+    };
+    for (const RepeatCase &c : repeatCases)
+        EXPECT_EQ(List(bins, kTargetDayView, c.day).lines.size(), c.lines) << c.name;
+}
+
+TEST(DayListing, ViewFilters)
+{
+    TDataStore crossed = Entry(kUntimed, kToday, "crossed");
+    crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
+    const auto entries = Indexed({Entry(kTodo, kToday, "todo"), crossed, Timed(kToday, 8 * 60 + 5, "early")});
+
+    EXPECT_EQ(List(entries, 12, kToday, Context(ViewChoice::Month)).Sorted(LineList::MonthCell, 12),
+              (Texts{"08:05 early"}));
+    EXPECT_EQ(List(entries, 103, kToday, Context(ViewChoice::Week)).Sorted(LineList::WeekDay, 4),
+              (Texts{"    crossed", "    todo", "08:05 early"}));
+    ListContext noTodos = Context(ViewChoice::Week);
+    noTodos.WeekShowTodos = false;
+    EXPECT_EQ(List(entries, 103, kToday, noTodos).Sorted(LineList::WeekDay, 4), (Texts{"    crossed", "08:05 early"}));
+    ListContext dayNoTodos = Context(ViewChoice::Day);
+    dayNoTodos.DayShowTodos = false;
+    EXPECT_EQ(List(entries, kTargetDayView, kToday, dayNoTodos).Sorted(LineList::DayUntimed), (Texts{"crossed"}));
+    // "none" lets to-dos through; unknown targets add nothing.
+    EXPECT_EQ(List(entries, 40, kToday, Context(ViewChoice::None)).lines.size(), 0u);
+    EXPECT_EQ(List(entries, 108, kToday, Context(ViewChoice::None)).lines.size(), 0u);
+}
+
+TEST(DayListing, YearGridBlockAndOverflow)
+{
+    auto symbol = [](char c, std::string text) {
+        TDataStore e = Entry(kUntimed, kToday, std::move(text));
+        e.Symbol = static_cast<std::uint8_t>(c);
+        e.ItemFlags |= 0x04;
+        return e;
+    };
+    TDataStore noFlag = symbol('n', "no flag");
+    noFlag.ItemFlags &= static_cast<std::uint8_t>(~0x04);
+    TDataStore blank = symbol(' ', "blank symbol");
+    TDataStore crossed = symbol('c', "crossed");
+    crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
+    TDataStore timed = Timed(kToday, 600, "timed");
+    timed.Duration = 150;
+    timed.Symbol = 'T';
+    timed.ItemFlags |= 0x04;
+    std::vector<TDataStore> four =
+        Indexed({noFlag, symbol('a', "A"), blank, symbol('b', "B"), crossed, timed, Entry(kTodo, kToday, "todo"),
+                 symbol('d', "D")});
+
+    const RecordingSink sink = List(four, 1020, kToday, Context(ViewChoice::Year), 7);
+    using Cell = std::pair<std::string, std::int64_t>;
+    EXPECT_EQ(sink.cells.size(), 4u);
+    EXPECT_EQ(sink.cells.at({20, 7}), (Cell{std::string("a\0A", 3), 1}));
+    EXPECT_EQ(sink.cells.at({20, 8}), (Cell{std::string("b\0B", 3), 3}));
+    EXPECT_EQ(sink.cells.at({21, 7}), (Cell{"T\x02timed", 5}));
+    EXPECT_EQ(sink.cells.at({21, 8}), (Cell{std::string("d\0D", 3), 7}));
+
+    four.push_back(symbol('e', "E"));
+    const RecordingSink full = List(four, 1020, kToday, Context(ViewChoice::Year), 7);
+    for (auto cell : {std::pair{20, 7}, std::pair{20, 8}, std::pair{21, 7}, std::pair{21, 8}})
+        EXPECT_EQ(full.cells.at(cell).first, "#");
+}
+
+} // namespace
+} // namespace tessaryn

@@ -1,0 +1,53 @@
+#pragma once
+// Tiny records and dates for the engine's tests.
+
+#include "data/date_rules.h"
+#include "data/diary_types.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace tessaryn::test {
+
+inline int Day(int y, unsigned m, unsigned d)
+{
+    return DaysSinceEpoch(std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d});
+}
+
+inline TDataStore Entry(std::uint8_t type, int date, std::string text = "entry")
+{
+    TDataStore e;
+    e.ItemType = type;
+    e.ItemDate = static_cast<std::uint16_t>(date);
+    e.SlotTime = kNoSlot;
+    e.DueDate = type == kTodo ? static_cast<std::uint16_t>(date) : 0;
+    e.ItemFlags = 0x1B; // no repeat, active, no symbol, no alarm, no memo
+    e.ItemText = std::move(text);
+    e.AlarmArmed = 1;
+    return e;
+}
+
+// A repeating entry of `kind`, every `interval`, ending on `end` (kNoDate = for ever).
+inline TDataStore Repeating(std::uint8_t kind, int start, int interval = 1, std::string rules = {},
+                            int end = kNoDate, std::uint8_t type = kUntimed)
+{
+    TDataStore e = Entry(type, start);
+    e.ItemFlags &= static_cast<std::uint8_t>(~1U);
+    e.RepeatInfo.RepeatKind = kind;
+    e.RepeatInfo.RepeatInterval = static_cast<std::uint8_t>(interval - 1);
+    e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(end);
+    e.RepeatInfo.RepeatEntryType = type;
+    e.RepeatInfo.RepeatDays = std::move(rules);
+    return e;
+}
+
+inline std::string Bytes(std::initializer_list<int> values)
+{
+    std::string s;
+    for (int v : values)
+        s += static_cast<char>(v);
+    return s;
+}
+
+} // namespace tessaryn::test
