@@ -1,5 +1,6 @@
 #include "cli/tool_commands.h"
 
+#include "cli/engine_commands.h"
 #include "cli/store_json.h"
 #include "cli/tool_loading.h"
 #include "platform/diary_file.h"
@@ -16,7 +17,7 @@ using Operands = std::vector<std::string>;
 struct ToolCommand {
     std::string_view Name;
     std::string_view OperandText; // as shown in the usage
-    std::size_t OperandCount;
+    std::size_t OperandCount; // exact count; commands with options check their own
     std::string_view Summary;
     int (*Run)(const Operands &operands, std::ostream &out, std::ostream &err);
 };
@@ -44,7 +45,10 @@ int Resave(const Operands &operands, std::ostream &, std::ostream &err)
     return kExitOk;
 }
 
-constexpr std::array<ToolCommand, 2> kCommands{{
+// Commands whose operands include options take any count and check them themselves.
+constexpr std::size_t kOwnOperands = static_cast<std::size_t>(-1);
+
+constexpr std::array<ToolCommand, 5> kCommands{{
     {"dump", "FILE", 1,
      "Print the diary as JSON with the keys Entries, RepeatRecords, TodoListNames, Defaults\n"
      "and DefaultsLoaded. Every record shows each field by name, raw and decoded beside it\n"
@@ -53,6 +57,31 @@ constexpr std::array<ToolCommand, 2> kCommands{{
      "as their MemoText.",
      Dump},
     {"resave", "IN OUT", 2, "Load IN and write it to OUT exactly as the diary's Save writes it.", Resave},
+    {"day", "FILE YYYY-MM-DD [--view none|day|week|month|year] [--show-todos] [--todo-list N] [--today YYYY-MM-DD]",
+     kOwnOperands,
+     "Print the lines each list of the chosen view (default day) receives for that date, each\n"
+     "list in its sorted order, one line each with tab-separated fields:\n"
+     "  LIST NUMBER TEXT NOTE ICONS INDEX\n"
+     "LIST is DayTimed, DayUntimed, TodoList (listed for today), WeekDay (NUMBER 1 = Monday),\n"
+     "MonthCell (NUMBER the cell 1..37) or YearCell (NUMBER \"column,row\"; TEXT the symbol and\n"
+     "the entry's text, NOTE the duration's hours; INDEX -1 for the \"#\" of a full day).\n"
+     "ICONS are the alarm, repeat, type and memo pictures: bell, chevron, crossed, candle,\n"
+     "p1..p9, memo, or - for none. INDEX is the record's index. --view none lists every view's\n"
+     "lists with no view chosen. --show-todos ticks \"Show Todos\" of the day and week views;\n"
+     "--todo-list chooses the to-do list (default 0); --today sets today (default the clock).",
+     DayCommand},
+    {"occurrences", "FILE INDEX [--around YYYY-MM-DD]", kOwnOperands,
+     "Print the numbered occurrences of the repeating entry at record INDEX as the occurrence\n"
+     "dialog lists them (from its first date, at most 1999, up to 2049-12-31): first\n"
+     "\"Occurrences shown  N\", then \"Selected<TAB>n\" (the occurrence on or last before the\n"
+     "--around date, default today), then one line \"n<TAB>YYYY-MM-DD\" each, with \"<TAB>disabled\"\n"
+     "for a disabled date, and last \"Disabled<TAB>count\" with the disabled dates in order.",
+     OccurrencesCommand},
+    {"alarms", "FILE --at \"YYYY-MM-DD HH:MM\"", kOwnOperands,
+     "Print the alarms a scan at that moment raises, in order, one line each with\n"
+     "tab-separated fields: INDEX DATE TIME-LABEL DATE-LABEL TEXT-LABEL, where DATE is the\n"
+     "entry's date (not the day the alarm rings).",
+     AlarmsCommand},
 }};
 
 const ToolCommand *FindCommand(std::string_view name)
@@ -79,7 +108,8 @@ std::string UsageText()
             summary = end == std::string_view::npos ? std::string_view() : summary.substr(end + 1);
         }
     }
-    text += "\nExit status: 0 done, 1 the file was refused or could not be written, 2 wrong usage.\n";
+    text += "\nExit status: 0 done, 1 the file was refused, could not be written or has no such\n"
+            "entry, 2 wrong usage (unknown command or option, a date or number that is not valid).\n";
     return text;
 }
 
@@ -97,7 +127,7 @@ int RunTool(std::vector<std::string> args, std::ostream &out, std::ostream &err)
         return kExitUsage;
     }
     const Operands operands(args.begin() + 1, args.end());
-    if (operands.size() != command->OperandCount) {
+    if (command->OperandCount != kOwnOperands && operands.size() != command->OperandCount) {
         err << "tessaryn-tool: " << command->Name << " takes " << command->OperandText << "\n" << UsageText();
         return kExitUsage;
     }
