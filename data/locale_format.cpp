@@ -9,9 +9,8 @@ namespace {
 
 std::string TwoDigits(unsigned value)
 {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02u", value % 100);
-    return buffer;
+    value %= 100;
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
 class English final : public LocaleFormat {

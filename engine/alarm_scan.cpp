@@ -4,6 +4,8 @@
 #include "engine/day_listing.h"
 #include "engine/repeat_rules.h"
 
+#include <array>
+
 namespace tessaryn {
 
 int AlarmDaysBefore(std::uint16_t alarmOffset) { return alarmOffset / 1440; }
@@ -33,13 +35,25 @@ bool AlarmMustRing(const TDataStore &e, int d, int nowMinutes)
 void ScanAlarms(const std::vector<TDataStore> &entries, int today, int nowMinutes, const LocaleFormat &locale,
                 const std::function<bool(const DueAlarm &)> &raise)
 {
+    // A record is considered only on the day its alarm is set before, so the records are sorted
+    // by that day once, in store order; the pass then visits days and records in the same order
+    // as a walk over every record for every day.
+    std::array<std::vector<std::uint32_t>, kAlarmDaysAhead + 1> byDay;
+    for (std::size_t j = 0; j < entries.size(); ++j) {
+        const TDataStore &e = entries[j];
+        if (!e.IsEntry() || e.ItemText.empty() || !e.HasAlarm() || !e.IsActive())
+            continue;
+        const int before = AlarmDaysBefore(e.AlarmOffset);
+        if (before <= kAlarmDaysAhead)
+            byDay[static_cast<std::size_t>(before)].push_back(static_cast<std::uint32_t>(j));
+    }
     for (int i = 0; i <= kAlarmDaysAhead; ++i) {
+        if (byDay[static_cast<std::size_t>(i)].empty())
+            continue;
         const int d = today + i;
         const DayFields fields = DayFieldsOf(d);
-        for (std::size_t j = 0; j < entries.size(); ++j) {
+        for (std::uint32_t j : byDay[static_cast<std::size_t>(i)]) {
             const TDataStore &e = entries[j];
-            if (!e.IsEntry() || e.ItemText.empty() || AlarmDaysBefore(e.AlarmOffset) != i)
-                continue;
             bool due;
             if (e.ItemType == kTodo)
                 due = TodoDueOn(e, d, today);
@@ -51,7 +65,7 @@ void ScanAlarms(const std::vector<TDataStore> &entries, int today, int nowMinute
                 continue;
             const int minutes = AlarmMinutes(e.AlarmOffset);
             DueAlarm alarm;
-            alarm.RecordIndex = static_cast<std::uint32_t>(j);
+            alarm.RecordIndex = j;
             alarm.Date = d;
             alarm.TimeLabel = "Alarm time: " + locale.LongTime(minutes / 60, minutes % 60, 0);
             alarm.DateLabel = locale.FormatDate("ddd, mmm d, yyyy", DayNumberToDate(static_cast<std::uint16_t>(d)));

@@ -6,6 +6,7 @@
 #include "engine/repeat_rules.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tessaryn {
 
@@ -89,9 +90,9 @@ void AddLine(const TDataStore &e, int d, std::uint16_t target, std::uint16_t row
                 block.ColStep = 1;
             }
         } else if (block.Placed == 4 && TakesYearPlace(e)) {
+            // A fifth mark does not fit: the whole block says so. Later entries of the day
+            // would write the same "#" again, so it is written once.
             block.Placed = 5;
-        }
-        if (block.Placed == 5) {
             sink.SetYearCell(col, row, "#", -1);
             sink.SetYearCell(col, row + 1, "#", -1);
             sink.SetYearCell(col + 1, row, "#", -1);
@@ -152,28 +153,98 @@ void AddEntryLine(const TDataStore &e, int d, std::uint16_t target, std::uint16_
     AddLine(e, d, target, row, context, sink, block);
 }
 
+namespace {
+
+enum How : std::uint8_t { kOnce, kRule, kTodoDates };
+
+bool Listable(const TDataStore &e) { return e.IsEntry() && !e.ItemText.empty(); }
+
+How HowToTest(const TDataStore &e)
+{
+    return e.ItemType == kTodo ? kTodoDates : e.Repeats() ? kRule : kOnce;
+}
+
+std::optional<DayFields> FieldsOf(std::uint16_t day, std::uint16_t month, std::uint16_t year)
+{
+    if (!IsValidDate(year, month, day))
+        return std::nullopt;
+    return DayFieldsOf(DaysSinceEpoch(std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}));
+}
+
+} // namespace
+
 void ListDayEntries(const std::vector<TDataStore> &entries, std::uint16_t target, std::uint16_t row,
                     std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
                     ListingSink &sink)
 {
-    if (!IsValidDate(year, month, day))
+    const std::optional<DayFields> fields = FieldsOf(day, month, year);
+    if (!fields)
         return;
-    const DayFields fields =
-        DayFieldsOf(DaysSinceEpoch(std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}));
-    const int d = fields.DayNumber;
+    const int d = fields->DayNumber;
     YearBlock block;
     for (const TDataStore &e : entries) {
-        if (!e.IsEntry() || e.ItemText.empty())
+        if (!Listable(e))
             continue;
-        bool falls;
-        if (e.ItemType == kTodo)
-            falls = TodoShownOn(e, d, context.Today, target);
-        else if (!e.Repeats())
-            falls = e.ItemDate == d;
-        else
-            falls = OccursOn(fields, e);
+        bool falls = false;
+        switch (HowToTest(e)) {
+        case kTodoDates: falls = TodoShownOn(e, d, context.Today, target); break;
+        case kOnce: falls = e.ItemDate == d; break;
+        case kRule: falls = OccursOn(*fields, e); break;
+        }
         if (falls)
             AddLine(e, d, target, row, context, sink, block);
+    }
+}
+
+DayListingPass::DayListingPass(const std::vector<TDataStore> &entries, int firstDay, int lastDay) : entries_(entries)
+{
+    slots_.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TDataStore &e = entries[i];
+        if (!Listable(e))
+            continue;
+        Slot slot{static_cast<std::uint32_t>(i), HowToTest(e), {}};
+        if (slot.How == kRule) {
+            slot.Rule = CompileRule(e);
+            if (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay)
+                continue;
+        } else {
+            slot.Rule.Start = e.ItemDate;
+            if (slot.How == kOnce && (e.ItemDate < firstDay || e.ItemDate > lastDay))
+                continue;
+        }
+        slots_.push_back(slot);
+        if (e.ItemType != kTodo && TakesYearPlace(e))
+            yearSlots_.push_back(slot);
+    }
+}
+
+void DayListingPass::List(std::uint16_t target, std::uint16_t row, std::uint16_t day, std::uint16_t month,
+                          std::uint16_t year, const ListContext &context, ListingSink &sink) const
+{
+    const std::optional<DayFields> fields = FieldsOf(day, month, year);
+    if (!fields)
+        return;
+    // A year grid cell takes only active records with a visible symbol; the others add nothing
+    // there, so the year planner need not look at them.
+    ListSlots(target >= 1000 && target <= 2000 ? yearSlots_ : slots_, target, row, *fields, context, sink);
+}
+
+void DayListingPass::ListSlots(const std::vector<Slot> &slots, std::uint16_t target, std::uint16_t row,
+                               const DayFields &day, const ListContext &context, ListingSink &sink) const
+{
+    const DayFields *fields = &day;
+    const int d = day.DayNumber;
+    YearBlock block;
+    for (const Slot &slot : slots) {
+        bool falls = false;
+        switch (slot.How) {
+        case kTodoDates: falls = TodoShownOn(entries_[slot.Index], d, context.Today, target); break;
+        case kOnce: falls = slot.Rule.Start == d; break;
+        case kRule: falls = OccursOn(*fields, slot.Rule); break;
+        }
+        if (falls)
+            AddLine(entries_[slot.Index], d, target, row, context, sink, block);
     }
 }
 

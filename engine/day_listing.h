@@ -6,6 +6,7 @@
 #include "data/diary_types.h"
 #include "engine/line_text.h"
 #include "engine/list_context.h"
+#include "engine/repeat_rules.h"
 
 #include <chrono>
 #include <cstdint>
@@ -40,6 +41,32 @@ public:
 void ListDayEntries(const std::vector<TDataStore> &entries, std::uint16_t target, std::uint16_t row,
                     std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
                     ListingSink &sink);
+
+// The same listing for a fill over many days (a week, a month, the year planner): each
+// record's rule is decoded once, when the pass is made. The pass reads `entries` as they are
+// when it is made; make a new one after the store changes.
+class DayListingPass {
+public:
+    // A pass for days firstDay..lastDay (day numbers) leaves out the records that cannot fall
+    // in them.
+    explicit DayListingPass(const std::vector<TDataStore> &entries, int firstDay = 0, int lastDay = 0xFFFF);
+    // Exactly what ListDayEntries adds for the same arguments, for a day within the pass's days.
+    void List(std::uint16_t target, std::uint16_t row, std::uint16_t day, std::uint16_t month, std::uint16_t year,
+              const ListContext &context, ListingSink &sink) const;
+
+private:
+    struct Slot {
+        std::uint32_t Index;
+        std::uint8_t How; // how the day is tested: the date, the rule or the to-do dates
+        CompiledRule Rule;
+    };
+    void ListSlots(const std::vector<Slot> &slots, std::uint16_t target, std::uint16_t row, const DayFields &day,
+                   const ListContext &context, ListingSink &sink) const;
+
+    const std::vector<TDataStore> &entries_;
+    std::vector<Slot> slots_;
+    std::vector<Slot> yearSlots_; // the records that can take a place in the year grid
+};
 
 // The date test for to-dos: on day `d`, with today.
 bool TodoShownOn(const TDataStore &e, int d, int today, std::uint16_t target);

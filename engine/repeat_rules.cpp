@@ -71,28 +71,6 @@ int MonthIndexOf(int dayNumber)
     return 12 * y + m;
 }
 
-bool MonthlyByDay(const DayFields &day, const TDataStore &e)
-{
-    for (int week = 1; week <= 5; ++week) {
-        const std::uint8_t mask = RuleByte(e, static_cast<std::size_t>(week - 1));
-        for (int bit = 0; bit < 7; ++bit) {
-            if (TestBit(mask, bit)) {
-                if (day.WeekOfMonth == week && day.Weekday == bit)
-                    return true;
-                // Only the first set bit is the pattern; the "last" byte adds its lowest bit.
-                const std::uint8_t last = RuleByte(e, 4) & 0x7F;
-                if (last == 0 || !day.LastSevenDays || day.WeekOfMonth != 4)
-                    return false;
-                int lowest = 0;
-                while (!TestBit(last, lowest))
-                    ++lowest;
-                return day.Weekday == lowest;
-            }
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 DayFields DayFieldsOf(int dayNumber)
@@ -107,40 +85,86 @@ DayFields DayFieldsOf(int dayNumber)
     return f;
 }
 
-bool OccursOn(const DayFields &day, const TDataStore &e)
+CompiledRule CompileRule(const TDataStore &e)
+{
+    CompiledRule r;
+    r.Start = e.ItemDate;
+    r.Last = LastDay(e);
+    r.Interval = Interval(e);
+    r.Kind = static_cast<std::uint8_t>(e.RepeatInfo.Kind());
+    int y, m, d;
+    switch (r.Kind) {
+    case kWeekly:
+        r.WeekdayMask = RuleByte(e, 0);
+        r.WeekStart = static_cast<std::uint8_t>(WeekStart(e));
+        r.StartKey = WeekBegin(r.Start, r.WeekStart);
+        break;
+    case kMonthlyByDate:
+        r.StartKey = MonthIndexOf(r.Start);
+        r.DayMask = (RuleByte(e, 0) | RuleByte(e, 1) << 8 | RuleByte(e, 2) << 16 |
+                     static_cast<std::uint32_t>(RuleByte(e, 3) & 0x7F) << 24);
+        break;
+    case kMonthlyByDay:
+        r.StartKey = MonthIndexOf(r.Start);
+        // The pattern is the first set weekday bit of the five bytes; the "last" byte adds
+        // its lowest bit for the last seven days of a month.
+        for (int week = 1; week <= 5 && r.PatternWeek < 0; ++week)
+            for (int bit = 0; bit < 7; ++bit)
+                if (TestBit(RuleByte(e, static_cast<std::size_t>(week - 1)), bit)) {
+                    r.PatternWeek = static_cast<std::int8_t>(week);
+                    r.PatternDay = static_cast<std::int8_t>(bit);
+                    break;
+                }
+        for (int bit = 0; bit < 7; ++bit)
+            if (TestBit(RuleByte(e, 4), bit)) {
+                r.LastDay = static_cast<std::int8_t>(bit);
+                break;
+            }
+        break;
+    case kYearly:
+        CivilFromDays(r.Start, y, m, d);
+        r.StartKey = y;
+        r.StartMonth = static_cast<std::uint8_t>(m);
+        r.StartDay = static_cast<std::uint8_t>(d);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+bool OccursOn(const DayFields &day, const CompiledRule &r)
 {
     const int d = day.DayNumber;
-    const int s = e.ItemDate;
-    if (d < s || d > LastDay(e))
+    if (d < r.Start || d > r.Last)
         return false;
-    const int n = Interval(e);
-    switch (e.RepeatInfo.Kind()) {
+    // The cheap tests of each kind come first; the interval's division only when they pass.
+    switch (r.Kind) {
     case kDaily:
-        return (d - s) % n == 0;
-    case kWeekly: {
-        if (!TestBit(RuleByte(e, 0), day.Weekday))
-            return false;
-        const int start = WeekStart(e);
-        return (WeekBegin(d, start) - WeekBegin(s, start)) % (7 * n) == 0;
+        return r.Interval == 1 || (d - r.Start) % r.Interval == 0;
+    case kWeekly:
+        return TestBit(r.WeekdayMask, day.Weekday) &&
+               (WeekBegin(d, r.WeekStart) - r.StartKey) % (7 * r.Interval) == 0;
+    case kMonthlyByDate:
+        return ((r.DayMask >> (day.Day - 1)) & 1U) != 0 && (day.MonthIndex - r.StartKey) % r.Interval == 0;
+    case kMonthlyByDay: {
+        const bool pattern = day.WeekOfMonth == r.PatternWeek && day.Weekday == r.PatternDay;
+        const bool last = day.LastSevenDays && day.WeekOfMonth == 4 && day.Weekday == r.LastDay;
+        return (pattern || last) && (day.MonthIndex - r.StartKey) % r.Interval == 0;
     }
-    case kMonthlyByDate: {
-        if ((day.MonthIndex - MonthIndexOf(s)) % n != 0)
-            return false;
-        const int bit = day.Day - 1;
-        return bit < 31 && TestBit(RuleByte(e, static_cast<std::size_t>(bit / 8)), bit % 8);
-    }
-    case kMonthlyByDay:
-        if ((day.MonthIndex - MonthIndexOf(s)) % n != 0)
-            return false;
-        return MonthlyByDay(day, e);
-    case kYearly: {
-        int y, m, dd;
-        CivilFromDays(s, y, m, dd);
-        return day.Month == m && day.Day == dd && (day.Year - y) % n == 0;
-    }
+    case kYearly:
+        return day.Month == r.StartMonth && day.Day == r.StartDay && (day.Year - r.StartKey) % r.Interval == 0;
     default:
         return false;
     }
+}
+
+bool OccursOn(const DayFields &day, const TDataStore &e)
+{
+    // Most records of a long diary have ended or not begun: no need to decode their rule.
+    if (day.DayNumber < e.ItemDate || day.DayNumber > LastDay(e))
+        return false;
+    return OccursOn(day, CompileRule(e));
 }
 
 bool OccursOn(int dayNumber, const TDataStore &entry)
@@ -294,6 +318,7 @@ int NextOccurrence(const TDataStore &e, int from)
         return -1;
     constexpr int kNone = kLastSearchDay + 1;
     const Period period = PeriodOf(e);
+    const CompiledRule rule = CompileRule(e);
     const int last = std::min(kLastSearchDay, LastDay(e));
     int day = std::max({from + 1, 0, static_cast<int>(e.ItemDate)});
     if (period == Period::Never)
@@ -304,11 +329,11 @@ int NextOccurrence(const TDataStore &e, int from)
             break;
         if (period == Period::Year) {
             const int d = YearlyDayIn(e, span);
-            if (d >= day && d <= last && OccursOn(d, e))
+            if (d >= day && d <= last && OccursOn(DayFieldsOf(d), rule))
                 return d;
         } else {
             for (int d = std::max(day, span.Begin); d < span.End && d <= last; ++d)
-                if (OccursOn(d, e))
+                if (OccursOn(DayFieldsOf(d), rule))
                     return d;
         }
         day = span.End;
@@ -321,6 +346,7 @@ int PreviousOccurrence(const TDataStore &e, int from)
     const Period period = PeriodOf(e);
     if (from <= 0 || period == Period::Never)
         return -1;
+    const CompiledRule rule = CompileRule(e);
     const int first = e.ItemDate;
     int day = std::min(from - 1, LastDay(e));
     while (day >= first && day >= 0) {
@@ -329,11 +355,11 @@ int PreviousOccurrence(const TDataStore &e, int from)
             break;
         if (period == Period::Year) {
             const int d = YearlyDayIn(e, span);
-            if (d >= 0 && d <= day && OccursOn(d, e))
+            if (d >= 0 && d <= day && OccursOn(DayFieldsOf(d), rule))
                 return d;
         } else {
             for (int d = std::min(day, span.End - 1); d >= span.Begin && d >= 0; --d)
-                if (OccursOn(d, e))
+                if (OccursOn(DayFieldsOf(d), rule))
                     return d;
         }
         day = span.Begin - 1;

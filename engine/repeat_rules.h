@@ -33,6 +33,27 @@ struct DayFields {
 
 DayFields DayFieldsOf(int dayNumber);
 
+// A record's rule decoded once: everything OccursOn reads, in a few bytes, so a fill over many
+// days decodes each record once.
+struct CompiledRule {
+    std::int32_t Start = 0;     // S, the first date
+    std::int32_t Last = 0;      // the last date, a RepeatEnd of 0 read as 53248
+    std::int32_t Interval = 1;  // N
+    std::int32_t StartKey = 0;  // weekly: first day of S's week; monthly: month index of S; yearly: year of S
+    std::uint32_t DayMask = 0;  // monthly by date: bit d - 1 for day d
+    std::uint8_t Kind = 0;      // RepeatKind AND 7
+    std::uint8_t WeekStart = 0; // weekly
+    std::uint8_t WeekdayMask = 0;
+    std::int8_t PatternWeek = -1; // monthly by day: the first set bit's byte (1..5) and bit
+    std::int8_t PatternDay = -1;
+    std::int8_t LastDay = -1;     // monthly by day: the lowest bit of the "last" byte
+    std::uint8_t StartMonth = 0;  // yearly
+    std::uint8_t StartDay = 0;
+};
+
+CompiledRule CompileRule(const TDataStore &entry);
+bool OccursOn(const DayFields &day, const CompiledRule &rule);
+
 // True when the rule of `entry` (ItemDate, RepeatInfo) selects the day. Rule bytes missing from
 // RepeatDays read as 0; a week start above 6 reads as Monday.
 bool OccursOn(const DayFields &day, const TDataStore &entry);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tessaryn {
 namespace {
 
@@ -199,6 +201,61 @@ TEST(DayListing, YearGridBlockAndOverflow)
     const RecordingSink full = List(four, 1020, kToday, Context(ViewChoice::Year), 7);
     for (auto cell : {std::pair{20, 7}, std::pair{20, 8}, std::pair{21, 7}, std::pair{21, 8}})
         EXPECT_EQ(full.cells.at(cell).first, "#");
+}
+
+} // namespace
+} // namespace tessaryn
+
+namespace tessaryn {
+namespace {
+
+bool SameLines(const RecordingSink &a, const RecordingSink &b)
+{
+    if (a.lines.size() != b.lines.size() || a.cells != b.cells)
+        return false;
+    for (std::size_t i = 0; i < a.lines.size(); ++i)
+        if (a.lines[i].List != b.lines[i].List || a.lines[i].Number != b.lines[i].Number ||
+            a.lines[i].Text != b.lines[i].Text || !(a.lines[i].Item == b.lines[i].Item))
+            return false;
+    return true;
+}
+
+TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
+{
+    std::mt19937 rng(2026);
+    std::vector<TDataStore> entries;
+    for (int i = 0; i < 400; ++i) {
+        const auto type = static_cast<std::uint8_t>(rng() % 6); // 0 and 5 are not entries
+        TDataStore e = Repeating(static_cast<std::uint8_t>(rng() % 6), kToday - 400 + static_cast<int>(rng() % 500),
+                                 1 + static_cast<int>(rng() % 3),
+                                 test::Bytes({static_cast<int>(rng() % 256), static_cast<int>(rng() % 8),
+                                              static_cast<int>(rng() % 256), static_cast<int>(rng() % 256),
+                                              static_cast<int>(rng() % 256)}),
+                                 rng() % 3 == 0 ? kToday + static_cast<int>(rng() % 100) : kNoDate, type);
+        e.ItemType = type;
+        e.ItemFlags = static_cast<std::uint8_t>(rng() % 32);
+        e.Symbol = static_cast<std::uint8_t>(rng() % 2 ? 'A' + rng() % 26 : ' ');
+        e.DueDate = static_cast<std::uint16_t>(e.ItemDate + rng() % 5);
+        e.TodoListIndex = static_cast<std::uint8_t>(rng() % 2);
+        e.ItemText = rng() % 20 ? "entry " + std::to_string(i) : "";
+        if (rng() % 4 == 0)
+            e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(kToday + rng() % 20));
+        entries.push_back(e);
+    }
+    entries = Indexed(entries);
+    const DayListingPass pass(entries, kToday - 30, kToday + 40);
+    for (ViewChoice view : {ViewChoice::None, ViewChoice::Day, ViewChoice::Week, ViewChoice::Month, ViewChoice::Year})
+        for (std::uint16_t target : {0, 5, 30, 100, 106, 1000, 1072, 5000})
+            for (int d = kToday - 30; d <= kToday + 40; d += 3) {
+                const ListContext context = Context(view);
+                const RecordingSink single = List(entries, target, d, context, 4);
+                RecordingSink fromPass;
+                const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
+                pass.List(target, 4, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+                          static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
+                          static_cast<std::uint16_t>(static_cast<int>(date.year())), context, fromPass);
+                ASSERT_TRUE(SameLines(single, fromPass)) << "target " << target << " day " << d;
+            }
 }
 
 } // namespace

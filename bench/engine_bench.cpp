@@ -1,0 +1,265 @@
+// The occurrence engine: the repeat predicate per kind, the fills the views make, the alarm
+// scan, and the to-do notes whose cost must not grow with the age of a rule.
+
+#include "data/date_rules.h"
+#include "engine/alarm_scan.h"
+#include "engine/day_listing.h"
+#include "engine/repeat_rules.h"
+#include "engine/view_targets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace tessaryn {
+namespace {
+
+const int kToday = DaysSinceEpoch(std::chrono::year{2026} / 12 / 24);
+
+class CountingSink : public ListingSink {
+public:
+    void AddLine(LineList, int, std::string line, DayItem item) override
+    {
+        benchmark::DoNotOptimize(line);
+        benchmark::DoNotOptimize(item);
+        ++lines;
+    }
+    void SetYearCell(int, int, std::string text, std::int64_t) override
+    {
+        benchmark::DoNotOptimize(text);
+        ++lines;
+    }
+    long lines = 0;
+};
+
+std::string Rules(std::mt19937 &rng, int kind)
+{
+    switch (kind) {
+    case kWeekly: return {static_cast<char>(1 << (rng() % 7)), static_cast<char>(rng() % 2 ? 0 : rng() % 7)};
+    case kMonthlyByDate: {
+        std::string r(4, '\0');
+        const int day = static_cast<int>(rng() % 31);
+        r[static_cast<std::size_t>(day / 8)] = static_cast<char>(1 << (day % 8));
+        return r;
+    }
+    case kMonthlyByDay: {
+        std::string r(5, '\0');
+        r[rng() % 5] = static_cast<char>(1 << (rng() % 7));
+        return r;
+    }
+    default: return {};
+    }
+}
+
+TDataStore RepeatingEntry(std::mt19937 &rng, int kind, int start, std::uint8_t type)
+{
+    TDataStore e;
+    e.ItemType = type;
+    e.ItemDate = static_cast<std::uint16_t>(start);
+    e.DueDate = static_cast<std::uint16_t>(type == kTodo ? start + rng() % 10 : 0);
+    e.SlotTime = kNoSlot;
+    e.StartTime = static_cast<std::uint16_t>(rng() % 1440);
+    e.Duration = 60;
+    e.Symbol = static_cast<std::uint8_t>('A' + rng() % 26);
+    // A third show a symbol in the year planner, a third have an alarm.
+    e.ItemFlags = static_cast<std::uint8_t>(0x02 | 0x10 | (rng() % 3 == 0 ? 0x04 : 0) | (rng() % 3 == 0 ? 0 : 0x08));
+    e.AlarmOffset = static_cast<std::uint16_t>((rng() % 3) * 1440 + rng() % 1440);
+    e.AlarmArmed = 1;
+    e.ItemText = "Entry number " + std::to_string(rng() % 100000);
+    e.RepeatInfo.RepeatKind = static_cast<std::uint8_t>(kind);
+    e.RepeatInfo.RepeatInterval = static_cast<std::uint8_t>(rng() % 3);
+    e.RepeatInfo.RepeatEnd = rng() % 4 == 0 ? static_cast<std::uint16_t>(start + 2000) : kNoDate;
+    e.RepeatInfo.RepeatDays = Rules(rng, kind);
+    for (int k = static_cast<int>(rng() % 4); k > 0; --k)
+        e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(start + rng() % 3000));
+    return e;
+}
+
+// Mixed entries of every type over the last ten years, four in five repeating: weekly rules
+// most often, then monthly and yearly ones; daily repeats mostly end after a week or two, as
+// holidays and courses do, and half of all rules end within two years.
+std::vector<TDataStore> MixedStore(int count)
+{
+    std::mt19937 rng(42);
+    std::vector<TDataStore> entries;
+    static constexpr int kKinds[10] = {kDaily, kWeekly, kWeekly, kWeekly, kWeekly, kMonthlyByDate, kMonthlyByDate,
+                                       kMonthlyByDay, kYearly, kYearly};
+    // Timed 40 %, untimed 35 %, anniversaries 15 %, to-dos 10 %, most of them done (crossed out).
+    static constexpr std::uint8_t kTypes[20] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4};
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t type = kTypes[rng() % 20];
+        const int start = kToday - 3650 + static_cast<int>(rng() % 3700);
+        const int kind = kKinds[rng() % 10];
+        TDataStore e = RepeatingEntry(rng, kind, start, type);
+        if (kind == kDaily)
+            e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(start + 3 + rng() % 12);
+        else if (rng() % 2 == 0)
+            e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(start + rng() % 730);
+        if (rng() % 5 == 0 || (type == kTodo && rng() % 5 != 0))
+            e.ItemFlags |= 0x01;
+        if (type == kTodo && start < kToday && rng() % 10 < 7)
+            e.ItemFlags &= static_cast<std::uint8_t>(~0x02);
+        e.RecordIndex = static_cast<std::uint32_t>(i);
+        entries.push_back(std::move(e));
+    }
+    entries.emplace_back();
+    return entries;
+}
+
+// Repeating to-dos of list 0 whose first dates lie `fromYears`..`toYears` years before today.
+std::vector<TDataStore> RepeatingTodos(int count, int firstDayLow, int firstDayHigh)
+{
+    std::mt19937 rng(7);
+    std::vector<TDataStore> entries;
+    for (int i = 0; i < count; ++i) {
+        const int start = firstDayLow + static_cast<int>(rng() % static_cast<unsigned>(firstDayHigh - firstDayLow + 1));
+        TDataStore e = RepeatingEntry(rng, static_cast<int>(rng() % 5), start, kTodo);
+        e.ItemFlags &= static_cast<std::uint8_t>(~0x01);
+        e.TodoListIndex = 0;
+        e.RepeatInfo.RepeatEnd = kNoDate;
+        e.RecordIndex = static_cast<std::uint32_t>(i);
+        entries.push_back(std::move(e));
+    }
+    entries.emplace_back();
+    return entries;
+}
+
+ListContext Context(ViewChoice view)
+{
+    ListContext c;
+    c.View = view;
+    c.Today = static_cast<std::uint16_t>(kToday);
+    c.CalendarYear = 2026;
+    return c;
+}
+
+void List(const std::vector<TDataStore> &entries, std::uint16_t target, std::uint16_t row, int day,
+          const ListContext &context, ListingSink &sink)
+{
+    const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
+    ListDayEntries(entries, target, row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+                   static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
+                   static_cast<std::uint16_t>(static_cast<int>(date.year())), context, sink);
+}
+
+void BM_OccursOn(benchmark::State &state)
+{
+    std::mt19937 rng(3);
+    std::vector<TDataStore> rules;
+    for (int i = 0; i < 64; ++i)
+        rules.push_back(RepeatingEntry(rng, static_cast<int>(state.range(0)), kToday - 5000, kUntimed));
+    int day = kToday;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(OccursOn(day, rules[i]));
+        i = (i + 1) & 63;
+        day = kToday + static_cast<int>(i * 5);
+    }
+}
+BENCHMARK(BM_OccursOn)->DenseRange(0, 4)->ArgName("kind");
+
+void BM_YearPlannerFill(benchmark::State &state)
+{
+    const auto entries = MixedStore(static_cast<int>(state.range(0)));
+    const ListContext context = Context(ViewChoice::Year);
+    const int first = DaysSinceEpoch(std::chrono::year{2026} / 1 / 1);
+    for (auto _ : state) {
+        CountingSink sink;
+        for (int d = first; d < first + 365; ++d) {
+            const YearPlace place = YearTarget(DayNumberToDate(static_cast<std::uint16_t>(d)));
+            List(entries, place.Target, place.Row, d, context, sink);
+        }
+        benchmark::DoNotOptimize(sink.lines);
+        state.counters["lines"] = static_cast<double>(sink.lines);
+    }
+}
+BENCHMARK(BM_YearPlannerFill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same fill as the year view makes it: one pass, each rule decoded once.
+void BM_YearPlannerFillPass(benchmark::State &state)
+{
+    const auto entries = MixedStore(static_cast<int>(state.range(0)));
+    const ListContext context = Context(ViewChoice::Year);
+    const int first = DaysSinceEpoch(std::chrono::year{2026} / 1 / 1);
+    for (auto _ : state) {
+        CountingSink sink;
+        const DayListingPass pass(entries, first, first + 364);
+        for (int d = first; d < first + 365; ++d) {
+            const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
+            const YearPlace place = YearTarget(date);
+            pass.List(place.Target, place.Row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+                      static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
+        }
+        benchmark::DoNotOptimize(sink.lines);
+        state.counters["lines"] = static_cast<double>(sink.lines);
+    }
+}
+BENCHMARK(BM_YearPlannerFillPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The day view of a day after today; on today itself every to-do begun before today is listed
+// too (the second argument 1).
+void BM_DayViewFill(benchmark::State &state)
+{
+    const auto entries = MixedStore(static_cast<int>(state.range(0)));
+    const ListContext context = Context(ViewChoice::Day);
+    const int day = state.range(1) ? kToday : kToday + 3;
+    for (auto _ : state) {
+        CountingSink sink;
+        List(entries, kTargetDayView, 0, day, context, sink);
+        benchmark::DoNotOptimize(sink.lines);
+        state.counters["lines"] = static_cast<double>(sink.lines);
+    }
+}
+BENCHMARK(BM_DayViewFill)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"entries", "today"})->Unit(benchmark::kMicrosecond);
+
+// One scan per day of a year, each looking 30 days ahead, at the end of the day.
+void BM_AlarmScanYear(benchmark::State &state)
+{
+    auto entries = MixedStore(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        long raised = 0;
+        for (int d = kToday; d < kToday + 365; ++d)
+            ScanAlarms(entries, d, 1439, EnglishLocale(), [&raised](const DueAlarm &) {
+                ++raised;
+                return true;
+            });
+        benchmark::DoNotOptimize(raised);
+    }
+}
+BENCHMARK(BM_AlarmScanYear)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The day view with its to-do list: every to-do's note searches its occurrence from today.
+void TodoFill(benchmark::State &state, const std::vector<TDataStore> &entries)
+{
+    const ListContext context = Context(ViewChoice::Day);
+    for (auto _ : state) {
+        CountingSink sink;
+        List(entries, kTargetDayView, 0, kToday, context, sink);
+        List(entries, kTargetTodoList, 0, kToday, context, sink);
+        benchmark::DoNotOptimize(sink.lines);
+        state.counters["lines"] = static_cast<double>(sink.lines);
+    }
+}
+
+void BM_DayViewTodos_5to25YearsOld(benchmark::State &state)
+{
+    TodoFill(state, RepeatingTodos(1000, kToday - 25 * 365, kToday - 5 * 365));
+}
+BENCHMARK(BM_DayViewTodos_5to25YearsOld)->Unit(benchmark::kMillisecond);
+
+void BM_DayViewTodos_From1990(benchmark::State &state)
+{
+    const int y1990 = DaysSinceEpoch(std::chrono::year{1990} / 1 / 1);
+    TodoFill(state, RepeatingTodos(1000, y1990, y1990 + 364));
+}
+BENCHMARK(BM_DayViewTodos_From1990)->Unit(benchmark::kMillisecond);
+
+void BM_DayViewTodos_From2025(benchmark::State &state)
+{
+    const int y2025 = DaysSinceEpoch(std::chrono::year{2025} / 1 / 1);
+    TodoFill(state, RepeatingTodos(1000, y2025, y2025 + 364));
+}
+BENCHMARK(BM_DayViewTodos_From2025)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tessaryn
