@@ -30,8 +30,8 @@ void BM_ParseDiary(benchmark::State &state)
     for (auto _ : state) {
         ParseResult result = ParseDiary(image);
         benchmark::DoNotOptimize(result);
-        // Freeing some 100,000 strings and vectors costs about as much as the parse itself;
-        // it belongs to closing a diary, so it is left out of the time.
+        // Freeing the 100,000 or so strings and vectors costs more than half as much again as
+        // the parse; it belongs to closing a diary, so it is left out of the time.
         state.PauseTiming();
         records = result.Diary.Entries.size();
         result = ParseResult{};

@@ -48,7 +48,7 @@ private:
     std::mt19937 rng_;
 };
 
-constexpr std::uint16_t kFirstDay = 9000;  // September 1994
+constexpr std::uint16_t kFirstDay = 9000;  // August 1994
 constexpr std::uint16_t kLastDay = 20500;  // February 2026
 
 void AddAlarm(Generator &g, TDataStore &e)

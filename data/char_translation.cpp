@@ -1,6 +1,8 @@
 #include "data/char_translation.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace tessaryn {
 
@@ -40,25 +42,44 @@ constexpr std::array<std::uint8_t, 256> MakeMemoryToFile()
 constexpr auto kForward = MakeFileToMemory();
 constexpr auto kBackward = MakeMemoryToFile();
 
+// Both tables leave bytes below 0x80 alone, and texts are mostly ASCII: the bytes are tested
+// 8 at a time and only those above 0x7F are looked up.
+void TranslateInPlace(const std::array<std::uint8_t, 256> &table, std::uint8_t *bytes, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t run;
+        std::memcpy(&run, bytes + i, 8);
+        for (std::uint64_t high = run & 0x8080808080808080ULL; high != 0; high &= high - 1) {
+            const auto lane = static_cast<std::size_t>(std::countr_zero(high)) / 8;
+            const std::size_t at = i + (std::endian::native == std::endian::little ? lane : 7 - lane);
+            bytes[at] = table[bytes[at]];
+        }
+    }
+    for (; i < n; ++i)
+        bytes[i] = table[bytes[i]];
+}
+
 } // namespace
 
 std::uint8_t FileToMemoryByte(std::uint8_t fileByte) { return kForward[fileByte]; }
 std::uint8_t MemoryToFileByte(std::uint8_t memoryByte) { return kBackward[memoryByte]; }
 
+void FileToMemoryInPlace(std::uint8_t *bytes, std::size_t n) { TranslateInPlace(kForward, bytes, n); }
+void MemoryToFileInPlace(std::uint8_t *bytes, std::size_t n) { TranslateInPlace(kBackward, bytes, n); }
+
 void AppendFileToMemory(std::string &out, std::string_view fileText)
 {
     const std::size_t start = out.size();
-    out.resize(start + fileText.size());
-    for (std::size_t i = 0; i < fileText.size(); ++i)
-        out[start + i] = static_cast<char>(kForward[static_cast<std::uint8_t>(fileText[i])]);
+    out.append(fileText);
+    FileToMemoryInPlace(reinterpret_cast<std::uint8_t *>(out.data()) + start, fileText.size());
 }
 
 void AppendMemoryToFile(std::string &out, std::string_view memoryText)
 {
     const std::size_t start = out.size();
-    out.resize(start + memoryText.size());
-    for (std::size_t i = 0; i < memoryText.size(); ++i)
-        out[start + i] = static_cast<char>(kBackward[static_cast<std::uint8_t>(memoryText[i])]);
+    out.append(memoryText);
+    MemoryToFileInPlace(reinterpret_cast<std::uint8_t *>(out.data()) + start, memoryText.size());
 }
 
 } // namespace tessaryn

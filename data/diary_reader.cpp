@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_map>
+#include <iterator>
+#include <utility>
 
 namespace tessaryn {
 
@@ -159,7 +160,21 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
     }
 
     ParsedDiary &diary = result.Diary;
-    diary.Entries.reserve(bytes.size() / 24 + 2);
+    // One pass over the record words alone sizes both arrays exactly: a guess from the file
+    // size must allow for the smallest records and reserves many times too much.
+    std::size_t recordCount = 0;
+    std::size_t repeatCount = 0;
+    for (std::size_t at = kHeaderSize; at < bytes.size();) {
+        const unsigned word = bytes[at] | (at + 1 < bytes.size() ? bytes[at + 1] << 8 : 0xFF00U);
+        const unsigned type = word >> 12;
+        if (type == kRepeatRecord)
+            ++repeatCount;
+        else if (type != kEmptySlot)
+            ++recordCount;
+        at += 2 + (word & 0x0FFF);
+    }
+    diary.Entries.reserve(recordCount + 1);
+    diary.RepeatRecords.reserve(repeatCount + 1);
     std::array<std::string, kTodoListSlots> listNames;
     int listCount = -1;
     std::size_t unusedSlots = 0;
@@ -220,17 +235,27 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
     else
         diary.TodoListNames.assign(1, "To-do list");
 
-    // Attach repeat records by owner offset; the latest in the file wins.
-    std::unordered_map<std::uint32_t, std::size_t> latestByOwner;
-    latestByOwner.reserve(diary.RepeatRecords.size());
+    // Attach repeat records by owner offset; the latest in the file wins. Entries are in file
+    // order, so their FilePos values ascend and a merge with the owners sorted finds them all.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> owners; // (owner, repeat record), latest last
+    owners.reserve(diary.RepeatRecords.size());
     for (std::size_t i = 0; i < diary.RepeatRecords.size(); ++i)
-        latestByOwner[diary.RepeatRecords[i].RepeatOwner] = i;
+        owners.emplace_back(diary.RepeatRecords[i].RepeatOwner, static_cast<std::uint32_t>(i));
+    std::stable_sort(owners.begin(), owners.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    auto owner = owners.begin();
     for (TDataStore &entry : diary.Entries) {
         entry.AlarmArmed = 1;
-        if (entry.FilePos == 0 || !entry.Repeats())
+        if (entry.FilePos == 0)
             continue;
-        if (auto found = latestByOwner.find(entry.FilePos); found != latestByOwner.end())
-            entry.RepeatInfo = diary.RepeatRecords[found->second];
+        while (owner != owners.end() && owner->first < entry.FilePos)
+            ++owner;
+        auto last = owner;
+        while (last != owners.end() && last->first == entry.FilePos)
+            ++last;
+        if (last != owner && entry.Repeats())
+            entry.RepeatInfo = diary.RepeatRecords[std::prev(last)->second];
+        owner = last;
     }
 
     // One empty slot for each unused record type 15, and the store's trailing empty slot.

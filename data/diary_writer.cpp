@@ -29,9 +29,8 @@ public:
     void Translated(std::string_view text)
     {
         const std::size_t start = out_.size();
-        out_.resize(start + text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
-            out_[start + i] = MemoryToFileByte(static_cast<std::uint8_t>(text[i]));
+        out_.insert(out_.end(), text.begin(), text.end());
+        MemoryToFileInPlace(out_.data() + start, text.size());
     }
 
     // Starts a record: reserves its word and returns the word's offset.
