@@ -77,4 +77,16 @@ std::uint16_t WeekOrdinal(year_month_day date)
     return static_cast<std::uint16_t>((DaysSinceEpoch(date) - DaysSinceEpoch(first)) / 7 + 1);
 }
 
+std::array<std::uint16_t, 6> MonthRowWeekNumbers(year_month_day date)
+{
+    const year_month_day first{date.year(), date.month(), std::chrono::day{1}};
+    const int weekday = MondayWeekday(first);
+    // Monday..Thursday: the Thursday on or after the 1st; Friday..Sunday: the one before it.
+    const int thursday = DaysSinceEpoch(first) + (weekday <= 3 ? 3 - weekday : 3 - weekday);
+    std::array<std::uint16_t, 6> weeks{};
+    for (int i = 0; i < 6; ++i)
+        weeks[static_cast<std::size_t>(i)] = WeekOrdinal(year_month_day{sys_days{days{thursday + 7 * i}}});
+    return weeks;
+}
+
 } // namespace tessaryn

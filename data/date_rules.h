@@ -3,6 +3,7 @@
 // rules. Day numbers count days since 1 January 1970; the platform's date value (days since
 // 30 December 1899) is the day number + 25569.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -32,5 +33,9 @@ int WeekdayIndex(std::chrono::year_month_day date, int start);
 int WeekOfYear(std::chrono::year_month_day date);
 // (days since 1 January of the date's year) div 7 + 1.
 std::uint16_t WeekOrdinal(std::chrono::year_month_day date);
+
+// The week numbers of the six rows of a Monday-first grid of the date's month: WeekOrdinal of
+// each row's Thursday, so ISO week numbers.
+std::array<std::uint16_t, 6> MonthRowWeekNumbers(std::chrono::year_month_day date);
 
 } // namespace tessaryn

@@ -87,5 +87,14 @@ TEST(DateRules, WeekOrdinal)
         EXPECT_EQ(WeekOrdinal(c.date), c.week) << c.name;
 }
 
+TEST(DateRules, MonthRowWeekNumbers)
+{
+    using Weeks = std::array<std::uint16_t, 6>;
+    EXPECT_EQ(MonthRowWeekNumbers(D(2021, 1, 15)), (Weeks{53, 1, 2, 3, 4, 5})); // 1st on a Friday
+    EXPECT_EQ(MonthRowWeekNumbers(D(2026, 12, 24)), (Weeks{49, 50, 51, 52, 53, 1}));
+    EXPECT_EQ(MonthRowWeekNumbers(D(2024, 1, 1)), (Weeks{1, 2, 3, 4, 5, 6})); // 1st on a Monday
+    EXPECT_EQ(MonthRowWeekNumbers(D(2027, 1, 31)), (Weeks{53, 1, 2, 3, 4, 5}));
+}
+
 } // namespace
 } // namespace tessaryn

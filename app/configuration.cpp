@@ -1,0 +1,119 @@
+#include "app/configuration.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QString>
+
+#include <string_view>
+
+namespace tessaryn::app {
+
+namespace {
+
+constexpr const char *kFileName = "Ivarel.Ini";
+constexpr const char *kPaths = "Paths";
+constexpr const char *kMainWindow = "Main Window";
+constexpr const char *kMainMenu = "Main menu";
+// A program path nobody has chosen yet; it names no program, so the first run asks for one.
+constexpr const char *kNoProgram = "C:\\";
+
+struct ViewSection {
+    const char *Name;
+    WindowBounds ConfigurationValues::*Bounds;
+};
+
+// In the order the file lists them.
+constexpr ViewSection kViewSections[] = {
+    {"Week Window", &ConfigurationValues::Week},
+    {"Day Window", &ConfigurationValues::Day},
+    {"Month Window", &ConfigurationValues::Month},
+    {"Year Window", &ConfigurationValues::Year},
+};
+
+WindowBounds ReadBounds(const platform::IniFile &ini, const char *section, const WindowBounds &current)
+{
+    return {ini.ReadInteger(section, "top", current.Top), ini.ReadInteger(section, "left", current.Left),
+            ini.ReadInteger(section, "width", current.Width), ini.ReadInteger(section, "height", current.Height)};
+}
+
+} // namespace
+
+ConfigurationValues ReadConfiguration(const platform::IniFile &ini, const ConfigurationValues &current,
+                                      const std::string &startDirectory)
+{
+    ConfigurationValues values;
+    values.LinkProgram = ini.ReadString(kPaths, "link filename", kNoProgram);
+    values.DiaryDirectory = ini.ReadString(kPaths, "Ivr Directory", startDirectory);
+    values.DataProgram = ini.ReadString(kPaths, "Data FileName", kNoProgram);
+    values.MainTop = ini.ReadInteger(kMainWindow, "top", current.MainTop);
+    values.MainLeft = ini.ReadInteger(kMainWindow, "left", current.MainLeft);
+    values.ToolBar = ini.ReadBool(kMainMenu, "ToolBar", current.ToolBar);
+    values.Alarm = ini.ReadBool(kMainMenu, "Alarm", current.Alarm);
+    values.LargeFontsMonth = ini.ReadBool(kMainMenu, "Large Fonts Month", current.LargeFontsMonth);
+    for (const ViewSection &view : kViewSections)
+        values.*view.Bounds = ReadBounds(ini, view.Name, current.*view.Bounds);
+    return values;
+}
+
+bool WriteConfiguration(platform::IniFile &ini, const ConfigurationValues &values)
+{
+    // A key new to the file goes after the ones written before it, so this order is the
+    // order of a new file.
+    ini.WriteString(kPaths, "link filename", values.LinkProgram);
+    ini.WriteString(kPaths, "Ivr Directory", values.DiaryDirectory);
+    ini.WriteString(kPaths, "Data FileName", values.DataProgram);
+    ini.WriteInteger(kMainWindow, "top", values.MainTop);
+    ini.WriteInteger(kMainWindow, "left", values.MainLeft);
+    ini.WriteBool(kMainMenu, "ToolBar", values.ToolBar);
+    ini.WriteBool(kMainMenu, "Alarm", values.Alarm);
+    ini.WriteBool(kMainMenu, "Large Fonts Month", values.LargeFontsMonth);
+    for (const ViewSection &view : kViewSections) {
+        const WindowBounds &bounds = values.*view.Bounds;
+        ini.WriteInteger(view.Name, "top", bounds.Top);
+        ini.WriteInteger(view.Name, "left", bounds.Left);
+        ini.WriteInteger(view.Name, "width", bounds.Width);
+        ini.WriteInteger(view.Name, "height", bounds.Height);
+    }
+    return ini.Save();
+}
+
+std::string ConfigurationFilePath(const std::string &executableDirectory, const std::string &override)
+{
+    if (!override.empty())
+        return override;
+    // An empty folder would be taken for the current directory, which is not the program's.
+    if (!executableDirectory.empty()) {
+        const QDir beside(QString::fromStdString(executableDirectory));
+        const QFileInfo folder(beside.absolutePath());
+        const QFileInfo file(beside.absoluteFilePath(kFileName));
+        // An installed program's folder is usually read-only; an INI file placed there that
+        // the user may write still counts, since the file is rewritten in place when needed.
+        if ((folder.isDir() && folder.isWritable()) || (file.isFile() && file.isWritable()))
+            return QDir::toNativeSeparators(file.filePath()).toStdString();
+    }
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(location);
+    return QDir::toNativeSeparators(QDir(location).absoluteFilePath(kFileName)).toStdString();
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string> &args)
+{
+    constexpr std::string_view kOption = "--ini";
+    constexpr std::string_view kOptionWithValue = "--ini=";
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == kOption) {
+            if (i + 1 < args.size())
+                line.IniPath = args[++i];
+        } else if (arg.starts_with(kOptionWithValue)) {
+            line.IniPath = std::string(arg.substr(kOptionWithValue.size()));
+        } else {
+            line.Files.push_back(args[i]);
+        }
+    }
+    return line;
+}
+
+} // namespace tessaryn::app

@@ -1,0 +1,49 @@
+#pragma once
+// The configuration file: the program paths and the diary folder, three options and the
+// positions and sizes of the windows, kept in a private-profile INI file ("Ivarel.Ini").
+
+#include "platform/ini_file.h"
+
+#include <string>
+#include <vector>
+
+namespace tessaryn::app {
+
+struct WindowBounds {
+    int Top = 0, Left = 0, Width = 0, Height = 0;
+    bool operator==(const WindowBounds &) const = default;
+};
+
+struct ConfigurationValues {
+    std::string LinkProgram, DiaryDirectory, DataProgram; // UTF-8
+    int MainTop = 0, MainLeft = 0;
+    bool ToolBar = true, Alarm = true, LargeFontsMonth = true;
+    WindowBounds Week, Day, Month, Year;
+    bool operator==(const ConfigurationValues &) const = default;
+};
+
+// Reads every key, each missing or non-numeric one falling back to its value in `current`,
+// except the "Paths" keys: "C:\" for the two programs and `startDirectory` for the diary folder.
+ConfigurationValues ReadConfiguration(const platform::IniFile &ini, const ConfigurationValues &current,
+                                      const std::string &startDirectory);
+
+// Writes every key, in the order a new file lists them (paths, main window, options, then the
+// week, day, month and year windows), keeps the file's other sections and keys, and saves.
+// False when the file could not be written.
+bool WriteConfiguration(platform::IniFile &ini, const ConfigurationValues &values);
+
+// Where the INI file lives: `override` when not empty; else "Ivarel.Ini" in
+// `executableDirectory` when that folder (or an INI file already there) is writable; else
+// "Ivarel.Ini" in the user's application configuration folder, which is made if missing.
+std::string ConfigurationFilePath(const std::string &executableDirectory, const std::string &override);
+
+struct CommandLine {
+    std::string IniPath;            // empty when no --ini option was given
+    std::vector<std::string> Files; // the other arguments; the first names the diary to open
+};
+
+// Takes "--ini PATH" or "--ini=PATH" out of the arguments (without the program's name); the
+// last one given wins, and a lone "--ini" at the end is dropped.
+CommandLine ParseCommandLine(const std::vector<std::string> &args);
+
+} // namespace tessaryn::app

@@ -1,0 +1,159 @@
+#include "app/file_commands.h"
+
+#include "data/ansi_text.h"
+#include "data/diary_writer.h"
+#include "platform/busy_cursor.h"
+#include "platform/diary_file.h"
+
+namespace tessaryn::app {
+
+namespace {
+
+std::vector<platform::FileFilter> DiaryFilters(bool withPrograms)
+{
+    std::vector<platform::FileFilter> filters{{"Ivarel File", "*.IVR"}};
+    if (withPrograms) {
+        filters.push_back({"executable", "*.exe"});
+#ifndef _WIN32
+        filters.push_back({"Programs", "*"});
+#endif
+    }
+    return filters;
+}
+
+} // namespace
+
+std::string DirectoryPart(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos)
+        return {};
+    if (slash == 0 || (slash == 2 && path[1] == ':'))
+        return path.substr(0, slash + 1);
+    return path.substr(0, slash);
+}
+
+FileCommands::FileCommands(DiaryStore &store, platform::Dialogs &dialogs, Hooks hooks)
+    : store_(store), dialogs_(dialogs), hooks_(std::move(hooks))
+{
+}
+
+bool FileCommands::LoadFile(const std::string &path, bool reportMissing)
+{
+    platform::LoadOutcome outcome;
+    {
+        platform::BusyCursor busy;
+        outcome = platform::LoadDiaryFile(path);
+    }
+    switch (outcome.Status) {
+    case platform::LoadStatus::Ok:
+        InstallDiary(store_, std::move(outcome.Diary));
+        if (hooks_.UpdateCaptions)
+            hooks_.UpdateCaptions(path);
+        return true;
+    case platform::LoadStatus::Missing:
+        if (reportMissing)
+            dialogs_.Message(platform::MessageKind::Error, "File not found: \"" + path + "\"");
+        return false;
+    case platform::LoadStatus::WrongMagic:
+        dialogs_.Message(platform::MessageKind::Warning, "This is not an Ivarel file !");
+        return false;
+    case platform::LoadStatus::Unreadable:
+    case platform::LoadStatus::Damaged:
+        dialogs_.Message(platform::MessageKind::Error,
+                         "Cannot read \"" + path + "\": " + outcome.ErrorText);
+        return false;
+    }
+    return false;
+}
+
+void FileCommands::Open()
+{
+    if (!GuardUnsavedChanges()) {
+        if (hooks_.ShowSelectedView)
+            hooks_.ShowSelectedView();
+        return;
+    }
+    platform::FileDialogRequest request;
+    request.Title = "Select .ivr file to load";
+    request.FileName = "*.ivr";
+    request.InitialDirectory = store_.DiaryDirectory;
+    request.Filters = DiaryFilters(true);
+    request.OverwritePrompt = true;
+    if (const auto path = dialogs_.OpenFile(request)) {
+        if (LoadFile(*path, true)) {
+            store_.CurrentFileName = *path;
+            store_.DiaryDirectory = DirectoryPart(*path);
+            store_.FileChanged = false;
+            if (hooks_.DiaryReplaced)
+                hooks_.DiaryReplaced();
+        }
+    }
+    if (hooks_.ShowSelectedView)
+        hooks_.ShowSelectedView();
+}
+
+bool FileCommands::Save()
+{
+    store_.AskFileName = store_.CurrentFileName.empty();
+    return WriteStore();
+}
+
+bool FileCommands::SaveAs()
+{
+    store_.AskFileName = true;
+    return WriteStore();
+}
+
+bool FileCommands::GuardUnsavedChanges()
+{
+    if (!store_.FileChanged)
+        return true;
+    if (!dialogs_.AskYesNo("File as changed !\nSave the file ?", true))
+        return true;
+    store_.AskFileName = true;
+    return WriteStore();
+}
+
+bool FileCommands::WriteStore()
+{
+    const BuildResult built = BuildDiaryImage(store_.Entries);
+    if (built.Error) {
+        dialogs_.Message(platform::MessageKind::Error, AnsiToUtf8(DescribeBuildError(*built.Error)));
+        return false;
+    }
+    std::string path = store_.CurrentFileName;
+    if (store_.AskFileName) {
+        platform::FileDialogRequest request;
+        request.Title = "Save .ivr file as";
+        request.InitialDirectory = store_.DiaryDirectory;
+        request.FileName = store_.CurrentFileName.empty() ? "*.ivr" : store_.CurrentFileName;
+        request.Filters = DiaryFilters(false);
+        request.OverwritePrompt = true;
+        const auto chosen = dialogs_.SaveFile(request);
+        if (!chosen) {
+            if (hooks_.ShowSelectedView)
+                hooks_.ShowSelectedView();
+            return false;
+        }
+        path = *chosen;
+        store_.CurrentFileName = path;
+        if (hooks_.UpdateCaptions)
+            hooks_.UpdateCaptions(path);
+    }
+    platform::SaveOutcome saved;
+    {
+        platform::BusyCursor busy;
+        saved = platform::SaveDiaryFile(path, built.Bytes);
+    }
+    if (store_.AskFileName && hooks_.ShowSelectedView)
+        hooks_.ShowSelectedView();
+    if (!saved.Ok) {
+        dialogs_.Message(platform::MessageKind::Error, "Cannot write \"" + path + "\": " + saved.ErrorText);
+        return false;
+    }
+    store_.FileChanged = false;
+    return true;
+}
+
+} // namespace tessaryn::app

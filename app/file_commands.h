@@ -1,0 +1,48 @@
+#pragma once
+// Open, Save, Save As and the guard against unsaved changes: the store, the file dialogs, and the
+// messages that say why something could not be done. A file that cannot be opened leaves the
+// diary that was open as it was; a save that cannot be done writes nothing and keeps the changes.
+
+#include "data/diary_store.h"
+#include "platform/dialogs.h"
+
+#include <functional>
+#include <string>
+
+namespace tessaryn::app {
+
+class FileCommands {
+public:
+    struct Hooks {
+        std::function<void(const std::string &path)> UpdateCaptions;
+        std::function<void()> ShowSelectedView;
+        std::function<void()> DiaryReplaced; // a new diary was loaded (the year planner rebuilds)
+    };
+
+    FileCommands(DiaryStore &store, platform::Dialogs &dialogs, Hooks hooks);
+
+    // The File menu's "&Open": guard, open dialog, load; the view is shown again in every case.
+    void Open();
+    // "&Save": asks for a name only when the diary has none. True when the file was written.
+    bool Save();
+    // "Save &As": always asks for a name.
+    bool SaveAs();
+    // Before the diary is closed: asks whether to save unsaved changes. False when the user
+    // wanted to save and the save was cancelled or failed, so the close must not go on.
+    bool GuardUnsavedChanges();
+    // Loads the file at `path` into the store. Reports a refused file and leaves the store as it
+    // was; a missing file is not reported when `reportMissing` is false. True when loaded.
+    bool LoadFile(const std::string &path, bool reportMissing);
+    // Builds the image and writes it, asking for the name first when AskFileName is set.
+    bool WriteStore();
+
+private:
+    DiaryStore &store_;
+    platform::Dialogs &dialogs_;
+    Hooks hooks_;
+};
+
+// The folder of a path, without a trailing separator except for a root.
+std::string DirectoryPart(const std::string &path);
+
+} // namespace tessaryn::app

@@ -1,0 +1,36 @@
+#pragma once
+// The Find window: a small modeless window with the text to find, the match options and the
+// direction. Each press of Find Next emits findNext(); the main window does the searching.
+
+#include "app/text_search.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tessaryn::app {
+
+class TFindDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFindDialog(QWidget *parent = nullptr);
+
+    // The text (as Windows-1252) and the options as they stand now.
+    FindOptions Options() const;
+
+    QLineEdit *FindText;
+    QCheckBox *MatchCase;
+    QCheckBox *WholeWord;
+    QRadioButton *DirectionUp;
+    QRadioButton *DirectionDown;
+    QPushButton *FindNextButton;
+    QPushButton *CancelButton;
+
+signals:
+    void findNext();
+};
+
+} // namespace tessaryn::app

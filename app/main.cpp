@@ -1,0 +1,64 @@
+// Tessaryn: start-up. The platform services are installed, the windows are made once in their
+// order, and the event loop runs until the main window closes.
+
+#include "app/configuration.h"
+#include "app/main_window.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/program_launcher.h"
+#include "platform/qt_locale.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Without a display Qt would stop with a terse message; say what to do instead.
+bool DisplayAvailable()
+{
+#if defined(Q_OS_LINUX)
+    return std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("DISPLAY") != nullptr ||
+           std::getenv("WAYLAND_DISPLAY") != nullptr;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "Tessaryn needs a display, and none was found (DISPLAY is not set).\n"
+                             "On a machine without one, run it under a virtual display:\n"
+                             "  xvfb-run -a %s [FILE.ivr]\n",
+                     argv[0]);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Tessaryn");
+    QApplication::setApplicationDisplayName("Tessaryn");
+
+    using namespace tessaryn;
+    platform::SystemClock clock;
+    platform::QtDialogs dialogs;
+    platform::QtProgramLauncher launcher;
+    const platform::QtLocaleFormat locale;
+    platform::Platform() = {&clock, &dialogs, &launcher, &locale};
+
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    const app::CommandLine commandLine = app::ParseCommandLine(arguments);
+    const std::string iniPath = app::ConfigurationFilePath(
+        QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString(), commandLine.IniPath);
+
+    app::TForm1 mainWindow(commandLine.Files, iniPath);
+    app::Form1() = &mainWindow;
+    mainWindow.show();
+    return application.exec();
+}

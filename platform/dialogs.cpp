@@ -1,0 +1,159 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace tessaryn::platform {
+
+namespace {
+
+QString Text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+QString Title()
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Tessaryn") : name;
+}
+
+QMessageBox::Icon IconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int Ask(MessageKind kind, const std::string &text, bool beep, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton)
+{
+    if (beep)
+        QApplication::beep();
+    QMessageBox box(IconOf(kind), Title(), Text(text), buttons, QApplication::activeWindow());
+    // The texts are fixed sentences with file names in them, never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+// "Ivarel File" and "*.IVR;*.TXT" as Qt writes a filter: "Ivarel File (*.IVR *.TXT)".
+QString FilterText(const FileFilter &filter)
+{
+    QStringList patterns;
+    for (const QString &part : Text(filter.Pattern).split(u';', Qt::SkipEmptyParts))
+        if (const QString pattern = part.trimmed(); !pattern.isEmpty())
+            patterns << pattern;
+    return Text(filter.Name) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
+std::optional<std::string> RunFileDialog(const FileDialogRequest &request, bool save)
+{
+    QFileDialog dialog(QApplication::activeWindow(), Text(request.Title), Text(request.InitialDirectory));
+    // Qt's own dialog everywhere, so the filters and options below mean the same on every system.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Only the filter's name is shown, as the names are written for it ("Ivarel File").
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
+    // The organiser's files are named "WEEK.IVR" or "week.ivr" alike, and both are diaries.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+
+    QStringList filters;
+    for (const FileFilter &filter : request.Filters)
+        filters << FilterText(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const bool known = request.FilterIndex >= 0 && request.FilterIndex < filters.size();
+        dialog.selectNameFilter(filters[known ? request.FilterIndex : 0]);
+    }
+    // A pattern in the name field ("*.ivr") is a hint of what to pick, not a name to offer.
+    if (!request.FileName.empty() && request.FileName.find_first_of("*?") == std::string::npos)
+        dialog.selectFile(Text(request.FileName));
+
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(chosen.front()).toStdString();
+}
+
+} // namespace
+
+void QtDialogs::Message(MessageKind kind, const std::string &text, bool beep)
+{
+    Ask(kind, text, beep, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtDialogs::AskYesNo(const std::string &text, bool beep, MessageKind kind)
+{
+    // Yes is the default, so Enter goes on with what the user asked for; Escape and the close
+    // button answer No, since the box has no Cancel.
+    return Ask(kind, text, beep, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest &request)
+{
+    return RunFileDialog(request, false);
+}
+
+std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest &request)
+{
+    return RunFileDialog(request, true);
+}
+
+void QtDialogs::Beep()
+{
+    QApplication::beep();
+}
+
+void ScriptedDialogs::Message(MessageKind kind, const std::string &text, bool beep)
+{
+    shown.push_back({kind, text, beep});
+}
+
+bool ScriptedDialogs::AskYesNo(const std::string &text, bool beep, MessageKind kind)
+{
+    shown.push_back({kind, text, beep});
+    if (yesNoAnswers.empty())
+        return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedDialogs::OpenFile(const FileDialogRequest &request)
+{
+    openRequests.push_back(request);
+    if (openAnswers.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedDialogs::SaveFile(const FileDialogRequest &request)
+{
+    saveRequests.push_back(request);
+    if (saveAnswers.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+} // namespace tessaryn::platform

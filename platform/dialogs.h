@@ -1,0 +1,84 @@
+#pragma once
+// Modal message boxes, the open and save file dialogs and the default beep. Texts are UTF-8.
+// The Qt implementation shows real windows; ScriptedDialogs answers from a script and records
+// every text, so no test ever waits on a modal window.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace tessaryn::platform {
+
+enum class MessageKind { Warning, Information, Confirmation, Error };
+
+struct FileFilter {
+    std::string Name;    // "Ivarel File"
+    std::string Pattern; // "*.IVR"; several patterns separated by ";"
+};
+
+struct FileDialogRequest {
+    std::string Title;
+    std::vector<FileFilter> Filters;
+    int FilterIndex = 0;      // the filter chosen when the dialog opens
+    std::string InitialDirectory;
+    std::string FileName;     // the name offered; a pattern such as "*.ivr" offers none
+    bool OverwritePrompt = true;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A box with an OK button; `beep` sounds the default beep first.
+    virtual void Message(MessageKind kind, const std::string &text, bool beep = false) = 0;
+    // A box with Yes and No, Yes the default button; true for Yes, false for No or for closing
+    // the box. `kind` chooses the icon: a confirmation, or a warning that asks whether to go on.
+    virtual bool AskYesNo(const std::string &text, bool beep = false,
+                          MessageKind kind = MessageKind::Confirmation) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> OpenFile(const FileDialogRequest &request) = 0;
+    virtual std::optional<std::string> SaveFile(const FileDialogRequest &request) = 0;
+    virtual void Beep() = 0;
+};
+
+// Qt's message boxes and file dialogs, parented to the active window.
+class QtDialogs final : public Dialogs {
+public:
+    void Message(MessageKind kind, const std::string &text, bool beep = false) override;
+    bool AskYesNo(const std::string &text, bool beep = false,
+                  MessageKind kind = MessageKind::Confirmation) override;
+    std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
+    std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
+    void Beep() override;
+};
+
+// Answers from queues filled by the test; an empty queue answers No / Cancel.
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Shown {
+        MessageKind Kind;
+        std::string Text;
+        bool Beeped;
+    };
+
+    void Message(MessageKind kind, const std::string &text, bool beep = false) override;
+    bool AskYesNo(const std::string &text, bool beep = false,
+                  MessageKind kind = MessageKind::Confirmation) override;
+    std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
+    std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
+    void Beep() override { ++beeps; }
+
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+
+    std::vector<Shown> shown;                  // every message and question, in order
+    std::vector<FileDialogRequest> openRequests;
+    std::vector<FileDialogRequest> saveRequests;
+    int beeps = 0; // calls of Beep(); a box's own beep is in Shown::Beeped
+};
+
+} // namespace tessaryn::platform

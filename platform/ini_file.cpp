@@ -1,0 +1,148 @@
+#include "platform/ini_file.h"
+
+#include "data/ansi_text.h"
+
+// Only the narrow-character class is used, so SimpleIni needs none of its converters, and its
+// key comparison is then plain ASCII, independent of the C library's locale. Debian's header
+// keeps the template bodies behind SI_IMPLEMENTATION for its shared library; this file takes
+// them, so nothing links that library (built for ICU and wide characters we do not use).
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace tessaryn::platform {
+
+namespace {
+
+std::optional<int> ParseInteger(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars takes a minus of its own, so "+-5" would pass; only digits may follow the sign.
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return std::nullopt;
+    long long magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    const long long value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// A file written by an older Windows program holds its paths in the ANSI code page; such a value
+// is not valid UTF-8 and is taken as Windows-1252 rather than handed on as broken text.
+std::string AsUtf8(const char *value)
+{
+    const QByteArray bytes(value);
+    if (QString::fromUtf8(bytes).toUtf8() == bytes)
+        return bytes.toStdString();
+    return AnsiToUtf8(value);
+}
+
+} // namespace
+
+struct IniFile::Impl {
+    CSimpleIniA ini;
+};
+
+IniFile::IniFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>())
+{
+    CSimpleIniA &ini = impl_->ini;
+    ini.SetUnicode(true);
+    // Several lines with one key: the first is the one read, as the private-profile service
+    // does; writing the key replaces them all with one line.
+    ini.SetMultiKey(true);
+    ini.SetMultiLine(false);
+    ini.SetQuotes(false);
+    ini.SetSpaces(false);
+
+    QFile file(QString::fromStdString(path_));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (ini.LoadData(bytes.constData(), static_cast<std::size_t>(bytes.size())) < 0)
+        ini.Reset();
+}
+
+IniFile::~IniFile() = default;
+
+std::string IniFile::ReadString(const std::string &section, const std::string &key, const std::string &fallback) const
+{
+    const char *value = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    return value ? AsUtf8(value) : fallback;
+}
+
+int IniFile::ReadInteger(const std::string &section, const std::string &key, int fallback) const
+{
+    const char *value = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    if (!value)
+        return fallback;
+    return ParseInteger(value).value_or(fallback);
+}
+
+bool IniFile::ReadBool(const std::string &section, const std::string &key, bool fallback) const
+{
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(const std::string &section, const std::string &key, const std::string &value)
+{
+    CSimpleIniA &ini = impl_->ini;
+    // Replacing keeps the line where it was with its comment; SimpleIni would give it the new
+    // spelling of the key, where the private-profile service keeps the one in the file.
+    std::string spelling = key;
+    if (const CSimpleIniA::TKeyVal *keys = ini.GetSection(section.c_str())) {
+        const auto existing = keys->find(CSimpleIniA::Entry(key.c_str()));
+        if (existing != keys->end())
+            spelling = existing->first.pItem;
+    }
+    ini.SetValue(section.c_str(), spelling.c_str(), value.c_str(), nullptr, true);
+}
+
+void IniFile::WriteInteger(const std::string &section, const std::string &key, int value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(const std::string &section, const std::string &key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::Save()
+{
+    std::string text;
+    // No byte-order mark: other readers of the file would take it for part of the first line.
+    if (impl_->ini.Save(text, false) < 0)
+        return false;
+    QSaveFile file(QString::fromStdString(path_));
+    // A folder where no temporary file can be made may still hold a writable INI file.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+        return false;
+    return file.commit();
+}
+
+} // namespace tessaryn::platform

@@ -1,0 +1,37 @@
+#pragma once
+// The private-profile INI file: sections and keys compared without regard to case, keys with
+// spaces and no escaping, other sections and keys kept as they were, integers in decimal and
+// booleans as 1 and 0. A value that is not a number reads as the default.
+
+#include <memory>
+#include <string>
+
+namespace tessaryn::platform {
+
+class IniFile {
+public:
+    // Reads the file at `path` (UTF-8); a missing or unreadable file reads as empty.
+    explicit IniFile(std::string path);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
+
+    std::string ReadString(const std::string &section, const std::string &key, const std::string &fallback) const;
+    int ReadInteger(const std::string &section, const std::string &key, int fallback) const;
+    bool ReadBool(const std::string &section, const std::string &key, bool fallback) const;
+
+    void WriteString(const std::string &section, const std::string &key, const std::string &value);
+    void WriteInteger(const std::string &section, const std::string &key, int value);
+    void WriteBool(const std::string &section, const std::string &key, bool value);
+
+    // Writes the file back; false when it could not be written.
+    bool Save();
+    const std::string &Path() const { return path_; }
+
+private:
+    struct Impl;
+    std::string path_;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tessaryn::platform

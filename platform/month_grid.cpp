@@ -1,0 +1,132 @@
+#include "platform/month_grid.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tessaryn::platform {
+
+namespace {
+constexpr int kRows = 7; // the header and six weeks
+constexpr int kColumns = 7;
+} // namespace
+
+MonthGrid::MonthGrid(QWidget *parent) : QWidget(parent), date_(QDate::currentDate()), background_(Qt::white)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    QLocale locale;
+    for (int day = 1; day <= 7; ++day)
+        dayNames_ << locale.dayName(day, QLocale::ShortFormat);
+}
+
+void MonthGrid::SetSelectedDate(const QDate &date)
+{
+    if (!date.isValid() || date == date_)
+        return;
+    date_ = date;
+    update();
+    emit dateChanged(date_);
+}
+
+void MonthGrid::SetDayNames(const QStringList &names)
+{
+    if (names.size() == kColumns) {
+        dayNames_ = names;
+        update();
+    }
+}
+
+void MonthGrid::SetDayColour(const QColor &colour)
+{
+    background_ = colour;
+    update();
+}
+
+QPoint MonthGrid::CellOf(const QDate &date)
+{
+    const int offset = QDate(date.year(), date.month(), 1).dayOfWeek() - 1; // Monday first
+    const int index = offset + date.day() - 1;
+    return {index % kColumns, index / kColumns};
+}
+
+QRectF MonthGrid::CellRect(int row, int column) const
+{
+    const qreal w = width() / qreal(kColumns);
+    const qreal h = height() / qreal(kRows);
+    return {column * w, row * h, w, h};
+}
+
+QDate MonthGrid::DateAt(const QPoint &position) const
+{
+    const int column = position.x() * kColumns / qMax(1, width());
+    const int row = position.y() * kRows / qMax(1, height()) - 1;
+    if (row < 0 || row >= kRows - 1 || column < 0 || column >= kColumns)
+        return {};
+    const QDate first(date_.year(), date_.month(), 1);
+    const int day = row * kColumns + column - (first.dayOfWeek() - 1) + 1;
+    if (day < 1 || day > first.daysInMonth())
+        return {};
+    return QDate(date_.year(), date_.month(), day);
+}
+
+void MonthGrid::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    QFont header = font();
+    header.setBold(false);
+    painter.setFont(header);
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (int column = 0; column < kColumns; ++column)
+        painter.drawText(CellRect(0, column), Qt::AlignCenter, dayNames_.value(column));
+
+    painter.setFont(font());
+    const QDate first(date_.year(), date_.month(), 1);
+    for (int day = 1; day <= first.daysInMonth(); ++day) {
+        const QDate date(date_.year(), date_.month(), day);
+        const QPoint cell = CellOf(date);
+        const QRectF r = CellRect(cell.y() + 1, cell.x());
+        if (date == date_) {
+            painter.fillRect(r, palette().color(QPalette::Highlight));
+            painter.setPen(palette().color(QPalette::HighlightedText));
+        } else {
+            painter.setPen(palette().color(QPalette::WindowText));
+        }
+        painter.drawText(r, Qt::AlignCenter, QString::number(day));
+    }
+    if (hasFocus()) {
+        const QPoint cell = CellOf(date_);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(CellRect(cell.y() + 1, cell.x()).adjusted(0.5, 0.5, -1, -1));
+    }
+}
+
+void MonthGrid::mousePressEvent(QMouseEvent *event)
+{
+    SetSelectedDate(DateAt(event->position().toPoint()));
+}
+
+void MonthGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QDate date = DateAt(event->position().toPoint());
+    if (date.isValid()) {
+        SetSelectedDate(date);
+        emit dateActivated(date);
+    }
+}
+
+void MonthGrid::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Right: step = 1; break;
+    case Qt::Key_Up: step = -7; break;
+    case Qt::Key_Down: step = 7; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    SetSelectedDate(date_.addDays(step));
+}
+
+} // namespace tessaryn::platform

@@ -1,0 +1,46 @@
+#pragma once
+// A bare month grid: a row of weekday names over six week rows, Monday first, showing the days
+// of one month only, with no navigation of its own (the window around it moves it). One date is
+// selected; a click selects, a double-click also reports it, the arrow keys move by days.
+
+#include <QDate>
+#include <QWidget>
+
+namespace tessaryn::platform {
+
+class MonthGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit MonthGrid(QWidget *parent = nullptr);
+
+    QDate SelectedDate() const { return date_; }
+    // Selects `date` (an invalid date is ignored) and shows its month; emits dateChanged when it
+    // differs from the date selected before.
+    void SetSelectedDate(const QDate &date);
+    // The weekday names of the header row, Monday first.
+    void SetDayNames(const QStringList &names);
+    void SetDayColour(const QColor &colour);
+
+    // The grid row (0..5) and column (0 Monday .. 6) of a day of the shown month.
+    static QPoint CellOf(const QDate &date);
+
+signals:
+    void dateChanged(const QDate &date);
+    void dateActivated(const QDate &date); // double-click
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QRectF CellRect(int row, int column) const;
+    QDate DateAt(const QPoint &position) const;
+
+    QDate date_;
+    QStringList dayNames_;
+    QColor background_;
+};
+
+} // namespace tessaryn::platform

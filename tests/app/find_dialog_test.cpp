@@ -1,0 +1,92 @@
+// The Find window driven as a person would: typing, the options, Find Next and Cancel.
+
+#include "app/find_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tessaryn::app {
+namespace {
+
+template <typename T>
+T *Control(const TFindDialog &dialog, const char *name)
+{
+    T *control = dialog.findChild<T *>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+TEST(FindDialog, StartsEmptySearchingDown)
+{
+    TFindDialog dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Find");
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_FALSE(Control<QPushButton>(dialog, "FindNextButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(dialog, "FindNextButton")->isDefault());
+    EXPECT_TRUE(Control<QRadioButton>(dialog, "DirectionDown")->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(dialog, "DirectionUp")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "MatchCase")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "WholeWord")->isChecked());
+    const FindOptions options = dialog.Options();
+    EXPECT_EQ(options.Text, "");
+    EXPECT_TRUE(options.Down);
+}
+
+TEST(FindDialog, FindNextCarriesTheTextAndOptions)
+{
+    TFindDialog dialog;
+    dialog.show();
+    QSignalSpy spy(&dialog, &TFindDialog::findNext);
+    auto *text = Control<QLineEdit>(dialog, "FindText");
+    auto *findNext = Control<QPushButton>(dialog, "FindNextButton");
+
+    QTest::keyClicks(text, "Caf");
+    // Characters without a key of their own arrive as text, as from an input method.
+    for (const char *typed : {"\xC3\xA9", " ", "\xE2\x82\xAC"})
+        QTest::sendKeyEvent(QTest::Click, text, Qt::Key_unknown, QString::fromUtf8(typed), Qt::NoModifier);
+    EXPECT_EQ(text->text(), QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    EXPECT_TRUE(findNext->isEnabled());
+    QTest::mouseClick(Control<QCheckBox>(dialog, "MatchCase"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>(dialog, "WholeWord"), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(dialog, "DirectionUp"), Qt::LeftButton);
+    QTest::mouseClick(findNext, Qt::LeftButton);
+
+    ASSERT_EQ(spy.count(), 1);
+    const FindOptions options = dialog.Options();
+    EXPECT_EQ(options.Text, "Caf\xE9 \x80"); // Windows-1252
+    EXPECT_TRUE(options.MatchCase);
+    EXPECT_TRUE(options.WholeWord);
+    EXPECT_FALSE(options.Down);
+    EXPECT_TRUE(dialog.isVisible()) << "the window stays open for the next find";
+
+    // Enter in the text presses the default button.
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(spy.count(), 2);
+
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_Delete);
+    EXPECT_FALSE(findNext->isEnabled());
+    QTest::mouseClick(findNext, Qt::LeftButton);
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(FindDialog, CancelHidesAndKeepsTheText)
+{
+    TFindDialog dialog;
+    dialog.show();
+    QTest::keyClicks(Control<QLineEdit>(dialog, "FindText"), "noon");
+    QTest::mouseClick(Control<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
+    EXPECT_EQ(dialog.Options().Text, "noon");
+}
+
+} // namespace
+} // namespace tessaryn::app

@@ -1,0 +1,261 @@
+// Message boxes and file dialogs: the Qt windows, answered by the test as a person would, and the
+// scripted double the other tests use.
+
+#include "platform/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+
+// Readable failures: Qt's strings as text rather than as arrays of 16-bit units.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace tessaryn::platform {
+namespace {
+
+// Runs `act` on the next modal window once it is open, so the test can look at it and close it.
+void OnNextModal(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+struct SeenBox {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Looks at the next message box, then answers it with `key`.
+void AnswerNextBox(int key, SeenBox &seen)
+{
+    OnNextModal([&seen, key](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        seen.icon = box->icon();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.buttons = box->standardButtons();
+        seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+    });
+}
+
+TEST(QtDialogs, MessageShowsTheKindAndThePlainText)
+{
+    QApplication::setApplicationDisplayName("Tessaryn");
+    const struct {
+        MessageKind kind;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {MessageKind::Warning, QMessageBox::Warning},
+        {MessageKind::Information, QMessageBox::Information},
+        {MessageKind::Confirmation, QMessageBox::Question},
+        {MessageKind::Error, QMessageBox::Critical},
+    };
+    QtDialogs dialogs;
+    for (const auto &c : cases) {
+        SeenBox seen;
+        AnswerNextBox(Qt::Key_Return, seen);
+        dialogs.Message(c.kind, "File not found: \"<b>x</b>.ivr\"", true);
+        EXPECT_EQ(seen.icon, c.icon);
+        EXPECT_EQ(seen.title, "Tessaryn");
+        EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+        EXPECT_EQ(seen.text, "File not found: \"<b>x</b>.ivr\"");
+    }
+}
+
+TEST(QtDialogs, AskYesNoDefaultsToYesAndEscapeIsNo)
+{
+    QtDialogs dialogs;
+    SeenBox seen;
+    AnswerNextBox(Qt::Key_Return, seen);
+    EXPECT_TRUE(dialogs.AskYesNo("File as changed !\nSave the file ?", true));
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_EQ(seen.text, "File as changed !\nSave the file ?");
+
+    AnswerNextBox(Qt::Key_Escape, seen);
+    EXPECT_FALSE(dialogs.AskYesNo("Print?", false, MessageKind::Warning));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+
+    OnNextModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click(); });
+    EXPECT_FALSE(dialogs.AskYesNo("Again?"));
+}
+
+struct SeenFileDialog {
+    QString title;
+    QString directory;
+    QStringList nameFilters;
+    QString selectedFilter;
+    QStringList selectedFiles;
+    bool confirmsOverwrite = false;
+    bool save = false;
+    QStringList listed; // the files offered for choosing, once `listing` of them have appeared
+};
+
+// Looks at the next file dialog, then chooses `choice` in it, or cancels when it is empty.
+void AnswerNextFileDialog(const QString &choice, SeenFileDialog &seen, int listing = 0)
+{
+    OnNextModal([&seen, choice, listing](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (listing > 0) {
+            // The folder is read in the background; the files show up a moment later.
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            ASSERT_NE(model, nullptr);
+            const QModelIndex folder = model->index(dialog->directory().absolutePath());
+            const auto offered = [&] {
+                QStringList names;
+                for (int row = 0; row < model->rowCount(folder); ++row) {
+                    const QModelIndex item = model->index(row, 0, folder);
+                    if (!model->isDir(item) && (model->flags(item) & Qt::ItemIsEnabled))
+                        names << model->fileName(item);
+                }
+                names.sort();
+                return names;
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return offered().size() >= listing; }, 5000));
+            seen.listed = offered();
+        }
+        seen.title = dialog->windowTitle();
+        seen.directory = dialog->directory().absolutePath();
+        seen.nameFilters = dialog->nameFilters();
+        seen.selectedFilter = dialog->selectedNameFilter();
+        seen.selectedFiles = dialog->selectedFiles();
+        seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        seen.save = dialog->acceptMode() == QFileDialog::AcceptSave;
+        if (choice.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(choice);
+            // As the Open or Save button does: the file dialog's own checks run.
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+}
+
+TEST(QtDialogs, OpenFileStartsWhereAndWithTheFilterAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString diary = dir.filePath("week.ivr");
+    QFile file(diary);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    FileDialogRequest request;
+    request.Title = "Select Psi Link program to run";
+    request.Filters = {{"Ivarel File", "*.IVR"}, {"executable", "*.exe;*.COM"}};
+    request.FilterIndex = 1;
+    request.InitialDirectory = dir.path().toStdString();
+    request.FileName = "*.exe";
+
+    QtDialogs dialogs;
+    SeenFileDialog seen;
+    AnswerNextFileDialog(diary, seen);
+    EXPECT_EQ(dialogs.OpenFile(request), std::optional(QDir::toNativeSeparators(diary).toStdString()));
+    EXPECT_FALSE(seen.save);
+    EXPECT_EQ(seen.title, "Select Psi Link program to run");
+    EXPECT_EQ(seen.directory, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(seen.nameFilters, QStringList({"Ivarel File (*.IVR)", "executable (*.exe *.COM)"}));
+    EXPECT_EQ(seen.selectedFilter, "executable"); // shown by name only
+    // A pattern is not offered as a name.
+    for (const QString &selected : seen.selectedFiles)
+        EXPECT_FALSE(selected.contains('*')) << selected.toStdString();
+
+    AnswerNextFileDialog(QString(), seen);
+    EXPECT_EQ(dialogs.OpenFile(request), std::nullopt);
+}
+
+TEST(QtDialogs, SaveFileOffersTheNameAndAsksBeforeOverwriting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"week.ivr", "YEAR.IVR", "notes.txt"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FileDialogRequest request;
+    request.Title = "Save .ivr file as";
+    request.Filters = {{"Ivarel File", "*.IVR"}};
+    request.InitialDirectory = dir.path().toStdString();
+    request.FileName = "year.ivr";
+
+    QtDialogs dialogs;
+    SeenFileDialog seen;
+    const QString chosen = dir.filePath("new.ivr");
+    AnswerNextFileDialog(chosen, seen, 2);
+    EXPECT_EQ(dialogs.SaveFile(request), std::optional(QDir::toNativeSeparators(chosen).toStdString()));
+    EXPECT_TRUE(seen.save);
+    EXPECT_TRUE(seen.confirmsOverwrite);
+    EXPECT_EQ(seen.selectedFiles, QStringList(dir.filePath("year.ivr")));
+    // Diaries are found whatever the case of their names; other files are not offered.
+    EXPECT_EQ(seen.listed, QStringList({"YEAR.IVR", "week.ivr"}));
+
+    request.OverwritePrompt = false;
+    AnswerNextFileDialog(QString(), seen);
+    EXPECT_EQ(dialogs.SaveFile(request), std::nullopt);
+    EXPECT_FALSE(seen.confirmsOverwrite);
+}
+
+TEST(ScriptedDialogs, AnswersFromTheScriptThenNoAndRecordsEverything)
+{
+    ScriptedDialogs dialogs;
+    dialogs.yesNoAnswers = {true};
+    dialogs.openAnswers = {std::string("/tmp/a.ivr")};
+    dialogs.saveAnswers = {std::nullopt, std::string("/tmp/b.ivr")};
+
+    dialogs.Message(MessageKind::Information, "Text not found", true);
+    EXPECT_TRUE(dialogs.AskYesNo("Save the file ?"));
+    EXPECT_FALSE(dialogs.AskYesNo("Print?", true, MessageKind::Warning)); // script used up
+    dialogs.Beep();
+
+    FileDialogRequest request;
+    request.Title = "Select .ivr file to load";
+    EXPECT_EQ(dialogs.OpenFile(request), std::optional<std::string>("/tmp/a.ivr"));
+    EXPECT_EQ(dialogs.OpenFile(request), std::nullopt);
+    EXPECT_EQ(dialogs.SaveFile(request), std::nullopt);
+    EXPECT_EQ(dialogs.SaveFile(request), std::optional<std::string>("/tmp/b.ivr"));
+
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[0].Kind, MessageKind::Information);
+    EXPECT_EQ(dialogs.shown[0].Text, "Text not found");
+    EXPECT_TRUE(dialogs.shown[0].Beeped);
+    EXPECT_EQ(dialogs.shown[1].Kind, MessageKind::Confirmation);
+    EXPECT_FALSE(dialogs.shown[1].Beeped);
+    EXPECT_EQ(dialogs.shown[2].Kind, MessageKind::Warning);
+    EXPECT_EQ(dialogs.beeps, 1);
+    ASSERT_EQ(dialogs.openRequests.size(), 2u);
+    EXPECT_EQ(dialogs.openRequests[0].Title, "Select .ivr file to load");
+    EXPECT_EQ(dialogs.saveRequests.size(), 2u);
+}
+
+} // namespace
+} // namespace tessaryn::platform

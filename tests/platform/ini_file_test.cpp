@@ -1,0 +1,176 @@
+// The INI file as the configuration uses it: private-profile syntax, read and written in place.
+
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace tessaryn::platform {
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    std::string PathOf(const char *name) const { return dir_.filePath(name).toStdString(); }
+
+    std::string Write(const char *name, const std::string &text) const
+    {
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return PathOf(name);
+    }
+
+    static std::string Read(const std::string &path)
+    {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<missing>");
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(IniFileTest, WrittenValuesReadBackAfterSave)
+{
+    const std::string path = PathOf("Ivarel.Ini");
+    {
+        IniFile ini(path);
+        ini.WriteString("Paths", "Ivr Directory", "/home/zo\xC3\xAB/Tageb\xC3\xBC" "cher");
+        ini.WriteString("Paths", "Data FileName", "");
+        ini.WriteInteger("Main Window", "top", -32);
+        ini.WriteInteger("Main Window", "left", 2147483647);
+        ini.WriteBool("Main menu", "ToolBar", false);
+        ini.WriteBool("Main menu", "Alarm", true);
+        ASSERT_TRUE(ini.Save());
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Paths", "Ivr Directory", "-"), "/home/zo\xC3\xAB/Tageb\xC3\xBC" "cher");
+    EXPECT_EQ(ini.ReadString("Paths", "Data FileName", "-"), ""); // present but empty is not missing
+    EXPECT_EQ(ini.ReadInteger("Main Window", "top", 0), -32);
+    EXPECT_EQ(ini.ReadInteger("Main Window", "left", 0), 2147483647);
+    EXPECT_FALSE(ini.ReadBool("Main menu", "ToolBar", true));
+    EXPECT_TRUE(ini.ReadBool("Main menu", "Alarm", false));
+}
+
+TEST_F(IniFileTest, FileIsPlainPrivateProfileText)
+{
+    const std::string path = PathOf("Ivarel.Ini");
+    IniFile ini(path);
+    ini.WriteString("Paths", "link filename", "C:\\");
+    ini.WriteString("Paths", "Ivr Directory", "C:\\My Diaries\\2026 \"old\"");
+    ini.WriteBool("Main menu", "Large Fonts Month", true);
+    ini.WriteInteger("Week Window", "width", 640);
+    ASSERT_TRUE(ini.Save());
+    // No byte-order mark, no spaces around "=", no quotes or escapes, booleans as 1 and 0.
+    EXPECT_EQ(Read(path), "[Paths]\n"
+                          "link filename=C:\\\n"
+                          "Ivr Directory=C:\\My Diaries\\2026 \"old\"\n"
+                          "\n\n"
+                          "[Main menu]\n"
+                          "Large Fonts Month=1\n"
+                          "\n\n"
+                          "[Week Window]\n"
+                          "width=640\n");
+}
+
+TEST_F(IniFileTest, HandWrittenFileReadsWithoutRegardToCase)
+{
+    // Windows line ends, blanks around "=", a key given twice (the first counts) and a path in
+    // the ANSI code page, as an older Windows program leaves it.
+    const IniFile ini(Write("Ivarel.Ini", "[PATHS]\r\n"
+                                          "LINK FILENAME = D:\\Psi\\link.exe\r\n"
+                                          "ivr directory=C:\\T\xE4gliches\r\n"
+                                          "[main Menu]\r\n"
+                                          "alarm=0\r\n"
+                                          "ALARM=1\r\n"));
+    EXPECT_EQ(ini.ReadString("Paths", "link filename", "C:\\"), "D:\\Psi\\link.exe");
+    EXPECT_EQ(ini.ReadString("Paths", "Ivr Directory", ""), "C:\\T\xC3\xA4gliches");
+    EXPECT_FALSE(ini.ReadBool("Main menu", "Alarm", true));
+    EXPECT_EQ(ini.ReadString("Paths", "Data FileName", "C:\\"), "C:\\");
+    EXPECT_EQ(ini.ReadInteger("Day Window", "top", 17), 17);
+}
+
+TEST_F(IniFileTest, SaveKeepsWhatItDidNotWrite)
+{
+    const std::string path = Write("Ivarel.Ini", "; written by hand\n"
+                                                 "[Main Window]\n"
+                                                 "TOP=10\n"
+                                                 "colour=blue\n"
+                                                 "\n"
+                                                 "[Printer]\n"
+                                                 "; the office one\n"
+                                                 "name=Laser 2\n");
+    IniFile ini(path);
+    ini.WriteInteger("main window", "top", 250);
+    ini.WriteInteger("Main Window", "Top", 260); // the same key again: still one line
+    ini.WriteInteger("Main Window", "left", 40);
+    ASSERT_TRUE(ini.Save());
+    // The existing line keeps its place and its spelling; a new key goes to the end of its section.
+    EXPECT_EQ(Read(path), "; written by hand\n"
+                          "\n\n"
+                          "[Main Window]\n"
+                          "TOP=260\n"
+                          "colour=blue\n"
+                          "left=40\n"
+                          "\n\n"
+                          "[Printer]\n"
+                          "\n"
+                          "; the office one\n"
+                          "name=Laser 2\n");
+}
+
+TEST_F(IniFileTest, ValueThatIsNotANumberReadsAsTheDefault)
+{
+    const IniFile ini(Write("Ivarel.Ini", "[N]\n"
+                                          "plain=12\n"
+                                          "negative=-7\n"
+                                          "plus=+3\n"
+                                          "blanks=  42  \n"
+                                          "zero=0\n"
+                                          "empty=\n"
+                                          "trailing=12abc\n"
+                                          "word=yes\n"
+                                          "two signs=+-5\n"
+                                          "sign only=-\n"
+                                          "fraction=1.5\n"
+                                          "hex=0x10\n"
+                                          "too big=2147483648\n"
+                                          "inner blank=1 2\n"));
+    struct Case {
+        const char *key;
+        int integer; // read with the default 77
+        bool boolean; // read with the default true
+    } cases[] = {
+        {"plain", 12, true},     {"negative", -7, true}, {"plus", 3, true},      {"blanks", 42, true},
+        {"zero", 0, false},      {"empty", 77, true},    {"trailing", 77, true}, {"word", 77, true},
+        {"two signs", 77, true}, {"sign only", 77, true}, {"fraction", 77, true}, {"hex", 77, true},
+        {"too big", 77, true},   {"inner blank", 77, true}, {"missing", 77, true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ini.ReadInteger("N", c.key, 77), c.integer) << c.key;
+        EXPECT_EQ(ini.ReadBool("N", c.key, true), c.boolean) << c.key;
+    }
+    EXPECT_FALSE(ini.ReadBool("N", "word", false));
+}
+
+TEST_F(IniFileTest, MissingFileReadsEmptyAndSaveReportsFailure)
+{
+    const std::string path = PathOf("Ivarel.Ini");
+    IniFile fresh(path);
+    EXPECT_EQ(fresh.ReadString("Paths", "link filename", "C:\\"), "C:\\");
+    EXPECT_TRUE(fresh.ReadBool("Main menu", "ToolBar", true));
+    fresh.WriteInteger("Main Window", "top", 5);
+    EXPECT_TRUE(fresh.Save());
+    EXPECT_EQ(Read(path), "[Main Window]\ntop=5\n");
+
+    IniFile nowhere(PathOf("no such folder/Ivarel.Ini"));
+    nowhere.WriteInteger("Main Window", "top", 5);
+    EXPECT_FALSE(nowhere.Save());
+}
+
+} // namespace
+} // namespace tessaryn::platform

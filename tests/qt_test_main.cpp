@@ -1,0 +1,14 @@
+// The main of the test programs that make windows: a QApplication on the offscreen platform,
+// so no test needs a display, then every test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
