@@ -8,6 +8,7 @@
 #include "platform/program_launcher.h"
 #include "platform/qt_locale.h"
 #include "platform/services.h"
+#include "views/day_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,8 +58,13 @@ int main(int argc, char **argv)
     const std::string iniPath = app::ConfigurationFilePath(
         QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString(), commandLine.IniPath);
 
+    // The windows, in the order they have always been made; each later window takes its place.
     app::TForm1 mainWindow(commandLine.Files, iniPath);
     app::Form1() = &mainWindow;
+    views::TDayForm dayForm;
+    views::DayForm() = &dayForm;
+    app::ViewWindows()[1] = &dayForm;
+
     mainWindow.show();
     return application.exec();
 }

@@ -1,0 +1,33 @@
+#include "platform/arrow_icon.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+
+namespace tessaryn::platform {
+
+QIcon ArrowIcon(Qt::ArrowType direction, QSize size)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    const qreal w = size.width();
+    const qreal h = size.height();
+    QPolygonF arrow;
+    switch (direction) {
+    case Qt::UpArrow: arrow = {QPointF(0, h), QPointF(w, h), QPointF(w / 2, 0)}; break;
+    case Qt::DownArrow: arrow = {QPointF(0, 0), QPointF(w, 0), QPointF(w / 2, h)}; break;
+    case Qt::LeftArrow: arrow = {QPointF(w, 0), QPointF(w, h), QPointF(0, h / 2)}; break;
+    default: arrow = {QPointF(0, 0), QPointF(0, h), QPointF(w, h / 2)}; break;
+    }
+    p.drawPolygon(arrow);
+    return QIcon(pixmap);
+}
+
+} // namespace tessaryn::platform

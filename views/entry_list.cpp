@@ -1,0 +1,196 @@
+#include "views/entry_list.h"
+
+#include "data/ansi_text.h"
+#include "engine/line_text.h"
+#include "views/line_icons.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+namespace tessaryn::views {
+
+namespace {
+
+const QColor kTimedNote(0, 0, 255);
+const QColor kUntimedNote(255, 0, 0);
+const QColor kSeparator(187, 255, 187);
+
+QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+
+// The width of the memo column: the memo picture is one pixel narrower than the others.
+int MemoWidth(const DayItem &item) { return IconSize(item.MemoImage).width(); }
+
+// The entry's text of a timed line: the line less its six-character time prefix.
+std::string TimedText(const std::string &line) { return line.size() > 6 ? line.substr(6) : std::string(); }
+
+} // namespace
+
+QFont LineFont(const QFont &base, const DayItem &item)
+{
+    const FontStyle style = LineFontStyle(item);
+    QFont font = base;
+    font.setBold(style.Bold);
+    font.setItalic(style.Italic);
+    font.setUnderline(style.Underline);
+    font.setStrikeOut(style.StrikeOut);
+    return font;
+}
+
+EntryLineItem::EntryLineItem(std::string line, DayItem item) : Line(std::move(line)), Item(std::move(item))
+{
+    setText(Text(Line));
+}
+
+bool EntryLineItem::operator<(const QListWidgetItem &other) const
+{
+    const auto *line = dynamic_cast<const EntryLineItem *>(&other);
+    return line != nullptr ? LineTextLess(Line, line->Line) : QListWidgetItem::operator<(other);
+}
+
+EntryList::EntryList(Layout layout, QWidget *parent) : QListWidget(parent), layout_(layout)
+{
+    setItemDelegate(new EntryLineDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusPolicy(Qt::ClickFocus);
+    setUniformItemSizes(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette white = palette();
+    white.setColor(QPalette::Base, Qt::white);
+    setPalette(white);
+}
+
+void EntryList::AddLine(std::string line, DayItem item)
+{
+    addItem(new EntryLineItem(std::move(line), std::move(item)));
+}
+
+void EntryList::Clear()
+{
+    clear();
+    SetHorizontalExtent(2);
+}
+
+EntryLineItem *EntryList::Line(int row) const { return dynamic_cast<EntryLineItem *>(item(row)); }
+
+EntryLineItem *EntryList::SelectedLine() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : dynamic_cast<EntryLineItem *>(selected.front());
+}
+
+void EntryList::SetHorizontalExtent(int extent)
+{
+    if (extent == extent_)
+        return;
+    extent_ = extent;
+    // Every line reports the extent as its width, so the list scrolls over the widest one.
+    scheduleDelayedItemsLayout();
+}
+
+int EntryList::LineWidth(int row) const
+{
+    const EntryLineItem *line = Line(row);
+    if (line == nullptr)
+        return 0;
+    const QFontMetrics plain(font());
+    const QFontMetrics styled(LineFont(font(), line->Item));
+    const int m = MemoWidth(line->Item);
+    if (layout_ == Layout::Timed) {
+        const int n = plain.horizontalAdvance(Text(line->Item.LineNote));
+        return styled.horizontalAdvance(Text(TimedText(line->Line))) + n + m + 42;
+    }
+    const int w = styled.horizontalAdvance(Text(line->Line + " "));
+    return plain.horizontalAdvance(Text(line->Item.LineNote)) + w + m + 42;
+}
+
+void EntryList::focusOutEvent(QFocusEvent *event)
+{
+    QListWidget::focusOutEvent(event);
+    // Leaving a list leaves no line selected in it.
+    clearSelection();
+    setCurrentItem(nullptr);
+}
+
+void EntryList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    emit lineDoubleClicked();
+}
+
+EntryLineDelegate::EntryLineDelegate(EntryList *list) : QStyledItemDelegate(list), list_(list) {}
+
+QSize EntryLineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return {list_->HorizontalExtent(), kLineHeight};
+}
+
+void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const EntryLineItem *line = list_->Line(index.row());
+    if (line == nullptr)
+        return;
+    const DayItem &item = line->Item;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect rect = option.rect;
+    const int left = rect.left();
+    const int top = rect.top();
+    const qreal ratio = painter->device()->devicePixelRatioF();
+
+    painter->save();
+    painter->fillRect(QRect(0, rect.top(), qMax(rect.right() + 1, list_->viewport()->width()), rect.height()),
+                      selected ? option.palette.color(QPalette::Highlight) : QColor(Qt::white));
+    auto icon = [&](IconId id, int x) { painter->drawPixmap(x, top, LineIcon(id, ratio)); };
+    const int m = MemoWidth(item);
+    const QFont plain = list_->font();
+    const QFont styled = LineFont(plain, item);
+    const QColor textColour = selected ? QColor(Qt::white) : QColor(Qt::black);
+    auto text = [&](int x, const QFont &font, const QColor &colour, const QString &s) {
+        painter->setFont(font);
+        painter->setPen(colour);
+        painter->drawText(QRect(x, top, 4000, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, s);
+    };
+
+    int width = 0;
+    if (list_->LineLayout() == EntryList::Layout::Timed) {
+        icon(item.AlarmImage, left);
+        icon(item.RepeatImage, left + 20);
+        icon(item.MemoImage, left + 10);
+        const QString note = Text(item.LineNote);
+        const int n = QFontMetrics(plain).horizontalAdvance(note);
+        text(left + 22 + m, plain, kTimedNote, note);
+        const QString entry = Text(TimedText(line->Line));
+        text(left + n + 22 + m, styled, textColour, entry);
+        width = QFontMetrics(styled).horizontalAdvance(entry) + n + m + 42;
+    } else {
+        icon(item.TypeImage, left);
+        icon(item.AlarmImage, left + 10);
+        icon(item.MemoImage, left + 20);
+        icon(item.RepeatImage, left + 30);
+        const QString entry = Text(line->Line + " ");
+        const int w = QFontMetrics(styled).horizontalAdvance(entry);
+        text(left + 32 + m, styled, textColour, entry);
+        const QString note = Text(item.LineNote);
+        text(left + w + 32 + m, plain, kUntimedNote, note);
+        width = QFontMetrics(plain).horizontalAdvance(note) + w + m + 42;
+    }
+    painter->setPen(kSeparator);
+    painter->drawLine(list_->viewport()->width(), rect.bottom(), 0, rect.bottom());
+    painter->restore();
+
+    // The extent follows the widest line drawn; it is set once the last line has been drawn.
+    const std::optional<int> extent = UpdateListExtent(list_->widest, static_cast<std::uint16_t>(qMax(0, width)),
+                                                       index.row(), list_->count());
+    if (extent && *extent > list_->HorizontalExtent()) {
+        QPointer<EntryList> list = list_;
+        const int value = *extent;
+        QTimer::singleShot(0, list_, [list, value] {
+            if (list)
+                list->SetHorizontalExtent(value);
+        });
+    }
+}
+
+} // namespace tessaryn::views

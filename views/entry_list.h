@@ -1,0 +1,78 @@
+#pragma once
+// The owner-drawn entry lists of the day view: 16-pixel lines kept sorted by their text, one
+// DayItem per line, drawn with icon columns, the entry's text in its own style and a coloured
+// note, and a horizontal scroll extent set by the program.
+
+#include "data/diary_types.h"
+
+#include <QListWidget>
+#include <QStyledItemDelegate>
+
+#include <string>
+
+namespace tessaryn::views {
+
+// A list line: its text (Windows-1252, with the time prefix for timed lines) and its DayItem.
+class EntryLineItem : public QListWidgetItem {
+public:
+    EntryLineItem(std::string line, DayItem item);
+    bool operator<(const QListWidgetItem &other) const override;
+
+    std::string Line;
+    DayItem Item;
+};
+
+class EntryList : public QListWidget {
+    Q_OBJECT
+public:
+    enum class Layout {
+        Timed,   // alarm, memo and repeat icons, the time range in blue, then the text
+        Untimed, // type, alarm, memo and repeat icons, the text, then the note in red
+    };
+
+    EntryList(Layout layout, QWidget *parent = nullptr);
+
+    Layout LineLayout() const { return layout_; }
+    void AddLine(std::string line, DayItem item);
+    // Removes every line and sets the horizontal extent back to 2.
+    void Clear();
+    EntryLineItem *Line(int row) const;
+    // The selected line, or nullptr.
+    EntryLineItem *SelectedLine() const;
+
+    int HorizontalExtent() const { return extent_; }
+    void SetHorizontalExtent(int extent);
+    // The width a line takes when drawn: what the extent is made of.
+    int LineWidth(int row) const;
+
+    std::uint16_t widest = 0; // the remembered width of the lines drawn so far
+
+signals:
+    void lineDoubleClicked();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    Layout layout_;
+    int extent_ = 2;
+};
+
+// Draws the lines of an EntryList.
+class EntryLineDelegate : public QStyledItemDelegate {
+public:
+    explicit EntryLineDelegate(EntryList *list);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    EntryList *list_;
+};
+
+// The font of a line's text: the list's font with the entry's style.
+QFont LineFont(const QFont &base, const DayItem &item);
+
+inline constexpr int kLineHeight = 16;
+
+} // namespace tessaryn::views
