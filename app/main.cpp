@@ -8,6 +8,12 @@
 #include "platform/program_launcher.h"
 #include "platform/qt_locale.h"
 #include "platform/services.h"
+#include "editor/date_picker_form.h"
+#include "editor/edit_item_form.h"
+#include "editor/memo_form.h"
+#include "editor/repeat_erase_form.h"
+#include "editor/repeat_save_form.h"
+#include "engine/occurrence_dialog.h"
 #include "views/day_form.h"
 
 #include <QApplication>
@@ -61,9 +67,25 @@ int main(int argc, char **argv)
     // The windows, in the order they have always been made; each later window takes its place.
     app::TForm1 mainWindow(commandLine.Files, iniPath);
     app::Form1() = &mainWindow;
+    editor::TEditItemForm editForm;
+    editor::EditItemForm() = &editForm;
+    TOccurForm occurForm;
+    OccurForm() = &occurForm;
+    editor::TRepeatSaveForm repeatSaveForm;
+    editor::RepeatSaveForm() = &repeatSaveForm;
+    editor::TRepeatEraseForm repeatEraseForm;
+    editor::RepeatEraseForm() = &repeatEraseForm;
+    editor::TSetDateForm setDateForm;
+    editor::SetDateForm() = &setDateForm;
+    editor::TMemoForm memoForm;
+    editor::MemoForm() = &memoForm;
     views::TDayForm dayForm;
     views::DayForm() = &dayForm;
     app::ViewWindows()[1] = &dayForm;
+    dayForm.OpenEntry = [](const DayItem &item, int row, const char *box) {
+        editor::EditItemForm()->EditListLine(item.EntryIndex, row, item.EntryType, box);
+    };
+    dayForm.StartEntry = [](int type) { editor::EditItemForm()->StartNewEntry(type); };
 
     mainWindow.show();
     return application.exec();

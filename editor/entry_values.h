@@ -1,0 +1,129 @@
+#pragma once
+// The entry editor's controls as plain values, and the translation between them and a diary
+// record: what a new entry starts with, what an opened entry shows, the checks made before
+// anything is stored, and the store itself. The editor window only moves these values in and
+// out of its controls; everything a field means is decided here.
+
+#include "data/diary_store.h"
+#include "data/diary_types.h"
+#include "data/locale_format.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaryn::editor {
+
+// The items of the sound chooser; a name typed into it is kSoundTyped with the name in SoundText.
+enum SoundItem : int { kSoundSilent = 0, kSoundRings, kSoundChimes, kSoundFanfare, kSoundSoftBells, kSoundChurchBells, kSoundTyped = -1 };
+
+struct EditorValues {
+    int Type = 0;               // RadioType: 0 Timed, 1 Untimed, 2 Anniversary, 3 ToDo
+    std::string Text;           // Edit1, Windows-1252
+    // The three masked date fields as typed: "dd/mm/yyyy" in the locale's order of day and
+    // month (LocaleFormat::ShortDate); an empty field reads "  /  /    ".
+    std::string DateStart;
+    std::string DueDateEdit;
+    std::string DateEnd;
+
+    int StartMinutes = 0;       // Time, minutes after midnight
+    int DurationHours = 0;      // DureHSpin 0..23
+    int DurationMinutes = 0;    // DureMSpin 0..60
+    int SlotHours = 24;         // SlotNumSpin 0..24; 24 = no slot
+    bool Active = true;         // CrossOutBut shown (false: crossed out, TickBut shown)
+
+    bool Alarm = false;
+    int AlarmMinutes = 0;       // AlarmTime
+    int DaysBefore = 0;         // SpinDaysPrev 0..30
+    int Sound = kSoundRings;    // SoundCombo item, or kSoundTyped
+    std::string SoundText;      // the typed name when Sound is kSoundTyped
+
+    bool SymbolShown = false;   // SymbolCheck
+    std::string Symbol = "X";   // AnniSymbol
+    bool Bold = false, Underline = false, Italic = false;
+
+    bool HasMemo = false;       // MemoCheckBox
+    std::string Memo;           // EditMemo: the opened entry's memo, stored unchanged
+
+    bool Repeat = false;        // repeatCheck
+    int RepeatKind = 0;         // RepeatCombo 0 Daily .. 4 Yearly
+    int Interval = 1;           // SpinInterval 1..254
+    bool Forever = true;
+    std::array<bool, 7> Weekdays{true, false, false, false, false, false, false}; // CheckBox1..7, Monday first
+    int WeekStart = 0;          // StartOfWeekCombo, 0 Monday
+    int DayOfMonth = 1;         // SpinDays 1..31
+    int Occurrence = 0;         // Occurcombo: 0 "1st occurrence" .. 4 "Last occurrence"
+    int OccurrenceWeekday = 0;  // DOWcombo, 0 Monday
+    std::vector<std::uint16_t> Exceptions; // the occurrence dialog's list, in its order
+    // Not used: StoreValues writes into the existing record, so Daily and Yearly, which have
+    // no rule bytes of their own, keep the record's bytes without being carried here.
+    std::string KeptRuleBytes;
+
+    bool BaseYear = false;      // BaseYearYes
+    int AnniYear = 1990;        // AnniYearSpin 1900..2049
+    int AnniDisplay = 0;        // AnniDisplayAs 0 "None" .. 3 "Base & Elapsed Years"
+
+    bool Dated = true;          // TodoDated (and the hidden IsDatedToDo)
+    int WarningDays = 0;        // TodoDaysPrev 0..6933
+    int Priority = 1;           // SpinPri 1..9
+    int DueDisplay = 0;         // DueDateCombo 0 "Automatic" .. 3 "None"
+
+    bool operator==(const EditorValues &) const = default;
+};
+
+// The empty-field text of a masked date field.
+inline constexpr const char *kEmptyDate = "  /  /    ";
+
+// A date field's text to a day number, by the locale's order of day and month; nothing for an
+// empty, incomplete or impossible date or one outside 1 January 1970 .. 6 June 2149.
+std::optional<std::uint16_t> ParseDateField(const std::string &text, const LocaleFormat &locale);
+std::string DateFieldText(std::uint16_t dayNumber, const LocaleFormat &locale);
+
+// What a new entry starts with: the entry defaults, the calendar's date in the date fields,
+// Daily / not repeating / Forever and the first weekday. The symbol check, slot, anniversary,
+// priority, warning days, day of month and the other weekday boxes keep what `previous` (the
+// editor's last use) had.
+EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &defaults, std::uint16_t calendarDay,
+                            const LocaleFormat &locale);
+
+// What an opened record shows, over the values of a reset editor (`reset`, from NewEntryValues).
+EditorValues RecordValues(const TDataStore &record, const EditorValues &reset, std::uint16_t calendarDay,
+                          int calendarYear, const LocaleFormat &locale);
+
+// The reason the values cannot be stored, or nothing: every date field the store would read is
+// a real date, the interval and years are in range, a repeating to-do is dated, the warning date
+// is not after the due date, and the record would fit the file's 4095-byte limit.
+std::optional<std::string> CheckValues(const EditorValues &values, const LocaleFormat &locale);
+
+// Writes the values into `record` field by field; fields the form does not show keep their
+// values. Call only with values CheckValues accepted. `editIndex` becomes RecordIndex,
+// `calendarDay` is the date a crossed-out to-do carries, `todoList` the chosen to-do list.
+// The caller marks the diary changed.
+void StoreValues(const EditorValues &values, TDataStore &record, std::uint32_t editIndex, std::uint16_t calendarDay,
+                 int todoList, const LocaleFormat &locale);
+
+// Rule bytes and the sound name as the record holds them.
+std::string DayOfMonthMask(int day);                          // 4 bytes, bit (d-1) of the mask
+std::string WeekdayOccurrenceMask(int weekday, int occurrence); // 5 bytes
+int MaskDayOfMonth(const std::string &ruleBytes);              // the last set day, 1..32, or 0
+std::string SoundBytes(int sound, const std::string &typed);   // exactly 8 bytes
+// The chooser item for a stored sound; kSoundTyped with the name for other names, nothing when
+// the stored code is not one the chooser knows (the chooser keeps its value).
+std::optional<int> SoundItemOf(const std::string &stored, std::string &typedName);
+
+// The choices of the repeat-save and repeat-erase dialogs.
+enum class RepeatSaveChoice { All = 0, JustThisOne, ThisAndFuture, ThisAndPrevious };
+enum class RepeatEraseChoice { All = 0, JustThisOne };
+
+// Save of a repeating record Entries[editIndex] on the occurrence day `day`: "All" stores the
+// form over it; the other choices change the series and append the form as a new record.
+// False (and nothing changed) when the series already holds 255 disabled dates and the choice
+// would add one; otherwise the diary is marked changed. Erase leaves the mark to its caller,
+// which sets it whatever was chosen.
+bool ApplyRepeatSave(RepeatSaveChoice choice, DiaryStore &store, std::uint32_t editIndex, std::uint16_t day,
+                     EditorValues values, int todoList, const LocaleFormat &locale);
+bool ApplyRepeatErase(RepeatEraseChoice choice, DiaryStore &store, std::uint32_t editIndex, std::uint16_t day);
+
+} // namespace tessaryn::editor

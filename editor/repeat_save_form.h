@@ -1,0 +1,54 @@
+#pragma once
+// The repeat-save dialog: asked when the editor saves a repeating entry, it lets the user say
+// whether the change means the whole series or only part of it. It only presents the choice;
+// ApplyRepeatSave (entry_values.h) does what the choice means.
+
+#include "editor/entry_values.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QShowEvent;
+class QWidget;
+
+namespace tessaryn::editor {
+
+class TRepeatSaveForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRepeatSaveForm(QWidget *parent = nullptr);
+
+    // The item checked in SelectRepeat. It stays as the user left it between showings; the
+    // occurrence dialog puts it back to All whenever it closes.
+    RepeatSaveChoice Choice() const;
+    void SetChoice(RepeatSaveChoice choice);
+
+    // Handlers, named after their control and event.
+    void OkRepClick() { accept(); }
+    void CancelRepClick() { reject(); }
+
+    QGroupBox *SelectRepeat;
+    // "All", "Just this one", "This and all future", "This and all previous", in choice order.
+    std::array<QRadioButton *, 4> SelectRepeatItems{};
+    QLabel *Label1;
+    QLabel *Label2;
+    QPushButton *OkRep;
+    QPushButton *CancelRep;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QButtonGroup *items_;
+};
+
+// The one repeat-save dialog, set at start-up.
+TRepeatSaveForm *&RepeatSaveForm();
+
+} // namespace tessaryn::editor

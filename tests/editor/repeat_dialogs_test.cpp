@@ -1,0 +1,548 @@
+// The occurrence dialog and the two repeat-choice dialogs, driven as a person would: the spin
+// stepped, dates typed, buttons pressed, disabled dates clicked; checked in what the dialogs
+// show and in the choices they hand back.
+
+#include "data/date_rules.h"
+#include "data/diary_types.h"
+#include "data/locale_format.h"
+#include "editor/repeat_erase_form.h"
+#include "editor/repeat_save_form.h"
+#include "engine/occurrence_dialog.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/program_launcher.h"
+#include "platform/services.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessaryn {
+namespace {
+
+using editor::RepeatEraseChoice;
+using editor::RepeatSaveChoice;
+using editor::TRepeatEraseForm;
+using editor::TRepeatSaveForm;
+
+std::uint16_t Day(int y, unsigned m, unsigned d)
+{
+    return DateToDayNumber(std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d});
+}
+
+// A weekly entry on Mondays from `start`, ending on `end` (kNoDate = for ever).
+TDataStore WeeklyMondays(std::uint16_t start, std::uint16_t end = kNoDate)
+{
+    TDataStore e;
+    e.ItemType = kUntimed;
+    e.ItemDate = start;
+    e.SlotTime = kNoSlot;
+    e.ItemFlags = 0x1A; // bit 0 clear: repeating
+    e.ItemText = "Team meeting";
+    e.AlarmArmed = 1;
+    e.RepeatInfo.RepeatKind = kWeekly;
+    e.RepeatInfo.RepeatInterval = 0;
+    e.RepeatInfo.RepeatEnd = end;
+    e.RepeatInfo.RepeatEntryType = kUntimed;
+    e.RepeatInfo.RepeatDays = std::string("\x01\x00", 2); // Monday, weeks from Monday
+    return e;
+}
+
+QStringList Lines(const QListWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+// The English locale with the month before the day.
+class MonthFirstLocale final : public LocaleFormat {
+public:
+    std::string ShortTime(int h, int m) const override { return EnglishLocale().ShortTime(h, m); }
+    std::string LongTime(int h, int m, int s) const override { return EnglishLocale().LongTime(h, m, s); }
+    std::string MonthName(int m) const override { return EnglishLocale().MonthName(m); }
+    std::string ShortMonthName(int m) const override { return EnglishLocale().ShortMonthName(m); }
+    std::string DayName(int d) const override { return EnglishLocale().DayName(d); }
+    std::string ShortDayName(int d) const override { return EnglishLocale().ShortDayName(d); }
+    bool DayBeforeMonth() const override { return false; }
+};
+
+class OccurrenceDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Platform() = {&clock, &dialogs, &launcher, &EnglishLocale()};
+        form = std::make_unique<TOccurForm>();
+        form->SetEditRecord(WeeklyMondays(Day(1999, 3, 1)));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        editor::RepeatSaveForm() = nullptr;
+    }
+
+    QColor SelDateColour() const { return form->SelDate->palette().color(QPalette::Base); }
+    void TypeDate(const QString &text)
+    {
+        form->SelDate->selectAll();
+        form->SelDate->setText(text);
+    }
+    QStringList Messages() const
+    {
+        QStringList texts;
+        for (const auto &shown : dialogs.shown)
+            texts << QString::fromStdString(shown.Text);
+        return texts;
+    }
+
+    platform::FixedClock clock{{Day(2026, 3, 14), 600, 0}};
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingLauncher launcher;
+    std::unique_ptr<TOccurForm> form;
+};
+
+TEST_F(OccurrenceDialogTest, ControlsAsDesigned)
+{
+    EXPECT_EQ(form->size(), QSize(332, 178));
+    EXPECT_EQ(form->windowTitle(), "List of Occurrences ");
+    EXPECT_EQ(form->OccurrGroupBox->geometry(), QRect(0, 4, 233, 133));
+    EXPECT_EQ(form->OccurrGroupBox->title(), "Occurrences");
+    EXPECT_EQ(form->OccurSpin->geometry().topLeft(), QPoint(32, 40));
+    EXPECT_EQ(form->OccurSpin->width(), 49);
+    EXPECT_EQ(form->OccurSpin->minimum(), 1);
+    EXPECT_EQ(form->OccurSpin->maximum(), 1999);
+    EXPECT_EQ(form->OccurSpin->value(), 1);
+    EXPECT_EQ(form->SelDate->geometry().topLeft(), QPoint(136, 40));
+    EXPECT_EQ(form->SelDate->width(), 65);
+    EXPECT_EQ(form->SelDate->displayText(), "  /  /    ");
+    EXPECT_EQ(SelDateColour(), QColor(Qt::white));
+    EXPECT_EQ(form->DisabledListbox->geometry(), QRect(240, 24, 89, 113));
+    EXPECT_TRUE(form->ExeceptionList->isHidden());
+
+    const std::pair<const QLabel *, const char *> labels[] = {
+        {form->Label15, "Occurrence #"},
+        {form->Label16, "Occurrence Date"},
+        {form->Label1, "Dissabled Occurrances :"},
+        {form->Label2, "Disabled"},
+        {form->Label4, "To save chenges select 'Exit' then 'Save' on Edit window"},
+        {form->Label5, "On the 'Select Repeat Mode' window select 'All'"},
+    };
+    for (const auto &[label, text] : labels)
+        EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
+    EXPECT_EQ(form->EnableBut->text(), "Enable");
+    EXPECT_EQ(form->DisableBut->text(), "Disable");
+    EXPECT_EQ(form->ExitBut->text(), "Exit");
+    for (const char *name : {"OccurrGroupBox", "OccurSpin", "SelDate", "OccCount", "EnableBut", "DisableBut", "ExitBut",
+                             "ExeceptionList", "DisabledListbox"})
+        EXPECT_NE(form->findChild<QWidget *>(name), nullptr) << name;
+}
+
+TEST_F(OccurrenceDialogTest, FillSelectsTheOccurrenceOnOrBeforeTheDay)
+{
+    struct Case {
+        std::uint16_t selected;
+        int spin;
+        const char *shown;
+    } const cases[] = {
+        {Day(1999, 3, 15), 3, "15/03/1999"},  // the third Monday
+        {Day(1999, 3, 17), 3, "17/03/1999"},  // a Wednesday: the Monday before, the day itself shown
+        {Day(1999, 3, 1), 1, "01/03/1999"},   // the first date
+        {Day(1999, 2, 20), 1, "20/02/1999"},  // before the series: the spin cannot show 0
+        {Day(2026, 3, 16), 1412, "16/03/2026"},
+    };
+    for (const Case &c : cases) {
+        form->FillOccurrenceList(c.selected);
+        EXPECT_EQ(form->OccurSpin->value(), c.spin) << c.shown;
+        EXPECT_EQ(form->SelDate->displayText(), c.shown);
+        EXPECT_EQ(form->windowTitle(), "Occurrences shown  1999"); // Mondays to 2049 are more than 1999
+        EXPECT_EQ(form->OccurSpin->maximum(), 1999);
+        EXPECT_EQ(SelDateColour(), QColor(Qt::white));
+    }
+}
+
+TEST_F(OccurrenceDialogTest, ShortSeriesLimitsTheSpin)
+{
+    form->SetEditRecord(WeeklyMondays(Day(1999, 3, 1), Day(1999, 3, 29)));
+    form->FillOccurrenceList(Day(1999, 3, 15));
+    EXPECT_EQ(form->windowTitle(), "Occurrences shown  5");
+    EXPECT_EQ(form->OccurSpin->maximum(), 5);
+
+    // Stepping shows each occurrence's date; the spin stops at the count.
+    const char *dates[] = {"01/03/1999", "08/03/1999", "15/03/1999", "22/03/1999", "29/03/1999"};
+    form->OccurSpin->setValue(1);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(form->SelDate->displayText(), dates[n - 1]) << n;
+        form->OccurSpin->stepUp();
+    }
+    EXPECT_EQ(form->OccurSpin->value(), 5);
+    EXPECT_EQ(form->SelDate->displayText(), "29/03/1999");
+
+    // A later fill on a longer series lifts the limit again.
+    form->SetEditRecord(WeeklyMondays(Day(1999, 3, 1), Day(1999, 5, 31)));
+    form->FillOccurrenceList(Day(1999, 5, 31));
+    EXPECT_EQ(form->OccurSpin->maximum(), 14);
+    EXPECT_EQ(form->OccurSpin->value(), 14);
+}
+
+TEST_F(OccurrenceDialogTest, DisableAndEnableKeepCopiesAndColour)
+{
+    form->show();
+    form->FillOccurrenceList(Day(1999, 3, 15));
+    const QString day = QString::number(Day(1999, 3, 15));
+
+    QTest::mouseClick(form->DisableBut, Qt::LeftButton);
+    EXPECT_EQ(SelDateColour(), QColor(Qt::red));
+    EXPECT_EQ(Lines(form->ExeceptionList), QStringList{day});
+    EXPECT_EQ(Lines(form->DisabledListbox), QStringList{"15/03/1999"});
+    EXPECT_EQ(form->OccCount->text(), "1");
+
+    // A second Disable lists the date again.
+    QTest::mouseClick(form->DisableBut, Qt::LeftButton);
+    EXPECT_EQ(Lines(form->ExeceptionList), (QStringList{day, day}));
+    EXPECT_EQ(Lines(form->DisabledListbox), (QStringList{"15/03/1999", "15/03/1999"}));
+    EXPECT_EQ(form->OccCount->text(), "2");
+
+    // One Enable removes one copy: the date is still disabled.
+    QTest::mouseClick(form->EnableBut, Qt::LeftButton);
+    EXPECT_EQ(Lines(form->DisabledListbox), QStringList{"15/03/1999"});
+    EXPECT_EQ(form->OccCount->text(), "1");
+    EXPECT_EQ(SelDateColour(), QColor(Qt::red));
+
+    QTest::mouseClick(form->EnableBut, Qt::LeftButton);
+    EXPECT_TRUE(Lines(form->DisabledListbox).isEmpty());
+    EXPECT_TRUE(Lines(form->ExeceptionList).isEmpty());
+    EXPECT_EQ(form->OccCount->text(), "0");
+    EXPECT_EQ(SelDateColour(), QColor(Qt::white));
+    EXPECT_TRUE(form->Exceptions().Dates().empty());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(OccurrenceDialogTest, SpinColoursDisabledOccurrences)
+{
+    form->FillOccurrenceList(Day(1999, 3, 22));
+    form->DisableButClick();
+    form->OccurSpin->setValue(3);
+    EXPECT_EQ(form->SelDate->displayText(), "15/03/1999");
+    EXPECT_EQ(SelDateColour(), QColor(Qt::white));
+    form->OccurSpin->setValue(4);
+    EXPECT_EQ(form->SelDate->displayText(), "22/03/1999");
+    EXPECT_EQ(SelDateColour(), QColor(Qt::red));
+
+    // A fill selecting a Wednesday after a disabled Monday colours by the Monday.
+    form->FillOccurrenceList(Day(1999, 3, 24));
+    EXPECT_EQ(form->SelDate->displayText(), "24/03/1999");
+    EXPECT_EQ(SelDateColour(), QColor(Qt::red));
+}
+
+TEST_F(OccurrenceDialogTest, TypedDatesAreDisabledAsTyped)
+{
+    form->FillOccurrenceList(Day(1999, 3, 15));
+    // Any date may be typed and disabled, an occurrence or not.
+    TypeDate("16/03/1999");
+    form->DisableButClick();
+    EXPECT_EQ(form->Exceptions().Dates(), std::vector<std::uint16_t>{Day(1999, 3, 16)});
+    EXPECT_EQ(SelDateColour(), QColor(Qt::red));
+
+    // Enable on a typed date that is not disabled removes nothing, and puts SelDate back on
+    // the spin's occurrence.
+    TypeDate("22/03/1999");
+    form->EnableButClick();
+    EXPECT_EQ(form->Exceptions().Size(), 1u);
+    EXPECT_EQ(form->SelDate->displayText(), "15/03/1999");
+    EXPECT_EQ(SelDateColour(), QColor(Qt::white));
+}
+
+TEST_F(OccurrenceDialogTest, NotADateIsReportedAndChangesNothing)
+{
+    form->SetExceptions({Day(1999, 3, 8)});
+    form->ShowExceptionCount(1);
+    form->show();
+    form->FillOccurrenceList(Day(1999, 3, 15));
+
+    struct Case {
+        const char *typed;
+        const char *message;
+    } const cases[] = {
+        {"31/02/2026", "\"31/02/2026\" is not a valid date."},
+        {"15/13/1999", "\"15/13/1999\" is not a valid date."},
+        {"", "\"  /  /    \" is not a valid date."},
+        {"15/03/19", "\"15/03/19  \" is not a valid date."},
+        {"01/01/1969", "\"01/01/1969\" is not a valid date."}, // before the diary's first day
+    };
+    for (const Case &c : cases) {
+        for (QPushButton *button : {form->DisableBut, form->EnableBut}) {
+            dialogs.shown.clear();
+            TypeDate(c.typed);
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_EQ(dialogs.shown.size(), 1u) << c.typed;
+            EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
+            EXPECT_EQ(dialogs.shown[0].Text, c.message);
+            EXPECT_EQ(form->Exceptions().Dates(), std::vector<std::uint16_t>{Day(1999, 3, 8)});
+            EXPECT_EQ(Lines(form->DisabledListbox), QStringList{"08/03/1999"});
+            EXPECT_EQ(form->OccCount->text(), "1");
+            EXPECT_EQ(SelDateColour(), QColor(Qt::white));
+        }
+    }
+    // A day or month of one digit is still a date.
+    TypeDate(" 8/ 3/1999");
+    form->EnableButClick();
+    EXPECT_EQ(form->Exceptions().Size(), 0u);
+}
+
+TEST_F(OccurrenceDialogTest, MonthFirstLocaleReadsAndShowsMonthFirst)
+{
+    const MonthFirstLocale monthFirst;
+    platform::Platform().locale = &monthFirst;
+    form->FillOccurrenceList(Day(1999, 3, 15));
+    EXPECT_EQ(form->SelDate->displayText(), "03/15/1999");
+    TypeDate("03/22/1999");
+    form->DisableButClick();
+    EXPECT_EQ(form->Exceptions().Dates(), std::vector<std::uint16_t>{Day(1999, 3, 22)});
+    form->ShowDisabledDates();
+    EXPECT_EQ(Lines(form->DisabledListbox), QStringList{"03/22/1999"});
+}
+
+TEST_F(OccurrenceDialogTest, ClickingADisabledDateMovesTheSpin)
+{
+    form->SetExceptions({Day(1999, 3, 29), Day(1999, 3, 8)});
+    form->show(); // showing lists them
+    EXPECT_EQ(Lines(form->DisabledListbox), (QStringList{"29/03/1999", "08/03/1999"}));
+    form->FillOccurrenceList(Day(1999, 3, 15));
+
+    struct Case {
+        int row;
+        int spin;
+        const char *shown;
+    } const cases[] = {{0, 5, "29/03/1999"}, {1, 2, "08/03/1999"}};
+    for (const Case &c : cases) {
+        QListWidget *list = form->DisabledListbox;
+        const QRect rect = list->visualItemRect(list->item(c.row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_EQ(form->OccurSpin->value(), c.spin) << c.shown;
+        EXPECT_EQ(form->SelDate->displayText(), c.shown);
+        EXPECT_EQ(SelDateColour(), QColor(Qt::red));
+        EXPECT_EQ(form->windowTitle(), "Occurrences shown  1999");
+    }
+}
+
+TEST_F(OccurrenceDialogTest, ExceptionsComeAndGoWithTheEditor)
+{
+    // The editor fills the list from the record; showing lists the dates, duplicates and all.
+    form->SetExceptions({Day(2000, 1, 3), Day(1999, 3, 8), Day(2000, 1, 3)});
+    EXPECT_EQ(Lines(form->ExeceptionList),
+              (QStringList{QString::number(Day(2000, 1, 3)), QString::number(Day(1999, 3, 8)),
+                           QString::number(Day(2000, 1, 3))}));
+    form->ShowExceptionCount(3);
+    form->show();
+    EXPECT_EQ(Lines(form->DisabledListbox), (QStringList{"03/01/2000", "08/03/1999", "03/01/2000"}));
+    EXPECT_EQ(form->OccCount->text(), "3");
+
+    // What the editor reads back when it stores: in the order added.
+    form->FillOccurrenceList(Day(1999, 3, 15));
+    form->DisableButClick();
+    EXPECT_EQ(form->Exceptions().Dates(),
+              (std::vector<std::uint16_t>{Day(2000, 1, 3), Day(1999, 3, 8), Day(2000, 1, 3), Day(1999, 3, 15)}));
+    form->hide();
+
+    // Opening another entry replaces them.
+    form->SetExceptions({});
+    form->show();
+    EXPECT_TRUE(Lines(form->DisabledListbox).isEmpty());
+    EXPECT_TRUE(Lines(form->ExeceptionList).isEmpty());
+}
+
+TEST_F(OccurrenceDialogTest, The256thDisabledDateIsRefused)
+{
+    std::vector<std::uint16_t> full;
+    for (int i = 0; i < 255; ++i)
+        full.push_back(static_cast<std::uint16_t>(Day(2000, 1, 3) + 7 * i));
+    form->SetExceptions(full);
+    form->ShowExceptionCount(full.size());
+    form->show();
+    form->FillOccurrenceList(Day(1999, 3, 15));
+
+    form->DisableButClick();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
+    EXPECT_EQ(dialogs.shown[0].Text, kTooManyDisabledDates);
+    EXPECT_EQ(form->Exceptions().Dates(), full);
+    EXPECT_EQ(form->DisabledListbox->count(), 255);
+    EXPECT_EQ(form->ExeceptionList->count(), 255);
+    EXPECT_EQ(form->OccCount->text(), "255");
+    EXPECT_EQ(SelDateColour(), QColor(Qt::white));
+
+    // Enabling one makes room again.
+    TypeDate(form->DisabledListbox->item(0)->text());
+    form->EnableButClick();
+    form->FillOccurrenceList(Day(1999, 3, 15));
+    form->DisableButClick();
+    EXPECT_EQ(form->Exceptions().Size(), 255u);
+    EXPECT_EQ(form->Exceptions().Dates().back(), Day(1999, 3, 15));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(OccurrenceDialogTest, ClosingLeavesAllChosenForSaving)
+{
+    TRepeatSaveForm save;
+    editor::RepeatSaveForm() = &save;
+    save.SetChoice(RepeatSaveChoice::ThisAndFuture);
+
+    form->show();
+    QTest::mouseClick(form->ExitBut, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(save.Choice(), RepeatSaveChoice::All);
+
+    // Escape closes it too, and has the same effect.
+    save.SetChoice(RepeatSaveChoice::JustThisOne);
+    form->show();
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(save.Choice(), RepeatSaveChoice::All);
+
+    // Without a repeat-save dialog closing is harmless.
+    editor::RepeatSaveForm() = nullptr;
+    form->show();
+    form->ExitButClick();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(OccurrenceDialogTest, ModalRunEndsWithExit)
+{
+    TRepeatSaveForm save;
+    editor::RepeatSaveForm() = &save;
+    save.SetChoice(RepeatSaveChoice::ThisAndPrevious);
+    form->FillOccurrenceList(Day(1999, 3, 15));
+    QTimer::singleShot(0, form->ExitBut, &QPushButton::click);
+    form->exec();
+    EXPECT_EQ(save.Choice(), RepeatSaveChoice::All);
+}
+
+// A click on the item's round button: only the button and its text take clicks.
+void ClickItem(QRadioButton *item) { QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2)); }
+
+class RepeatChoiceDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::Platform() = {&clock, &dialogs, &launcher, &EnglishLocale()}; }
+
+    platform::FixedClock clock;
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingLauncher launcher;
+};
+
+TEST_F(RepeatChoiceDialogsTest, SaveDialogAsDesigned)
+{
+    TRepeatSaveForm form;
+    EXPECT_EQ(form.windowTitle(), "Select Repeat mode");
+    EXPECT_EQ(form.size(), QSize(205, 137));
+    EXPECT_EQ(form.SelectRepeat->title(), "Change Repeating entry");
+    const char *items[] = {"All", "Just this one", "This and all future", "This and all previous"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(form.SelectRepeatItems[i]->text(), items[i]);
+    EXPECT_EQ(form.Label1->text(), "Set to 'All' if you have Enabled ");
+    EXPECT_EQ(form.Label2->text(), "or Disabled an Occurance.");
+    EXPECT_EQ(form.OkRep->text(), "OK");
+    EXPECT_EQ(form.CancelRep->text(), "Cancel");
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form.Choice(), RepeatSaveChoice::All);
+}
+
+TEST_F(RepeatChoiceDialogsTest, EraseDialogAsDesigned)
+{
+    TRepeatEraseForm form;
+    EXPECT_EQ(form.windowTitle(), "Select Action");
+    EXPECT_EQ(form.size(), QSize(217, 121));
+    EXPECT_EQ(form.SelectRepeat->title(), "Erase Repeating entry");
+    EXPECT_EQ(form.SelectRepeatItems[0]->text(), "All");
+    EXPECT_EQ(form.SelectRepeatItems[1]->text(), "Just this one");
+    EXPECT_EQ(form.OkRep->text(), "OK");
+    EXPECT_EQ(form.CancelRep->text(), "Cancel");
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form.Choice(), RepeatEraseChoice::All);
+}
+
+TEST_F(RepeatChoiceDialogsTest, SaveChoicesRoundTripAndFollowClicks)
+{
+    TRepeatSaveForm form;
+    form.show();
+    const RepeatSaveChoice choices[] = {RepeatSaveChoice::ThisAndPrevious, RepeatSaveChoice::JustThisOne,
+                                        RepeatSaveChoice::ThisAndFuture, RepeatSaveChoice::All};
+    for (RepeatSaveChoice choice : choices) {
+        form.SetChoice(choice);
+        EXPECT_EQ(form.Choice(), choice);
+        EXPECT_TRUE(form.SelectRepeatItems[static_cast<std::size_t>(choice)]->isChecked());
+    }
+    for (std::size_t i : {2u, 3u, 1u, 0u}) {
+        ClickItem(form.SelectRepeatItems[i]);
+        EXPECT_EQ(form.Choice(), static_cast<RepeatSaveChoice>(i));
+    }
+}
+
+TEST_F(RepeatChoiceDialogsTest, EraseChoicesRoundTripAndFollowClicks)
+{
+    TRepeatEraseForm form;
+    form.show();
+    for (RepeatEraseChoice choice : {RepeatEraseChoice::JustThisOne, RepeatEraseChoice::All}) {
+        form.SetChoice(choice);
+        EXPECT_EQ(form.Choice(), choice);
+    }
+    ClickItem(form.SelectRepeatItems[1]);
+    EXPECT_EQ(form.Choice(), RepeatEraseChoice::JustThisOne);
+    ClickItem(form.SelectRepeatItems[0]);
+    EXPECT_EQ(form.Choice(), RepeatEraseChoice::All);
+}
+
+TEST_F(RepeatChoiceDialogsTest, SaveDialogResultsAndChoiceKeptBetweenShowings)
+{
+    TRepeatSaveForm form;
+    QTimer::singleShot(0, &form, [&form] {
+        ClickItem(form.SelectRepeatItems[2]);
+        form.OkRep->click();
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.Choice(), RepeatSaveChoice::ThisAndFuture);
+
+    // Shown again, it still offers the last choice; Cancel answers with the cancel result.
+    QTimer::singleShot(0, &form, [&form] {
+        EXPECT_TRUE(form.SelectRepeatItems[2]->isChecked());
+        form.CancelRep->click();
+    });
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    EXPECT_EQ(form.Choice(), RepeatSaveChoice::ThisAndFuture);
+}
+
+TEST_F(RepeatChoiceDialogsTest, EraseDialogResultsAndChoiceKeptBetweenShowings)
+{
+    TRepeatEraseForm form;
+    QTimer::singleShot(0, &form, [&form] {
+        ClickItem(form.SelectRepeatItems[1]);
+        form.OkRep->click();
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.Choice(), RepeatEraseChoice::JustThisOne);
+
+    QTimer::singleShot(0, form.CancelRep, &QPushButton::click);
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    EXPECT_EQ(form.Choice(), RepeatEraseChoice::JustThisOne);
+
+    // Enter presses the default button, OK.
+    QTimer::singleShot(0, &form, [&form] { QTest::keyClick(&form, Qt::Key_Return); });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+}
+
+} // namespace
+} // namespace tessaryn
