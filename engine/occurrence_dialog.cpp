@@ -78,6 +78,9 @@ QPushButton *MakeButton(const QString &text, const char *name, QWidget *parent, 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
+    // No button answers Enter: a number typed into the spin and confirmed with Enter must not
+    // enable or disable a date.
+    button->setAutoDefault(false);
     return button;
 }
 

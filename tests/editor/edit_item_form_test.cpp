@@ -315,5 +315,41 @@ TEST_F(EditorTest, CrossingOutATodoCarriesTheCalendarDate)
     EXPECT_TRUE(Diary().Entries[3].IsActive());
 }
 
+TEST_F(EditorTest, ADoubleClickInTheDayViewOpensTheLinesEntry)
+{
+    main->SetCalendarDate(QDate(2027, 1, 4)); // a Monday of the fortnightly series
+    main->SelectView(1);
+    ASSERT_EQ(day->DayTimedList->count(), 1);
+    day->DayTimedList->setCurrentRow(0);
+    std::string shown;
+    WhenModal([this, &shown] {
+        shown = editor->Edit1->toPlainText().toStdString();
+        EXPECT_EQ(editor->boxNum->text().toStdString(), "Timed");
+        EXPECT_TRUE(editor->SaveItem->isEnabled());
+        EXPECT_TRUE(editor->RepeatPanel->isVisible());
+        EXPECT_FALSE(day->isVisible()); // the views are hidden while the editor is open
+        editor->Cancel->click();
+    });
+    const QRect line = day->DayTimedList->visualItemRect(day->DayTimedList->item(0));
+    QTest::mouseDClick(day->DayTimedList->viewport(), Qt::LeftButton, {}, line.center());
+    EXPECT_EQ(shown, "Dentist");
+    EXPECT_TRUE(day->isVisible()); // and shown again when it closes
+    EXPECT_FALSE(Diary().FileChanged);
+}
+
+TEST_F(EditorTest, ARepeatingUndatedTodoIsRefused)
+{
+    Open(3, [this](TEditItemForm &form) {
+        form.TodoDated->click(); // undated
+        form.repeatCheck->click();
+        EXPECT_FALSE(form.repeatCheck->isChecked());
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown.back().Text, "Cannot have undated Repeating ToDo");
+        form.SaveItem->click();
+    });
+    EXPECT_EQ(Diary().Entries[3].ItemDate, kNoDate);
+    EXPECT_EQ(Diary().Entries[3].DueDate, kNoDate);
+}
+
 } // namespace
 } // namespace tessaryn::editor

@@ -243,6 +243,18 @@ TEST_F(OccurrenceDialogTest, SpinColoursDisabledOccurrences)
     EXPECT_EQ(form->SelDate->displayText(), "22/03/1999");
     EXPECT_EQ(SelDateColour(), QColor(Qt::red));
 
+    // A number typed into the spin and confirmed with Enter only moves the spin.
+    form->OccurSpin->setValue(1);
+    form->show();
+    form->OccurSpin->setFocus();
+    form->OccurSpin->selectAll();
+    QTest::keyClicks(form->OccurSpin, "4");
+    QTest::keyClick(form->OccurSpin, Qt::Key_Return);
+    EXPECT_EQ(form->SelDate->displayText(), "22/03/1999");
+    EXPECT_EQ(SelDateColour(), QColor(Qt::red));
+    EXPECT_EQ(form->Exceptions().Dates(), std::vector<std::uint16_t>{Day(1999, 3, 22)});
+    EXPECT_TRUE(form->isVisible());
+
     // A fill selecting a Wednesday after a disabled Monday colours by the Monday.
     form->FillOccurrenceList(Day(1999, 3, 24));
     EXPECT_EQ(form->SelDate->displayText(), "24/03/1999");
