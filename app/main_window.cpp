@@ -12,6 +12,7 @@
 #include "data/diary_store.h"
 #include "platform/ini_file.h"
 #include "platform/month_grid.h"
+#include "platform/qt_dates.h"
 #include "platform/services.h"
 #include "platform/spin_button.h"
 
@@ -43,23 +44,10 @@ constexpr int kMainPanelHeight = 137;
 
 QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
-std::chrono::year_month_day ToYmd(const QDate &date)
-{
-    return std::chrono::year{date.year()} / std::chrono::month{static_cast<unsigned>(date.month())} /
-           std::chrono::day{static_cast<unsigned>(date.day())};
-}
+using platform::FromDayNumber;
+using platform::ToYmd;
 
-QDate FromDayNumber(std::uint16_t dayNumber)
-{
-    const auto ymd = DayNumberToDate(dayNumber);
-    return QDate(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                 static_cast<int>(static_cast<unsigned>(ymd.day())));
-}
-
-QDate Today()
-{
-    return FromDayNumber(platform::Platform().clock->Now().Day);
-}
+QDate Today() { return platform::TodayDate(); }
 
 QLabel *MakeLabel(const QString &text, const char *name, QWidget *parent, int x, int y)
 {
@@ -295,15 +283,7 @@ void TForm1::BuildPanel()
     Calendar1 = new platform::MonthGrid(MainPanel);
     Calendar1->setObjectName("Calendar1");
     Calendar1->setGeometry(18, 41, 225, 89);
-    Calendar1->SetDayColour(QColor(0, 255, 255));
-    QFont calendarFont("Arial");
-    calendarFont.setPixelSize(10);
-    calendarFont.setBold(true);
-    Calendar1->setFont(calendarFont);
-    QStringList names;
-    for (int weekday = 0; weekday < 7; ++weekday)
-        names << Text(platform::Platform().locale->ShortDayName(weekday));
-    Calendar1->SetDayNames(names);
+    Calendar1->ApplyDiaryLook();
     connect(Calendar1, &platform::MonthGrid::dateChanged, this, &TForm1::Calendar1Change);
     connect(Calendar1, &platform::MonthGrid::dateActivated, this, &TForm1::showday);
 
@@ -318,19 +298,7 @@ void TForm1::BuildPanel()
     ListWeek = new QListWidget(MainPanel);
     ListWeek->setObjectName("ListWeek");
     ListWeek->setGeometry(3, 55, 14, 80);
-    courier.setBold(true);
-    courier.setPixelSize(9);
-    ListWeek->setFont(courier);
-    ListWeek->setFrameShape(QFrame::NoFrame);
-    ListWeek->setFocusPolicy(Qt::NoFocus);
-    ListWeek->setSelectionMode(QAbstractItemView::NoSelection);
-    ListWeek->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListWeek->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListWeek->setStyleSheet("QListWidget { background: palette(button); color: red; }"
-                            "QListWidget::item { padding: 0px; margin: 0px; }");
-    ListWeek->setUniformItemSizes(true);
-    ListWeek->setTextElideMode(Qt::ElideNone);
-    ListWeek->setSpacing(0);
+    platform::StyleWeekColumn(ListWeek);
 
     ViewRadioGroup = new QGroupBox("View by..", MainPanel);
     ViewRadioGroup->setObjectName("ViewRadioGroup");
@@ -404,15 +372,7 @@ void TForm1::UpdateCaptions(const std::string &path)
     setWindowTitle(Text(date) + "    " + QString::fromStdString(FileNamePart(path)));
 }
 
-void TForm1::FillWeekNumbers()
-{
-    ListWeek->clear();
-    for (std::uint16_t week : MonthRowWeekNumbers(ToYmd(CalendarDate()))) {
-        auto *item = new QListWidgetItem(QString::number(week), ListWeek);
-        item->setSizeHint(QSize(14, 12));
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-}
+void TForm1::FillWeekNumbers() { platform::FillWeekColumn(ListWeek, CalendarDate()); }
 
 void TForm1::Calendar1Change()
 {

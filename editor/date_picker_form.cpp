@@ -4,6 +4,7 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "platform/month_grid.h"
+#include "platform/qt_dates.h"
 #include "platform/services.h"
 #include "platform/spin_button.h"
 #include "views/view_context.h"
@@ -80,38 +81,16 @@ TSetDateForm::TSetDateForm(QWidget *parent) : QDialog(parent)
     Calendar1 = new platform::MonthGrid(this);
     Calendar1->setObjectName("Calendar1");
     Calendar1->setGeometry(18, 41, 225, 89);
-    Calendar1->SetDayColour(QColor(0, 255, 255));
-    QFont calendarFont("Arial");
-    calendarFont.setPixelSize(10);
-    calendarFont.setBold(true);
-    Calendar1->setFont(calendarFont);
-    QStringList names;
-    for (int weekday = 0; weekday < 7; ++weekday)
-        names << Text(platform::Platform().locale->ShortDayName(weekday));
-    Calendar1->SetDayNames(names);
+    Calendar1->ApplyDiaryLook();
     // Not the system's date: today comes from the platform clock like everywhere else.
-    Calendar1->SetSelectedDate(views::TodayDate());
+    Calendar1->SetSelectedDate(platform::TodayDate());
     connect(Calendar1, &platform::MonthGrid::dateChanged, this, [this] { Calendar1Change(); });
 
     // The same look as the main window's week column, so the two calendars read alike.
     ListWeek = new QListWidget(this);
     ListWeek->setObjectName("ListWeek");
     ListWeek->setGeometry(3, 57, 14, 6 * 12);
-    QFont courier("Courier New");
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setBold(true);
-    courier.setPixelSize(9); // 7 points at 96 dots per inch
-    ListWeek->setFont(courier);
-    ListWeek->setFrameShape(QFrame::NoFrame);
-    ListWeek->setFocusPolicy(Qt::NoFocus);
-    ListWeek->setSelectionMode(QAbstractItemView::NoSelection);
-    ListWeek->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListWeek->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListWeek->setStyleSheet("QListWidget { background: palette(button); color: red; }"
-                            "QListWidget::item { padding: 0px; margin: 0px; }");
-    ListWeek->setUniformItemSizes(true);
-    ListWeek->setTextElideMode(Qt::ElideNone);
-    ListWeek->setSpacing(0);
+    platform::StyleWeekColumn(ListWeek);
 
     OkBut = new QPushButton("Set Date", this);
     OkBut->setObjectName("OkBut");
@@ -144,23 +123,15 @@ void TSetDateForm::SetDate(const QDate &date)
 
 QDate TSetDateForm::Date() const { return Calendar1->SelectedDate(); }
 
-void TSetDateForm::FillWeekNumbers()
-{
-    ListWeek->clear();
-    for (std::uint16_t week : MonthRowWeekNumbers(views::ToYmd(Date()))) {
-        auto *item = new QListWidgetItem(QString::number(week), ListWeek);
-        item->setSizeHint(QSize(14, 12));
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-}
+void TSetDateForm::FillWeekNumbers() { platform::FillWeekColumn(ListWeek, Date()); }
 
 void TSetDateForm::Calendar1Change()
 {
-    setWindowTitle(Text(platform::Platform().locale->FormatDate("mmmm d, yyyy", views::ToYmd(Date()))));
+    setWindowTitle(Text(platform::Platform().locale->FormatDate("mmmm d, yyyy", platform::ToYmd(Date()))));
     FillWeekNumbers();
 }
 
-void TSetDateForm::BitBtn5Click() { Calendar1->SetSelectedDate(views::TodayDate()); }
+void TSetDateForm::BitBtn5Click() { Calendar1->SetSelectedDate(platform::TodayDate()); }
 // QDate holds the day to the length of the new month, so 29 February becomes 28 February in a
 // common year and the 31st the last day of a shorter month; the year carries over by itself.
 void TSetDateForm::SpinYearUpClick() { Calendar1->SetSelectedDate(Date().addYears(1)); }

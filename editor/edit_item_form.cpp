@@ -12,6 +12,7 @@
 #include "engine/occurrence_dialog.h"
 #include "engine/occurrence_list.h"
 #include "platform/busy_cursor.h"
+#include "platform/qt_dates.h"
 #include "platform/services.h"
 #include "views/day_form.h"
 #include "views/view_context.h"
@@ -425,7 +426,7 @@ void TEditItemForm::BuildRepeatPanel()
 
 std::uint16_t TEditItemForm::CalendarDay() const
 {
-    return DateToDayNumber(views::ToYmd(app::Form1()->CalendarDate()));
+    return platform::DayNumberOf(app::Form1()->CalendarDate());
 }
 
 int TEditItemForm::TodoListChoice() const
@@ -782,11 +783,11 @@ void TEditItemForm::PickDate(QLineEdit *field, bool fromCalendar)
     QDate start = app::Form1()->CalendarDate();
     if (!fromCalendar) {
         if (const auto day = ParseDateField(Ansi(field->displayText()), Locale()))
-            start = views::FromDayNumber(*day);
+            start = platform::FromDayNumber(*day);
     }
     picker->SetDate(start);
     if (picker->exec() == QDialog::Accepted)
-        field->setText(Text(DateFieldText(DateToDayNumber(views::ToYmd(picker->Date())), Locale())));
+        field->setText(Text(DateFieldText(platform::DayNumberOf(picker->Date()), Locale())));
 }
 
 void TEditItemForm::DateStartDblClick() { PickDate(DateStart, false); }

@@ -1,6 +1,12 @@
 #include "platform/month_grid.h"
 
+#include "data/ansi_text.h"
+#include "data/date_rules.h"
+#include "platform/qt_dates.h"
+#include "platform/services.h"
+
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -127,6 +133,48 @@ void MonthGrid::keyPressEvent(QKeyEvent *event)
     default: QWidget::keyPressEvent(event); return;
     }
     SetSelectedDate(date_.addDays(step));
+}
+
+void MonthGrid::ApplyDiaryLook()
+{
+    SetDayColour(QColor(0, 255, 255));
+    QFont calendarFont("Arial");
+    calendarFont.setPixelSize(10);
+    calendarFont.setBold(true);
+    setFont(calendarFont);
+    QStringList names;
+    for (int weekday = 0; weekday < 7; ++weekday)
+        names << QString::fromStdString(AnsiToUtf8(Platform().locale->ShortDayName(weekday)));
+    SetDayNames(names);
+}
+
+void StyleWeekColumn(QListWidget *list)
+{
+    QFont courier("Courier New");
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setBold(true);
+    courier.setPixelSize(9);
+    list->setFont(courier);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet("QListWidget { background: palette(button); color: red; }"
+                        "QListWidget::item { padding: 0px; margin: 0px; }");
+    list->setUniformItemSizes(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setSpacing(0);
+}
+
+void FillWeekColumn(QListWidget *list, const QDate &date)
+{
+    list->clear();
+    for (std::uint16_t week : MonthRowWeekNumbers(ToYmd(date))) {
+        auto *item = new QListWidgetItem(QString::number(week), list);
+        item->setSizeHint(QSize(list->width(), 12));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 } // namespace tessaryn::platform

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QWidget>
 
+class QListWidget;
+
 namespace tessaryn::platform {
 
 class MonthGrid : public QWidget {
@@ -23,6 +25,9 @@ public:
 
     // The grid row (0..5) and column (0 Monday .. 6) of a day of the shown month.
     static QPoint CellOf(const QDate &date);
+
+    // The look the diary's calendars share: aqua, bold, the locale's short weekday names.
+    void ApplyDiaryLook();
 
 signals:
     void dateChanged(const QDate &date);
@@ -42,5 +47,10 @@ private:
     QStringList dayNames_;
     QColor background_;
 };
+
+// The red column of week numbers beside a month grid: 12-pixel rows, no frame, no focus.
+void StyleWeekColumn(QListWidget *list);
+// Fills it with the ISO week numbers of the six rows of `date`'s month.
+void FillWeekColumn(QListWidget *list, const QDate &date);
 
 } // namespace tessaryn::platform

@@ -3,6 +3,7 @@
 // checks, and the year planner's request to come back after the day view closes.
 
 #include "engine/list_context.h"
+#include "platform/qt_dates.h"
 
 #include <QDate>
 
@@ -19,8 +20,8 @@ ListContext MakeListContext();
 // brings the year view back.
 bool &ReturnToYearView();
 
-std::chrono::year_month_day ToYmd(const QDate &date);
-QDate FromDayNumber(std::uint16_t dayNumber);
-QDate TodayDate();
+using platform::FromDayNumber;
+using platform::TodayDate;
+using platform::ToYmd;
 
 } // namespace tessaryn::views
