@@ -198,8 +198,8 @@ Period PeriodOf(const TDataStore &e)
     }
 }
 
-// First day of the candidate period (one whose index from S's period is a multiple of N) that
-// holds `day` or follows it, and the day after that period's end.
+// A rule's periods (days, weeks, months or years) are numbered from the one that holds S. A
+// candidate period is one whose number is a multiple of N; only those can hold an occurrence.
 struct Span {
     int Begin;
     int End; // exclusive
@@ -207,95 +207,68 @@ struct Span {
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-Span CandidateAtOrAfter(const TDataStore &e, Period period, int day)
+int YearOf(int dayNumber)
 {
-    const int s = e.ItemDate;
-    const int n = Interval(e);
-    switch (period) {
-    case Period::Day: {
-        const int k = day <= s ? 0 : (day - s + n - 1) / n;
-        const int d = s + k * n;
-        return {d, d + 1};
-    }
-    case Period::Week: {
-        const int start = WeekStart(e);
-        const int first = WeekBegin(s, start);
-        const int weeks = FloorDiv(WeekBegin(day, start) - first, 7);
-        const int k = weeks <= 0 ? 0 : (weeks + n - 1) / n * n;
-        const int begin = first + 7 * k;
-        return {begin, begin + 7};
-    }
-    case Period::Month: {
-        const int first = MonthIndexOf(s);
-        const int months = MonthIndexOf(day) - first;
-        const int k = months <= 0 ? 0 : (months + n - 1) / n * n;
-        const int index = first + k; // 12 x year + month
-        const int year = (index - 1) / 12;
-        const int month = index - 12 * year;
-        const int begin = DaysFromCivil(year, month, 1);
-        return {begin, begin + DaysInMonth(year, month)};
-    }
-    case Period::Year: {
-        int y, m, d;
-        CivilFromDays(s, y, m, d);
-        int dy, dm, dd;
-        CivilFromDays(day, dy, dm, dd);
-        int years = dy - y;
-        years = years <= 0 ? 0 : (years + n - 1) / n * n;
-        const int begin = DaysFromCivil(y + years, 1, 1);
-        return {begin, DaysFromCivil(y + years + 1, 1, 1)};
-    }
-    case Period::Never: break;
-    }
-    return {day, day + 1};
+    int y, m, d;
+    CivilFromDays(dayNumber, y, m, d);
+    return y;
 }
 
-// The last candidate period that begins on or before `day`, or an empty span before S's.
-Span CandidateAtOrBefore(const TDataStore &e, Period period, int day)
+// The number of the period that holds `day` (negative before S's).
+int PeriodNumber(const TDataStore &e, Period period, int day)
 {
     const int s = e.ItemDate;
-    const int n = Interval(e);
     switch (period) {
-    case Period::Day: {
-        if (day < s)
-            return {s - 1, s - 1};
-        const int d = s + (day - s) / n * n;
-        return {d, d + 1};
+    case Period::Day: return day - s;
+    case Period::Week: return FloorDiv(WeekBegin(day, WeekStart(e)) - WeekBegin(s, WeekStart(e)), 7);
+    case Period::Month: return MonthIndexOf(day) - MonthIndexOf(s);
+    case Period::Year: return YearOf(day) - YearOf(s);
+    case Period::Never: break;
     }
+    return 0;
+}
+
+// The days of period number k.
+Span PeriodSpan(const TDataStore &e, Period period, int k)
+{
+    const int s = e.ItemDate;
+    switch (period) {
+    case Period::Day: return {s + k, s + k + 1};
     case Period::Week: {
-        const int start = WeekStart(e);
-        const int first = WeekBegin(s, start);
-        const int weeks = FloorDiv(WeekBegin(day, start) - first, 7);
-        if (weeks < 0)
-            return {first - 1, first - 1};
-        const int begin = first + 7 * (weeks / n * n);
+        const int begin = WeekBegin(s, WeekStart(e)) + 7 * k;
         return {begin, begin + 7};
     }
     case Period::Month: {
-        const int first = MonthIndexOf(s);
-        const int months = MonthIndexOf(day) - first;
-        if (months < 0)
-            return {s - 1, s - 1};
-        const int index = first + months / n * n;
+        const int index = MonthIndexOf(s) + k; // 12 x year + month
         const int year = (index - 1) / 12;
         const int month = index - 12 * year;
         const int begin = DaysFromCivil(year, month, 1);
         return {begin, begin + DaysInMonth(year, month)};
     }
     case Period::Year: {
-        int y, m, d;
-        CivilFromDays(s, y, m, d);
-        int dy, dm, dd;
-        CivilFromDays(day, dy, dm, dd);
-        const int years = dy - y;
-        if (years < 0)
-            return {s - 1, s - 1};
-        const int target = y + years / n * n;
-        return {DaysFromCivil(target, 1, 1), DaysFromCivil(target + 1, 1, 1)};
+        const int year = YearOf(s) + k;
+        return {DaysFromCivil(year, 1, 1), DaysFromCivil(year + 1, 1, 1)};
     }
     case Period::Never: break;
     }
-    return {day, day + 1};
+    return {s, s + 1};
+}
+
+// The first candidate period that holds `day` or follows it.
+Span CandidateAtOrAfter(const TDataStore &e, Period period, int day)
+{
+    const int n = Interval(e);
+    const int p = PeriodNumber(e, period, day);
+    return PeriodSpan(e, period, p <= 0 ? 0 : (p + n - 1) / n * n);
+}
+
+// The last candidate period that holds `day` or precedes it; empty before S's period.
+Span CandidateAtOrBefore(const TDataStore &e, Period period, int day)
+{
+    const int p = PeriodNumber(e, period, day);
+    if (p < 0)
+        return {0, 0};
+    return PeriodSpan(e, period, p / Interval(e) * Interval(e));
 }
 
 // For a yearly rule only one day of a candidate year can match: S's month and day.
