@@ -140,8 +140,7 @@ protected:
         app::ViewWindows()[1] = nullptr;
         views::DayForm() = nullptr;
         day.reset();
-        for (auto *global : {&EditItemForm()})
-            *global = nullptr;
+        EditItemForm() = nullptr;
         OccurForm() = nullptr;
         RepeatSaveForm() = nullptr;
         RepeatEraseForm() = nullptr;
@@ -257,7 +256,6 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
     EXPECT_EQ(added.ItemDate, kToday + 4);
     EXPECT_EQ(added.StartTime, 12 * 60 + 30);
     EXPECT_EQ(added.RecordIndex, 5u);
-    EXPECT_FALSE(editor->erase->isEnabled() && false);
 }
 
 TEST_F(EditorTest, EraseIsOffForANewEntryAndEmptiesAOneOff)
