@@ -545,6 +545,9 @@ WindowBounds BoundsOf(const QWidget *window)
 
 void Apply(QWidget *window, const WindowBounds &bounds)
 {
+    // No window is meant to be empty: a size of 0 is a file written before that window existed.
+    if (bounds.Width <= 0 || bounds.Height <= 0)
+        return;
     window->move(bounds.Left, bounds.Top);
     window->resize(bounds.Width, bounds.Height);
 }

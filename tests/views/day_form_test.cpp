@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -221,6 +222,29 @@ TEST_F(DayFormTest, DrawingFixesColoursAndTheExtent)
         widest = std::max(widest, day->DayTimedList->LineWidth(row));
     EXPECT_EQ(day->DayTimedList->HorizontalExtent(), widest);
     EXPECT_GT(widest, 42);
+}
+
+TEST_F(DayFormTest, BoundsFromTheConfigurationFile)
+{
+    // A second start, with the day window made before the main window first shows, as main() does.
+    TearDown();
+    QFile ini(dir.filePath("bounds.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Day Window]\ntop=40\nleft=30\nwidth=700\nheight=500\n[Week Window]\nwidth=0\nheight=0\n");
+    ini.close();
+    main = std::make_unique<app::TForm1>(std::vector<std::string>{}, dir.filePath("bounds.ini").toStdString());
+    app::Form1() = main.get();
+    day = std::make_unique<TDayForm>();
+    DayForm() = day.get();
+    app::ViewWindows()[1] = day.get();
+    main->show();
+    EXPECT_EQ(day->size(), QSize(700, 500));
+
+    // Written back on closing as they are; a zero size read for a window is never applied.
+    main->close();
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains("width=700")) << text.toStdString();
 }
 
 } // namespace
