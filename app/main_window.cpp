@@ -529,9 +529,12 @@ void TForm1::FirstShow()
     DiaryStore &store = Diary();
     store.Reset();
     const std::string path = arguments_.empty() ? std::string() : arguments_.front();
+    bool refused = false;
     if (!path.empty() && QFileInfo::exists(QString::fromStdString(path)))
-        files_->LoadFile(path, false);
-    store.CurrentFileName = path;
+        refused = !files_->LoadFile(path, false);
+    // A missing file becomes the diary's name, so Save makes it; a file that was refused keeps
+    // no name, so that a Save can never write the empty diary over it.
+    store.CurrentFileName = refused ? std::string() : path;
     ReadConfigurationFile();
 }
 

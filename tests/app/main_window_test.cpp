@@ -114,6 +114,23 @@ TEST_F(MainWindowTest, AMissingCommandLineFileIsSavedThereWithoutAsking)
     EXPECT_EQ(platform::LoadDiaryFile(Path("new.ivr")).Diary.Entries[0].ItemText, "First entry");
 }
 
+TEST_F(MainWindowTest, ARefusedCommandLineFileIsNeverSavedOver)
+{
+    QFile notes(dir.filePath("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("my notes, not a diary");
+    notes.close();
+    Start({Path("notes.txt")});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Text, "This is not an Ivarel file !");
+    EXPECT_EQ(Diary().CurrentFileName, "");
+    dialogs.saveAnswers = {std::nullopt};
+    window->Save1->trigger(); // asks for a name instead of writing over the refused file
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), QByteArray("my notes, not a diary"));
+}
+
 TEST_F(MainWindowTest, WeekColumnAndSteppers)
 {
     TForm1 &w = Start();
