@@ -707,8 +707,9 @@ void TEditItemForm::DurationChange()
 
 void TEditItemForm::Subt30ButClick()
 {
+    // Only a start at least half an hour after midnight has an alarm time half an hour before.
     const int t = Minutes(Time->time());
-    if (t > 30)
+    if (t >= 30)
         AlarmTime->setTime(TimeOf(t - 30));
 }
 

@@ -335,6 +335,36 @@ TEST_F(EditorTest, ADoubleClickInTheDayViewOpensTheLinesEntry)
     EXPECT_FALSE(Diary().FileChanged);
 }
 
+TEST_F(EditorTest, TimesAndTheHalfHourAlarm)
+{
+    Open(0, [](TEditItemForm &form) {
+        struct Case {
+            QTime start;
+            QTime alarm;
+        } cases[] = {{QTime(0, 20), QTime(6, 0)}, {QTime(0, 30), QTime(0, 0)}, {QTime(10, 0), QTime(9, 30)}};
+        for (const Case &c : cases) {
+            form.AlarmTime->setTime(QTime(6, 0));
+            form.Time->setTime(c.start);
+            form.Subt30But->click();
+            EXPECT_EQ(form.AlarmTime->time(), c.alarm) << c.start.toString().toStdString();
+        }
+        // A duration that passes midnight wraps, ends before the start and is taken back to 0.
+        form.Time->setTime(QTime(23, 0));
+        form.DureHSpin->setValue(2);
+        EXPECT_EQ(form.EndTime->time(), QTime(23, 0));
+        EXPECT_EQ(form.DureHSpin->value(), 0);
+        EXPECT_EQ(form.DureMSpin->value(), 0);
+        // Sixty minutes is not a duration's minute: it goes back to 0 with a beep.
+        form.Time->setTime(QTime(10, 0));
+        form.DureHSpin->setValue(1);
+        form.DureMSpin->setValue(60);
+        EXPECT_EQ(form.DureMSpin->value(), 0);
+        EXPECT_EQ(form.EndTime->time(), QTime(11, 0));
+        form.Cancel->click();
+    });
+    EXPECT_GE(dialogs.beeps, 1);
+}
+
 TEST_F(EditorTest, ARepeatingUndatedTodoIsRefused)
 {
     Open(3, [this](TEditItemForm &form) {
