@@ -456,8 +456,8 @@ void TForm1::MinuteTimerTimer()
 
 void TForm1::BeepTimerTimer()
 {
-    // The alarm window swaps its two bells on this tick once it exists.
-    bellShown_ = !bellShown_;
+    if (BellTick)
+        BellTick();
     platform::Platform().dialogs->Beep();
 }
 

@@ -64,6 +64,8 @@ public:
     std::function<void()> AlarmScan;
     // Run when a loaded diary replaces the store: the year planner's cache is dropped.
     std::function<void()> DiaryReplaced;
+    // Run on every tick of the beep timer before the beep: the alarm window swaps its bells.
+    std::function<void()> BellTick;
     // Run when "Large Fonts (Month View)" changes: the month view applies its size.
     std::function<void()> LargeFontsChanged;
 
@@ -143,7 +145,6 @@ private:
     int heightWithToolBar_ = 0;
     int viewIndex_ = 0;
     int findPosition_ = 0;
-    bool bellShown_ = true;
     // Bounds read for the day, week, month and year windows, kept for the ones not built yet.
     std::array<WindowBounds, 4> pendingViews_{};
 };
