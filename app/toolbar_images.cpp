@@ -1,5 +1,7 @@
 #include "app/toolbar_images.h"
 
+#include "platform/arrow_icon.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,15 +10,6 @@
 namespace tessaryn::app {
 
 namespace {
-
-QPixmap Canvas(int width, int height)
-{
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(width, height) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
 
 void DrawFolder(QPainter &p)
 {
@@ -73,7 +66,7 @@ void DrawDatabase(QPainter &p)
 
 QIcon ToolBarIcon(ToolImage image)
 {
-    QPixmap pixmap = Canvas(50, 20);
+    QPixmap pixmap = platform::Canvas(QSize(50, 20));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const char *label = "";
@@ -96,7 +89,7 @@ QIcon ToolBarIcon(ToolImage image)
 
 QIcon TodayGlyph()
 {
-    QPixmap pixmap = Canvas(16, 16);
+    QPixmap pixmap = platform::Canvas(QSize(16, 16));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(90, 90, 90), 1));

@@ -11,6 +11,7 @@
 #include "editor/repeat_save_form.h"
 #include "engine/occurrence_dialog.h"
 #include "engine/occurrence_list.h"
+#include "platform/arrow_icon.h"
 #include "platform/busy_cursor.h"
 #include "platform/qt_dates.h"
 #include "platform/services.h"
@@ -96,9 +97,7 @@ QTime TimeOf(int minutes) { return QTime((minutes / 60) % 24, minutes % 60); }
 // The pictures of the cross-out and enable buttons and of the crossed-out mark.
 QIcon ButtonPicture(bool cross)
 {
-    QPixmap pixmap(QSize(28, 28) * qApp->devicePixelRatio());
-    pixmap.setDevicePixelRatio(qApp->devicePixelRatio());
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = platform::Canvas(QSize(28, 28));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     if (cross) {
@@ -165,10 +164,7 @@ void TEditItemForm::BuildTopLeft()
     Image1 = Named(new QLabel(this), "Image1");
     Image1->setGeometry(0, 8, 178, 90);
     {
-        const qreal ratio = qApp->devicePixelRatio();
-        QPixmap page(QSize(178, 90) * ratio);
-        page.setDevicePixelRatio(ratio);
-        page.fill(Qt::transparent);
+        QPixmap page = platform::Canvas(QSize(178, 90));
         QPainter p(&page);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(0, 110, 110), 1));

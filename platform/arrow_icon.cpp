@@ -1,18 +1,26 @@
 #include "platform/arrow_icon.h"
 
 #include <QGuiApplication>
+#include <QtMath>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
 
 namespace tessaryn::platform {
 
-QIcon ArrowIcon(Qt::ArrowType direction, QSize size)
+QPixmap Canvas(QSize size, qreal ratio)
 {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(size * ratio);
+    if (ratio <= 0)
+        ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+QIcon ArrowIcon(Qt::ArrowType direction, QSize size)
+{
+    QPixmap pixmap = Canvas(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -1,10 +1,11 @@
 #include "views/line_icons.h"
 
+#include "platform/arrow_icon.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtMath>
 
 #include <map>
 #include <utility>
@@ -147,10 +148,7 @@ void DrawPriority(QPainter &p, int priority)
 
 QPixmap Draw(IconId id, qreal ratio)
 {
-    const QSize size = IconSize(id);
-    QPixmap pixmap(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = platform::Canvas(IconSize(id), ratio);
     if (id == IconId::Clear)
         return pixmap;
 
