@@ -1,0 +1,178 @@
+// tessaryn-screens: renders every window and dialog of the program on the offscreen platform
+// into PNG files, with the sample diary, a fixed clock (Thursday 24 December 2026, 10:00) and
+// the English locale. A change that moves pixels shows as a changed picture.
+//
+//   tessaryn-screens [OUTPUT_FOLDER]     (default: the source tree's docs/screens)
+
+#include "app/main_window.h"
+#include "data/diary_store.h"
+#include "data/locale_format.h"
+#include "editor/date_picker_form.h"
+#include "editor/edit_item_form.h"
+#include "editor/memo_form.h"
+#include "editor/repeat_erase_form.h"
+#include "editor/repeat_save_form.h"
+#include "engine/occurrence_dialog.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/program_launcher.h"
+#include "platform/services.h"
+#include "views/day_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using namespace tessaryn;
+
+namespace {
+
+QString outputFolder;
+int failures = 0;
+
+void Save(QWidget *window, const QString &name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(outputFolder).filePath(name + ".png");
+    if (window == nullptr || !window->grab().save(path, "PNG")) {
+        std::fprintf(stderr, "tessaryn-screens: could not draw %s\n", qPrintable(path));
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
+// Runs `open`, which shows a modal window and waits for it; once it is up its picture is saved,
+// `inside` runs (it may open further modal windows) and the window is closed.
+void CaptureModal(const QString &name, const std::function<void()> &open,
+                  const std::function<void(QWidget *)> &inside = {})
+{
+    QTimer::singleShot(0, [name, inside] {
+        QWidget *window = QApplication::activeModalWidget();
+        Save(window, name);
+        if (inside && window != nullptr)
+            inside(window);
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+    });
+    open();
+}
+
+// The record of the sample diary with this text (Windows-1252).
+int RecordOf(const char *text)
+{
+    const std::vector<TDataStore> &entries = Diary().Entries;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].ItemText == text && entries[i].ItemType >= kTimed && entries[i].ItemType <= kTodo)
+            return static_cast<int>(i);
+    std::fprintf(stderr, "tessaryn-screens: the sample has no entry \"%s\"\n", text);
+    ++failures;
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TESSARYN_SOURCE_DIR "/docs/screens");
+    if (!QDir().mkpath(outputFolder)) {
+        std::fprintf(stderr, "tessaryn-screens: cannot make %s\n", qPrintable(outputFolder));
+        return 1;
+    }
+
+    platform::FixedClock clock({20811, 10 * 60, 0}); // Thursday 24 December 2026, 10:00
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingLauncher launcher;
+    platform::Platform() = {&clock, &dialogs, &launcher, &EnglishLocale()};
+
+    // A configuration file of its own, so nothing of the user's is read or written.
+    QTemporaryDir configuration;
+    app::TForm1 mainWindow({TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
+                           configuration.filePath("Ivarel.Ini").toStdString());
+    app::Form1() = &mainWindow;
+    mainWindow.SaveConfigMenu->setChecked(false);
+    editor::TEditItemForm editForm;
+    editor::EditItemForm() = &editForm;
+    TOccurForm occurForm;
+    OccurForm() = &occurForm;
+    editor::TRepeatSaveForm repeatSaveForm;
+    editor::RepeatSaveForm() = &repeatSaveForm;
+    editor::TRepeatEraseForm repeatEraseForm;
+    editor::RepeatEraseForm() = &repeatEraseForm;
+    editor::TSetDateForm setDateForm;
+    editor::SetDateForm() = &setDateForm;
+    editor::TMemoForm memoForm;
+    editor::MemoForm() = &memoForm;
+    views::TDayForm dayForm;
+    views::DayForm() = &dayForm;
+    app::ViewWindows()[1] = &dayForm;
+    dayForm.OpenEntry = [](const DayItem &item, int row, const char *box) {
+        editor::EditItemForm()->EditListLine(item.EntryIndex, row, item.EntryType, box);
+    };
+    dayForm.StartEntry = [](int type) { editor::EditItemForm()->StartNewEntry(type); };
+
+    mainWindow.show();
+    Save(&mainWindow, "main_window");
+
+    mainWindow.SelectView(1);
+    Save(&dayForm, "day_view");
+    dayForm.ShowTodos1->trigger();
+    Save(&dayForm, "day_view_todos");
+    dayForm.ShowTodos1->trigger();
+    dayForm.resize(1000, 700);
+    Save(&dayForm, "day_view_large");
+    dayForm.resize(562, 419);
+
+    struct EditorPicture {
+        const char *name;
+        const char *entry;
+        int type; // the line type the editor opens with
+    };
+    const EditorPicture editors[] = {
+        {"editor_timed", "Dentist appointment", kTimed},
+        {"editor_timed_weekly", "Team meeting", kTimed},
+        {"editor_untimed", "Grocery list (\xA3 40 budget)", kUntimed},
+        {"editor_untimed_monthly_date", "Pay rent", kUntimed},
+        {"editor_untimed_monthly_day", "Volunteer shifts", kUntimed},
+        {"editor_untimed_yearly", "Tax return due", kUntimed},
+        {"editor_anniversary", "Grandma's birthday", kAnniversary},
+        {"editor_todo", "Quarterly report", kTodo},
+        {"editor_todo_crossed", "Renew passport", kTodo},
+    };
+    for (const EditorPicture &picture : editors) {
+        const int record = RecordOf(picture.entry);
+        if (record < 0)
+            continue;
+        CaptureModal(picture.name, [&] { editForm.EditListLine(record, 0, picture.type, "Timed"); });
+    }
+    CaptureModal("editor_new_timed", [&] { editForm.StartNewEntry(0); });
+
+    // The editor's dialogs, opened from the editor as a person would.
+    const int yoga = RecordOf("Yoga class");
+    if (yoga >= 0)
+        CaptureModal("editor_yoga", [&] { editForm.EditListLine(yoga, 0, kTimed, "Timed"); },
+                     [&](QWidget *) {
+                         CaptureModal("occurrences", [&] { editForm.OccutBut->click(); });
+                         CaptureModal("date_picker", [&] { editForm.DateStartDblClick(); });
+                         // Cancelling the choice closes the editor too, so this comes last.
+                         CaptureModal("repeat_save", [&] { editForm.SaveItem->click(); });
+                     });
+    if (yoga >= 0)
+        CaptureModal("editor_yoga_again", [&] { editForm.EditListLine(yoga, 0, kTimed, "Timed"); },
+                     [&](QWidget *) { CaptureModal("repeat_erase", [&] { editForm.erase->click(); }); });
+    const int groceries = RecordOf("Grocery list (\xA3 40 budget)");
+    if (groceries >= 0)
+        CaptureModal("editor_groceries", [&] { editForm.EditListLine(groceries, 0, kUntimed, "unTimed"); },
+                     [&](QWidget *) { CaptureModal("memo", [&] { editForm.MemoBut->click(); }); });
+
+    mainWindow.SelectView(0);
+    return failures == 0 ? 0 : 1;
+}
