@@ -471,7 +471,7 @@ void TForm1::Find1Click()
 
 void TForm1::FindDialog1Find()
 {
-    const std::vector<TDataStore> &entries = Diary().Entries;
+    const std::vector<DiaryEntry> &entries = Diary().Entries;
     const std::optional<std::size_t> match = FindNext(entries, findPosition_, FindDialog1->Options());
     if (!match) {
         platform::Platform().dialogs->Message(platform::MessageKind::Information, "Text not found", true);

@@ -31,12 +31,12 @@ bool Matches(const std::string &itemText, const FindOptions &options)
 
 } // namespace
 
-int FindStartPosition(const std::vector<TDataStore> &entries, bool down)
+int FindStartPosition(const std::vector<DiaryEntry> &entries, bool down)
 {
     return down ? static_cast<int>(entries.size()) - 1 : 0;
 }
 
-std::optional<std::size_t> FindNext(const std::vector<TDataStore> &entries, int &position,
+std::optional<std::size_t> FindNext(const std::vector<DiaryEntry> &entries, int &position,
                                     const FindOptions &options)
 {
     const int last = static_cast<int>(entries.size()) - 1;
@@ -52,7 +52,7 @@ std::optional<std::size_t> FindNext(const std::vector<TDataStore> &entries, int 
             position += step;
             if (examined < 0 || examined > last)
                 continue;
-            const TDataStore &record = entries[static_cast<std::size_t>(examined)];
+            const DiaryEntry &record = entries[static_cast<std::size_t>(examined)];
             if (record.ItemType != kEmptySlot && Matches(record.ItemText, options))
                 return static_cast<std::size_t>(examined);
         }

@@ -11,9 +11,9 @@ namespace tessaryn::bench {
 namespace {
 
 // Built once: generating the diary takes far longer than one parse.
-const std::vector<TDataStore> &LargeStore()
+const std::vector<DiaryEntry> &LargeStore()
 {
-    static const std::vector<TDataStore> store = MakeLargeDiary();
+    static const std::vector<DiaryEntry> store = MakeLargeDiary();
     return store;
 }
 
@@ -45,7 +45,7 @@ BENCHMARK(BM_ParseDiary)->Unit(benchmark::kMillisecond);
 
 void BM_BuildDiaryImage(benchmark::State &state)
 {
-    const std::vector<TDataStore> &store = LargeStore();
+    const std::vector<DiaryEntry> &store = LargeStore();
     std::size_t bytes = 0;
     for (auto _ : state) {
         BuildResult result = BuildDiaryImage(store);

@@ -51,9 +51,9 @@ std::string Rules(std::mt19937 &rng, int kind)
     }
 }
 
-TDataStore RepeatingEntry(std::mt19937 &rng, int kind, int start, std::uint8_t type)
+DiaryEntry RepeatingEntry(std::mt19937 &rng, int kind, int start, std::uint8_t type)
 {
-    TDataStore e;
+    DiaryEntry e;
     e.ItemType = type;
     e.ItemDate = static_cast<std::uint16_t>(start);
     e.DueDate = static_cast<std::uint16_t>(type == kTodo ? start + rng() % 10 : 0);
@@ -78,10 +78,10 @@ TDataStore RepeatingEntry(std::mt19937 &rng, int kind, int start, std::uint8_t t
 // Mixed entries of every type over the last ten years, four in five repeating: weekly rules
 // most often, then monthly and yearly ones; daily repeats mostly end after a week or two, as
 // holidays and courses do, and half of all rules end within two years.
-std::vector<TDataStore> MixedStore(int count)
+std::vector<DiaryEntry> MixedStore(int count)
 {
     std::mt19937 rng(42);
-    std::vector<TDataStore> entries;
+    std::vector<DiaryEntry> entries;
     static constexpr int kKinds[10] = {kDaily, kWeekly, kWeekly, kWeekly, kWeekly, kMonthlyByDate, kMonthlyByDate,
                                        kMonthlyByDay, kYearly, kYearly};
     // Timed 40 %, untimed 35 %, anniversaries 15 %, to-dos 10 %, most of them done (crossed out).
@@ -90,7 +90,7 @@ std::vector<TDataStore> MixedStore(int count)
         const std::uint8_t type = kTypes[rng() % 20];
         const int start = kToday - 3650 + static_cast<int>(rng() % 3700);
         const int kind = kKinds[rng() % 10];
-        TDataStore e = RepeatingEntry(rng, kind, start, type);
+        DiaryEntry e = RepeatingEntry(rng, kind, start, type);
         if (kind == kDaily)
             e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(start + 3 + rng() % 12);
         else if (rng() % 2 == 0)
@@ -107,13 +107,13 @@ std::vector<TDataStore> MixedStore(int count)
 }
 
 // Repeating to-dos of list 0 whose first dates lie `fromYears`..`toYears` years before today.
-std::vector<TDataStore> RepeatingTodos(int count, int firstDayLow, int firstDayHigh)
+std::vector<DiaryEntry> RepeatingTodos(int count, int firstDayLow, int firstDayHigh)
 {
     std::mt19937 rng(7);
-    std::vector<TDataStore> entries;
+    std::vector<DiaryEntry> entries;
     for (int i = 0; i < count; ++i) {
         const int start = firstDayLow + static_cast<int>(rng() % static_cast<unsigned>(firstDayHigh - firstDayLow + 1));
-        TDataStore e = RepeatingEntry(rng, static_cast<int>(rng() % 5), start, kTodo);
+        DiaryEntry e = RepeatingEntry(rng, static_cast<int>(rng() % 5), start, kTodo);
         e.ItemFlags &= static_cast<std::uint8_t>(~0x01);
         e.TodoListIndex = 0;
         e.RepeatInfo.RepeatEnd = kNoDate;
@@ -133,7 +133,7 @@ ListContext Context(ViewChoice view)
     return c;
 }
 
-void List(const std::vector<TDataStore> &entries, std::uint16_t target, std::uint16_t row, int day,
+void List(const std::vector<DiaryEntry> &entries, std::uint16_t target, std::uint16_t row, int day,
           const ListContext &context, ListingSink &sink)
 {
     const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
@@ -145,7 +145,7 @@ void List(const std::vector<TDataStore> &entries, std::uint16_t target, std::uin
 void BM_OccursOn(benchmark::State &state)
 {
     std::mt19937 rng(3);
-    std::vector<TDataStore> rules;
+    std::vector<DiaryEntry> rules;
     for (int i = 0; i < 64; ++i)
         rules.push_back(RepeatingEntry(rng, static_cast<int>(state.range(0)), kToday - 5000, kUntimed));
     int day = kToday;
@@ -229,7 +229,7 @@ void BM_AlarmScanYear(benchmark::State &state)
 BENCHMARK(BM_AlarmScanYear)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The day view with its to-do list: every to-do's note searches its occurrence from today.
-void TodoFill(benchmark::State &state, const std::vector<TDataStore> &entries)
+void TodoFill(benchmark::State &state, const std::vector<DiaryEntry> &entries)
 {
     const ListContext context = Context(ViewChoice::Day);
     for (auto _ : state) {

@@ -51,7 +51,7 @@ private:
 constexpr std::uint16_t kFirstDay = 9000;  // August 1994
 constexpr std::uint16_t kLastDay = 20500;  // February 2026
 
-void AddAlarm(Generator &g, TDataStore &e)
+void AddAlarm(Generator &g, DiaryEntry &e)
 {
     e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
     const std::uint16_t daysBefore = g.Between(0, 3);
@@ -62,7 +62,7 @@ void AddAlarm(Generator &g, TDataStore &e)
     e.AlarmSound.resize(8, '\0');
 }
 
-void AddRepeat(Generator &g, TDataStore &e, std::uint8_t kind)
+void AddRepeat(Generator &g, DiaryEntry &e, std::uint8_t kind)
 {
     e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
     RepeatBlock &r = e.RepeatInfo;
@@ -92,9 +92,9 @@ void AddRepeat(Generator &g, TDataStore &e, std::uint8_t kind)
     }
 }
 
-TDataStore MakeEntry(Generator &g)
+DiaryEntry MakeEntry(Generator &g)
 {
-    TDataStore e;
+    DiaryEntry e;
     const std::uint32_t kind = g.Below(100);
     e.ItemType = kind < 45 ? kTimed : kind < 70 ? kUntimed : kind < 82 ? kAnniversary : kTodo;
     e.ItemDate = g.Between(kFirstDay, kLastDay);
@@ -146,9 +146,9 @@ TDataStore MakeEntry(Generator &g)
     return e;
 }
 
-TDataStore Raw(std::uint8_t type, std::string data)
+DiaryEntry Raw(std::uint8_t type, std::string data)
 {
-    TDataStore e;
+    DiaryEntry e;
     e.ItemType = type;
     e.MemoText = std::move(data);
     e.AlarmArmed = 1;
@@ -178,10 +178,10 @@ std::string Preferences()
 
 } // namespace
 
-std::vector<TDataStore> MakeLargeDiary(std::size_t entries, std::uint32_t seed)
+std::vector<DiaryEntry> MakeLargeDiary(std::size_t entries, std::uint32_t seed)
 {
     Generator g(seed);
-    std::vector<TDataStore> store;
+    std::vector<DiaryEntry> store;
     store.reserve(entries + 6);
     store.push_back(Raw(kTodoListNameRecord, ListName(0, "Home")));
     store.push_back(Raw(kTodoListNameRecord, ListName(1, "Work")));
@@ -189,7 +189,7 @@ std::vector<TDataStore> MakeLargeDiary(std::size_t entries, std::uint32_t seed)
     store.push_back(Raw(kTodoListCountRecord, std::string{'\0', '\2'}));
     store.push_back(Raw(kPreferencesRecord, Preferences()));
     for (std::size_t i = 0; i < entries; ++i) {
-        TDataStore &e = store.emplace_back(MakeEntry(g));
+        DiaryEntry &e = store.emplace_back(MakeEntry(g));
         e.RecordIndex = static_cast<std::uint32_t>(store.size() - 1);
     }
     store.emplace_back().AlarmArmed = 1;

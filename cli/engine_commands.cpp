@@ -270,7 +270,7 @@ int OccurrencesCommand(const Operands &operands, std::ostream &out, std::ostream
         err << "tessaryn-tool: record " << index << " is not an entry\n";
         return kExitFailure;
     }
-    const TDataStore &entry = store.Entries[index];
+    const DiaryEntry &entry = store.Entries[index];
     if (!entry.Repeats()) {
         err << "tessaryn-tool: record " << index << " does not repeat\n";
         return kExitFailure;

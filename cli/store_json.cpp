@@ -127,7 +127,7 @@ Json RepeatToJson(const RepeatBlock &repeat)
     };
 }
 
-Json RecordToJson(const TDataStore &r)
+Json RecordToJson(const DiaryEntry &r)
 {
     // The alarm is kept on one scale of 1440 minutes a day.
     const int alarmMinutes = 1439 - r.AlarmOffset % 1440;
@@ -196,7 +196,7 @@ Json DefaultsToJson(const EntryDefaults &d)
 Json StoreToJson(const DiaryStore &store)
 {
     Json entries = Json::array();
-    for (const TDataStore &record : store.Entries)
+    for (const DiaryEntry &record : store.Entries)
         entries.push_back(RecordToJson(record));
     Json repeats = Json::array();
     for (const RepeatBlock &repeat : store.RepeatRecords)

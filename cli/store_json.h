@@ -19,7 +19,7 @@ using Json = nlohmann::ordered_json;
 Json StoreToJson(const DiaryStore &store);
 // One record of Entries; every record has the same keys, whatever its type. For records of
 // types 6..14 MemoText is their data in hex.
-Json RecordToJson(const TDataStore &record);
+Json RecordToJson(const DiaryEntry &record);
 Json RepeatToJson(const RepeatBlock &repeat);
 Json DefaultsToJson(const EntryDefaults &defaults);
 

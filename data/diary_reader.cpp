@@ -51,7 +51,7 @@ private:
     std::size_t pos_ = 0;
 };
 
-void ReadEntry(TDataStore &entry, RecordCursor &in)
+void ReadEntry(DiaryEntry &entry, RecordCursor &in)
 {
     const std::uint8_t type = entry.ItemType;
     entry.ItemDate = in.U16();
@@ -190,7 +190,7 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
         RecordCursor in(bytes.data() + dataBegin, dataEnd - dataBegin);
 
         if (type >= kTimed && type <= kTodo) {
-            TDataStore &entry = diary.Entries.emplace_back();
+            DiaryEntry &entry = diary.Entries.emplace_back();
             entry.ItemType = type;
             entry.FilePos = static_cast<std::uint32_t>(pos);
             entry.RecordIndex = static_cast<std::uint32_t>(diary.Entries.size() - 1);
@@ -198,7 +198,7 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
         } else if (type == kRepeatRecord) {
             ReadRepeat(diary.RepeatRecords.emplace_back(), in);
         } else if (type >= 6 && type <= 14) {
-            TDataStore &raw = diary.Entries.emplace_back();
+            DiaryEntry &raw = diary.Entries.emplace_back();
             raw.ItemType = type;
             raw.MemoText.assign(in.Bytes(length));
             if (type == kTodoListNameRecord) {
@@ -219,7 +219,7 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
     }
 
     // The last preferences record carries the defaults.
-    const TDataStore *preferences = nullptr;
+    const DiaryEntry *preferences = nullptr;
     for (auto it = diary.Entries.rbegin(); it != diary.Entries.rend(); ++it) {
         if (it->ItemType == kPreferencesRecord) {
             preferences = &*it;
@@ -244,7 +244,7 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
     std::stable_sort(owners.begin(), owners.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     auto owner = owners.begin();
-    for (TDataStore &entry : diary.Entries) {
+    for (DiaryEntry &entry : diary.Entries) {
         entry.AlarmArmed = 1;
         if (entry.FilePos == 0)
             continue;
@@ -259,7 +259,7 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
     }
 
     // One empty slot for each unused record type 15, and the store's trailing empty slot.
-    TDataStore empty;
+    DiaryEntry empty;
     empty.AlarmArmed = 1;
     diary.Entries.resize(diary.Entries.size() + unusedSlots + 1, empty);
     diary.RepeatRecords.emplace_back();

@@ -19,7 +19,7 @@ enum class ParseStatus {
 
 // Everything a file contributes to the store.
 struct ParsedDiary {
-    std::vector<TDataStore> Entries;
+    std::vector<DiaryEntry> Entries;
     std::vector<RepeatBlock> RepeatRecords;
     std::vector<std::string> TodoListNames;
     EntryDefaults Defaults;

@@ -13,12 +13,12 @@ IconId PriorityIcon(int priority)
 
 void DiaryStore::Reset()
 {
-    Entries.assign(1, TDataStore{});
+    Entries.assign(1, DiaryEntry{});
     RepeatRecords.assign(1, RepeatBlock{});
     TodoListNames.assign(1, "Todo");
 }
 
-TDataStore &DiaryStore::AppendEmptyRecord()
+DiaryEntry &DiaryStore::AppendEmptyRecord()
 {
     return Entries.emplace_back();
 }

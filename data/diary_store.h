@@ -10,7 +10,7 @@
 namespace tessaryn {
 
 struct DiaryStore {
-    std::vector<TDataStore> Entries{1};
+    std::vector<DiaryEntry> Entries{1};
     std::vector<RepeatBlock> RepeatRecords{1};
     std::vector<std::string> TodoListNames{"Todo"};
     bool FileChanged = false;
@@ -27,7 +27,7 @@ struct DiaryStore {
     // and defaults are left alone.
     void Reset();
     // Grows Entries by one all-zero record and returns it.
-    TDataStore &AppendEmptyRecord();
+    DiaryEntry &AppendEmptyRecord();
     // The built-in entry defaults; clears DefaultsLoaded.
     void SetBuiltInDefaults();
 };

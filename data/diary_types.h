@@ -66,7 +66,7 @@ struct RepeatBlock {
     bool operator==(const RepeatBlock &) const = default;
 };
 
-struct TDataStore {
+struct DiaryEntry {
     std::uint8_t ItemType = 0;
     std::uint32_t FilePos = 0;
     std::uint16_t SlotTime = 0;
@@ -97,7 +97,7 @@ struct TDataStore {
     bool HasMemo() const { return (ItemFlags & 16U) == 0; }
     bool HasSymbol() const { return (ItemFlags & 4U) != 0; }
 
-    bool operator==(const TDataStore &) const = default;
+    bool operator==(const DiaryEntry &) const = default;
 };
 
 // The pictures a list line can show; the windows turn each into an image of their own.

@@ -56,7 +56,7 @@ private:
     std::vector<std::uint8_t> &out_;
 };
 
-void WriteEntry(ImageWriter &w, const TDataStore &e)
+void WriteEntry(ImageWriter &w, const DiaryEntry &e)
 {
     w.U16(e.ItemDate);
     w.U16(e.ItemType == kTimed ? e.StartTime : e.SlotTime);
@@ -92,7 +92,7 @@ void WriteEntry(ImageWriter &w, const TDataStore &e)
     }
 }
 
-void WriteRepeat(ImageWriter &w, const TDataStore &e, std::uint32_t owner)
+void WriteRepeat(ImageWriter &w, const DiaryEntry &e, std::uint32_t owner)
 {
     const RepeatBlock &r = e.RepeatInfo;
     w.U8(r.RepeatKind);
@@ -110,12 +110,12 @@ void WriteRepeat(ImageWriter &w, const TDataStore &e, std::uint32_t owner)
 
 } // namespace
 
-BuildResult BuildDiaryImage(const std::vector<TDataStore> &entries)
+BuildResult BuildDiaryImage(const std::vector<DiaryEntry> &entries)
 {
     BuildResult result;
     std::vector<std::uint8_t> &out = result.Bytes;
     std::size_t estimate = kHeaderSize;
-    for (const TDataStore &e : entries)
+    for (const DiaryEntry &e : entries)
         estimate += 40 + e.ItemText.size() + e.MemoText.size() + (e.Repeats() ? 16 + 2 * e.RepeatInfo.Exceptions.size() : 0);
     out.reserve(estimate);
 
@@ -124,13 +124,13 @@ BuildResult BuildDiaryImage(const std::vector<TDataStore> &entries)
     out.assign(std::begin(kHeader), std::end(kHeader));
 
     ImageWriter w(out);
-    auto fail = [&](const TDataStore &e, std::size_t length) {
+    auto fail = [&](const DiaryEntry &e, std::size_t length) {
         result.Bytes.clear();
         result.Error = BuildError{e.RecordIndex, e.IsEntry() ? e.ItemText : std::string(), length};
         return result;
     };
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const TDataStore &e = entries[i];
+        const DiaryEntry &e = entries[i];
         std::size_t length = 0;
         if (e.IsEntry()) {
             const std::size_t at = w.Begin();
@@ -147,7 +147,7 @@ BuildResult BuildDiaryImage(const std::vector<TDataStore> &entries)
             const std::size_t at = w.Begin();
             w.Raw(e.MemoText);
             if (!w.End(at, e.ItemType, length)) {
-                TDataStore named = e;
+                DiaryEntry named = e;
                 named.RecordIndex = static_cast<std::uint32_t>(i);
                 return fail(named, length);
             }

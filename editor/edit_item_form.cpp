@@ -547,7 +547,7 @@ void TEditItemForm::EditListLine(int recordIndex, int, int lineType, const std::
     boxNum->setText(QString::fromStdString(box));
     ResetEditor();
     openedIndex_ = -1;
-    const std::vector<TDataStore> &entries = Diary().Entries;
+    const std::vector<DiaryEntry> &entries = Diary().Entries;
     if (lineType < 1 || lineType > 4 || recordIndex < 0 || static_cast<std::size_t>(recordIndex) >= entries.size())
         return;
     editRecord_ = entries[static_cast<std::size_t>(recordIndex)];
@@ -874,7 +874,7 @@ void TEditItemForm::AddItemButClick()
     if (Refuse(CheckValues(values, Locale())))
         return;
     DiaryStore &store = Diary();
-    TDataStore &record = store.AppendEmptyRecord();
+    DiaryEntry &record = store.AppendEmptyRecord();
     const auto index = static_cast<std::uint32_t>(store.Entries.size() - 1);
     StoreValues(values, record, index, CalendarDay(), TodoListChoice(), Locale());
     Changed();
@@ -893,7 +893,7 @@ void TEditItemForm::save()
     if (openedIndex_ < 0 || static_cast<std::size_t>(openedIndex_) >= store.Entries.size())
         return;
     const auto index = static_cast<std::uint32_t>(openedIndex_);
-    TDataStore &record = store.Entries[index];
+    DiaryEntry &record = store.Entries[index];
     if (!record.Repeats()) {
         StoreValues(values, record, index, CalendarDay(), TodoListChoice(), Locale());
         Changed();
@@ -914,7 +914,7 @@ void TEditItemForm::eraseClick()
     if (openedIndex_ < 0 || static_cast<std::size_t>(openedIndex_) >= store.Entries.size())
         return;
     const auto index = static_cast<std::uint32_t>(openedIndex_);
-    TDataStore &record = store.Entries[index];
+    DiaryEntry &record = store.Entries[index];
     if (!record.Repeats()) {
         record.ItemType = kEmptySlot;
     } else if (TRepeatEraseForm *choice = RepeatEraseForm(); choice && choice->exec() == QDialog::Accepted) {

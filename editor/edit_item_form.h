@@ -146,7 +146,7 @@ private:
     int TodoListChoice() const;
     void Changed();
 
-    TDataStore editRecord_;     // the working copy of the opened entry
+    DiaryEntry editRecord_;     // the working copy of the opened entry
     int openedIndex_ = -1;      // the record the editor was opened on; -1 for a new entry
     EditorValues lastValues_;   // what the controls held when the editor closed
     bool updating_ = false;     // set while the controls are filled, so their handlers keep still

@@ -141,7 +141,7 @@ EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &d
     return v;
 }
 
-EditorValues RecordValues(const TDataStore &record, const EditorValues &reset, std::uint16_t calendarDay,
+EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, std::uint16_t calendarDay,
                           int calendarYear, const LocaleFormat &locale)
 {
     // The elapsed years shown beside the base year are the window's to compute.
@@ -305,7 +305,7 @@ std::optional<std::string> CheckValues(const EditorValues &values, const LocaleF
         return std::string(kTooManyDisabledDates);
 
     // Only the values decide the record's size, so an otherwise empty record measures it.
-    TDataStore probe;
+    DiaryEntry probe;
     StoreValues(values, probe, 0, *start, 0, locale);
     const BuildResult built = BuildDiaryImage({probe});
     if (built.Error)
@@ -313,10 +313,10 @@ std::optional<std::string> CheckValues(const EditorValues &values, const LocaleF
     return std::nullopt;
 }
 
-void StoreValues(const EditorValues &values, TDataStore &record, std::uint32_t editIndex, std::uint16_t calendarDay,
+void StoreValues(const EditorValues &values, DiaryEntry &record, std::uint32_t editIndex, std::uint16_t calendarDay,
                  int todoList, const LocaleFormat &locale)
 {
-    TDataStore &q = record;
+    DiaryEntry &q = record;
     q.AlarmArmed = 1;
     q.ItemText = values.Text.substr(0, 255);
 
@@ -481,7 +481,7 @@ std::optional<int> SoundItemOf(const std::string &stored, std::string &typedName
 namespace {
 
 // Appends a disabled date to a series; false when its one-byte count is already full.
-bool AddException(TDataStore &series, std::uint16_t day)
+bool AddException(DiaryEntry &series, std::uint16_t day)
 {
     if (series.RepeatInfo.Exceptions.size() >= kMaxExceptions)
         return false;
@@ -507,7 +507,7 @@ bool ApplyRepeatSave(RepeatSaveChoice choice, DiaryStore &store, std::uint32_t e
         return false;
     // The occurrence day is the calendar's date, so it is also the date a crossed-out to-do
     // gets. The series is changed before the new record is appended: appending may move it.
-    TDataStore &series = store.Entries[editIndex];
+    DiaryEntry &series = store.Entries[editIndex];
     switch (choice) {
     case RepeatSaveChoice::All:
         StoreValues(values, series, editIndex, day, todoList, locale);
@@ -543,7 +543,7 @@ bool ApplyRepeatErase(RepeatEraseChoice choice, DiaryStore &store, std::uint32_t
 {
     if (editIndex >= store.Entries.size())
         return false;
-    TDataStore &series = store.Entries[editIndex];
+    DiaryEntry &series = store.Entries[editIndex];
     switch (choice) {
     case RepeatEraseChoice::All:
         // The slot stays, so every later record keeps its index.

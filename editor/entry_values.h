@@ -89,7 +89,7 @@ EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &d
                             const LocaleFormat &locale);
 
 // What an opened record shows, over the values of a reset editor (`reset`, from NewEntryValues).
-EditorValues RecordValues(const TDataStore &record, const EditorValues &reset, std::uint16_t calendarDay,
+EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, std::uint16_t calendarDay,
                           int calendarYear, const LocaleFormat &locale);
 
 // The reason the values cannot be stored, or nothing: every date field the store would read is
@@ -101,7 +101,7 @@ std::optional<std::string> CheckValues(const EditorValues &values, const LocaleF
 // values. Call only with values CheckValues accepted. `editIndex` becomes RecordIndex,
 // `calendarDay` is the date a crossed-out to-do carries, `todoList` the chosen to-do list.
 // The caller marks the diary changed.
-void StoreValues(const EditorValues &values, TDataStore &record, std::uint32_t editIndex, std::uint16_t calendarDay,
+void StoreValues(const EditorValues &values, DiaryEntry &record, std::uint32_t editIndex, std::uint16_t calendarDay,
                  int todoList, const LocaleFormat &locale);
 
 // Rule bytes and the sound name as the record holds them.

@@ -16,14 +16,14 @@ std::uint16_t MakeAlarmOffset(int daysBefore, int alarmMinutes)
     return static_cast<std::uint16_t>(daysBefore * 1440 + (1439 - alarmMinutes));
 }
 
-bool TodoDueOn(const TDataStore &e, int d, int today)
+bool TodoDueOn(const DiaryEntry &e, int d, int today)
 {
     if (d == today && (e.ItemDate == kNoDate || e.ItemDate <= today))
         return true;
     return e.ItemDate == d && d >= today;
 }
 
-bool AlarmMustRing(const TDataStore &e, int d, int nowMinutes)
+bool AlarmMustRing(const DiaryEntry &e, int d, int nowMinutes)
 {
     if (IsDisabledOn(e, d) || !e.IsActive() || !e.HasAlarm())
         return false;
@@ -32,7 +32,7 @@ bool AlarmMustRing(const TDataStore &e, int d, int nowMinutes)
     return e.AlarmArmed == 1;
 }
 
-void ScanAlarms(const std::vector<TDataStore> &entries, int today, int nowMinutes, const LocaleFormat &locale,
+void ScanAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes, const LocaleFormat &locale,
                 const std::function<bool(const DueAlarm &)> &raise)
 {
     // A record is considered only on the day its alarm is set before, so the records are sorted
@@ -40,7 +40,7 @@ void ScanAlarms(const std::vector<TDataStore> &entries, int today, int nowMinute
     // as a walk over every record for every day.
     std::array<std::vector<std::uint32_t>, kAlarmDaysAhead + 1> byDay;
     for (std::size_t j = 0; j < entries.size(); ++j) {
-        const TDataStore &e = entries[j];
+        const DiaryEntry &e = entries[j];
         if (!e.IsEntry() || e.ItemText.empty() || !e.HasAlarm() || !e.IsActive())
             continue;
         const int before = AlarmDaysBefore(e.AlarmOffset);
@@ -53,7 +53,7 @@ void ScanAlarms(const std::vector<TDataStore> &entries, int today, int nowMinute
         const int d = today + i;
         const DayFields fields = DayFieldsOf(d);
         for (std::uint32_t j : byDay[static_cast<std::size_t>(i)]) {
-            const TDataStore &e = entries[j];
+            const DiaryEntry &e = entries[j];
             bool due;
             if (e.ItemType == kTodo)
                 due = TodoDueOn(e, d, today);
@@ -76,7 +76,7 @@ void ScanAlarms(const std::vector<TDataStore> &entries, int today, int nowMinute
     }
 }
 
-std::vector<DueAlarm> DueAlarms(const std::vector<TDataStore> &entries, int today, int nowMinutes,
+std::vector<DueAlarm> DueAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes,
                                 const LocaleFormat &locale)
 {
     std::vector<DueAlarm> due;

@@ -29,20 +29,20 @@ struct DueAlarm {
 };
 
 // A to-do's own dates decide on which day it is due.
-bool TodoDueOn(const TDataStore &e, int d, int today);
+bool TodoDueOn(const DiaryEntry &e, int d, int today);
 
 // Whether the alarm of entry `e` for its date `d` must ring at `nowMinutes` past midnight: not
 // on a disabled date, not crossed out, has an alarm, its time has come and it is still armed.
-bool AlarmMustRing(const TDataStore &e, int d, int nowMinutes);
+bool AlarmMustRing(const DiaryEntry &e, int d, int nowMinutes);
 
 // One pass over days today..today+30 and the records in store order; `raise` is called for each
 // alarm that must ring and returns false to end the pass early. Records are read as they are
 // when each is reached, so an answer that disarms a record is seen by the rest of the pass.
-void ScanAlarms(const std::vector<TDataStore> &entries, int today, int nowMinutes, const LocaleFormat &locale,
+void ScanAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes, const LocaleFormat &locale,
                 const std::function<bool(const DueAlarm &)> &raise);
 
 // All alarms due at a moment, for a caller that only lists them.
-std::vector<DueAlarm> DueAlarms(const std::vector<TDataStore> &entries, int today, int nowMinutes,
+std::vector<DueAlarm> DueAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes,
                                 const LocaleFormat &locale);
 
 } // namespace tessaryn

@@ -19,14 +19,14 @@ struct YearBlock {
     int RowStep = 0;
 };
 
-bool TakesYearPlace(const TDataStore &e)
+bool TakesYearPlace(const DiaryEntry &e)
 {
     return e.Symbol > 32 && TestBit(e.ItemFlags, kFlagSymbol) && TestBit(e.ItemFlags, kFlagActive);
 }
 
 // Whole hours of a duration as the year grid codes them: the leading two digits of the
 // duration written as hh:mm.
-int DurationHours(const TDataStore &e)
+int DurationHours(const DiaryEntry &e)
 {
     if (e.ItemType != kTimed)
         return 0;
@@ -43,14 +43,14 @@ int DurationHours(const TDataStore &e)
 }
 
 // The start time as the lists show it: five characters and a blank.
-std::string TimePrefix(const TDataStore &e, const ListContext &context)
+std::string TimePrefix(const DiaryEntry &e, const ListContext &context)
 {
     std::string time = MinutesToText(e.StartTime, *context.Locale).substr(0, 5);
     time.resize(5, ' ');
     return time + " ";
 }
 
-void AddLine(const TDataStore &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
+void AddLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
              ListingSink &sink, YearBlock &block)
 {
     const bool disabled = IsDisabledOn(e, d);
@@ -108,13 +108,13 @@ void AddLine(const TDataStore &e, int d, std::uint16_t target, std::uint16_t row
 
 } // namespace
 
-bool IsDisabledOn(const TDataStore &e, int d)
+bool IsDisabledOn(const DiaryEntry &e, int d)
 {
     const auto &dates = e.RepeatInfo.Exceptions;
     return std::find(dates.begin(), dates.end(), d) != dates.end();
 }
 
-bool TodoShownOn(const TDataStore &e, int d, int today, std::uint16_t target)
+bool TodoShownOn(const DiaryEntry &e, int d, int today, std::uint16_t target)
 {
     bool shown;
     if (e.Repeats())
@@ -130,7 +130,7 @@ bool TodoShownOn(const TDataStore &e, int d, int today, std::uint16_t target)
     return shown;
 }
 
-bool TodoAllowedInView(const TDataStore &e, bool disabled, const ListContext &context)
+bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &context)
 {
     if (disabled)
         return false;
@@ -146,7 +146,7 @@ bool TodoAllowedInView(const TDataStore &e, bool disabled, const ListContext &co
     return true;
 }
 
-void AddEntryLine(const TDataStore &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
+void AddEntryLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
                   ListingSink &sink)
 {
     YearBlock block;
@@ -157,9 +157,9 @@ namespace {
 
 enum How : std::uint8_t { kOnce, kRule, kTodoDates };
 
-bool Listable(const TDataStore &e) { return e.IsEntry() && !e.ItemText.empty(); }
+bool Listable(const DiaryEntry &e) { return e.IsEntry() && !e.ItemText.empty(); }
 
-How HowToTest(const TDataStore &e)
+How HowToTest(const DiaryEntry &e)
 {
     return e.ItemType == kTodo ? kTodoDates : e.Repeats() ? kRule : kOnce;
 }
@@ -173,7 +173,7 @@ std::optional<DayFields> FieldsOf(std::uint16_t day, std::uint16_t month, std::u
 
 } // namespace
 
-void ListDayEntries(const std::vector<TDataStore> &entries, std::uint16_t target, std::uint16_t row,
+void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target, std::uint16_t row,
                     std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
                     ListingSink &sink)
 {
@@ -182,7 +182,7 @@ void ListDayEntries(const std::vector<TDataStore> &entries, std::uint16_t target
         return;
     const int d = fields->DayNumber;
     YearBlock block;
-    for (const TDataStore &e : entries) {
+    for (const DiaryEntry &e : entries) {
         if (!Listable(e))
             continue;
         bool falls = false;
@@ -196,11 +196,11 @@ void ListDayEntries(const std::vector<TDataStore> &entries, std::uint16_t target
     }
 }
 
-DayListingPass::DayListingPass(const std::vector<TDataStore> &entries, int firstDay, int lastDay) : entries_(entries)
+DayListingPass::DayListingPass(const std::vector<DiaryEntry> &entries, int firstDay, int lastDay) : entries_(entries)
 {
     slots_.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const TDataStore &e = entries[i];
+        const DiaryEntry &e = entries[i];
         if (!Listable(e))
             continue;
         Slot slot{static_cast<std::uint32_t>(i), HowToTest(e), {}};

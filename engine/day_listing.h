@@ -38,7 +38,7 @@ public:
 // Lists the entries on the day `year-month-day` for `target` (0 day view, 1..37 month cells,
 // 100..107 week days, 1000..2000 year grid columns with row base `row`, 5000 the to-do list;
 // other targets add nothing). An invalid date adds nothing.
-void ListDayEntries(const std::vector<TDataStore> &entries, std::uint16_t target, std::uint16_t row,
+void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target, std::uint16_t row,
                     std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
                     ListingSink &sink);
 
@@ -49,7 +49,7 @@ class DayListingPass {
 public:
     // A pass for days firstDay..lastDay (day numbers) leaves out the records that cannot fall
     // in them.
-    explicit DayListingPass(const std::vector<TDataStore> &entries, int firstDay = 0, int lastDay = 0xFFFF);
+    explicit DayListingPass(const std::vector<DiaryEntry> &entries, int firstDay = 0, int lastDay = 0xFFFF);
     // Exactly what ListDayEntries adds for the same arguments, for a day within the pass's days.
     void List(std::uint16_t target, std::uint16_t row, std::uint16_t day, std::uint16_t month, std::uint16_t year,
               const ListContext &context, ListingSink &sink) const;
@@ -63,21 +63,21 @@ private:
     void ListSlots(const std::vector<Slot> &slots, std::uint16_t target, std::uint16_t row, const DayFields &day,
                    const ListContext &context, ListingSink &sink) const;
 
-    const std::vector<TDataStore> &entries_;
+    const std::vector<DiaryEntry> &entries_;
     std::vector<Slot> slots_;
     std::vector<Slot> yearSlots_; // the records that can take a place in the year grid
 };
 
 // The date test for to-dos: on day `d`, with today.
-bool TodoShownOn(const TDataStore &e, int d, int today, std::uint16_t target);
+bool TodoShownOn(const DiaryEntry &e, int d, int today, std::uint16_t target);
 // The view test for to-dos: false when the day is disabled, and for a to-do when the chosen
 // view does not show to-dos.
-bool TodoAllowedInView(const TDataStore &e, bool disabled, const ListContext &context);
+bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &context);
 // The line for one entry that passed the date test.
-void AddEntryLine(const TDataStore &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
+void AddEntryLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
                   ListingSink &sink);
 
 // True when the day is one of the entry's disabled dates.
-bool IsDisabledOn(const TDataStore &e, int d);
+bool IsDisabledOn(const DiaryEntry &e, int d);
 
 } // namespace tessaryn

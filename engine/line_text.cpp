@@ -12,7 +12,7 @@ namespace tessaryn {
 
 namespace {
 
-std::string AnniversaryNote(const TDataStore &e, int calendarYear)
+std::string AnniversaryNote(const DiaryEntry &e, int calendarYear)
 {
     if (e.AnniBaseYear == 0)
         return {};
@@ -26,7 +26,7 @@ std::string AnniversaryNote(const TDataStore &e, int calendarYear)
     return {};
 }
 
-std::string TodoNote(const TDataStore &e, int d, std::uint16_t target, const ListContext &context)
+std::string TodoNote(const DiaryEntry &e, int d, std::uint16_t target, const ListContext &context)
 {
     const int today = context.Today;
     const int ref = target == kTargetTodoList ? today : d;
@@ -60,7 +60,7 @@ unsigned char FoldCase(unsigned char c)
 
 } // namespace
 
-DayItem FillDayItem(const TDataStore &e, int d, std::uint16_t target, const ListContext &context)
+DayItem FillDayItem(const DiaryEntry &e, int d, std::uint16_t target, const ListContext &context)
 {
     DayItem item;
     item.EntryIndex = static_cast<std::int32_t>(e.RecordIndex);

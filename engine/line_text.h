@@ -18,7 +18,7 @@ inline constexpr std::uint16_t kTargetTodoList = 5000;
 
 // The DayItem of entry `e` listed on day `d` for `target`: its icons and its note (time range,
 // anniversary years, to-do due note, or "?" when a repeating to-do's occurrence is not found).
-DayItem FillDayItem(const TDataStore &e, int d, std::uint16_t target, const ListContext &context);
+DayItem FillDayItem(const DiaryEntry &e, int d, std::uint16_t target, const ListContext &context);
 
 // The due note of a to-do: the high four bits of `modeByte` choose "Automatic", "Date",
 // "# of Days" or "None"; modes 4..15 give "".

@@ -150,7 +150,7 @@ TOccurForm::TOccurForm(QWidget *parent) : QDialog(parent)
     Label5 = MakeLabel("On the 'Select Repeat Mode' window select 'All'", "Label5", this, 8, 158);
 }
 
-void TOccurForm::SetEditRecord(const TDataStore &record) { editRecord_ = record; }
+void TOccurForm::SetEditRecord(const DiaryEntry &record) { editRecord_ = record; }
 
 void TOccurForm::SetExceptions(std::vector<std::uint16_t> dates)
 {

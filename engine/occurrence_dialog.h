@@ -32,7 +32,7 @@ public:
     explicit TOccurForm(QWidget *parent = nullptr);
 
     // The editor's working copy of the entry whose occurrences the next fill lists.
-    void SetEditRecord(const TDataStore &record);
+    void SetEditRecord(const DiaryEntry &record);
 
     // The disabled dates, in the order they were added. SetExceptions replaces them (the
     // editor, on opening an entry); the visible list follows when the dialog is next shown.
@@ -92,7 +92,7 @@ private:
     void SetSelDateColour(bool disabled);
     void ShowDisabledChange();
 
-    TDataStore editRecord_;
+    DiaryEntry editRecord_;
     OccurrenceList occurrences_;
     ExceptionList exceptions_;
 };

@@ -15,7 +15,7 @@ std::optional<std::uint16_t> OccurrenceList::DateOf(int n) const
     return Dates[static_cast<std::size_t>(n - 1)];
 }
 
-OccurrenceList FillOccurrenceList(const TDataStore &editRecord, std::uint16_t selected)
+OccurrenceList FillOccurrenceList(const DiaryEntry &editRecord, std::uint16_t selected)
 {
     OccurrenceList list;
     int d = editRecord.ItemDate;

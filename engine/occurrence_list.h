@@ -25,7 +25,7 @@ struct OccurrenceList {
 
 // Walks day by day from the entry's first date, at most 30000 days and no further than
 // 31 December 2049, listing up to 1999 occurrences. Disabled dates are listed like the others.
-OccurrenceList FillOccurrenceList(const TDataStore &editRecord, std::uint16_t selected);
+OccurrenceList FillOccurrenceList(const DiaryEntry &editRecord, std::uint16_t selected);
 
 // The disabled dates in the order they were added; a date may be in the list twice.
 class ExceptionList {

@@ -43,19 +43,19 @@ int DaysInMonth(int year, int month)
 // 1 January 1970 was a Thursday.
 int WeekdayOf(int dayNumber) { return ((dayNumber + 3) % 7 + 7) % 7; }
 
-std::uint8_t RuleByte(const TDataStore &e, std::size_t k)
+std::uint8_t RuleByte(const DiaryEntry &e, std::size_t k)
 {
     return k < e.RepeatInfo.RepeatDays.size() ? static_cast<std::uint8_t>(e.RepeatInfo.RepeatDays[k]) : 0;
 }
 
-int Interval(const TDataStore &e) { return e.RepeatInfo.RepeatInterval + 1; }
+int Interval(const DiaryEntry &e) { return e.RepeatInfo.RepeatInterval + 1; }
 
-int LastDay(const TDataStore &e)
+int LastDay(const DiaryEntry &e)
 {
     return e.RepeatInfo.RepeatEnd == 0 ? kZeroRepeatEnd : e.RepeatInfo.RepeatEnd;
 }
 
-int WeekStart(const TDataStore &e)
+int WeekStart(const DiaryEntry &e)
 {
     const int start = RuleByte(e, 1);
     return start <= 6 ? start : 0;
@@ -85,7 +85,7 @@ DayFields DayFieldsOf(int dayNumber)
     return f;
 }
 
-CompiledRule CompileRule(const TDataStore &e)
+CompiledRule CompileRule(const DiaryEntry &e)
 {
     CompiledRule r;
     r.Start = e.ItemDate;
@@ -159,7 +159,7 @@ bool OccursOn(const DayFields &day, const CompiledRule &r)
     }
 }
 
-bool OccursOn(const DayFields &day, const TDataStore &e)
+bool OccursOn(const DayFields &day, const DiaryEntry &e)
 {
     // Most records of a long diary have ended or not begun: no need to decode their rule.
     if (day.DayNumber < e.ItemDate || day.DayNumber > LastDay(e))
@@ -167,7 +167,7 @@ bool OccursOn(const DayFields &day, const TDataStore &e)
     return OccursOn(day, CompileRule(e));
 }
 
-bool OccursOn(int dayNumber, const TDataStore &entry)
+bool OccursOn(int dayNumber, const DiaryEntry &entry)
 {
     return OccursOn(DayFieldsOf(dayNumber), entry);
 }
@@ -179,7 +179,7 @@ namespace {
 // plain day-by-day walk by construction.
 enum class Period { Day, Week, Month, Year, Never };
 
-Period PeriodOf(const TDataStore &e)
+Period PeriodOf(const DiaryEntry &e)
 {
     switch (e.RepeatInfo.Kind()) {
     case kDaily: return Period::Day;
@@ -215,7 +215,7 @@ int YearOf(int dayNumber)
 }
 
 // The number of the period that holds `day` (negative before S's).
-int PeriodNumber(const TDataStore &e, Period period, int day)
+int PeriodNumber(const DiaryEntry &e, Period period, int day)
 {
     const int s = e.ItemDate;
     switch (period) {
@@ -229,7 +229,7 @@ int PeriodNumber(const TDataStore &e, Period period, int day)
 }
 
 // The days of period number k.
-Span PeriodSpan(const TDataStore &e, Period period, int k)
+Span PeriodSpan(const DiaryEntry &e, Period period, int k)
 {
     const int s = e.ItemDate;
     switch (period) {
@@ -255,7 +255,7 @@ Span PeriodSpan(const TDataStore &e, Period period, int k)
 }
 
 // The first candidate period that holds `day` or follows it.
-Span CandidateAtOrAfter(const TDataStore &e, Period period, int day)
+Span CandidateAtOrAfter(const DiaryEntry &e, Period period, int day)
 {
     const int n = Interval(e);
     const int p = PeriodNumber(e, period, day);
@@ -263,7 +263,7 @@ Span CandidateAtOrAfter(const TDataStore &e, Period period, int day)
 }
 
 // The last candidate period that holds `day` or precedes it; empty before S's period.
-Span CandidateAtOrBefore(const TDataStore &e, Period period, int day)
+Span CandidateAtOrBefore(const DiaryEntry &e, Period period, int day)
 {
     const int p = PeriodNumber(e, period, day);
     if (p < 0)
@@ -272,7 +272,7 @@ Span CandidateAtOrBefore(const TDataStore &e, Period period, int day)
 }
 
 // For a yearly rule only one day of a candidate year can match: S's month and day.
-int YearlyDayIn(const TDataStore &e, const Span &year)
+int YearlyDayIn(const DiaryEntry &e, const Span &year)
 {
     int y, m, d;
     CivilFromDays(e.ItemDate, y, m, d);
@@ -285,7 +285,7 @@ int YearlyDayIn(const TDataStore &e, const Span &year)
 
 } // namespace
 
-int NextOccurrence(const TDataStore &e, int from)
+int NextOccurrence(const DiaryEntry &e, int from)
 {
     if (from >= kLastSearchDay)
         return -1;
@@ -314,7 +314,7 @@ int NextOccurrence(const TDataStore &e, int from)
     return kNone;
 }
 
-int PreviousOccurrence(const TDataStore &e, int from)
+int PreviousOccurrence(const DiaryEntry &e, int from)
 {
     const Period period = PeriodOf(e);
     if (from <= 0 || period == Period::Never)
@@ -340,7 +340,7 @@ int PreviousOccurrence(const TDataStore &e, int from)
     return -1;
 }
 
-int TodoOccurrence(const TDataStore &e, int ref)
+int TodoOccurrence(const DiaryEntry &e, int ref)
 {
     const int s = e.ItemDate;
     if (s == kNoDate || !e.Repeats())

@@ -51,24 +51,24 @@ struct CompiledRule {
     std::uint8_t StartDay = 0;
 };
 
-CompiledRule CompileRule(const TDataStore &entry);
+CompiledRule CompileRule(const DiaryEntry &entry);
 bool OccursOn(const DayFields &day, const CompiledRule &rule);
 
 // True when the rule of `entry` (ItemDate, RepeatInfo) selects the day. Rule bytes missing from
 // RepeatDays read as 0; a week start above 6 reads as Monday.
-bool OccursOn(const DayFields &day, const TDataStore &entry);
-bool OccursOn(int dayNumber, const TDataStore &entry);
+bool OccursOn(const DayFields &day, const DiaryEntry &entry);
+bool OccursOn(int dayNumber, const DiaryEntry &entry);
 
 // The first day D with from + 1 <= D <= 29219 on which the entry occurs; -1 when from >= 29219;
 // 29220 when no such day exists.
-int NextOccurrence(const TDataStore &entry, int from);
+int NextOccurrence(const DiaryEntry &entry, int from);
 // The last day D with 0 <= D <= from - 1 on which the entry occurs; -1 when there is none.
-int PreviousOccurrence(const TDataStore &entry, int from);
+int PreviousOccurrence(const DiaryEntry &entry, int from);
 
 // The occurrence of a repeating to-do whose note is shown on the reference day: the first
 // occurrence on or after ref, then stepped back while its warning period (DueDate - ItemDate
 // days) has not begun by ref. An undated or non-repeating to-do gives its ItemDate; a ref after
 // 29219 gives -1.
-int TodoOccurrence(const TDataStore &entry, int ref);
+int TodoOccurrence(const DiaryEntry &entry, int ref);
 
 } // namespace tessaryn

@@ -38,9 +38,9 @@ void AppendWord(std::string &out, int type, std::size_t length)
 class SampleBuilder {
 public:
     // An entry of `type`, active, not repeating, without symbol, alarm or memo.
-    TDataStore &Entry(std::uint8_t type, std::uint16_t date, std::string_view text)
+    DiaryEntry &Entry(std::uint8_t type, std::uint16_t date, std::string_view text)
     {
-        TDataStore &e = Next();
+        DiaryEntry &e = Next();
         e.ItemType = type;
         e.ItemDate = date;
         e.SlotTime = kNoSlot;
@@ -50,27 +50,27 @@ public:
         e.RecordIndex = static_cast<std::uint32_t>(entries_.size() - 1);
         return e;
     }
-    TDataStore &Timed(std::uint16_t date, std::uint16_t start, std::uint16_t duration, std::string_view text)
+    DiaryEntry &Timed(std::uint16_t date, std::uint16_t start, std::uint16_t duration, std::string_view text)
     {
-        TDataStore &e = Entry(kTimed, date, text);
+        DiaryEntry &e = Entry(kTimed, date, text);
         e.SlotTime = 0; // a timed entry keeps its start time where the others keep the slot
         e.StartTime = start;
         e.Duration = duration;
         return e;
     }
-    TDataStore &Untimed(std::uint16_t date, std::string_view text) { return Entry(kUntimed, date, text); }
-    TDataStore &Anniversary(std::uint16_t date, std::uint16_t baseYear, std::uint8_t display, std::string_view text)
+    DiaryEntry &Untimed(std::uint16_t date, std::string_view text) { return Entry(kUntimed, date, text); }
+    DiaryEntry &Anniversary(std::uint16_t date, std::uint16_t baseYear, std::uint8_t display, std::string_view text)
     {
-        TDataStore &e = Entry(kAnniversary, date, text);
+        DiaryEntry &e = Entry(kAnniversary, date, text);
         e.AnniBaseYear = baseYear;
         e.AnniDisplay = display;
         return e;
     }
     // `shownFrom` is the date the to-do is listed from; priority 1..9, display 0..3.
-    TDataStore &Todo(std::uint16_t shownFrom, std::uint16_t due, std::uint8_t list, int priority, int display,
+    DiaryEntry &Todo(std::uint16_t shownFrom, std::uint16_t due, std::uint8_t list, int priority, int display,
                      std::string_view text)
     {
-        TDataStore &e = Entry(kTodo, shownFrom, text);
+        DiaryEntry &e = Entry(kTodo, shownFrom, text);
         e.DueDate = due;
         e.TodoListIndex = list;
         e.TodoPriority = static_cast<std::uint8_t>((display << 4) | (priority - 1));
@@ -79,25 +79,25 @@ public:
     // A record the diary keeps whole; such records carry no RecordIndex.
     void Raw(std::uint8_t type, std::string data)
     {
-        TDataStore &e = Next();
+        DiaryEntry &e = Next();
         e.ItemType = type;
         e.MemoText = std::move(data);
     }
-    std::vector<TDataStore> Finish()
+    std::vector<DiaryEntry> Finish()
     {
         Next();
         return {entries_.begin(), entries_.end()};
     }
 
 private:
-    TDataStore &Next()
+    DiaryEntry &Next()
     {
-        TDataStore &e = entries_.emplace_back();
+        DiaryEntry &e = entries_.emplace_back();
         e.AlarmArmed = 1;
         return e;
     }
     // A deque, so the reference a call hands out stays valid while later records are added.
-    std::deque<TDataStore> entries_;
+    std::deque<DiaryEntry> entries_;
 };
 
 // The eight sound bytes: a code, or a name, padded with zero bytes.
@@ -111,28 +111,28 @@ const std::string kRings = Sound("\x01");
 const std::string kChimes = Sound("\x02");
 const std::string kSilent = Sound("\x10");
 
-void SetAlarm(TDataStore &e, int daysBefore, std::uint16_t alarmMinutes, const std::string &sound)
+void SetAlarm(DiaryEntry &e, int daysBefore, std::uint16_t alarmMinutes, const std::string &sound)
 {
     e.ItemFlags = static_cast<std::uint8_t>(e.ItemFlags & ~(1U << kFlagNoAlarm));
     e.AlarmOffset = static_cast<std::uint16_t>(daysBefore * 1440 + (1439 - alarmMinutes));
     e.AlarmSound = sound;
 }
 
-void SetMemo(TDataStore &e, std::string memo)
+void SetMemo(DiaryEntry &e, std::string memo)
 {
     e.ItemFlags = static_cast<std::uint8_t>(e.ItemFlags & ~(1U << kFlagNoMemo));
     e.MemoText = std::move(memo);
 }
 
-void SetSymbol(TDataStore &e, char symbol)
+void SetSymbol(DiaryEntry &e, char symbol)
 {
     e.ItemFlags = static_cast<std::uint8_t>(e.ItemFlags | (1U << kFlagSymbol));
     e.Symbol = static_cast<std::uint8_t>(symbol);
 }
 
-void CrossOut(TDataStore &e) { e.ItemFlags = static_cast<std::uint8_t>(e.ItemFlags & ~(1U << kFlagActive)); }
+void CrossOut(DiaryEntry &e) { e.ItemFlags = static_cast<std::uint8_t>(e.ItemFlags & ~(1U << kFlagActive)); }
 
-void SetRepeat(TDataStore &e, RepeatKindCode kind, int every, std::uint16_t end, std::string rules = {})
+void SetRepeat(DiaryEntry &e, RepeatKindCode kind, int every, std::uint16_t end, std::string rules = {})
 {
     e.ItemFlags = static_cast<std::uint8_t>(e.ItemFlags & ~(1U << kFlagNoRepeat));
     e.RepeatInfo.RepeatKind = kind;
@@ -221,7 +221,7 @@ std::string EmphasisedMemo()
 
 } // namespace
 
-std::vector<TDataStore> SampleEntries()
+std::vector<DiaryEntry> SampleEntries()
 {
     SampleBuilder b;
 
@@ -233,14 +233,14 @@ std::vector<TDataStore> SampleEntries()
     // Timed entries.
     SetAlarm(b.Timed(Day(2027, 1, 12), Minutes(14, 30), 45, "Dentist appointment"), 1, Minutes(9, 0), kRings);
 
-    TDataStore &meeting = b.Timed(Day(2026, 12, 28), Minutes(10, 0), 60, "Team meeting");
+    DiaryEntry &meeting = b.Timed(Day(2026, 12, 28), Minutes(10, 0), 60, "Team meeting");
     // Mondays and Fridays of every second week, the weeks counted from Sunday (6).
     const char weekly[] = {kMon | kFri, 6};
     SetRepeat(meeting, kWeekly, 2, Day(2027, 6, 30), std::string(weekly, 2));
     meeting.RepeatInfo.Exceptions = {Day(2027, 1, 11), Day(2027, 1, 15), Day(2027, 2, 8)};
     SetAlarm(meeting, 0, Minutes(9, 45), kChimes);
 
-    TDataStore &yoga = b.Timed(Day(2027, 1, 2), Minutes(18, 0), 90, "Yoga class");
+    DiaryEntry &yoga = b.Timed(Day(2027, 1, 2), Minutes(18, 0), 90, "Yoga class");
     SetRepeat(yoga, kDaily, 3, Day(2027, 3, 31));
     SetAlarm(yoga, 0, Minutes(17, 30), kSilent);
 
@@ -248,11 +248,11 @@ std::vector<TDataStore> SampleEntries()
 
     CrossOut(b.Timed(Day(2026, 12, 30), Minutes(16, 0), 30, "Piano lesson (cancelled)"));
 
-    TDataStore &dinner = b.Timed(Day(2026, 12, 24), Minutes(19, 0), 180, "Christmas Eve dinner");
+    DiaryEntry &dinner = b.Timed(Day(2026, 12, 24), Minutes(19, 0), 180, "Christmas Eve dinner");
     dinner.TextStyle = 1U << kStyleUnderline;
     SetMemo(dinner, std::string("Bring wine\0Dessert: cr\xE8me br\xFBl\xE9" "e"sv));
 
-    TDataStore &party = b.Timed(Day(2026, 12, 31), Minutes(21, 0), 240, "New Year's party");
+    DiaryEntry &party = b.Timed(Day(2026, 12, 31), Minutes(21, 0), 240, "New Year's party");
     party.TextStyle = 1U << kStyleItalic;
     SetSymbol(party, '*');
 
@@ -264,17 +264,17 @@ std::vector<TDataStore> SampleEntries()
     // Untimed entries.
     SetRepeat(b.Untimed(Day(2027, 1, 1), "Pay rent"), kMonthlyByDate, 2, Day(2027, 12, 31), MonthDaysMask({1, 15}));
 
-    TDataStore &shifts = b.Untimed(Day(2027, 1, 4), "Volunteer shifts");
+    DiaryEntry &shifts = b.Untimed(Day(2027, 1, 4), "Volunteer shifts");
     shifts.SlotTime = Minutes(12, 0);
     // The 1st Monday, 2nd Tuesday, 3rd Wednesday, 4th Thursday, and the last Saturday and Sunday.
     const char byDay[] = {kMon, kTue, kWed, kThu, kSat | kSun};
     SetRepeat(shifts, kMonthlyByDay, 2, Day(2027, 10, 31), std::string(byDay, 5));
 
-    TDataStore &bins = b.Untimed(Day(2026, 12, 29), "Bin collection");
+    DiaryEntry &bins = b.Untimed(Day(2026, 12, 29), "Bin collection");
     bins.SlotTime = Minutes(7, 0);
     SetSymbol(bins, 'B');
 
-    TDataStore &groceries = b.Untimed(Day(2026, 12, 24), "Grocery list (\xA3 40 budget)");
+    DiaryEntry &groceries = b.Untimed(Day(2026, 12, 24), "Grocery list (\xA3 40 budget)");
     groceries.TextStyle = 1U << kStyleBold;
     SetMemo(groceries, EmphasisedMemo());
 
@@ -283,7 +283,7 @@ std::vector<TDataStore> SampleEntries()
 
     b.Untimed(Day(2027, 1, 1), "Holiday \x97 office closed");
 
-    TDataStore &sale = b.Untimed(Day(2027, 1, 9), "Winter sale: \x80" "30 off");
+    DiaryEntry &sale = b.Untimed(Day(2027, 1, 9), "Winter sale: \x80" "30 off");
     sale.SlotTime = Minutes(9, 0);
     sale.TextStyle = (1U << kStyleBold) | (1U << kStyleItalic);
 

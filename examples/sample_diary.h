@@ -11,6 +11,6 @@ namespace tessaryn::examples {
 
 // The sample's records in file order, each entry's RecordIndex its position, ending with the
 // store's empty slot. Building the same records always gives the same bytes.
-std::vector<TDataStore> SampleEntries();
+std::vector<DiaryEntry> SampleEntries();
 
 } // namespace tessaryn::examples

@@ -71,7 +71,7 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
     return outcome;
 }
 
-SaveOutcome SaveStore(const std::string &path, const std::vector<TDataStore> &entries)
+SaveOutcome SaveStore(const std::string &path, const std::vector<DiaryEntry> &entries)
 {
     const BuildResult built = BuildDiaryImage(entries);
     if (built.Error) {

@@ -40,6 +40,6 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 
 // Builds the image of `entries` and saves it; a record too long for the layout is refused
 // before anything is written, with the message naming the entry.
-SaveOutcome SaveStore(const std::string &path, const std::vector<TDataStore> &entries);
+SaveOutcome SaveStore(const std::string &path, const std::vector<DiaryEntry> &entries);
 
 } // namespace tessaryn::platform

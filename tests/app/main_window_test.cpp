@@ -32,11 +32,11 @@
 namespace tessaryn::app {
 namespace {
 
-std::vector<TDataStore> Entries(std::initializer_list<const char *> texts)
+std::vector<DiaryEntry> Entries(std::initializer_list<const char *> texts)
 {
-    std::vector<TDataStore> entries;
+    std::vector<DiaryEntry> entries;
     for (const char *text : texts) {
-        TDataStore e;
+        DiaryEntry e;
         e.ItemType = kUntimed;
         e.ItemDate = 20811; // 24 December 2026
         e.SlotTime = kNoSlot;
@@ -62,7 +62,7 @@ protected:
 
     std::string Path(const char *name) const { return dir.filePath(name).toStdString(); }
 
-    void WriteDiary(const std::string &path, const std::vector<TDataStore> &entries)
+    void WriteDiary(const std::string &path, const std::vector<DiaryEntry> &entries)
     {
         ASSERT_TRUE(platform::SaveStore(path, entries).Ok);
     }
@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, ConfigurationIsWrittenOnCloseUnlessUnchecked)
 
 TEST_F(MainWindowTest, FindMovesTheCalendarAndNeverWraps)
 {
-    std::vector<TDataStore> entries = Entries({"Dentist", "Swim", "dentist again"});
+    std::vector<DiaryEntry> entries = Entries({"Dentist", "Swim", "dentist again"});
     entries[2].ItemDate = 20900;
     WriteDiary(Path("home.ivr"), entries);
     TForm1 &w = Start({Path("home.ivr")});

@@ -10,9 +10,9 @@
 namespace tessaryn::app {
 namespace {
 
-TDataStore Record(std::uint8_t type, const char *text, const char *memo = "")
+DiaryEntry Record(std::uint8_t type, const char *text, const char *memo = "")
 {
-    TDataStore record;
+    DiaryEntry record;
     record.ItemType = type;
     record.ItemText = text;
     record.MemoText = memo;
@@ -20,9 +20,9 @@ TDataStore Record(std::uint8_t type, const char *text, const char *memo = "")
 }
 
 // 0..5; the last index is 5.
-const std::vector<TDataStore> &Entries()
+const std::vector<DiaryEntry> &Entries()
 {
-    static const std::vector<TDataStore> entries{
+    static const std::vector<DiaryEntry> entries{
         Record(kUntimed, "Dentist at noon"),
         Record(kEmptySlot, "dentist"), // an erased entry's old text
         Record(kTimed, "cars and car"),
@@ -106,13 +106,13 @@ TEST(FindNext, RunsTowardsOneEndAndNeverWraps)
 
 TEST(FindNext, EmptyStoreFindsNothing)
 {
-    const std::vector<TDataStore> none;
+    const std::vector<DiaryEntry> none;
     for (const bool down : {true, false}) {
         int position = FindStartPosition(none, down);
         EXPECT_EQ(FindNext(none, position, Find("x", down)), std::nullopt);
         EXPECT_EQ(FindNext(none, position, Find("x", down)), std::nullopt);
     }
-    const std::vector<TDataStore> justTheFreshSlot(1);
+    const std::vector<DiaryEntry> justTheFreshSlot(1);
     int position = 0;
     EXPECT_EQ(FindNext(justTheFreshSlot, position, Find("x", false)), std::nullopt);
     EXPECT_EQ(position, 0);

@@ -34,7 +34,7 @@ protected:
         platform::LoadOutcome outcome = platform::LoadDiaryFile(kSamplePath);
         ASSERT_EQ(outcome.Status, platform::LoadStatus::Ok);
         diary_ = std::move(outcome.Diary);
-        for (const TDataStore &e : diary_.Entries)
+        for (const DiaryEntry &e : diary_.Entries)
             if (e.IsEntry())
                 entries_.push_back(&e);
     }
@@ -42,24 +42,24 @@ protected:
     template <typename Pred>
     bool Any(Pred pred) const
     {
-        return std::any_of(entries_.begin(), entries_.end(), [&](const TDataStore *e) { return pred(*e); });
+        return std::any_of(entries_.begin(), entries_.end(), [&](const DiaryEntry *e) { return pred(*e); });
     }
 
     ParsedDiary diary_;
-    std::vector<const TDataStore *> entries_;
+    std::vector<const DiaryEntry *> entries_;
 };
 
 TEST_F(LoadedSampleTest, HoldsEveryEntryKindAndItsVariants)
 {
     for (std::uint8_t type : {kTimed, kUntimed, kAnniversary, kTodo})
-        EXPECT_TRUE(Any([&](const TDataStore &e) { return e.ItemType == type; })) << int(type);
+        EXPECT_TRUE(Any([&](const DiaryEntry &e) { return e.ItemType == type; })) << int(type);
     for (int display = 0; display < 4; ++display)
-        EXPECT_TRUE(Any([&](const TDataStore &e) { return e.ItemType == kAnniversary && e.AnniDisplay == display; }))
+        EXPECT_TRUE(Any([&](const DiaryEntry &e) { return e.ItemType == kAnniversary && e.AnniDisplay == display; }))
             << "anniversary display " << display;
-    EXPECT_TRUE(Any([](const TDataStore &e) { return e.ItemType == kAnniversary && e.AnniBaseYear != 0; }));
+    EXPECT_TRUE(Any([](const DiaryEntry &e) { return e.ItemType == kAnniversary && e.AnniBaseYear != 0; }));
 
     std::set<int> lists, priorities, dueModes;
-    for (const TDataStore *e : entries_) {
+    for (const DiaryEntry *e : entries_) {
         if (e->ItemType != kTodo)
             continue;
         lists.insert(e->TodoListIndex);
@@ -69,15 +69,15 @@ TEST_F(LoadedSampleTest, HoldsEveryEntryKindAndItsVariants)
     EXPECT_EQ(lists, (std::set<int>{0, 1}));
     EXPECT_GE(priorities.size(), 3U);
     EXPECT_EQ(dueModes, (std::set<int>{0, 1, 2, 3}));
-    EXPECT_TRUE(Any([](const TDataStore &e) { return e.ItemType == kTodo && e.DueDate != kNoDate; }));
-    EXPECT_TRUE(Any([](const TDataStore &e) { return e.ItemType == kTodo && e.DueDate == kNoDate; }));
+    EXPECT_TRUE(Any([](const DiaryEntry &e) { return e.ItemType == kTodo && e.DueDate != kNoDate; }));
+    EXPECT_TRUE(Any([](const DiaryEntry &e) { return e.ItemType == kTodo && e.DueDate == kNoDate; }));
 
-    EXPECT_TRUE(Any([](const TDataStore &e) { return !e.IsActive(); })) << "a crossed-out entry";
-    EXPECT_TRUE(Any([](const TDataStore &e) { return e.HasSymbol(); })) << "an entry with a symbol";
-    EXPECT_TRUE(Any([](const TDataStore &e) {
+    EXPECT_TRUE(Any([](const DiaryEntry &e) { return !e.IsActive(); })) << "a crossed-out entry";
+    EXPECT_TRUE(Any([](const DiaryEntry &e) { return e.HasSymbol(); })) << "an entry with a symbol";
+    EXPECT_TRUE(Any([](const DiaryEntry &e) {
         return std::any_of(e.ItemText.begin(), e.ItemText.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     })) << "text above 0x7F";
-    for (const TDataStore *e : entries_)
+    for (const DiaryEntry *e : entries_)
         EXPECT_EQ(e->RecordIndex, static_cast<std::uint32_t>(e - diary_.Entries.data()));
 }
 
@@ -85,14 +85,14 @@ TEST_F(LoadedSampleTest, HoldsEveryRepeatKindWithIntervalEndAndRules)
 {
     for (int kind = kDaily; kind <= kYearly; ++kind) {
         SCOPED_TRACE(kind);
-        EXPECT_TRUE(Any([&](const TDataStore &e) {
+        EXPECT_TRUE(Any([&](const DiaryEntry &e) {
             const RepeatBlock &r = e.RepeatInfo;
             return e.Repeats() && r.Kind() == kind && r.RepeatInterval >= 1 && r.RepeatEnd != kNoDate &&
                    r.RepeatEntryType == e.ItemType && r.RepeatDays.size() == RuleByteCount(r.RepeatKind);
         }));
     }
-    EXPECT_TRUE(Any([](const TDataStore &e) { return e.Repeats() && e.RepeatInfo.ExceptionCount() >= 2; }));
-    EXPECT_TRUE(Any([](const TDataStore &e) {
+    EXPECT_TRUE(Any([](const DiaryEntry &e) { return e.Repeats() && e.RepeatInfo.ExceptionCount() >= 2; }));
+    EXPECT_TRUE(Any([](const DiaryEntry &e) {
         const std::string &days = e.RepeatInfo.RepeatDays;
         return e.Repeats() && e.RepeatInfo.Kind() == kMonthlyByDay &&
                std::none_of(days.begin(), days.end(), [](char c) { return c == 0; });
@@ -102,12 +102,12 @@ TEST_F(LoadedSampleTest, HoldsEveryRepeatKindWithIntervalEndAndRules)
 TEST_F(LoadedSampleTest, HoldsEverySoundKindAMemoWithEmphasisAndTheListsAndDefaults)
 {
     std::set<std::string> sounds;
-    for (const TDataStore *e : entries_)
+    for (const DiaryEntry *e : entries_)
         if (e->HasAlarm())
             sounds.insert(cli::SoundName(e->AlarmSound));
     EXPECT_EQ(sounds, (std::set<std::string>{"Rings", "Chimes", "silent", "SYS$AL01"}));
 
-    EXPECT_TRUE(Any([](const TDataStore &e) {
+    EXPECT_TRUE(Any([](const DiaryEntry &e) {
         const std::string &m = e.MemoText;
         const std::size_t table = m.size() > 2 ? static_cast<unsigned char>(m[2]) : 0;
         return e.HasMemo() && table > 0 && table % 6 == 0 && m.size() > 14 + table &&
@@ -120,7 +120,7 @@ TEST_F(LoadedSampleTest, HoldsEverySoundKindAMemoWithEmphasisAndTheListsAndDefau
     EXPECT_EQ(diary_.Defaults.StartTime, 540);
     EXPECT_EQ(diary_.Defaults.Duration, 60);
     EXPECT_TRUE(std::any_of(diary_.Entries.begin(), diary_.Entries.end(),
-                            [](const TDataStore &e) { return e.ItemType == 7 && !e.MemoText.empty(); }))
+                            [](const DiaryEntry &e) { return e.ItemType == 7 && !e.MemoText.empty(); }))
         << "a record the diary keeps unread";
 }
 

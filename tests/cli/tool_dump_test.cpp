@@ -22,9 +22,9 @@ using nlohmann::json;
 
 std::string Raw16(std::uint16_t value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
 
-TDataStore RawRecord(std::uint8_t type, std::string data)
+DiaryEntry RawRecord(std::uint8_t type, std::string data)
 {
-    TDataStore r;
+    DiaryEntry r;
     r.ItemType = type;
     r.MemoText = std::move(data);
     return r;
@@ -45,15 +45,15 @@ std::string PreferencesWithDefaults()
     return Raw16(static_cast<std::uint16_t>((kDefaultsSubRecord << 12) | d.size())) + d;
 }
 
-std::vector<TDataStore> SmallDiary()
+std::vector<DiaryEntry> SmallDiary()
 {
-    std::vector<TDataStore> entries;
+    std::vector<DiaryEntry> entries;
     entries.push_back(RawRecord(kTodoListNameRecord, "\0\0Home                 "s));
     entries.push_back(RawRecord(kTodoListNameRecord, "\0\1B\xFCro                 "s));
     entries.push_back(RawRecord(kTodoListCountRecord, "\0\1"s));
     entries.push_back(RawRecord(kPreferencesRecord, PreferencesWithDefaults()));
 
-    TDataStore timed;
+    DiaryEntry timed;
     timed.ItemType = kTimed;
     timed.ItemDate = 10000;
     timed.StartTime = 9 * 60;
@@ -72,7 +72,7 @@ std::vector<TDataStore> SmallDiary()
     timed.RepeatInfo.Exceptions = {10007, 10014};
     entries.push_back(timed);
 
-    TDataStore todo;
+    DiaryEntry todo;
     todo.ItemType = kTodo;
     todo.ItemDate = kNoDate;
     todo.DueDate = kNoDate;
@@ -83,7 +83,7 @@ std::vector<TDataStore> SmallDiary()
     todo.ItemText = "Undated";
     entries.push_back(todo);
 
-    TDataStore anniversary;
+    DiaryEntry anniversary;
     anniversary.ItemType = kAnniversary;
     anniversary.ItemDate = 0;
     anniversary.SlotTime = 12 * 60;
@@ -104,7 +104,7 @@ std::vector<TDataStore> SmallDiary()
 
 class DumpTest : public testing::Test {
 protected:
-    json Dump(const std::vector<TDataStore> &entries)
+    json Dump(const std::vector<DiaryEntry> &entries)
     {
         const std::string path = dir_.File("diary.ivr");
         test::WriteBytes(path, BuildDiaryImage(entries).Bytes);
@@ -215,7 +215,7 @@ TEST_F(DumpTest, ShowsTheStoredDefaultsOrTheBuiltInOnes)
     EXPECT_EQ(stored["Defaults"]["SoundName"], "Chimes");
     EXPECT_EQ(stored["Defaults"]["StyleBits"]["bold"], true);
 
-    std::vector<TDataStore> withoutPreferences = SmallDiary();
+    std::vector<DiaryEntry> withoutPreferences = SmallDiary();
     withoutPreferences[3].ItemType = kEmptySlot;
     const json builtIn = Dump(withoutPreferences);
     EXPECT_EQ(builtIn["DefaultsLoaded"], false);

@@ -45,7 +45,7 @@ TEST(DamagedInput, RecordCutShortReadsFFAndEndsTheFile)
     const ParsedDiary diary = test::ParseOk(file);
     ASSERT_EQ(diary.Entries.size(), 3u);
     EXPECT_EQ(diary.Entries[0].ItemText, "Hello");
-    const TDataStore &cut = diary.Entries[1];
+    const DiaryEntry &cut = diary.Entries[1];
     EXPECT_EQ(cut.ItemType, 1);
     EXPECT_EQ(cut.ItemDate, 1);
     EXPECT_EQ(cut.StartTime, 60);

@@ -39,7 +39,7 @@ inline ParsedDiary ParseOk(const Bytes &file)
     return std::move(result.Diary);
 }
 
-inline Bytes Build(const std::vector<TDataStore> &entries)
+inline Bytes Build(const std::vector<DiaryEntry> &entries)
 {
     BuildResult result = BuildDiaryImage(entries);
     if (result.Error)
@@ -48,9 +48,9 @@ inline Bytes Build(const std::vector<TDataStore> &entries)
 }
 
 // A plain active untimed entry, not repeating, without symbol, alarm or memo.
-inline TDataStore Untimed(std::uint16_t date, std::string text)
+inline DiaryEntry Untimed(std::uint16_t date, std::string text)
 {
-    TDataStore e;
+    DiaryEntry e;
     e.ItemType = 2;
     e.ItemDate = date;
     e.SlotTime = 0xFFFF;

@@ -23,12 +23,12 @@ TEST(DiaryFormat, UntimedExampleIsFortyFourBytesBothWays)
     file.insert(file.end(), kHiRecord.begin(), kHiRecord.end());
     ASSERT_EQ(file.size(), 44u);
 
-    std::vector<TDataStore> entries{test::Untimed(10000, "Hi"), TDataStore{}};
+    std::vector<DiaryEntry> entries{test::Untimed(10000, "Hi"), DiaryEntry{}};
     EXPECT_EQ(Build(entries), file);
 
     const ParsedDiary diary = ParseOk(file);
     ASSERT_EQ(diary.Entries.size(), 2u);
-    const TDataStore &e = diary.Entries[0];
+    const DiaryEntry &e = diary.Entries[0];
     EXPECT_EQ(e.ItemType, 2);
     EXPECT_EQ(e.FilePos, 32u);
     EXPECT_EQ(e.RecordIndex, 0u);
@@ -57,7 +57,7 @@ TEST(DiaryFormat, HeaderAloneIsAnEmptyDiaryWrittenAsTheFixedHeader)
 
 TEST(DiaryFormat, EachEntryKindKeepsItsOwnFields)
 {
-    TDataStore timed;
+    DiaryEntry timed;
     timed.ItemType = 1;
     timed.ItemDate = 20000;
     timed.StartTime = 9 * 60 + 30;
@@ -68,13 +68,13 @@ TEST(DiaryFormat, EachEntryKindKeepsItsOwnFields)
     timed.ItemText = "Dentist";
     timed.MemoText = std::string("line one\0line two", 17);
 
-    TDataStore anniversary = test::Untimed(3000, "Birthday");
+    DiaryEntry anniversary = test::Untimed(3000, "Birthday");
     anniversary.ItemType = 3;
     anniversary.SlotTime = 600;
     anniversary.AnniBaseYear = 1950;
     anniversary.AnniDisplay = 3;
 
-    TDataStore todo = test::Untimed(0xFFFF, "Taxes");
+    DiaryEntry todo = test::Untimed(0xFFFF, "Taxes");
     todo.ItemType = 4;
     todo.ItemFlags = 0x13; // alarm, no memo
     todo.DueDate = 20500;
@@ -84,21 +84,21 @@ TEST(DiaryFormat, EachEntryKindKeepsItsOwnFields)
     todo.AlarmOffset = 2 * 1440 + (1439 - 600);
     todo.AlarmSound = std::string("SYS$AL01");
 
-    std::vector<TDataStore> entries{timed, anniversary, todo, TDataStore{}};
+    std::vector<DiaryEntry> entries{timed, anniversary, todo, DiaryEntry{}};
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i].RecordIndex = static_cast<std::uint32_t>(i);
     const Bytes file = Build(entries);
     ParsedDiary diary = ParseOk(file);
     ASSERT_EQ(diary.Entries.size(), entries.size());
     for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
-        TDataStore expected = entries[i];
+        DiaryEntry expected = entries[i];
         expected.AlarmArmed = 1;
         expected.FilePos = diary.Entries[i].FilePos;
         EXPECT_EQ(diary.Entries[i], expected) << "record " << i;
     }
 
     // An alarm adds exactly 11 bytes whatever the sound, and the length byte says 8.
-    TDataStore silent = todo;
+    DiaryEntry silent = todo;
     silent.AlarmSound = std::string("\x10", 1);
     const Bytes withCode = Build({silent});
     const Bytes withName = Build({todo});
@@ -110,7 +110,7 @@ TEST(DiaryFormat, EachEntryKindKeepsItsOwnFields)
 
 TEST(DiaryFormat, WeeklyRepeatWithThreeDisabledDatesIsSeventeenBytes)
 {
-    TDataStore weekly = test::Untimed(19000, "Swim");
+    DiaryEntry weekly = test::Untimed(19000, "Swim");
     weekly.ItemFlags = 0x1A; // repeats
     weekly.RepeatInfo.RepeatKind = 1;
     weekly.RepeatInfo.RepeatInterval = 1;
@@ -299,7 +299,7 @@ TEST(DiaryFormat, HighCharactersSurviveWriteAndRead)
     std::string high;
     for (int b = 0x80; b <= 0xFF; ++b)
         high += static_cast<char>(b);
-    TDataStore e = test::Untimed(100, high.substr(0, 128));
+    DiaryEntry e = test::Untimed(100, high.substr(0, 128));
     e.Symbol = 0xE9;
     e.ItemFlags &= ~0x10;
     e.MemoText = high + high;
@@ -314,10 +314,10 @@ TEST(DiaryFormat, HighCharactersSurviveWriteAndRead)
 
 TEST(DiaryFormat, RecordTooLongForTheLayoutFailsTheWholeBuild)
 {
-    TDataStore fits = test::Untimed(100, "fits");
+    DiaryEntry fits = test::Untimed(100, "fits");
     fits.ItemFlags &= ~0x10;
     fits.MemoText.assign(4095 - 8 - 4 - 2, 'm'); // exactly 4095 bytes of data
-    TDataStore tooLong = fits;
+    DiaryEntry tooLong = fits;
     tooLong.ItemText = "Holiday notes";
     tooLong.MemoText.assign(4096 - 8 - 13 - 2, 'm');
     tooLong.RecordIndex = 1;
@@ -331,7 +331,7 @@ TEST(DiaryFormat, RecordTooLongForTheLayoutFailsTheWholeBuild)
     EXPECT_NE(DescribeBuildError(*result.Error).find("\"Holiday notes\""), std::string::npos);
 
     // A repeat record with too many disabled dates is refused the same way.
-    TDataStore daily = test::Untimed(100, "daily");
+    DiaryEntry daily = test::Untimed(100, "daily");
     daily.ItemFlags &= ~0x01;
     daily.RepeatInfo.Exceptions.assign(2044, 5);
     ASSERT_TRUE(BuildDiaryImage({daily}).Error);
@@ -341,7 +341,7 @@ TEST(DiaryFormat, RecordTooLongForTheLayoutFailsTheWholeBuild)
 
 TEST(DiaryFormat, ErasedRecordsKeepTheirPlaceAndAreNotWritten)
 {
-    std::vector<TDataStore> entries{test::Untimed(1, "a"), test::Untimed(2, "b"), test::Untimed(3, "c"), {}};
+    std::vector<DiaryEntry> entries{test::Untimed(1, "a"), test::Untimed(2, "b"), test::Untimed(3, "c"), {}};
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i].RecordIndex = static_cast<std::uint32_t>(i);
     entries[1].ItemType = 0;

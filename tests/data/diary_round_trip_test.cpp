@@ -15,11 +15,11 @@ class RandomStore {
 public:
     explicit RandomStore(std::uint32_t seed) : rng_(seed) {}
 
-    std::vector<TDataStore> Make(int records)
+    std::vector<DiaryEntry> Make(int records)
     {
-        std::vector<TDataStore> entries;
+        std::vector<DiaryEntry> entries;
         for (int i = 0; i < records; ++i) {
-            TDataStore e = Pick(8) == 0 ? Raw() : Entry();
+            DiaryEntry e = Pick(8) == 0 ? Raw() : Entry();
             e.RecordIndex = static_cast<std::uint32_t>(entries.size());
             entries.push_back(std::move(e));
         }
@@ -39,17 +39,17 @@ private:
         return s;
     }
 
-    TDataStore Raw()
+    DiaryEntry Raw()
     {
-        TDataStore e;
+        DiaryEntry e;
         e.ItemType = static_cast<std::uint8_t>(6 + Pick(9));
         e.MemoText = Text(40);
         return e;
     }
 
-    TDataStore Entry()
+    DiaryEntry Entry()
     {
-        TDataStore e;
+        DiaryEntry e;
         e.ItemType = static_cast<std::uint8_t>(1 + Pick(4));
         e.ItemDate = U16();
         e.ItemFlags = U8();
@@ -100,7 +100,7 @@ private:
 
 // What a load must give back for a record that was saved: the store's own fields, with the
 // positions the new file gave them and the disabled dates in reverse.
-TDataStore AsReloaded(TDataStore e, const TDataStore &loaded)
+DiaryEntry AsReloaded(DiaryEntry e, const DiaryEntry &loaded)
 {
     e.FilePos = loaded.FilePos;
     e.AlarmArmed = 1;
@@ -117,7 +117,7 @@ TEST(DiaryRoundTrip, RandomStoresSurviveSaveAndLoad)
 {
     RandomStore random(20261224);
     for (int round = 0; round < 3000; ++round) {
-        const std::vector<TDataStore> entries = random.Make(1 + round % 12);
+        const std::vector<DiaryEntry> entries = random.Make(1 + round % 12);
         const test::Bytes image = test::Build(entries);
         const ParsedDiary diary = test::ParseOk(image);
         ASSERT_EQ(diary.Entries.size(), entries.size()) << "round " << round;
@@ -135,7 +135,7 @@ TEST(DiaryRoundTrip, RandomStoresSurviveSaveAndLoad)
 
 TEST(DiaryRoundTrip, ASecondSaveReversesDisabledDatesOnly)
 {
-    TDataStore e = test::Untimed(100, "weekly");
+    DiaryEntry e = test::Untimed(100, "weekly");
     e.ItemFlags &= ~0x01;
     e.RepeatInfo.RepeatKind = 1;
     e.RepeatInfo.RepeatDays = std::string("\x01\x00", 2);

@@ -16,7 +16,7 @@ TEST(DiaryStore, ResetLeavesOneEmptyRecordAndTheTodoList)
     store.CurrentFileName = "/tmp/x.ivr";
     store.Reset();
     ASSERT_EQ(store.Entries.size(), 1u);
-    EXPECT_EQ(store.Entries[0], TDataStore{});
+    EXPECT_EQ(store.Entries[0], DiaryEntry{});
     EXPECT_EQ(store.RepeatRecords.size(), 1u);
     EXPECT_EQ(store.TodoListNames, std::vector<std::string>{"Todo"});
     EXPECT_EQ(store.CurrentFileName, "/tmp/x.ivr");

@@ -48,9 +48,9 @@ void WhenModal(std::function<void()> act)
     });
 }
 
-TDataStore Base(std::uint8_t type, const char *text)
+DiaryEntry Base(std::uint8_t type, const char *text)
 {
-    TDataStore e;
+    DiaryEntry e;
     e.ItemType = type;
     e.ItemDate = kToday;
     e.SlotTime = kNoSlot;
@@ -61,9 +61,9 @@ TDataStore Base(std::uint8_t type, const char *text)
     return e;
 }
 
-std::vector<TDataStore> EveryKind()
+std::vector<DiaryEntry> EveryKind()
 {
-    TDataStore timed = Base(kTimed, "Dentist");
+    DiaryEntry timed = Base(kTimed, "Dentist");
     timed.StartTime = 9 * 60 + 15;
     timed.Duration = 75;
     timed.ItemFlags = 0x02 | 0x04 | 0x10; // repeats, symbol, alarm, no memo
@@ -78,12 +78,12 @@ std::vector<TDataStore> EveryKind()
     timed.RepeatInfo.RepeatDays = std::string("\x11\x00", 2);
     timed.RepeatInfo.Exceptions = {kToday + 7, kToday + 14};
 
-    TDataStore untimed = Base(kUntimed, "Walk the dog");
+    DiaryEntry untimed = Base(kUntimed, "Walk the dog");
     untimed.SlotTime = 600;
     untimed.ItemFlags = 0x0B; // memo
     untimed.MemoText = std::string("\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00" "Park", 18);
 
-    TDataStore anniversary = Base(kAnniversary, "Anna's birthday");
+    DiaryEntry anniversary = Base(kAnniversary, "Anna's birthday");
     anniversary.AnniBaseYear = 1980;
     anniversary.AnniDisplay = 3;
     anniversary.ItemFlags = 0x1A; // yearly repeat
@@ -91,14 +91,14 @@ std::vector<TDataStore> EveryKind()
     anniversary.RepeatInfo.RepeatEnd = kNoDate;
     anniversary.RepeatInfo.RepeatEntryType = kAnniversary;
 
-    TDataStore todo = Base(kTodo, "Pay the bills");
+    DiaryEntry todo = Base(kTodo, "Pay the bills");
     todo.ItemDate = kToday - 3;
     todo.DueDate = kToday + 4;
     todo.TodoPriority = 0x13;
     todo.TodoExtra = 0x01020304;
     todo.ItemFlags = 0x1B;
 
-    std::vector<TDataStore> entries{timed, untimed, anniversary, todo, TDataStore{}};
+    std::vector<DiaryEntry> entries{timed, untimed, anniversary, todo, DiaryEntry{}};
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i].RecordIndex = static_cast<std::uint32_t>(i);
     return entries;
@@ -156,11 +156,11 @@ protected:
     void Open(int index, std::function<void(TEditItemForm &)> act)
     {
         WhenModal([this, act] { act(*editor); });
-        const TDataStore &e = Diary().Entries[static_cast<std::size_t>(index)];
+        const DiaryEntry &e = Diary().Entries[static_cast<std::size_t>(index)];
         editor->EditListLine(index, 0, e.ItemType, e.ItemType == kTimed ? "Timed" : "unTimed");
     }
 
-    static std::vector<std::uint8_t> Image(const std::vector<TDataStore> &entries)
+    static std::vector<std::uint8_t> Image(const std::vector<DiaryEntry> &entries)
     {
         return BuildDiaryImage(entries).Bytes;
     }
@@ -181,7 +181,7 @@ protected:
 
 TEST_F(EditorTest, EveryKindSavedUnchangedIsTheSameRecordOnDisk)
 {
-    const std::vector<TDataStore> original = Diary().Entries;
+    const std::vector<DiaryEntry> original = Diary().Entries;
     const std::vector<std::uint8_t> before = Image(original);
     for (int index = 0; index < 4; ++index) {
         const bool repeats = Diary().Entries[static_cast<std::size_t>(index)].Repeats();
@@ -210,7 +210,7 @@ TEST_F(EditorTest, ChangedFieldsLandInTheRecord)
         form.SlotNumSpin->setValue(24);
         form.SaveItem->click();
     });
-    const TDataStore &e = Diary().Entries[1];
+    const DiaryEntry &e = Diary().Entries[1];
     EXPECT_EQ(e.ItemText, "Walk the cat");
     EXPECT_EQ(e.TextStyle, 0x01);
     EXPECT_TRUE(e.HasAlarm());
@@ -250,7 +250,7 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].Text.find("31/02/2026"), std::string::npos);
     ASSERT_EQ(Diary().Entries.size(), 6u);
-    const TDataStore &added = Diary().Entries[5];
+    const DiaryEntry &added = Diary().Entries[5];
     EXPECT_EQ(added.ItemType, kTimed);
     EXPECT_EQ(added.ItemText, "Lunch");
     EXPECT_EQ(added.ItemDate, kToday + 4);
@@ -285,7 +285,7 @@ TEST_F(EditorTest, RepeatSaveJustThisOneSplitsTheSeries)
     ASSERT_EQ(Diary().Entries.size(), 6u);
     EXPECT_EQ(Diary().Entries[0].ItemText, "Dentist");
     EXPECT_EQ(Diary().Entries[0].RepeatInfo.Exceptions.back(), monday);
-    const TDataStore &single = Diary().Entries[5];
+    const DiaryEntry &single = Diary().Entries[5];
     EXPECT_EQ(single.ItemText, "Dentist, moved");
     EXPECT_FALSE(single.Repeats());
     EXPECT_EQ(single.ItemDate, monday);
@@ -299,7 +299,7 @@ TEST_F(EditorTest, CrossingOutATodoCarriesTheCalendarDate)
         EXPECT_EQ(form.Datelab->text().toStdString(), "Date Disabled");
         form.SaveItem->click();
     });
-    const TDataStore &todo = Diary().Entries[3];
+    const DiaryEntry &todo = Diary().Entries[3];
     EXPECT_FALSE(todo.IsActive());
     EXPECT_EQ(todo.ItemDate, kToday);
     EXPECT_EQ(todo.DueDate, kToday + 4);

@@ -45,7 +45,7 @@ std::string Padded(std::string s)
 
 // The record's bytes as the writer puts them in a file, after the header, in hex so that a
 // difference shows where it is.
-std::string Image(const TDataStore &record)
+std::string Image(const DiaryEntry &record)
 {
     const BuildResult built = BuildDiaryImage({record});
     EXPECT_FALSE(built.Error);
@@ -61,7 +61,7 @@ std::string Image(const TDataStore &record)
 
 // Whether the day lists show a repeating entry on a day: its rule selects the day and the day
 // is not disabled.
-bool Listed(int day, const TDataStore &e)
+bool Listed(int day, const DiaryEntry &e)
 {
     if (!e.Repeats())
         return e.ItemDate == day;
@@ -75,16 +75,16 @@ EditorValues Reset()
     return NewEntryValues(EditorValues{}, EntryDefaults{}, kCalendar, English());
 }
 
-EditorValues Open(const TDataStore &record, std::uint16_t calendar = kCalendar)
+EditorValues Open(const DiaryEntry &record, std::uint16_t calendar = kCalendar)
 {
     return RecordValues(record, Reset(), calendar, 2026, English());
 }
 
 // An active, non-repeating record without alarm, memo or symbol; ItemFlags bits 5..7 set so
 // that a store that touches them shows in the image.
-TDataStore Record(std::uint8_t type, std::uint16_t date, std::string text)
+DiaryEntry Record(std::uint8_t type, std::uint16_t date, std::string text)
 {
-    TDataStore e;
+    DiaryEntry e;
     e.ItemType = type;
     e.ItemDate = date;
     e.SlotTime = kNoSlot;
@@ -95,26 +95,26 @@ TDataStore Record(std::uint8_t type, std::uint16_t date, std::string text)
     return e;
 }
 
-void WithAlarm(TDataStore &e, int daysBefore, int minutes, std::string sound)
+void WithAlarm(DiaryEntry &e, int daysBefore, int minutes, std::string sound)
 {
     e.ItemFlags &= static_cast<std::uint8_t>(~0x08U);
     e.AlarmOffset = MakeAlarmOffset(daysBefore, minutes);
     e.AlarmSound = Padded(std::move(sound));
 }
 
-void WithMemo(TDataStore &e, std::string memo)
+void WithMemo(DiaryEntry &e, std::string memo)
 {
     e.ItemFlags &= static_cast<std::uint8_t>(~0x10U);
     e.MemoText = std::move(memo);
 }
 
-void WithSymbol(TDataStore &e, char symbol)
+void WithSymbol(DiaryEntry &e, char symbol)
 {
     e.ItemFlags |= 0x04;
     e.Symbol = static_cast<std::uint8_t>(symbol);
 }
 
-void WithRepeat(TDataStore &e, std::uint8_t kind, int interval, std::string rules, std::uint16_t end,
+void WithRepeat(DiaryEntry &e, std::uint8_t kind, int interval, std::string rules, std::uint16_t end,
                 std::vector<std::uint16_t> exceptions)
 {
     e.ItemFlags &= static_cast<std::uint8_t>(~0x01U);
@@ -126,13 +126,13 @@ void WithRepeat(TDataStore &e, std::uint8_t kind, int interval, std::string rule
     e.RepeatInfo.Exceptions = std::move(exceptions);
 }
 
-void Crossed(TDataStore &e) { e.ItemFlags &= static_cast<std::uint8_t>(~0x02U); }
+void Crossed(DiaryEntry &e) { e.ItemFlags &= static_cast<std::uint8_t>(~0x02U); }
 
 struct RoundTripCase {
     const char *name;
-    TDataStore record;
+    DiaryEntry record;
     // The record as the editor writes it back, where it deliberately differs from the original.
-    std::function<void(TDataStore &)> normalised;
+    std::function<void(DiaryEntry &)> normalised;
 };
 
 // Opening a record and storing it unchanged writes the same bytes, except where the editor
@@ -143,7 +143,7 @@ TEST(EntryValues, OpeningAndStoringUnchangedKeepsEveryByte)
 {
     std::vector<RoundTripCase> cases;
     {
-        TDataStore e = Record(kTimed, Day(2026, 3, 2), "Team meeting");
+        DiaryEntry e = Record(kTimed, Day(2026, 3, 2), "Team meeting");
         e.StartTime = 9 * 60 + 30;
         e.Duration = 90;
         e.TextStyle = 0x21;
@@ -154,14 +154,14 @@ TEST(EntryValues, OpeningAndStoringUnchangedKeepsEveryByte)
         cases.push_back({"timed, weekly with exceptions, typed sound, memo, symbol", e, nullptr});
     }
     {
-        TDataStore e = Record(kTimed, Day(2026, 3, 2), "Midnight check");
+        DiaryEntry e = Record(kTimed, Day(2026, 3, 2), "Midnight check");
         e.StartTime = 0;
         e.Duration = 23 * 60 + 59;
         WithAlarm(e, 0, 0, "\x10");
         cases.push_back({"timed, alarm at 00:00 the same day, silent", e, nullptr});
     }
     {
-        TDataStore e = Record(kUntimed, Day(2026, 1, 31), "Pay rent");
+        DiaryEntry e = Record(kUntimed, Day(2026, 1, 31), "Pay rent");
         e.SlotTime = 600;
         e.TextStyle = 0x02;
         WithAlarm(e, 3, 10 * 60, "SYS$AL02");
@@ -169,13 +169,13 @@ TEST(EntryValues, OpeningAndStoringUnchangedKeepsEveryByte)
         cases.push_back({"untimed, monthly by date, Soft Bells", e, nullptr});
     }
     {
-        TDataStore e = Record(kUntimed, Day(2026, 3, 1), "Water plants");
+        DiaryEntry e = Record(kUntimed, Day(2026, 3, 1), "Water plants");
         e.SlotTime = 0;
         WithRepeat(e, kDaily, 254, "", Day(2027, 1, 1), {});
         cases.push_back({"untimed, daily every 254th, slot 0", e, nullptr});
     }
     {
-        TDataStore e = Record(kAnniversary, Day(1984, 7, 9), "Sam's birthday");
+        DiaryEntry e = Record(kAnniversary, Day(1984, 7, 9), "Sam's birthday");
         e.AnniBaseYear = 1984;
         e.AnniDisplay = 3;
         WithAlarm(e, 30, 23 * 60 + 59, "SYS$AL01");
@@ -184,12 +184,12 @@ TEST(EntryValues, OpeningAndStoringUnchangedKeepsEveryByte)
         cases.push_back({"anniversary with base year, yearly, Fanfare 30 days before", e, nullptr});
     }
     {
-        TDataStore e = Record(kAnniversary, Day(2001, 2, 3), "Moved in");
+        DiaryEntry e = Record(kAnniversary, Day(2001, 2, 3), "Moved in");
         e.AnniDisplay = 2;
         cases.push_back({"anniversary without base year, one-off", e, nullptr});
     }
     {
-        TDataStore e = Record(kTodo, Day(2026, 3, 19), "Tax return");
+        DiaryEntry e = Record(kTodo, Day(2026, 3, 19), "Tax return");
         e.DueDate = Day(2026, 3, 29);
         e.TodoListIndex = 3;
         e.TodoPriority = 6 + 16 * 2;
@@ -201,7 +201,7 @@ TEST(EntryValues, OpeningAndStoringUnchangedKeepsEveryByte)
         cases.push_back({"dated to-do, monthly by day, Chimes, memo", e, nullptr});
     }
     {
-        TDataStore e = Record(kTodo, kNoDate, "Someday: learn the cello");
+        DiaryEntry e = Record(kTodo, kNoDate, "Someday: learn the cello");
         e.DueDate = kNoDate;
         e.TodoListIndex = 3;
         e.TodoPriority = 8 + 16 * 3;
@@ -210,15 +210,15 @@ TEST(EntryValues, OpeningAndStoringUnchangedKeepsEveryByte)
         cases.push_back({"undated to-do", e, nullptr});
     }
     {
-        TDataStore e = Record(kTodo, Day(2026, 2, 20), "Renew passport");
+        DiaryEntry e = Record(kTodo, Day(2026, 2, 20), "Renew passport");
         e.DueDate = Day(2026, 2, 10);
         e.TodoListIndex = 3;
         e.TodoPriority = 1;
         Crossed(e);
-        cases.push_back({"crossed-out to-do", e, [](TDataStore &r) { r.ItemDate = kCalendar; }});
+        cases.push_back({"crossed-out to-do", e, [](DiaryEntry &r) { r.ItemDate = kCalendar; }});
     }
     {
-        TDataStore e = Record(kUntimed, Day(2026, 3, 9), "Cancelled lunch");
+        DiaryEntry e = Record(kUntimed, Day(2026, 3, 9), "Cancelled lunch");
         e.Symbol = '7'; // shown nowhere: the symbol bit is clear, the byte must survive
         Crossed(e);
         cases.push_back({"crossed-out untimed", e, nullptr});
@@ -227,10 +227,10 @@ TEST(EntryValues, OpeningAndStoringUnchangedKeepsEveryByte)
     for (const RoundTripCase &c : cases) {
         const EditorValues values = Open(c.record);
         ASSERT_EQ(CheckValues(values, English()), std::nullopt) << c.name;
-        TDataStore stored = c.record;
+        DiaryEntry stored = c.record;
         stored.AlarmArmed = 0;
         StoreValues(values, stored, c.record.RecordIndex, kCalendar, c.record.TodoListIndex, English());
-        TDataStore expected = c.record;
+        DiaryEntry expected = c.record;
         if (c.normalised)
             c.normalised(expected);
         EXPECT_EQ(Image(stored), Image(expected)) << c.name;
@@ -238,7 +238,7 @@ TEST(EntryValues, OpeningAndStoringUnchangedKeepsEveryByte)
         EXPECT_EQ(stored.RecordIndex, c.record.RecordIndex) << c.name;
         // Storing the values over an empty record gives the same bytes, apart from the fields
         // the form does not show.
-        TDataStore fresh;
+        DiaryEntry fresh;
         StoreValues(values, fresh, c.record.RecordIndex, kCalendar, c.record.TodoListIndex, English());
         fresh.TodoExtra = expected.TodoExtra;
         fresh.ItemFlags |= expected.ItemFlags & 0xE0;
@@ -294,7 +294,7 @@ TEST(EntryValues, DateFields)
 TEST(EntryValues, NewEntryTakesTheDefaultsAndKeepsTheRest)
 {
     EditorValues previous = Open([] {
-        TDataStore e = Record(kTodo, Day(2026, 1, 1), "old");
+        DiaryEntry e = Record(kTodo, Day(2026, 1, 1), "old");
         e.DueDate = Day(2026, 1, 5);
         e.TodoPriority = 4;
         WithSymbol(e, 'Q');
@@ -362,7 +362,7 @@ TEST(EntryValues, SlotAndAlarmAsShown)
         int hours;
     };
     for (const SlotCase &c : std::vector<SlotCase>{{0xFFFF, 24}, {600, 10}, {0, 0}, {90, 1}, {1380, 23}, {1440, 24}}) {
-        TDataStore e = Record(kUntimed, kCalendar, "slot");
+        DiaryEntry e = Record(kUntimed, kCalendar, "slot");
         e.SlotTime = c.slot;
         EXPECT_EQ(Open(e).SlotHours, c.hours) << c.slot;
     }
@@ -380,7 +380,7 @@ TEST(EntryValues, SlotAndAlarmAsShown)
         {0xFFFF, 30, 704},     // 45 days in a damaged file: held to the spin's 30
     };
     for (const AlarmCase &c : alarms) {
-        TDataStore e = Record(kUntimed, kCalendar, "alarm");
+        DiaryEntry e = Record(kUntimed, kCalendar, "alarm");
         WithAlarm(e, 0, 0, "\x01");
         e.AlarmOffset = c.offset;
         const EditorValues v = Open(e);
@@ -390,7 +390,7 @@ TEST(EntryValues, SlotAndAlarmAsShown)
     }
 
     // Without an alarm the alarm fields keep the reset values, whatever the record holds.
-    TDataStore silent = Record(kUntimed, kCalendar, "no alarm");
+    DiaryEntry silent = Record(kUntimed, kCalendar, "no alarm");
     silent.AlarmOffset = MakeAlarmOffset(5, 100);
     silent.AlarmSound = Padded("SYS$AL03");
     const EditorValues v = Open(silent);
@@ -412,7 +412,7 @@ TEST(EntryValues, SlotAndAlarmAsShown)
         store.SlotHours = c.slotHours;
         store.DaysBefore = c.daysBefore;
         store.AlarmMinutes = c.minutes;
-        TDataStore r;
+        DiaryEntry r;
         StoreValues(store, r, 1, kCalendar, 0, English());
         EXPECT_EQ(r.SlotTime, c.slot);
         EXPECT_EQ(r.AlarmOffset, c.offset);
@@ -555,7 +555,7 @@ TEST(EntryValues, RepeatRulesAsShown)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TDataStore e = Record(kUntimed, Day(2026, 1, 4), "repeat");
+        DiaryEntry e = Record(kUntimed, Day(2026, 1, 4), "repeat");
         WithRepeat(e, c.kind, 1, c.rules, kNoDate, {Day(2026, 2, 1), Day(2026, 1, 18)});
         const EditorValues v = Open(e);
         EXPECT_TRUE(v.Repeat);
@@ -565,7 +565,7 @@ TEST(EntryValues, RepeatRulesAsShown)
     }
 
     // Interval and end.
-    TDataStore e = Record(kUntimed, Day(2026, 1, 4), "repeat");
+    DiaryEntry e = Record(kUntimed, Day(2026, 1, 4), "repeat");
     WithRepeat(e, kDaily, 1, "", Day(2026, 8, 1), {});
     e.RepeatInfo.RepeatInterval = 255; // every 256th: more than the spin's 254
     const EditorValues v = Open(e);
@@ -600,7 +600,7 @@ TEST(EntryValues, TodoFieldsAsShown)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TDataStore e = Record(kTodo, c.itemDate, "todo");
+        DiaryEntry e = Record(kTodo, c.itemDate, "todo");
         e.DueDate = c.dueDate;
         e.TodoPriority = c.priority;
         const EditorValues v = Open(e);
@@ -613,7 +613,7 @@ TEST(EntryValues, TodoFieldsAsShown)
         EXPECT_EQ(v.DueDisplay, c.dueDisplay);
     }
 
-    TDataStore anniversary = Record(kAnniversary, Day(1990, 1, 1), "old");
+    DiaryEntry anniversary = Record(kAnniversary, Day(1990, 1, 1), "old");
     anniversary.AnniBaseYear = 1850;
     anniversary.AnniDisplay = 0x07;
     const EditorValues a = Open(anniversary);
@@ -624,7 +624,7 @@ TEST(EntryValues, TodoFieldsAsShown)
 
 TEST(EntryValues, StoringRewritesWhatTheFormShowsAndKeepsTheRest)
 {
-    TDataStore old = Record(kUntimed, Day(2026, 1, 4), "old");
+    DiaryEntry old = Record(kUntimed, Day(2026, 1, 4), "old");
     old.TextStyle = 0xFF;
     old.Symbol = 'Q';
     old.MemoText = "kept memo";
@@ -636,7 +636,7 @@ TEST(EntryValues, StoringRewritesWhatTheFormShowsAndKeepsTheRest)
     v.Bold = true;
     v.Underline = false;
     v.Italic = false;
-    TDataStore r = old;
+    DiaryEntry r = old;
     StoreValues(v, r, 3, kCalendar, 0, English());
     EXPECT_EQ(r.ItemText, std::string(255, 'a'));
     EXPECT_EQ(r.TextStyle, 0x01);
@@ -678,7 +678,7 @@ TEST(EntryValues, StoringRewritesWhatTheFormShowsAndKeepsTheRest)
         w.DateEnd = "30/06/2026";
         w.Exceptions = {Day(2026, 2, 2), Day(2026, 1, 30)};
         c.set(w);
-        TDataStore s;
+        DiaryEntry s;
         StoreValues(w, s, 0, kCalendar, 0, English());
         EXPECT_TRUE(s.Repeats()) << c.kind;
         EXPECT_EQ(s.RepeatInfo.RepeatKind, c.kind);
@@ -702,7 +702,7 @@ TEST(EntryValues, StoringRewritesWhatTheFormShowsAndKeepsTheRest)
         EditorValues w = Open(old);
         w.SymbolShown = c.shown;
         w.Symbol = c.symbol;
-        TDataStore s = old;
+        DiaryEntry s = old;
         StoreValues(w, s, 0, kCalendar, 0, English());
         EXPECT_EQ(s.HasSymbol(), c.bit) << c.symbol;
         EXPECT_EQ(s.Symbol, c.byte) << c.symbol;
@@ -733,7 +733,7 @@ TEST(EntryValues, StoringTodoDates)
     for (const Case &c : cases) {
         v.Dated = c.dated;
         v.Active = c.active;
-        TDataStore r;
+        DiaryEntry r;
         StoreValues(v, r, 2, kCalendar, 5, English());
         EXPECT_EQ(r.ItemDate, c.itemDate) << c.name;
         EXPECT_EQ(r.DueDate, c.dueDate) << c.name;
@@ -895,7 +895,7 @@ TEST(EntryValues, CheckMessages)
 // between two other records, as a loaded store holds it (with its trailing empty record).
 struct SeriesStore {
     DiaryStore store;
-    TDataStore series;
+    DiaryEntry series;
     static constexpr std::uint32_t kSeries = 1;
 
     SeriesStore()
@@ -903,9 +903,9 @@ struct SeriesStore {
         series = Record(kUntimed, Day(2026, 2, 7), "Market");
         series.RecordIndex = kSeries;
         WithRepeat(series, kWeekly, 1, Bytes({0x20, 0}), kNoDate, {Day(2026, 2, 21)});
-        TDataStore other = Record(kTimed, Day(2026, 3, 14), "Other");
+        DiaryEntry other = Record(kTimed, Day(2026, 3, 14), "Other");
         other.RecordIndex = 0;
-        store.Entries = {other, series, TDataStore{}};
+        store.Entries = {other, series, DiaryEntry{}};
     }
 };
 
@@ -919,19 +919,19 @@ TEST(EntryValues, RepeatSaveChoicesOnTheFourteenthOfMarch)
     struct Case {
         const char *name;
         RepeatSaveChoice choice;
-        std::function<void(TDataStore &)> seriesChange;
+        std::function<void(DiaryEntry &)> seriesChange;
         std::optional<Expected> added;
         std::vector<int> seriesOccurs, seriesSkips, addedOccurs, addedSkips;
     };
     const std::vector<Case> cases{
         {"just this one", RepeatSaveChoice::JustThisOne,
-         [&](TDataStore &s) { s.RepeatInfo.Exceptions.push_back(d); }, Expected{d, 0, false},
+         [&](DiaryEntry &s) { s.RepeatInfo.Exceptions.push_back(d); }, Expected{d, 0, false},
          {Day(2026, 3, 7), Day(2026, 3, 21)}, {d}, {d}, {Day(2026, 3, 21)}},
         {"this and all future", RepeatSaveChoice::ThisAndFuture,
-         [&](TDataStore &s) { s.RepeatInfo.RepeatEnd = Day(2026, 3, 13); }, Expected{d, kNoDate, true},
+         [&](DiaryEntry &s) { s.RepeatInfo.RepeatEnd = Day(2026, 3, 13); }, Expected{d, kNoDate, true},
          {Day(2026, 3, 7)}, {d, Day(2026, 3, 21)}, {d, Day(2026, 3, 21)}, {Day(2026, 3, 7)}},
         {"this and all previous", RepeatSaveChoice::ThisAndPrevious,
-         [&](TDataStore &s) { s.ItemDate = Day(2026, 3, 15); }, Expected{Day(2026, 2, 7), d, true},
+         [&](DiaryEntry &s) { s.ItemDate = Day(2026, 3, 15); }, Expected{Day(2026, 2, 7), d, true},
          {Day(2026, 3, 21)}, {d, Day(2026, 3, 7)}, {Day(2026, 2, 14), d}, {Day(2026, 3, 21)}},
     };
     for (const Case &c : cases) {
@@ -944,13 +944,13 @@ TEST(EntryValues, RepeatSaveChoicesOnTheFourteenthOfMarch)
         ASSERT_EQ(f.store.Entries.size(), 4U);
         // The records before and after the series are untouched; the series changes only as named.
         EXPECT_EQ(f.store.Entries[0].ItemText, "Other");
-        EXPECT_EQ(f.store.Entries[2], TDataStore{});
-        TDataStore expectedSeries = f.series;
+        EXPECT_EQ(f.store.Entries[2], DiaryEntry{});
+        DiaryEntry expectedSeries = f.series;
         c.seriesChange(expectedSeries);
-        const TDataStore &series = f.store.Entries[SeriesStore::kSeries];
+        const DiaryEntry &series = f.store.Entries[SeriesStore::kSeries];
         EXPECT_EQ(series, expectedSeries);
 
-        const TDataStore &added = f.store.Entries[3];
+        const DiaryEntry &added = f.store.Entries[3];
         EXPECT_EQ(added.ItemText, "Market, edited");
         EXPECT_EQ(added.RecordIndex, 3U);
         EXPECT_EQ(added.FilePos, 0U);
@@ -983,7 +983,7 @@ TEST(EntryValues, RepeatSaveChoicesOnTheFourteenthOfMarch)
     ASSERT_TRUE(ApplyRepeatSave(RepeatSaveChoice::All, f.store, SeriesStore::kSeries, d, values, 0, English()));
     EXPECT_TRUE(f.store.FileChanged);
     ASSERT_EQ(f.store.Entries.size(), 3U);
-    TDataStore expected = f.series;
+    DiaryEntry expected = f.series;
     expected.ItemText = "Market, all";
     expected.RepeatInfo.Exceptions.clear();
     EXPECT_EQ(Image(f.store.Entries[SeriesStore::kSeries]), Image(expected));

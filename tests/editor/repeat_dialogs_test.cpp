@@ -45,9 +45,9 @@ std::uint16_t Day(int y, unsigned m, unsigned d)
 }
 
 // A weekly entry on Mondays from `start`, ending on `end` (kNoDate = for ever).
-TDataStore WeeklyMondays(std::uint16_t start, std::uint16_t end = kNoDate)
+DiaryEntry WeeklyMondays(std::uint16_t start, std::uint16_t end = kNoDate)
 {
-    TDataStore e;
+    DiaryEntry e;
     e.ItemType = kUntimed;
     e.ItemDate = start;
     e.SlotTime = kNoSlot;

@@ -12,7 +12,7 @@ using test::Repeating;
 
 const int kToday = Day(2026, 12, 24);
 
-TDataStore WithAlarm(TDataStore e, int daysBefore, int minutes)
+DiaryEntry WithAlarm(DiaryEntry e, int daysBefore, int minutes)
 {
     e.ItemFlags &= static_cast<std::uint8_t>(~0x08);
     e.AlarmOffset = MakeAlarmOffset(daysBefore, minutes);
@@ -20,7 +20,7 @@ TDataStore WithAlarm(TDataStore e, int daysBefore, int minutes)
     return e;
 }
 
-std::vector<std::uint32_t> Ringing(const std::vector<TDataStore> &entries, int today, int now)
+std::vector<std::uint32_t> Ringing(const std::vector<DiaryEntry> &entries, int today, int now)
 {
     std::vector<std::uint32_t> indices;
     for (const DueAlarm &a : DueAlarms(entries, today, now, EnglishLocale()))
@@ -42,7 +42,7 @@ TEST(AlarmScan, OffsetScaleRoundTrips)
 
 TEST(AlarmScan, RingsFromItsTimeOnItsDay)
 {
-    const std::vector<TDataStore> entries{WithAlarm(Entry(kUntimed, kToday), 0, 9 * 60),
+    const std::vector<DiaryEntry> entries{WithAlarm(Entry(kUntimed, kToday), 0, 9 * 60),
                                           WithAlarm(Entry(kUntimed, kToday + 2), 2, 9 * 60),
                                           WithAlarm(Entry(kUntimed, kToday + 30), 30, 0)};
     struct Case {
@@ -63,26 +63,26 @@ TEST(AlarmScan, RingsFromItsTimeOnItsDay)
 
 TEST(AlarmScan, WhatNeverRings)
 {
-    TDataStore daily = WithAlarm(Repeating(kDaily, kToday - 5), 0, 600);
+    DiaryEntry daily = WithAlarm(Repeating(kDaily, kToday - 5), 0, 600);
     daily.ItemText = "daily";
     daily.RepeatInfo.Exceptions = {static_cast<std::uint16_t>(kToday)};
-    TDataStore crossed = WithAlarm(Entry(kUntimed, kToday), 0, 600);
+    DiaryEntry crossed = WithAlarm(Entry(kUntimed, kToday), 0, 600);
     crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
-    TDataStore noAlarm = WithAlarm(Entry(kUntimed, kToday), 0, 600);
+    DiaryEntry noAlarm = WithAlarm(Entry(kUntimed, kToday), 0, 600);
     noAlarm.ItemFlags |= 0x08;
-    TDataStore answered = WithAlarm(Entry(kUntimed, kToday), 0, 600);
+    DiaryEntry answered = WithAlarm(Entry(kUntimed, kToday), 0, 600);
     answered.AlarmArmed = 0;
-    TDataStore noText = WithAlarm(Entry(kUntimed, kToday, ""), 0, 600);
-    const std::vector<TDataStore> entries{daily, crossed, noAlarm, answered, noText};
+    DiaryEntry noText = WithAlarm(Entry(kUntimed, kToday, ""), 0, 600);
+    const std::vector<DiaryEntry> entries{daily, crossed, noAlarm, answered, noText};
     EXPECT_EQ(Ringing(entries, kToday, 700), Indices{});
     EXPECT_EQ(Ringing(entries, kToday + 1, 700), Indices{0}); // the other occurrences do ring
 }
 
 TEST(AlarmScan, TodosByTheirOwnDates)
 {
-    TDataStore overdue = WithAlarm(Entry(kTodo, kToday - 3), 0, 60);
-    TDataStore undated = WithAlarm(Entry(kTodo, kNoDate), 0, 60);
-    TDataStore future = WithAlarm(Entry(kTodo, kToday + 1), 1, 60);
+    DiaryEntry overdue = WithAlarm(Entry(kTodo, kToday - 3), 0, 60);
+    DiaryEntry undated = WithAlarm(Entry(kTodo, kNoDate), 0, 60);
+    DiaryEntry future = WithAlarm(Entry(kTodo, kToday + 1), 1, 60);
     EXPECT_TRUE(TodoDueOn(overdue, kToday, kToday));
     EXPECT_FALSE(TodoDueOn(overdue, kToday - 3, kToday));
     EXPECT_TRUE(TodoDueOn(undated, kToday, kToday));
@@ -92,8 +92,8 @@ TEST(AlarmScan, TodosByTheirOwnDates)
 
 TEST(AlarmScan, LabelsAndOrder)
 {
-    TDataStore late = WithAlarm(Entry(kUntimed, kToday + 1, std::string(60, 'x')), 1, 11 * 60);
-    TDataStore early = WithAlarm(Entry(kUntimed, kToday, "Dentist"), 0, 8 * 60 + 15);
+    DiaryEntry late = WithAlarm(Entry(kUntimed, kToday + 1, std::string(60, 'x')), 1, 11 * 60);
+    DiaryEntry early = WithAlarm(Entry(kUntimed, kToday, "Dentist"), 0, 8 * 60 + 15);
     const std::vector<DueAlarm> due = DueAlarms({late, early}, kToday, 12 * 60, EnglishLocale());
     ASSERT_EQ(due.size(), 2u);
     // Days in order first, then records: today's alarm before tomorrow's.

@@ -27,7 +27,7 @@ ListContext Context(ViewChoice view = ViewChoice::Day)
     return c;
 }
 
-RecordingSink List(const std::vector<TDataStore> &entries, std::uint16_t target, int day,
+RecordingSink List(const std::vector<DiaryEntry> &entries, std::uint16_t target, int day,
                    const ListContext &context = Context(), std::uint16_t row = 0)
 {
     const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
@@ -38,16 +38,16 @@ RecordingSink List(const std::vector<TDataStore> &entries, std::uint16_t target,
     return sink;
 }
 
-std::vector<TDataStore> Indexed(std::vector<TDataStore> entries)
+std::vector<DiaryEntry> Indexed(std::vector<DiaryEntry> entries)
 {
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i].RecordIndex = static_cast<std::uint32_t>(i);
     return entries;
 }
 
-TDataStore Timed(int date, int start, std::string text)
+DiaryEntry Timed(int date, int start, std::string text)
 {
-    TDataStore e = Entry(kTimed, date, std::move(text));
+    DiaryEntry e = Entry(kTimed, date, std::move(text));
     e.StartTime = static_cast<std::uint16_t>(start);
     e.Duration = 30;
     return e;
@@ -55,9 +55,9 @@ TDataStore Timed(int date, int start, std::string text)
 
 TEST(DayListing, DayViewListsAndOrder)
 {
-    TDataStore erased = Entry(kUntimed, kToday, "erased");
+    DiaryEntry erased = Entry(kUntimed, kToday, "erased");
     erased.ItemType = 0;
-    TDataStore raw;
+    DiaryEntry raw;
     raw.ItemType = 9;
     raw.MemoText = "raw";
     const auto entries = Indexed({
@@ -81,7 +81,7 @@ TEST(DayListing, DayViewListsAndOrder)
 
 TEST(DayListing, DisabledDatesAddNothingAnywhere)
 {
-    TDataStore daily = Repeating(kDaily, kToday - 10);
+    DiaryEntry daily = Repeating(kDaily, kToday - 10);
     daily.ItemText = "daily";
     daily.Symbol = 'D';
     daily.ItemFlags |= 0x04;
@@ -97,13 +97,13 @@ TEST(DayListing, DisabledDatesAddNothingAnywhere)
 
 TEST(DayListing, TodoDateRules)
 {
-    TDataStore pastWarning = Entry(kTodo, kToday - 3, "past warning");
-    TDataStore tomorrow = Entry(kTodo, kToday + 1, "tomorrow");
-    TDataStore undated = Entry(kTodo, kNoDate, "undated");
+    DiaryEntry pastWarning = Entry(kTodo, kToday - 3, "past warning");
+    DiaryEntry tomorrow = Entry(kTodo, kToday + 1, "tomorrow");
+    DiaryEntry undated = Entry(kTodo, kNoDate, "undated");
     undated.DueDate = kNoDate;
-    TDataStore crossed = Entry(kTodo, kToday - 40, "crossed");
+    DiaryEntry crossed = Entry(kTodo, kToday - 40, "crossed");
     crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
-    TDataStore otherList = Entry(kTodo, kToday, "other list");
+    DiaryEntry otherList = Entry(kTodo, kToday, "other list");
     otherList.TodoListIndex = 1;
     const auto entries = Indexed({pastWarning, tomorrow, undated, crossed, otherList});
 
@@ -128,7 +128,7 @@ TEST(DayListing, TodoDateRules)
     EXPECT_EQ(List(entries, kTargetTodoList, kToday, second).Sorted(LineList::TodoList), (Texts{"other list"}));
 
     // A repeating to-do is shown where its rule holds on the day its due date would fall.
-    TDataStore weekly = Repeating(kWeekly, Day(2026, 12, 1), 1, test::Bytes({0x02, 0}), kNoDate, kTodo);
+    DiaryEntry weekly = Repeating(kWeekly, Day(2026, 12, 1), 1, test::Bytes({0x02, 0}), kNoDate, kTodo);
     weekly.ItemText = "bins";
     weekly.DueDate = static_cast<std::uint16_t>(weekly.ItemDate + 2); // due Thursday, shown from Tuesday
     const auto bins = Indexed({weekly});
@@ -149,7 +149,7 @@ TEST(DayListing, TodoDateRules)
 
 TEST(DayListing, ViewFilters)
 {
-    TDataStore crossed = Entry(kUntimed, kToday, "crossed");
+    DiaryEntry crossed = Entry(kUntimed, kToday, "crossed");
     crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
     const auto entries = Indexed({Entry(kTodo, kToday, "todo"), crossed, Timed(kToday, 8 * 60 + 5, "early")});
 
@@ -171,21 +171,21 @@ TEST(DayListing, ViewFilters)
 TEST(DayListing, YearGridBlockAndOverflow)
 {
     auto symbol = [](char c, std::string text) {
-        TDataStore e = Entry(kUntimed, kToday, std::move(text));
+        DiaryEntry e = Entry(kUntimed, kToday, std::move(text));
         e.Symbol = static_cast<std::uint8_t>(c);
         e.ItemFlags |= 0x04;
         return e;
     };
-    TDataStore noFlag = symbol('n', "no flag");
+    DiaryEntry noFlag = symbol('n', "no flag");
     noFlag.ItemFlags &= static_cast<std::uint8_t>(~0x04);
-    TDataStore blank = symbol(' ', "blank symbol");
-    TDataStore crossed = symbol('c', "crossed");
+    DiaryEntry blank = symbol(' ', "blank symbol");
+    DiaryEntry crossed = symbol('c', "crossed");
     crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
-    TDataStore timed = Timed(kToday, 600, "timed");
+    DiaryEntry timed = Timed(kToday, 600, "timed");
     timed.Duration = 150;
     timed.Symbol = 'T';
     timed.ItemFlags |= 0x04;
-    std::vector<TDataStore> four =
+    std::vector<DiaryEntry> four =
         Indexed({noFlag, symbol('a', "A"), blank, symbol('b', "B"), crossed, timed, Entry(kTodo, kToday, "todo"),
                  symbol('d', "D")});
 
@@ -223,10 +223,10 @@ bool SameLines(const RecordingSink &a, const RecordingSink &b)
 TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
 {
     std::mt19937 rng(2026);
-    std::vector<TDataStore> entries;
+    std::vector<DiaryEntry> entries;
     for (int i = 0; i < 400; ++i) {
         const auto type = static_cast<std::uint8_t>(rng() % 6); // 0 and 5 are not entries
-        TDataStore e = Repeating(static_cast<std::uint8_t>(rng() % 6), kToday - 400 + static_cast<int>(rng() % 500),
+        DiaryEntry e = Repeating(static_cast<std::uint8_t>(rng() % 6), kToday - 400 + static_cast<int>(rng() % 500),
                                  1 + static_cast<int>(rng() % 3),
                                  test::Bytes({static_cast<int>(rng() % 256), static_cast<int>(rng() % 8),
                                               static_cast<int>(rng() % 256), static_cast<int>(rng() % 256),

@@ -15,9 +15,9 @@ inline int Day(int y, unsigned m, unsigned d)
     return DaysSinceEpoch(std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d});
 }
 
-inline TDataStore Entry(std::uint8_t type, int date, std::string text = "entry")
+inline DiaryEntry Entry(std::uint8_t type, int date, std::string text = "entry")
 {
-    TDataStore e;
+    DiaryEntry e;
     e.ItemType = type;
     e.ItemDate = static_cast<std::uint16_t>(date);
     e.SlotTime = kNoSlot;
@@ -29,10 +29,10 @@ inline TDataStore Entry(std::uint8_t type, int date, std::string text = "entry")
 }
 
 // A repeating entry of `kind`, every `interval`, ending on `end` (kNoDate = for ever).
-inline TDataStore Repeating(std::uint8_t kind, int start, int interval = 1, std::string rules = {},
+inline DiaryEntry Repeating(std::uint8_t kind, int start, int interval = 1, std::string rules = {},
                             int end = kNoDate, std::uint8_t type = kUntimed)
 {
-    TDataStore e = Entry(type, start);
+    DiaryEntry e = Entry(type, start);
     e.ItemFlags &= static_cast<std::uint8_t>(~1U);
     e.RepeatInfo.RepeatKind = kind;
     e.RepeatInfo.RepeatInterval = static_cast<std::uint8_t>(interval - 1);

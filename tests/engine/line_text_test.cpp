@@ -23,7 +23,7 @@ ListContext Context(int calendarYear = 2026)
 
 TEST(LineText, TimedNoteIsTheTimeRange)
 {
-    TDataStore e = Entry(kTimed, kToday);
+    DiaryEntry e = Entry(kTimed, kToday);
     e.StartTime = 9 * 60;
     e.Duration = 90;
     EXPECT_EQ(FillDayItem(e, kToday, 0, Context()).LineNote, "09:00-10:30 ");
@@ -44,7 +44,7 @@ TEST(LineText, AnniversaryNotes)
         {"no base year", 0, 3, 1999, ""},
     };
     for (const Case &c : cases) {
-        TDataStore e = Entry(kAnniversary, Day(1950, 5, 1));
+        DiaryEntry e = Entry(kAnniversary, Day(1950, 5, 1));
         e.AnniBaseYear = static_cast<std::uint16_t>(c.base);
         e.AnniDisplay = static_cast<std::uint8_t>(c.display);
         // The years count from the main calendar's year, not the listed day's.
@@ -84,18 +84,18 @@ TEST(LineText, RelativeDayText)
 
 TEST(LineText, TodoNotes)
 {
-    TDataStore dated = Entry(kTodo, kToday - 2, "dated");
+    DiaryEntry dated = Entry(kTodo, kToday - 2, "dated");
     dated.DueDate = static_cast<std::uint16_t>(kToday + 1);
     EXPECT_EQ(FillDayItem(dated, kToday, 0, Context()).LineNote, "(Tomorrow)");
 
-    TDataStore crossed = dated;
+    DiaryEntry crossed = dated;
     crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02); // ItemDate is the day it was crossed out
     EXPECT_EQ(FillDayItem(crossed, kToday, 0, Context()).LineNote, "(last Tue)");
 
-    TDataStore undated = Entry(kTodo, kNoDate, "undated");
+    DiaryEntry undated = Entry(kTodo, kNoDate, "undated");
     EXPECT_EQ(FillDayItem(undated, kToday, 0, Context()).LineNote, "");
 
-    TDataStore weekly = Repeating(kWeekly, Day(2026, 12, 1), 1, test::Bytes({0x02, 0}), kNoDate, kTodo);
+    DiaryEntry weekly = Repeating(kWeekly, Day(2026, 12, 1), 1, test::Bytes({0x02, 0}), kNoDate, kTodo);
     weekly.DueDate = static_cast<std::uint16_t>(weekly.ItemDate + 3);
     weekly.TodoPriority = 0x10; // show the date
     // Listed on Saturday 26th the note is the coming Tuesday; the to-do list uses today instead.
@@ -103,13 +103,13 @@ TEST(LineText, TodoNotes)
     EXPECT_EQ(FillDayItem(weekly, Day(2026, 12, 26), kTargetTodoList, Context()).LineNote, "(22/12/2026)");
 
     // A rule that has no occurrence due by today: the search finds nothing.
-    const TDataStore later = Repeating(kDaily, kToday + 10, 1, {}, kNoDate, kTodo);
+    const DiaryEntry later = Repeating(kDaily, kToday + 10, 1, {}, kNoDate, kTodo);
     EXPECT_EQ(FillDayItem(later, kToday, kTargetTodoList, Context()).LineNote, "?");
 }
 
 TEST(LineText, IconsAndStyle)
 {
-    TDataStore todo = Entry(kTodo, kToday);
+    DiaryEntry todo = Entry(kTodo, kToday);
     todo.TodoPriority = 0x22; // priority 3
     todo.ItemFlags = 0x02;    // repeats, alarm, memo
     DayItem item = FillDayItem(todo, kToday, 0, Context());
@@ -125,7 +125,7 @@ TEST(LineText, IconsAndStyle)
     EXPECT_EQ(item.RepeatImage, IconId::Crossed);
     EXPECT_EQ(LineFontStyle(item), (FontStyle{false, false, false, true}));
 
-    TDataStore plain = Entry(kUntimed, kToday);
+    DiaryEntry plain = Entry(kUntimed, kToday);
     plain.TextStyle = 0x21;
     item = FillDayItem(plain, kToday, 0, Context());
     EXPECT_EQ(item.TypeImage, IconId::Clear);

@@ -11,7 +11,7 @@ using test::Repeating;
 
 TEST(OccurrenceList, WeeklyMondaysFromMarch1999)
 {
-    const TDataStore mondays = Repeating(kWeekly, Day(1999, 3, 1), 1, test::Bytes({0x01, 0}));
+    const DiaryEntry mondays = Repeating(kWeekly, Day(1999, 3, 1), 1, test::Bytes({0x01, 0}));
     const OccurrenceList list = FillOccurrenceList(mondays, static_cast<std::uint16_t>(Day(1999, 3, 15)));
     EXPECT_EQ(list.Selected, 3);
     EXPECT_EQ(list.Count(), 1999); // Mondays up to 2049 are more than the list holds
@@ -24,7 +24,7 @@ TEST(OccurrenceList, WeeklyMondaysFromMarch1999)
 
 TEST(OccurrenceList, BoundsAndDisabledDates)
 {
-    TDataStore weekly = Repeating(kWeekly, Day(2049, 12, 1), 1, test::Bytes({0x7F, 0}));
+    DiaryEntry weekly = Repeating(kWeekly, Day(2049, 12, 1), 1, test::Bytes({0x7F, 0}));
     weekly.RepeatInfo.Exceptions = {static_cast<std::uint16_t>(Day(2049, 12, 2))};
     const OccurrenceList list = FillOccurrenceList(weekly, static_cast<std::uint16_t>(Day(2049, 11, 1)));
     EXPECT_EQ(list.Count(), 31); // up to 31 December 2049, disabled dates included

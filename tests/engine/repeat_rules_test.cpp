@@ -14,7 +14,7 @@ using test::Repeating;
 
 struct OccursCase {
     const char *name;
-    TDataStore entry;
+    DiaryEntry entry;
     int day;
     bool occurs;
 };
@@ -28,8 +28,8 @@ void Check(const std::vector<OccursCase> &cases)
 TEST(RepeatRules, StartAndEnd)
 {
     const int start = Day(2026, 3, 1);
-    const TDataStore daily = Repeating(kDaily, start, 1, {}, Day(2026, 3, 10));
-    const TDataStore zeroEnd = Repeating(kDaily, start, 1, {}, 0);
+    const DiaryEntry daily = Repeating(kDaily, start, 1, {}, Day(2026, 3, 10));
+    const DiaryEntry zeroEnd = Repeating(kDaily, start, 1, {}, 0);
     Check({
         {"daily, the day before the start", daily, start - 1, false},
         {"daily, on the start", daily, start, true},
@@ -46,7 +46,7 @@ TEST(RepeatRules, StartAndEnd)
 
 TEST(RepeatRules, Daily)
 {
-    const TDataStore every3 = Repeating(kDaily, Day(2026, 3, 1), 3);
+    const DiaryEntry every3 = Repeating(kDaily, Day(2026, 3, 1), 3);
     Check({
         {"every 3rd, on the start", every3, Day(2026, 3, 1), true},
         {"every 3rd, 2 March", every3, Day(2026, 3, 2), false},
@@ -59,10 +59,10 @@ TEST(RepeatRules, Daily)
 TEST(RepeatRules, Weekly)
 {
     const int wednesday = Day(2026, 12, 2);
-    const TDataStore mondays2 = Repeating(kWeekly, wednesday, 2, Bytes({0x01, 0}));
-    const TDataStore monFri = Repeating(kWeekly, wednesday, 1, Bytes({0x11, 0}));
+    const DiaryEntry mondays2 = Repeating(kWeekly, wednesday, 2, Bytes({0x01, 0}));
+    const DiaryEntry monFri = Repeating(kWeekly, wednesday, 1, Bytes({0x11, 0}));
     // Weeks from Wednesday: the first is Wednesday 2 .. Tuesday 8 December.
-    const TDataStore tuesdaysFromWed = Repeating(kWeekly, wednesday, 2, Bytes({0x02, 2}));
+    const DiaryEntry tuesdaysFromWed = Repeating(kWeekly, wednesday, 2, Bytes({0x02, 2}));
     Check({
         {"every 2nd week, Monday before the start", mondays2, wednesday - 2, false},
         {"every 2nd week, Monday 5 days after", mondays2, wednesday + 5, false},
@@ -84,9 +84,9 @@ TEST(RepeatRules, Weekly)
 
 TEST(RepeatRules, MonthlyByDate)
 {
-    const TDataStore day31 = Repeating(kMonthlyByDate, Day(2026, 1, 31), 1, Bytes({0, 0, 0, 0x40}));
-    const TDataStore day15every2 = Repeating(kMonthlyByDate, Day(2026, 1, 15), 2, Bytes({0, 0x40, 0, 0}));
-    const TDataStore firstAndTenth = Repeating(kMonthlyByDate, Day(2026, 1, 20), 1, Bytes({0x01, 0x02, 0, 0}));
+    const DiaryEntry day31 = Repeating(kMonthlyByDate, Day(2026, 1, 31), 1, Bytes({0, 0, 0, 0x40}));
+    const DiaryEntry day15every2 = Repeating(kMonthlyByDate, Day(2026, 1, 15), 2, Bytes({0, 0x40, 0, 0}));
+    const DiaryEntry firstAndTenth = Repeating(kMonthlyByDate, Day(2026, 1, 20), 1, Bytes({0x01, 0x02, 0, 0}));
     Check({
         {"day 31, 31 January", day31, Day(2026, 1, 31), true},
         {"day 31, nothing in February", day31, Day(2026, 2, 28), false},
@@ -104,9 +104,9 @@ TEST(RepeatRules, MonthlyByDate)
 
 TEST(RepeatRules, MonthlyByDay)
 {
-    const TDataStore lastFriday = Repeating(kMonthlyByDay, Day(2026, 1, 1), 1, Bytes({0, 0, 0, 0, 0x10}));
-    const TDataStore fourthMonday = Repeating(kMonthlyByDay, Day(2026, 1, 1), 1, Bytes({0, 0, 0, 0x01, 0}));
-    const TDataStore secondTuesdayEvery3 = Repeating(kMonthlyByDay, Day(2026, 1, 1), 3, Bytes({0, 0x02, 0, 0, 0}));
+    const DiaryEntry lastFriday = Repeating(kMonthlyByDay, Day(2026, 1, 1), 1, Bytes({0, 0, 0, 0, 0x10}));
+    const DiaryEntry fourthMonday = Repeating(kMonthlyByDay, Day(2026, 1, 1), 1, Bytes({0, 0, 0, 0x01, 0}));
+    const DiaryEntry secondTuesdayEvery3 = Repeating(kMonthlyByDay, Day(2026, 1, 1), 3, Bytes({0, 0x02, 0, 0, 0}));
     Check({
         // December 2026: Fridays 4, 11, 18, 25.
         {"last Friday, the 25th", lastFriday, Day(2026, 12, 25), true},
@@ -129,8 +129,8 @@ TEST(RepeatRules, MonthlyByDay)
 
 TEST(RepeatRules, Yearly)
 {
-    const TDataStore leap = Repeating(kYearly, Day(2000, 2, 29));
-    const TDataStore every3 = Repeating(kYearly, Day(2020, 7, 4), 3);
+    const DiaryEntry leap = Repeating(kYearly, Day(2000, 2, 29));
+    const DiaryEntry every3 = Repeating(kYearly, Day(2020, 7, 4), 3);
     Check({
         {"29 February, 2004", leap, Day(2004, 2, 29), true},
         {"29 February, not 28 February 2001", leap, Day(2001, 2, 28), false},
@@ -143,7 +143,7 @@ TEST(RepeatRules, Yearly)
 
 TEST(RepeatRules, SearchBounds)
 {
-    const TDataStore daily = Repeating(kDaily, Day(2026, 1, 1), 1, {}, Day(2026, 1, 10));
+    const DiaryEntry daily = Repeating(kDaily, Day(2026, 1, 1), 1, {}, Day(2026, 1, 10));
     EXPECT_EQ(NextOccurrence(daily, kLastSearchDay), -1);
     EXPECT_EQ(NextOccurrence(daily, kLastSearchDay - 1), kLastSearchDay + 1);
     EXPECT_EQ(NextOccurrence(daily, Day(2026, 1, 3)), Day(2026, 1, 4));
@@ -151,13 +151,13 @@ TEST(RepeatRules, SearchBounds)
     EXPECT_EQ(PreviousOccurrence(daily, 0), -1);
     EXPECT_EQ(PreviousOccurrence(daily, Day(2026, 1, 1)), -1);
     EXPECT_EQ(PreviousOccurrence(daily, Day(2027, 1, 1)), Day(2026, 1, 10));
-    const TDataStore never = Repeating(kWeekly, 0, 1, Bytes({0, 0}));
+    const DiaryEntry never = Repeating(kWeekly, 0, 1, Bytes({0, 0}));
     EXPECT_EQ(NextOccurrence(never, 100), kLastSearchDay + 1);
     EXPECT_EQ(PreviousOccurrence(never, 20000), -1);
 }
 
 // The plain definitions the fast searches must agree with.
-int WalkNext(const TDataStore &e, int from)
+int WalkNext(const DiaryEntry &e, int from)
 {
     if (from >= kLastSearchDay)
         return -1;
@@ -167,7 +167,7 @@ int WalkNext(const TDataStore &e, int from)
     return kLastSearchDay + 1;
 }
 
-int WalkPrevious(const TDataStore &e, int from)
+int WalkPrevious(const DiaryEntry &e, int from)
 {
     for (int d = from - 1; d >= 0; --d)
         if (OccursOn(d, e))
@@ -175,7 +175,7 @@ int WalkPrevious(const TDataStore &e, int from)
     return -1;
 }
 
-TDataStore RandomRule(std::mt19937 &rng)
+DiaryEntry RandomRule(std::mt19937 &rng)
 {
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const int kind = pick(10) == 0 ? 5 + pick(3) : pick(5);
@@ -196,7 +196,7 @@ TEST(RepeatRules, SearchesAgreeWithTheDayByDayWalk)
 {
     std::mt19937 rng(1999);
     for (int round = 0; round < 400; ++round) {
-        const TDataStore e = RandomRule(rng);
+        const DiaryEntry e = RandomRule(rng);
         for (int probe = 0; probe < 6; ++probe) {
             const int from = probe == 0 ? e.ItemDate : static_cast<int>(rng() % 30000);
             ASSERT_EQ(NextOccurrence(e, from), WalkNext(e, from))
@@ -208,7 +208,7 @@ TEST(RepeatRules, SearchesAgreeWithTheDayByDayWalk)
 }
 
 // The to-do search as first written: step through occurrences forwards, then back.
-int WalkTodoOccurrence(const TDataStore &e, int ref)
+int WalkTodoOccurrence(const DiaryEntry &e, int ref)
 {
     const int s = e.ItemDate;
     if (s == kNoDate || !e.Repeats())
@@ -227,7 +227,7 @@ int WalkTodoOccurrence(const TDataStore &e, int ref)
 TEST(RepeatRules, TodoOccurrence)
 {
     const int start = Day(2026, 12, 1);
-    TDataStore weekly = Repeating(kWeekly, start, 1, Bytes({0x02, 0}), kNoDate, kTodo); // Tuesdays
+    DiaryEntry weekly = Repeating(kWeekly, start, 1, Bytes({0x02, 0}), kNoDate, kTodo); // Tuesdays
     weekly.DueDate = static_cast<std::uint16_t>(start + 3);                           // shown 3 days ahead
     struct Case {
         const char *name;
@@ -246,13 +246,13 @@ TEST(RepeatRules, TodoOccurrence)
         EXPECT_EQ(TodoOccurrence(weekly, c.ref), c.expected) << c.name;
         EXPECT_EQ(WalkTodoOccurrence(weekly, c.ref), c.expected) << c.name;
     }
-    TDataStore undated = weekly;
+    DiaryEntry undated = weekly;
     undated.ItemDate = kNoDate;
     EXPECT_EQ(TodoOccurrence(undated, start), kNoDate);
 
     std::mt19937 rng(77);
     for (int round = 0; round < 300; ++round) {
-        TDataStore e = RandomRule(rng);
+        DiaryEntry e = RandomRule(rng);
         e.ItemType = kTodo;
         e.DueDate = static_cast<std::uint16_t>(e.ItemDate + static_cast<int>(rng() % 40) - 5);
         const int ref = static_cast<int>(rng() % 29000);

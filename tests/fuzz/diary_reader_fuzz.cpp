@@ -30,17 +30,17 @@ namespace {
 }
 
 // The records a file contributes: the reader appends empty slots only at the end.
-std::vector<TDataStore> Filled(const std::vector<TDataStore> &entries)
+std::vector<DiaryEntry> Filled(const std::vector<DiaryEntry> &entries)
 {
-    std::vector<TDataStore> filled;
-    for (const TDataStore &e : entries)
+    std::vector<DiaryEntry> filled;
+    for (const DiaryEntry &e : entries)
         if (e.ItemType != kEmptySlot)
             filled.push_back(e);
     return filled;
 }
 
 // A record with the fields a save may legitimately change set to fixed values.
-TDataStore Comparable(TDataStore e)
+DiaryEntry Comparable(DiaryEntry e)
 {
     e.FilePos = 0;
     e.RepeatInfo.RepeatOwner = 0;
@@ -51,14 +51,14 @@ TDataStore Comparable(TDataStore e)
 
 void CheckReparse(const ParsedDiary &first, const ParsedDiary &second)
 {
-    const std::vector<TDataStore> before = Filled(first.Entries);
-    const std::vector<TDataStore> after = Filled(second.Entries);
+    const std::vector<DiaryEntry> before = Filled(first.Entries);
+    const std::vector<DiaryEntry> after = Filled(second.Entries);
     if (before.size() != after.size())
         Fail("record count changed", std::min(before.size(), after.size()));
 
     std::size_t repeating = 0;
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const TDataStore &e = after[i];
+        const DiaryEntry &e = after[i];
         if (Comparable(before[i]) != Comparable(e))
             Fail("record changed", i);
         if (e.IsEntry() && e.FilePos == 0)

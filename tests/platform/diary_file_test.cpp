@@ -12,15 +12,15 @@
 namespace tessaryn::platform {
 namespace {
 
-std::vector<TDataStore> OneEntry(const std::string &text)
+std::vector<DiaryEntry> OneEntry(const std::string &text)
 {
-    TDataStore e;
+    DiaryEntry e;
     e.ItemType = kUntimed;
     e.ItemDate = 10000;
     e.SlotTime = kNoSlot;
     e.ItemFlags = 0x1B;
     e.ItemText = text;
-    return {e, TDataStore{}};
+    return {e, DiaryEntry{}};
 }
 
 QByteArray ReadAll(const QString &path)
@@ -78,7 +78,7 @@ TEST(DiaryFile, SaveReplacesTheFileOrLeavesItWhole)
                                         static_cast<qsizetype>(expected.Bytes.size())));
 
     // A record too long for the layout: refused with the entry's name, the file untouched.
-    std::vector<TDataStore> tooLong = OneEntry("Long memo");
+    std::vector<DiaryEntry> tooLong = OneEntry("Long memo");
     tooLong[0].ItemFlags &= ~0x10;
     tooLong[0].MemoText.assign(5000, 'x');
     ASSERT_TRUE(SaveStore(path.toStdString(), OneEntry("first")).Ok);

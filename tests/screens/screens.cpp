@@ -67,7 +67,7 @@ void CaptureModal(const QString &name, const std::function<void()> &open,
 // The record of the sample diary with this text (Windows-1252).
 int RecordOf(const char *text)
 {
-    const std::vector<TDataStore> &entries = Diary().Entries;
+    const std::vector<DiaryEntry> &entries = Diary().Entries;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].ItemText == text && entries[i].ItemType >= kTimed && entries[i].ItemType <= kTodo)
             return static_cast<int>(i);

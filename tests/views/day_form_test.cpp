@@ -24,9 +24,9 @@ namespace {
 
 const std::uint16_t kToday = 20811; // Thursday 24 December 2026
 
-TDataStore Entry(std::uint8_t type, int date, const char *text)
+DiaryEntry Entry(std::uint8_t type, int date, const char *text)
 {
-    TDataStore e;
+    DiaryEntry e;
     e.ItemType = type;
     e.ItemDate = static_cast<std::uint16_t>(date);
     e.DueDate = type == kTodo ? static_cast<std::uint16_t>(date) : 0;
@@ -37,9 +37,9 @@ TDataStore Entry(std::uint8_t type, int date, const char *text)
     return e;
 }
 
-TDataStore Timed(int date, int start, const char *text)
+DiaryEntry Timed(int date, int start, const char *text)
 {
-    TDataStore e = Entry(kTimed, date, text);
+    DiaryEntry e = Entry(kTimed, date, text);
     e.StartTime = static_cast<std::uint16_t>(start);
     e.Duration = 60;
     return e;
