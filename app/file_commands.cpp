@@ -4,6 +4,7 @@
 #include "data/diary_writer.h"
 #include "platform/busy_cursor.h"
 #include "platform/diary_file.h"
+#include "session/session.h"
 
 namespace tessaryn::app {
 
@@ -33,8 +34,8 @@ std::string DirectoryPart(const std::string &path)
     return path.substr(0, slash);
 }
 
-FileCommands::FileCommands(DiaryStore &store, platform::Dialogs &dialogs, Hooks hooks)
-    : store_(store), dialogs_(dialogs), hooks_(std::move(hooks))
+FileCommands::FileCommands(session::Session &session, Hooks hooks)
+    : session_(session), store_(session.Store()), hooks_(std::move(hooks))
 {
 }
 
@@ -43,7 +44,7 @@ bool FileCommands::LoadFile(const std::string &path, bool reportMissing)
     platform::LoadOutcome outcome;
     {
         platform::BusyCursor busy;
-        outcome = platform::LoadDiaryFile(path);
+        outcome = session_.Files().Load(path);
     }
     switch (outcome.Status) {
     case platform::LoadStatus::Ok:
@@ -53,14 +54,14 @@ bool FileCommands::LoadFile(const std::string &path, bool reportMissing)
         return true;
     case platform::LoadStatus::Missing:
         if (reportMissing)
-            dialogs_.Message(platform::MessageKind::Error, "File not found: \"" + path + "\"");
+            session_.Dialogs().Message(platform::MessageKind::Error, "File not found: \"" + path + "\"");
         return false;
     case platform::LoadStatus::WrongMagic:
-        dialogs_.Message(platform::MessageKind::Warning, "This is not an Ivarel file !");
+        session_.Dialogs().Message(platform::MessageKind::Warning, "This is not an Ivarel file !");
         return false;
     case platform::LoadStatus::Unreadable:
     case platform::LoadStatus::Damaged:
-        dialogs_.Message(platform::MessageKind::Error,
+        session_.Dialogs().Message(platform::MessageKind::Error,
                          "Cannot read \"" + path + "\": " + outcome.ErrorText);
         return false;
     }
@@ -80,13 +81,12 @@ void FileCommands::Open()
     request.InitialDirectory = store_.DiaryDirectory;
     request.Filters = DiaryFilters(true);
     request.OverwritePrompt = true;
-    if (const auto path = dialogs_.OpenFile(request)) {
+    if (const auto path = session_.Dialogs().OpenFile(request)) {
         if (LoadFile(*path, true)) {
             store_.CurrentFileName = *path;
             store_.DiaryDirectory = DirectoryPart(*path);
             store_.FileChanged = false;
-            if (hooks_.DiaryReplaced)
-                hooks_.DiaryReplaced();
+            session_.NotifyStoreReplaced();
         }
     }
     if (hooks_.ShowSelectedView)
@@ -109,7 +109,7 @@ bool FileCommands::GuardUnsavedChanges()
 {
     if (!store_.FileChanged)
         return true;
-    if (!dialogs_.AskYesNo("File as changed !\nSave the file ?", true))
+    if (!session_.Dialogs().AskYesNo("File as changed !\nSave the file ?", true))
         return true;
     store_.AskFileName = true;
     return WriteStore();
@@ -119,7 +119,7 @@ bool FileCommands::WriteStore()
 {
     const BuildResult built = BuildDiaryImage(store_.Entries);
     if (built.Error) {
-        dialogs_.Message(platform::MessageKind::Error, AnsiToUtf8(DescribeBuildError(*built.Error)));
+        session_.Dialogs().Message(platform::MessageKind::Error, AnsiToUtf8(DescribeBuildError(*built.Error)));
         return false;
     }
     std::string path = store_.CurrentFileName;
@@ -130,7 +130,7 @@ bool FileCommands::WriteStore()
         request.FileName = store_.CurrentFileName.empty() ? "*.ivr" : store_.CurrentFileName;
         request.Filters = DiaryFilters(false);
         request.OverwritePrompt = true;
-        const auto chosen = dialogs_.SaveFile(request);
+        const auto chosen = session_.Dialogs().SaveFile(request);
         if (!chosen) {
             if (hooks_.ShowSelectedView)
                 hooks_.ShowSelectedView();
@@ -144,12 +144,12 @@ bool FileCommands::WriteStore()
     platform::SaveOutcome saved;
     {
         platform::BusyCursor busy;
-        saved = platform::SaveDiaryFile(path, built.Bytes);
+        saved = session_.Files().Write(path, built.Bytes);
     }
     if (store_.AskFileName && hooks_.ShowSelectedView)
         hooks_.ShowSelectedView();
     if (!saved.Ok) {
-        dialogs_.Message(platform::MessageKind::Error, "Cannot write \"" + path + "\": " + saved.ErrorText);
+        session_.Dialogs().Message(platform::MessageKind::Error, "Cannot write \"" + path + "\": " + saved.ErrorText);
         return false;
     }
     store_.FileChanged = false;

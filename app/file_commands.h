@@ -4,10 +4,13 @@
 // diary that was open as it was; a save that cannot be done writes nothing and keeps the changes.
 
 #include "data/diary_store.h"
-#include "platform/dialogs.h"
 
 #include <functional>
 #include <string>
+
+namespace tessaryn::session {
+class Session;
+}
 
 namespace tessaryn::app {
 
@@ -16,10 +19,11 @@ public:
     struct Hooks {
         std::function<void(const std::string &path)> UpdateCaptions;
         std::function<void()> ShowSelectedView;
-        std::function<void()> DiaryReplaced; // a new diary was loaded (the year planner rebuilds)
     };
 
-    FileCommands(DiaryStore &store, platform::Dialogs &dialogs, Hooks hooks);
+    // Works on the session's store with its dialogs and diary files; a diary opened with Open
+    // is announced through the session.
+    FileCommands(session::Session &session, Hooks hooks);
 
     // The File menu's "&Open": guard, open dialog, load; the view is shown again in every case.
     void Open();
@@ -37,8 +41,8 @@ public:
     bool WriteStore();
 
 private:
+    session::Session &session_;
     DiaryStore &store_;
-    platform::Dialogs &dialogs_;
     Hooks hooks_;
 };
 

@@ -14,7 +14,7 @@
 
 namespace tessaryn::app {
 
-TFindDialog::TFindDialog(QWidget *parent) : QDialog(parent)
+FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle("Find");
     setModal(false);
@@ -76,7 +76,7 @@ TFindDialog::TFindDialog(QWidget *parent) : QDialog(parent)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::hide);
 }
 
-FindOptions TFindDialog::Options() const
+FindOptions FindDialog::Options() const
 {
     FindOptions options;
     options.Text = Utf8ToAnsi(FindText->text().toStdString());

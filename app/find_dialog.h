@@ -13,10 +13,10 @@ class QRadioButton;
 
 namespace tessaryn::app {
 
-class TFindDialog : public QDialog {
+class FindDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFindDialog(QWidget *parent = nullptr);
+    explicit FindDialog(QWidget *parent = nullptr);
 
     // The text (as Windows-1252) and the options as they stand now.
     FindOptions Options() const;

@@ -1,20 +1,13 @@
-// Tessaryn: start-up. The platform services are installed, the windows are made once in their
-// order, and the event loop runs until the main window closes.
+// Tessaryn: start-up. The arguments are read, the Qt services are made, the composition root
+// makes the windows, and the event loop runs until the main window closes.
 
+#include "app/application.h"
 #include "app/configuration.h"
-#include "app/main_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/diary_file.h"
 #include "platform/program_launcher.h"
 #include "platform/qt_locale.h"
-#include "platform/services.h"
-#include "editor/date_picker_form.h"
-#include "editor/edit_item_form.h"
-#include "editor/memo_form.h"
-#include "editor/repeat_erase_form.h"
-#include "editor/repeat_save_form.h"
-#include "engine/occurrence_dialog.h"
-#include "views/day_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,7 +48,7 @@ int main(int argc, char **argv)
     platform::QtDialogs dialogs;
     platform::QtProgramLauncher launcher;
     const platform::QtLocaleFormat locale;
-    platform::Platform() = {&clock, &dialogs, &launcher, &locale};
+    platform::DiskDiaryFiles files;
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -64,29 +57,7 @@ int main(int argc, char **argv)
     const std::string iniPath = app::ConfigurationFilePath(
         QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString(), commandLine.IniPath);
 
-    // The windows, in the order they have always been made; each later window takes its place.
-    app::TForm1 mainWindow(commandLine.Files, iniPath);
-    app::Form1() = &mainWindow;
-    editor::TEditItemForm editForm;
-    editor::EditItemForm() = &editForm;
-    TOccurForm occurForm;
-    OccurForm() = &occurForm;
-    editor::TRepeatSaveForm repeatSaveForm;
-    editor::RepeatSaveForm() = &repeatSaveForm;
-    editor::TRepeatEraseForm repeatEraseForm;
-    editor::RepeatEraseForm() = &repeatEraseForm;
-    editor::TSetDateForm setDateForm;
-    editor::SetDateForm() = &setDateForm;
-    editor::TMemoForm memoForm;
-    editor::MemoForm() = &memoForm;
-    views::TDayForm dayForm;
-    views::DayForm() = &dayForm;
-    app::ViewWindows()[1] = &dayForm;
-    dayForm.OpenEntry = [](const DayItem &item, int row, const char *box) {
-        editor::EditItemForm()->EditListLine(item.EntryIndex, row, item.EntryType, box);
-    };
-    dayForm.StartEntry = [](int type) { editor::EditItemForm()->StartNewEntry(type); };
-
-    mainWindow.show();
+    app::Application program({clock, dialogs, launcher, locale, files}, commandLine.Files, iniPath);
+    program.Show();
     return application.exec();
 }

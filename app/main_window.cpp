@@ -6,15 +6,16 @@
 #include "app/find_dialog.h"
 #include "app/info_texts.h"
 #include "app/toolbar_images.h"
-#include "app/view_window.h"
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
+#include "platform/arrow_icon.h"
 #include "platform/ini_file.h"
 #include "platform/month_grid.h"
 #include "platform/qt_dates.h"
-#include "platform/services.h"
 #include "platform/spin_button.h"
+#include "session/session.h"
+#include "views/view_window.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -47,8 +48,6 @@ QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8
 using platform::FromDayNumber;
 using platform::ToYmd;
 
-QDate Today() { return platform::TodayDate(); }
-
 QLabel *MakeLabel(const QString &text, const char *name, QWidget *parent, int x, int y)
 {
     auto *label = new QLabel(text, parent);
@@ -60,84 +59,87 @@ QLabel *MakeLabel(const QString &text, const char *name, QWidget *parent, int x,
 
 } // namespace
 
-TForm1 *&Form1()
+MainWindow::MainWindow(session::Session &session, std::vector<std::string> arguments, std::string iniPath,
+                       QWidget *parent)
+    : QMainWindow(parent), session_(session), arguments_(std::move(arguments)), iniPath_(std::move(iniPath))
 {
-    static TForm1 *window = nullptr;
-    return window;
-}
-
-std::array<ViewWindow *, 5> &ViewWindows()
-{
-    static std::array<ViewWindow *, 5> windows{};
-    return windows;
-}
-
-TForm1::TForm1(std::vector<std::string> arguments, std::string iniPath, QWidget *parent)
-    : QMainWindow(parent), arguments_(std::move(arguments)), iniPath_(std::move(iniPath))
-{
-    setObjectName("Form1");
+    setObjectName("mainWindow");
     setWindowTitle("No File");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    DiaryStore &store = Diary();
+    DiaryStore &store = session_.Store();
     files_ = std::make_unique<FileCommands>(
-        store, *platform::Platform().dialogs,
-        FileCommands::Hooks{[this](const std::string &path) { UpdateCaptions(path); }, [this] { ShowChosenView(); },
-                            [this] {
-                                if (DiaryReplaced)
-                                    DiaryReplaced();
-                            }});
+        session_, FileCommands::Hooks{[this](const std::string &path) { UpdateCaptions(path); },
+                                      [this] { ShowChosenView(); }});
 
     auto *client = new QWidget(this);
-    client->setObjectName("ClientArea");
+    client->setObjectName("clientArea");
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
     BuildMenus();
     BuildToolBar();
     BuildPanel();
 
-    MinuteTimer = new QTimer(this);
-    MinuteTimer->setObjectName("MinuteTimer");
-    MinuteTimer->setInterval(30000);
-    connect(MinuteTimer, &QTimer::timeout, this, &TForm1::MinuteTimerTimer);
-    MinuteTimer->start();
-    BeepTimer = new QTimer(this);
-    BeepTimer->setObjectName("BeepTimer");
-    BeepTimer->setInterval(1000);
-    connect(BeepTimer, &QTimer::timeout, this, &TForm1::BeepTimerTimer);
+    minuteTimer = new QTimer(this);
+    minuteTimer->setObjectName("minuteTimer");
+    minuteTimer->setInterval(30000);
+    connect(minuteTimer, &QTimer::timeout, this, &MainWindow::MinuteTick);
+    minuteTimer->start();
+    beepTimer = new QTimer(this);
+    beepTimer->setObjectName("beepTimer");
+    beepTimer->setInterval(1000);
+    connect(beepTimer, &QTimer::timeout, this, &MainWindow::BeepTick);
 
-    FindDialog1 = new TFindDialog(this);
-    FindDialog1->setObjectName("FindDialog1");
-    connect(FindDialog1, &TFindDialog::findNext, this, &TForm1::FindDialog1Find);
+    findDialog = new FindDialog(this);
+    findDialog->setObjectName("findDialog");
+    connect(findDialog, &FindDialog::findNext, this, &MainWindow::FindNext);
+
+    // The calendar shows the session's date; the view choice and refills come from the session.
+    connect(&session_, &session::Session::shownDateChanged, this,
+            [this](const QDate &date) { calendar->SetSelectedDate(date); });
+    connect(&session_, &session::Session::viewChanged, this, [this] {
+        ShowViewChoice();
+        ShowChosenView();
+    });
+    connect(&session_, &session::Session::refillRequested, this, &MainWindow::ShowSelectedView);
 
     // The window sees these keys first, wherever the focus is.
     auto *space = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    connect(space, &QShortcut::activated, this, &TForm1::BitBtn5Click);
+    connect(space, &QShortcut::activated, this, &MainWindow::GoToToday);
     auto *findNext = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(findNext, &QShortcut::activated, this, &TForm1::FindDialog1Find);
+    connect(findNext, &QShortcut::activated, this, &MainWindow::FindNext);
 
     // Form creation: week numbers, built-in defaults, large fonts on a wide screen, the folder
     // the program started in.
-    Calendar1->SetSelectedDate(Today());
+    calendar->SetSelectedDate(session_.ShownDate());
     FillWeekNumbers();
     store.SetBuiltInDefaults();
     const QScreen *screen = QGuiApplication::primaryScreen();
-    LargeFonts1->setChecked(screen != nullptr && screen->geometry().width() > 800);
+    largeFontsAction->setChecked(screen != nullptr && screen->geometry().width() > 800);
+    session_.SetLargeFonts(largeFontsAction->isChecked());
     store.StartDirectory = QDir::currentPath().toStdString();
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow() = default;
+
+void MainWindow::SetViewWindow(ViewChoice choice, views::ViewWindow *view)
 {
-    if (Form1() == this)
-        Form1() = nullptr;
+    const auto index = static_cast<std::size_t>(choice);
+    if (index >= 1 && index < views_.size())
+        views_[index] = view;
 }
 
-void TForm1::BuildMenus()
+views::ViewWindow *MainWindow::ViewOf(int index) const
 {
-    auto action = [this](QMenu *menu, const QString &text, const char *name, void (TForm1::*handler)()) {
+    return index >= 1 && index < static_cast<int>(views_.size()) ? views_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void MainWindow::BuildMenus()
+{
+    auto action = [this](QMenu *menu, const QString &text, const char *name, void (MainWindow::*handler)()) {
         QAction *a = menu->addAction(text);
         a->setObjectName(name);
         if (handler)
@@ -145,20 +147,20 @@ void TForm1::BuildMenus()
         return a;
     };
     QMenu *file = menuBar()->addMenu("&File");
-    openFile = action(file, "&Open", "openFile", nullptr);
-    connect(openFile, &QAction::triggered, this, [this] { files_->Open(); });
-    Save1 = action(file, "&Save", "Save1", nullptr);
-    connect(Save1, &QAction::triggered, this, [this] { files_->Save(); });
-    SaveAs1 = action(file, "Save &As", "SaveAs1", nullptr);
-    connect(SaveAs1, &QAction::triggered, this, [this] { files_->SaveAs(); });
-    Quit1 = action(file, "&Quit", "Quit1", nullptr);
-    connect(Quit1, &QAction::triggered, this, &QWidget::close);
+    openAction = action(file, "&Open", "openAction", nullptr);
+    connect(openAction, &QAction::triggered, this, [this] { files_->Open(); });
+    saveAction = action(file, "&Save", "saveAction", nullptr);
+    connect(saveAction, &QAction::triggered, this, [this] { files_->Save(); });
+    saveAsAction = action(file, "Save &As", "saveAsAction", nullptr);
+    connect(saveAsAction, &QAction::triggered, this, [this] { files_->SaveAs(); });
+    quitAction = action(file, "&Quit", "quitAction", nullptr);
+    connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
     QMenu *view = menuBar()->addMenu("&View");
     auto *radio = new QActionGroup(this);
-    const char *names[] = {"None1", "Day1", "Week1", "Month1", "Year1"};
+    const char *names[] = {"viewNoneAction", "viewDayAction", "viewWeekAction", "viewMonthAction", "viewYearAction"};
     const char *texts[] = {"&None", "&Day", "&Week", "&Month", "&Year"};
-    QAction **items[] = {&None1, &Day1, &Week1, &Month1, &Year1};
+    QAction **items[] = {&viewNoneAction, &viewDayAction, &viewWeekAction, &viewMonthAction, &viewYearAction};
     for (int i = 0; i < 5; ++i) {
         *items[i] = action(view, texts[i], names[i], nullptr);
         connect(*items[i], &QAction::triggered, this, [this, i] { SelectView(i); });
@@ -167,18 +169,18 @@ void TForm1::BuildMenus()
             radio->addAction(*items[i]);
         }
     }
-    None1->setChecked(true);
+    viewNoneAction->setChecked(true);
 
     QMenu *programs = menuBar()->addMenu("External &Programs");
-    RunlinkMen = action(programs, "Run &Link Program", "RunlinkMen", &TForm1::RunLinkClick);
-    RunDataMen = action(programs, "Run &Data Program", "RunDataMen", &TForm1::RunDataClick);
-    ChangeLinkProgMenu = action(programs, "&Change Link Program", "ChangeLinkProgMenu", &TForm1::ChangeLinkProgClick);
-    ChangeDataProgMenu = action(programs, "C&hange Data Program", "ChangeDataProgMenu", &TForm1::ChangeDataProgClick);
+    runLinkAction = action(programs, "Run &Link Program", "runLinkAction", &MainWindow::RunLinkProgram);
+    runDataAction = action(programs, "Run &Data Program", "runDataAction", &MainWindow::RunDataProgram);
+    changeLinkAction = action(programs, "&Change Link Program", "changeLinkAction", &MainWindow::ChangeLinkProgram);
+    changeDataAction = action(programs, "C&hange Data Program", "changeDataAction", &MainWindow::ChangeDataProgram);
 
     QMenu *options = menuBar()->addMenu("&Options");
-    Find1 = action(options, "&Find", "Find1", &TForm1::Find1Click);
+    findAction = action(options, "&Find", "findAction", &MainWindow::OpenFind);
     // The checks toggle in their handlers, so the actions are not checkable by a click.
-    auto check = [&](const QString &text, const char *name, void (TForm1::*handler)(), bool on) {
+    auto check = [&](const QString &text, const char *name, void (MainWindow::*handler)(), bool on) {
         QAction *a = options->addAction(text);
         a->setObjectName(name);
         a->setCheckable(true);
@@ -189,23 +191,23 @@ void TForm1::BuildMenus()
         });
         return a;
     };
-    Stayontop1 = check("&Stay on top", "Stayontop1", &TForm1::Stayontop1Click, false);
-    Alarm1 = check("&Alarm", "Alarm1", &TForm1::Alarm1Click, true);
-    LargeFonts1 = check("&Large Fonts (Month View)", "LargeFonts1", &TForm1::LargeFonts1Click, true);
-    ToolBarMenu = check("&Tool Bar", "ToolBarMenu", &TForm1::ToolBarMenuClick, true);
-    SaveConfigMenu = check("Save &Configuration on Exit", "SaveConfigMenu", &TForm1::SaveConfigMenuClick, true);
-    Info1 = action(options, "&Info", "Info1", &TForm1::Info1Click);
-    Stats1 = action(options, "S&tatistics", "Stats1", &TForm1::Stats1Click);
+    stayOnTopAction = check("&Stay on top", "stayOnTopAction", &MainWindow::ToggleStayOnTop, false);
+    alarmAction = check("&Alarm", "alarmAction", &MainWindow::ToggleAlarm, true);
+    largeFontsAction = check("&Large Fonts (Month View)", "largeFontsAction", &MainWindow::ToggleLargeFonts, true);
+    toolBarAction = check("&Tool Bar", "toolBarAction", &MainWindow::ToggleToolBar, true);
+    saveConfigurationAction = check("Save &Configuration on Exit", "saveConfigurationAction", &MainWindow::ToggleSaveConfiguration, true);
+    infoAction = action(options, "&Info", "infoAction", &MainWindow::ShowInfo);
+    statisticsAction = action(options, "S&tatistics", "statisticsAction", &MainWindow::ShowStatistics);
 }
 
-void TForm1::BuildToolBar()
+void MainWindow::BuildToolBar()
 {
-    ToolBar1 = new QToolBar(centralWidget());
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setIconSize(QSize(50, 20));
-    ToolBar1->setGeometry(0, 0, kClientWidth, kToolBarHeight);
+    toolBar = new QToolBar(centralWidget());
+    toolBar->setObjectName("toolBar");
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setIconSize(QSize(50, 20));
+    toolBar->setGeometry(0, 0, kClientWidth, kToolBarHeight);
     // The buttons are placed by hand, edge to edge, so all five fit the window's width.
     int left = 0;
     struct Button {
@@ -216,14 +218,14 @@ void TForm1::BuildToolBar()
         std::function<void()> run;
     };
     const Button buttons[] = {
-        {&OpenToolButton, "OpenToolButton", "Open File", ToolImage::Open, [this] { files_->Open(); }},
-        {&SaveToolButton, "SaveToolButton", "Save File", ToolImage::Save, [this] { files_->Save(); }},
-        {&ToolButton1, "ToolButton1", "Save As", ToolImage::SaveAs, [this] { files_->SaveAs(); }},
-        {&ToolButton2, "ToolButton2", "Run Link Program", ToolImage::LinkProgram, [this] { RunLinkClick(); }},
-        {&ToolButton3, "ToolButton3", "Run Dabase Program", ToolImage::DataProgram, [this] { RunDataClick(); }},
+        {&openButton, "openButton", "Open File", ToolImage::Open, [this] { files_->Open(); }},
+        {&saveButton, "saveButton", "Save File", ToolImage::Save, [this] { files_->Save(); }},
+        {&saveAsButton, "saveAsButton", "Save As", ToolImage::SaveAs, [this] { files_->SaveAs(); }},
+        {&linkProgramButton, "linkProgramButton", "Run Link Program", ToolImage::LinkProgram, [this] { RunLinkProgram(); }},
+        {&dataProgramButton, "dataProgramButton", "Run Dabase Program", ToolImage::DataProgram, [this] { RunDataProgram(); }},
     };
     for (const Button &b : buttons) {
-        auto *button = new QToolButton(ToolBar1);
+        auto *button = new QToolButton(toolBar);
         button->setObjectName(b.name);
         button->setToolTip(b.hint);
         button->setIcon(ToolBarIcon(b.image));
@@ -238,114 +240,115 @@ void TForm1::BuildToolBar()
     }
 }
 
-void TForm1::BuildPanel()
+void MainWindow::BuildPanel()
 {
-    MainPanel = new QWidget(centralWidget());
-    MainPanel->setObjectName("MainPanel");
-    MainPanel->setGeometry(0, kClientHeight - kMainPanelHeight, kClientWidth, kMainPanelHeight);
+    mainPanel = new QWidget(centralWidget());
+    mainPanel->setObjectName("mainPanel");
+    mainPanel->setGeometry(0, kClientHeight - kMainPanelHeight, kClientWidth, kMainPanelHeight);
 
-    Panel1 = new QWidget(MainPanel);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(18, 7, 225, 33);
-    Panel1->setAutoFillBackground(true);
-    QPalette teal = Panel1->palette();
+    stepperPanel = new QWidget(mainPanel);
+    stepperPanel->setObjectName("stepperPanel");
+    stepperPanel->setGeometry(18, 7, 225, 33);
+    stepperPanel->setAutoFillBackground(true);
+    QPalette teal = stepperPanel->palette();
     teal.setColor(QPalette::Window, QColor(0, 128, 128));
     teal.setColor(QPalette::WindowText, Qt::white);
-    Panel1->setPalette(teal);
+    stepperPanel->setPalette(teal);
 
-    BitBtn5 = new QPushButton("Today", Panel1);
-    BitBtn5->setObjectName("BitBtn5");
-    BitBtn5->setGeometry(10, 6, 62, 23);
-    BitBtn5->setIcon(TodayGlyph());
-    BitBtn5->setLayoutDirection(Qt::RightToLeft); // the glyph on the right
-    BitBtn5->setFocusPolicy(Qt::TabFocus);
-    connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+    todayButton = new QPushButton("Today", stepperPanel);
+    todayButton->setObjectName("todayButton");
+    todayButton->setGeometry(10, 6, 62, 23);
+    todayButton->setIcon(platform::TodayGlyph());
+    todayButton->setLayoutDirection(Qt::RightToLeft); // the glyph on the right
+    todayButton->setFocusPolicy(Qt::TabFocus);
+    connect(todayButton, &QPushButton::clicked, this, &MainWindow::GoToToday);
 
     QFont labelFont = font();
     labelFont.setBold(true);
-    SpinMonth = new platform::SpinButton(Panel1);
-    SpinMonth->setObjectName("SpinMonth");
-    SpinMonth->setGeometry(81, 6, 18, 23);
-    connect(SpinMonth, &platform::SpinButton::upClicked, this, &TForm1::SpinMonthUpClick);
-    connect(SpinMonth, &platform::SpinButton::downClicked, this, &TForm1::SpinMonthDownClick);
-    Label2 = MakeLabel("Month", "Label2", Panel1, 107, 8);
-    Label2->setFont(labelFont);
-    Label2->adjustSize();
-    SpinYear = new platform::SpinButton(Panel1);
-    SpinYear->setObjectName("SpinYear");
-    SpinYear->setGeometry(160, 6, 20, 23);
-    connect(SpinYear, &platform::SpinButton::upClicked, this, &TForm1::SpinYearUpClick);
-    connect(SpinYear, &platform::SpinButton::downClicked, this, &TForm1::SpinYearDownClick);
-    Label1 = MakeLabel("Year", "Label1", Panel1, 185, 8);
-    Label1->setFont(labelFont);
-    Label1->adjustSize();
+    monthStepper = new platform::SpinButton(stepperPanel);
+    monthStepper->setObjectName("monthStepper");
+    monthStepper->setGeometry(81, 6, 18, 23);
+    connect(monthStepper, &platform::SpinButton::upClicked, this, &MainWindow::NextMonth);
+    connect(monthStepper, &platform::SpinButton::downClicked, this, &MainWindow::PreviousMonth);
+    monthLabel = MakeLabel("Month", "monthLabel", stepperPanel, 107, 8);
+    monthLabel->setFont(labelFont);
+    monthLabel->adjustSize();
+    yearStepper = new platform::SpinButton(stepperPanel);
+    yearStepper->setObjectName("yearStepper");
+    yearStepper->setGeometry(160, 6, 20, 23);
+    connect(yearStepper, &platform::SpinButton::upClicked, this, &MainWindow::NextYear);
+    connect(yearStepper, &platform::SpinButton::downClicked, this, &MainWindow::PreviousYear);
+    yearLabel = MakeLabel("Year", "yearLabel", stepperPanel, 185, 8);
+    yearLabel->setFont(labelFont);
+    yearLabel->adjustSize();
 
-    Calendar1 = new platform::MonthGrid(MainPanel);
-    Calendar1->setObjectName("Calendar1");
-    Calendar1->setGeometry(18, 41, 225, 89);
-    Calendar1->ApplyDiaryLook();
-    connect(Calendar1, &platform::MonthGrid::dateChanged, this, &TForm1::Calendar1Change);
-    connect(Calendar1, &platform::MonthGrid::dateActivated, this, &TForm1::showday);
+    calendar = new platform::MonthGrid(mainPanel);
+    calendar->setObjectName("calendar");
+    calendar->setGeometry(18, 41, 225, 89);
+    calendar->ApplyDiaryLook(session_.Locale());
+    connect(calendar, &platform::MonthGrid::dateChanged, this, &MainWindow::CalendarDateChanged);
+    connect(calendar, &platform::MonthGrid::dateActivated, this, &MainWindow::CalendarActivated);
 
     QFont courier("Courier New");
     courier.setStyleHint(QFont::TypeWriter);
     courier.setPixelSize(11);
-    Label3 = MakeLabel("Wk", "Label3", MainPanel, 2, 42);
-    Label3->setFont(courier);
-    Label3->setStyleSheet("color: red;");
-    Label3->adjustSize();
+    weekHeading = MakeLabel("Wk", "weekHeading", mainPanel, 2, 42);
+    weekHeading->setFont(courier);
+    weekHeading->setStyleSheet("color: red;");
+    weekHeading->adjustSize();
 
-    ListWeek = new QListWidget(MainPanel);
-    ListWeek->setObjectName("ListWeek");
-    ListWeek->setGeometry(3, 55, 14, 80);
-    platform::StyleWeekColumn(ListWeek);
+    weekNumbers = new QListWidget(mainPanel);
+    weekNumbers->setObjectName("weekNumbers");
+    weekNumbers->setGeometry(3, 55, 14, 80);
+    platform::StyleWeekColumn(weekNumbers);
 
-    ViewRadioGroup = new QGroupBox("View by..", MainPanel);
-    ViewRadioGroup->setObjectName("ViewRadioGroup");
-    ViewRadioGroup->setGeometry(249, 1, 65, 130);
+    viewChoice = new QGroupBox("View by..", mainPanel);
+    viewChoice->setObjectName("viewChoice");
+    viewChoice->setGeometry(249, 1, 65, 130);
     const char *items[] = {"none", "Day", "Week", "Month", "Year"};
     for (int i = 0; i < 5; ++i) {
-        auto *button = new QRadioButton(items[i], ViewRadioGroup);
-        button->setObjectName(QString("ViewRadioButton%1").arg(i));
+        auto *button = new QRadioButton(items[i], viewChoice);
+        button->setObjectName(QString("viewButton%1").arg(i));
         button->setGeometry(6, 20 + 21 * i, 56, 19);
         connect(button, &QRadioButton::clicked, this, [this, i] { SelectView(i); });
-        ViewButtons.push_back(button);
+        viewButtons.push_back(button);
     }
-    ViewButtons[0]->setChecked(true);
+    viewButtons[0]->setChecked(true);
 }
 
-QDate TForm1::CalendarDate() const { return Calendar1->SelectedDate(); }
-
-void TForm1::SetCalendarDate(const QDate &date) { Calendar1->SetSelectedDate(date); }
-
-int TForm1::ViewIndex() const { return viewIndex_; }
-
-void TForm1::SelectView(int index)
+void MainWindow::SelectView(int index)
 {
     if (index < 0 || index > 4)
         return;
     // Until a view window exists, choosing it shows nothing and changes nothing.
-    const bool exists = index == 0 || ViewWindows()[static_cast<std::size_t>(index)] != nullptr;
-    const bool changed = exists && index != viewIndex_;
-    if (exists)
-        viewIndex_ = index;
-    ViewButtons[static_cast<std::size_t>(viewIndex_)]->setChecked(true);
-    QAction *items[] = {None1, Day1, Week1, Month1, Year1};
-    for (int i = 0; i < 4; ++i)
-        items[i]->setChecked(i == viewIndex_);
-    if (changed)
-        ShowChosenView();
+    if (index == 0 || ViewOf(index) != nullptr)
+        session_.SetView(static_cast<ViewChoice>(index)); // a change comes back through viewChanged
+    ShowViewChoice();
 }
 
-void TForm1::ShowChosenView()
+void MainWindow::ShowViewChoice()
 {
-    for (std::size_t i = 1; i < 5; ++i)
-        if (ViewWindow *view = ViewWindows()[i]; view && view->Window()->isVisible())
+    const int index = static_cast<int>(session_.View());
+    viewButtons[static_cast<std::size_t>(index)]->setChecked(true);
+    QAction *items[] = {viewNoneAction, viewDayAction, viewWeekAction, viewMonthAction, viewYearAction};
+    for (int i = 0; i < 4; ++i)
+        items[i]->setChecked(i == index);
+}
+
+void MainWindow::HideViews()
+{
+    for (views::ViewWindow *view : views_)
+        if (view != nullptr && view->Window()->isVisible())
             view->Window()->hide();
-    const int index = ViewIndex();
+}
+
+void MainWindow::ShowChosenView()
+{
+    HideViews();
+    const int index = static_cast<int>(session_.View());
     if (index == 0)
         return;
-    if (ViewWindow *view = ViewWindows()[static_cast<std::size_t>(index)]) {
+    if (views::ViewWindow *view = ViewOf(index)) {
         view->Window()->setWindowState(Qt::WindowNoState);
         view->Window()->show();
         view->Fill();
@@ -353,169 +356,157 @@ void TForm1::ShowChosenView()
     }
 }
 
-void TForm1::ShowSelectedView()
+void MainWindow::ShowSelectedView()
 {
-    const int index = ViewIndex();
-    if (index == 0)
-        return;
-    if (ViewWindow *view = ViewWindows()[static_cast<std::size_t>(index)])
+    if (views::ViewWindow *view = ViewOf(static_cast<int>(session_.View())))
         view->Fill();
 }
 
-void TForm1::UpdateCaptions(const std::string &path)
+void MainWindow::UpdateCaptions(const std::string &path)
 {
-    for (std::size_t i = 1; i < 5; ++i)
-        if (ViewWindow *view = ViewWindows()[i])
+    for (views::ViewWindow *view : views_)
+        if (view != nullptr)
             view->Window()->setWindowTitle(
                 Text(ViewCaption(view->CaptionTitle(), view->Window()->width(), Utf8ToAnsi(path))));
-    const std::string date = platform::Platform().locale->FormatDate("mmmm d, yyyy", ToYmd(CalendarDate()));
+    const std::string date = session_.Locale().FormatDate("mmmm d, yyyy", ToYmd(session_.ShownDate()));
     setWindowTitle(Text(date) + "    " + QString::fromStdString(FileNamePart(path)));
 }
 
-void TForm1::FillWeekNumbers() { platform::FillWeekColumn(ListWeek, CalendarDate()); }
+void MainWindow::FillWeekNumbers() { platform::FillWeekColumn(weekNumbers, session_.ShownDate()); }
 
-void TForm1::Calendar1Change()
+void MainWindow::CalendarDateChanged()
 {
-    UpdateCaptions(Diary().CurrentFileName);
+    session_.SetShownDate(calendar->SelectedDate());
+    UpdateCaptions(session_.Store().CurrentFileName);
     FillWeekNumbers();
 }
 
-void TForm1::showday()
+void MainWindow::CalendarActivated()
 {
-    if (ViewIndex() != 0)
+    if (session_.View() != ViewChoice::None)
         ShowSelectedView();
     else
         SelectView(1);
 }
 
-void TForm1::MoveCalendar(const QDate &date)
+void MainWindow::MoveCalendar(const QDate &date)
 {
-    SetCalendarDate(date);
+    session_.SetShownDate(date);
     ShowSelectedView();
 }
 
-void TForm1::BitBtn5Click() { MoveCalendar(Today()); }
+void MainWindow::GoToToday() { MoveCalendar(session_.Today()); }
 // QDate keeps the day where the new month has it and takes the month's last day otherwise, so
 // 29 February becomes 28 February and the 31st the last day of a shorter month.
-void TForm1::SpinYearUpClick() { MoveCalendar(CalendarDate().addYears(1)); }
-void TForm1::SpinYearDownClick() { MoveCalendar(CalendarDate().addYears(-1)); }
-void TForm1::SpinMonthUpClick() { MoveCalendar(CalendarDate().addMonths(1)); }
-void TForm1::SpinMonthDownClick() { MoveCalendar(CalendarDate().addMonths(-1)); }
+void MainWindow::NextYear() { MoveCalendar(session_.ShownDate().addYears(1)); }
+void MainWindow::PreviousYear() { MoveCalendar(session_.ShownDate().addYears(-1)); }
+void MainWindow::NextMonth() { MoveCalendar(session_.ShownDate().addMonths(1)); }
+void MainWindow::PreviousMonth() { MoveCalendar(session_.ShownDate().addMonths(-1)); }
 
-void TForm1::Stayontop1Click()
+void MainWindow::ToggleStayOnTop()
 {
-    Stayontop1->setChecked(!Stayontop1->isChecked());
+    stayOnTopAction->setChecked(!stayOnTopAction->isChecked());
     const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, Stayontop1->isChecked());
+    setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTopAction->isChecked());
     if (visible)
         show();
 }
 
-void TForm1::LargeFonts1Click()
+void MainWindow::ToggleLargeFonts()
 {
-    LargeFonts1->setChecked(!LargeFonts1->isChecked());
-    if (LargeFontsChanged)
-        LargeFontsChanged();
+    largeFontsAction->setChecked(!largeFontsAction->isChecked());
+    session_.SetLargeFonts(largeFontsAction->isChecked());
     ShowChosenView();
 }
 
-void TForm1::PlaceToolBar()
+void MainWindow::PlaceToolBar()
 {
-    const bool on = ToolBarMenu->isChecked();
-    ToolBar1->setVisible(on);
+    const bool on = toolBarAction->isChecked();
+    toolBar->setVisible(on);
     const int clientHeight = on ? kClientHeight : kClientHeight - kToolBarHeight;
     centralWidget()->setFixedSize(kClientWidth, clientHeight);
-    MainPanel->move(0, clientHeight - kMainPanelHeight);
+    mainPanel->move(0, clientHeight - kMainPanelHeight);
     setFixedSize(kClientWidth, clientHeight + menuBar()->sizeHint().height());
 }
 
-void TForm1::ToolBarMenuClick()
+void MainWindow::ToggleToolBar()
 {
-    ToolBarMenu->setChecked(!ToolBarMenu->isChecked());
+    toolBarAction->setChecked(!toolBarAction->isChecked());
     PlaceToolBar();
 }
 
-void TForm1::SaveConfigMenuClick() { SaveConfigMenu->setChecked(!SaveConfigMenu->isChecked()); }
+void MainWindow::ToggleSaveConfiguration() { saveConfigurationAction->setChecked(!saveConfigurationAction->isChecked()); }
 
-void TForm1::Alarm1Click()
+void MainWindow::ToggleAlarm()
 {
-    Alarm1->setChecked(!Alarm1->isChecked());
-    if (Alarm1->isChecked()) {
-        MinuteTimer->start();
+    alarmAction->setChecked(!alarmAction->isChecked());
+    if (alarmAction->isChecked()) {
+        minuteTimer->start();
     } else {
-        MinuteTimer->stop();
-        BeepTimer->stop();
+        minuteTimer->stop();
+        beepTimer->stop();
     }
 }
 
-void TForm1::MinuteTimerTimer()
+void MainWindow::MinuteTick() { emit minuteTick(); }
+
+void MainWindow::BeepTick()
 {
-    if (AlarmScan)
-        AlarmScan();
+    emit beepTick();
+    session_.Dialogs().Beep();
 }
 
-void TForm1::BeepTimerTimer()
+void MainWindow::OpenFind()
 {
-    if (BellTick)
-        BellTick();
-    platform::Platform().dialogs->Beep();
+    findPosition_ = FindStartPosition(session_.Store().Entries, findDialog->Options().Down);
+    findDialog->show();
+    findDialog->raise();
+    findDialog->activateWindow();
 }
 
-void TForm1::Find1Click()
+void MainWindow::FindNext()
 {
-    findPosition_ = FindStartPosition(Diary().Entries, FindDialog1->Options().Down);
-    FindDialog1->show();
-    FindDialog1->raise();
-    FindDialog1->activateWindow();
-}
-
-void TForm1::FindDialog1Find()
-{
-    const std::vector<DiaryEntry> &entries = Diary().Entries;
-    const std::optional<std::size_t> match = FindNext(entries, findPosition_, FindDialog1->Options());
+    const std::vector<DiaryEntry> &entries = session_.Store().Entries;
+    const std::optional<std::size_t> match = app::FindNext(entries, findPosition_, findDialog->Options());
     if (!match) {
-        platform::Platform().dialogs->Message(platform::MessageKind::Information, "Text not found", true);
+        session_.Dialogs().Message(platform::MessageKind::Information, "Text not found", true);
         return;
     }
-    SetCalendarDate(FromDayNumber(entries[*match].ItemDate));
+    session_.SetShownDate(FromDayNumber(entries[*match].ItemDate));
     ShowSelectedView();
 }
 
-void TForm1::Stats1Click()
+void MainWindow::ShowStatistics()
 {
-    platform::Platform().dialogs->Message(platform::MessageKind::Information, StatisticsText(Diary()));
+    session_.Dialogs().Message(platform::MessageKind::Information, StatisticsText(session_.Store()));
 }
 
-void TForm1::Info1Click()
+void MainWindow::ShowInfo()
 {
-    platform::Platform().dialogs->Message(platform::MessageKind::Information, InfoText());
+    session_.Dialogs().Message(platform::MessageKind::Information, InfoText());
 }
 
-void TForm1::RunLinkClick()
+void MainWindow::RunLinkProgram()
 {
-    RunExternalProgram(ProgramKind::Link, Diary().LinkProgram, false, *platform::Platform().dialogs,
-                       *platform::Platform().launcher);
+    RunExternalProgram(ProgramKind::Link, session_.Store().LinkProgram, false, session_.Dialogs(), session_.Launcher());
 }
 
-void TForm1::RunDataClick()
+void MainWindow::RunDataProgram()
 {
-    RunExternalProgram(ProgramKind::Data, Diary().DataProgram, false, *platform::Platform().dialogs,
-                       *platform::Platform().launcher);
+    RunExternalProgram(ProgramKind::Data, session_.Store().DataProgram, false, session_.Dialogs(), session_.Launcher());
 }
 
-void TForm1::ChangeLinkProgClick()
+void MainWindow::ChangeLinkProgram()
 {
-    RunExternalProgram(ProgramKind::Link, Diary().LinkProgram, true, *platform::Platform().dialogs,
-                       *platform::Platform().launcher);
+    RunExternalProgram(ProgramKind::Link, session_.Store().LinkProgram, true, session_.Dialogs(), session_.Launcher());
 }
 
-void TForm1::ChangeDataProgClick()
+void MainWindow::ChangeDataProgram()
 {
-    RunExternalProgram(ProgramKind::Data, Diary().DataProgram, true, *platform::Platform().dialogs,
-                       *platform::Platform().launcher);
+    RunExternalProgram(ProgramKind::Data, session_.Store().DataProgram, true, session_.Dialogs(), session_.Launcher());
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!shown_) {
@@ -524,17 +515,22 @@ void TForm1::showEvent(QShowEvent *event)
     }
 }
 
-void TForm1::FirstShow()
+void MainWindow::FirstShow()
 {
-    DiaryStore &store = Diary();
+    DiaryStore &store = session_.Store();
     store.Reset();
     const std::string path = arguments_.empty() ? std::string() : arguments_.front();
+    bool loaded = false;
     bool refused = false;
-    if (!path.empty() && QFileInfo::exists(QString::fromStdString(path)))
-        refused = !files_->LoadFile(path, false);
+    if (!path.empty() && QFileInfo::exists(QString::fromStdString(path))) {
+        loaded = files_->LoadFile(path, false);
+        refused = !loaded;
+    }
     // A missing file becomes the diary's name, so Save makes it; a file that was refused keeps
     // no name, so that a Save can never write the empty diary over it.
     store.CurrentFileName = refused ? std::string() : path;
+    if (loaded)
+        session_.NotifyStoreReplaced();
     ReadConfigurationFile();
 }
 
@@ -557,9 +553,9 @@ void Apply(QWidget *window, const WindowBounds &bounds)
 
 } // namespace
 
-void TForm1::ReadConfigurationFile()
+void MainWindow::ReadConfigurationFile()
 {
-    DiaryStore &store = Diary();
+    DiaryStore &store = session_.Store();
     store.FileChanged = false;
     platform::IniFile ini(iniPath_);
     ConfigurationValues current;
@@ -568,12 +564,12 @@ void TForm1::ReadConfigurationFile()
     current.DataProgram = store.DataProgram;
     current.MainTop = frameGeometry().top();
     current.MainLeft = frameGeometry().left();
-    current.ToolBar = ToolBarMenu->isChecked();
-    current.Alarm = Alarm1->isChecked();
-    current.LargeFontsMonth = LargeFonts1->isChecked();
+    current.ToolBar = toolBarAction->isChecked();
+    current.Alarm = alarmAction->isChecked();
+    current.LargeFontsMonth = largeFontsAction->isChecked();
     WindowBounds *views[] = {nullptr, &current.Day, &current.Week, &current.Month, &current.Year};
     for (std::size_t i = 1; i < 5; ++i)
-        if (ViewWindow *view = ViewWindows()[i])
+        if (views::ViewWindow *view = views_[i])
             *views[i] = BoundsOf(view->Window());
     const ConfigurationValues values = ReadConfiguration(ini, current, store.StartDirectory);
 
@@ -583,24 +579,24 @@ void TForm1::ReadConfigurationFile()
     heightWithToolBar_ = height();
     move(values.MainLeft, values.MainTop);
     // Each option is set to the opposite and clicked, so its handler applies the value.
-    ToolBarMenu->setChecked(!values.ToolBar);
-    ToolBarMenuClick();
-    Alarm1->setChecked(!values.Alarm);
-    Alarm1Click();
-    LargeFonts1->setChecked(!values.LargeFontsMonth);
-    LargeFonts1Click();
+    toolBarAction->setChecked(!values.ToolBar);
+    ToggleToolBar();
+    alarmAction->setChecked(!values.Alarm);
+    ToggleAlarm();
+    largeFontsAction->setChecked(!values.LargeFontsMonth);
+    ToggleLargeFonts();
     const WindowBounds *read[] = {nullptr, &values.Day, &values.Week, &values.Month, &values.Year};
     for (std::size_t i : {2u, 1u, 3u, 4u}) // week, day, month, year
-        if (ViewWindow *view = ViewWindows()[i])
+        if (views::ViewWindow *view = views_[i])
             Apply(view->Window(), *read[i]);
     pendingViews_ = {values.Day, values.Week, values.Month, values.Year};
 }
 
-void TForm1::WriteConfigurationFile()
+void MainWindow::WriteConfigurationFile()
 {
-    if (!SaveConfigMenu->isChecked())
+    if (!saveConfigurationAction->isChecked())
         return;
-    const DiaryStore &store = Diary();
+    const DiaryStore &store = session_.Store();
     platform::IniFile ini(iniPath_);
     ConfigurationValues values;
     values.LinkProgram = store.LinkProgram;
@@ -608,9 +604,9 @@ void TForm1::WriteConfigurationFile()
     values.DataProgram = store.DataProgram;
     values.MainTop = frameGeometry().top();
     values.MainLeft = frameGeometry().left();
-    values.ToolBar = ToolBarMenu->isChecked();
-    values.Alarm = Alarm1->isChecked();
-    values.LargeFontsMonth = LargeFonts1->isChecked();
+    values.ToolBar = toolBarAction->isChecked();
+    values.Alarm = alarmAction->isChecked();
+    values.LargeFontsMonth = largeFontsAction->isChecked();
     // Windows not built yet keep the bounds the file gave them.
     values.Day = pendingViews_[0];
     values.Week = pendingViews_[1];
@@ -618,21 +614,21 @@ void TForm1::WriteConfigurationFile()
     values.Year = pendingViews_[3];
     WindowBounds *views[] = {nullptr, &values.Day, &values.Week, &values.Month, &values.Year};
     for (std::size_t i = 1; i < 5; ++i)
-        if (ViewWindow *view = ViewWindows()[i])
+        if (views::ViewWindow *view = views_[i])
             *views[i] = BoundsOf(view->Window());
     if (!WriteConfiguration(ini, values))
-        platform::Platform().dialogs->Message(platform::MessageKind::Warning,
-                                              "The configuration could not be written to \"" + iniPath_ + "\".");
+        session_.Dialogs().Message(platform::MessageKind::Warning,
+                                   "The configuration could not be written to \"" + iniPath_ + "\".");
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!files_->GuardUnsavedChanges()) {
         event->ignore();
         return;
     }
     WriteConfigurationFile();
-    FindDialog1->hide();
+    findDialog->hide();
     event->accept();
 }
 

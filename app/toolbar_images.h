@@ -1,6 +1,6 @@
 #pragma once
-// The pictures of the main window's tool bar buttons and of the "Today" button, drawn by the
-// program at the screen's pixel density.
+// The pictures of the main window's tool bar buttons, drawn by the program at the screen's
+// pixel density.
 
 #include <QIcon>
 
@@ -10,7 +10,5 @@ enum class ToolImage { Open, Save, SaveAs, LinkProgram, DataProgram };
 
 // 50 x 20: a small picture and a one-word label.
 QIcon ToolBarIcon(ToolImage image);
-// 16 x 16: a calendar leaf.
-QIcon TodayGlyph();
 
 } // namespace tessaryn::app

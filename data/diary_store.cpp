@@ -29,10 +29,4 @@ void DiaryStore::SetBuiltInDefaults()
     DefaultsLoaded = false;
 }
 
-DiaryStore &Diary()
-{
-    static DiaryStore store;
-    return store;
-}
-
 } // namespace tessaryn

@@ -32,7 +32,4 @@ struct DiaryStore {
     void SetBuiltInDefaults();
 };
 
-// The diary the application has open: one instance for the whole program.
-DiaryStore &Diary();
-
 } // namespace tessaryn

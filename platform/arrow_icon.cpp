@@ -38,4 +38,24 @@ QIcon ArrowIcon(Qt::ArrowType direction, QSize size)
     return QIcon(pixmap);
 }
 
+QIcon TodayGlyph()
+{
+    QPixmap pixmap = Canvas(QSize(16, 16));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 2.5, 13, 12));
+    p.setBrush(QColor(200, 30, 30));
+    p.drawRect(QRectF(1.5, 2.5, 13, 4));
+    QFont font("Arial");
+    font.setPixelSize(7);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(1, 6, 14, 9), Qt::AlignCenter, "31");
+    p.end();
+    return QIcon(pixmap);
+}
+
 } // namespace tessaryn::platform

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures the program draws: a canvas at the screen's pixel density, and a small filled arrow
-// for buttons too small for the style's own arrows.
+// for buttons too small for the style's own arrows, and the calendar leaf of the "Today" buttons.
 
 #include <QIcon>
 #include <QPixmap>
@@ -14,5 +14,8 @@ QPixmap Canvas(QSize size, qreal ratio = 0);
 
 // An arrow pointing up, down, left or right, filling `size` (device-independent pixels).
 QIcon ArrowIcon(Qt::ArrowType direction, QSize size);
+
+// 16 x 16: a calendar leaf.
+QIcon TodayGlyph();
 
 } // namespace tessaryn::platform

@@ -42,4 +42,23 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 // before anything is written, with the message naming the entry.
 SaveOutcome SaveStore(const std::string &path, const std::vector<DiaryEntry> &entries);
 
+// The diary file as a service of the windows: loading and saving a whole diary.
+class DiaryFiles {
+public:
+    virtual ~DiaryFiles() = default;
+    virtual LoadOutcome Load(const std::string &path) = 0;
+    // Replaces the file at `path` with `image` as SaveDiaryFile does.
+    virtual SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image) = 0;
+};
+
+// Files on disk, through LoadDiaryFile and SaveStore.
+class DiskDiaryFiles final : public DiaryFiles {
+public:
+    LoadOutcome Load(const std::string &path) override { return LoadDiaryFile(path); }
+    SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image) override
+    {
+        return SaveDiaryFile(path, image);
+    }
+};
+
 } // namespace tessaryn::platform

@@ -3,7 +3,7 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "platform/qt_dates.h"
-#include "platform/services.h"
+#include "data/locale_format.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -135,7 +135,7 @@ void MonthGrid::keyPressEvent(QKeyEvent *event)
     SetSelectedDate(date_.addDays(step));
 }
 
-void MonthGrid::ApplyDiaryLook()
+void MonthGrid::ApplyDiaryLook(const LocaleFormat &locale)
 {
     SetDayColour(QColor(0, 255, 255));
     QFont calendarFont("Arial");
@@ -144,7 +144,7 @@ void MonthGrid::ApplyDiaryLook()
     setFont(calendarFont);
     QStringList names;
     for (int weekday = 0; weekday < 7; ++weekday)
-        names << QString::fromStdString(AnsiToUtf8(Platform().locale->ShortDayName(weekday)));
+        names << QString::fromStdString(AnsiToUtf8(locale.ShortDayName(weekday)));
     SetDayNames(names);
 }
 

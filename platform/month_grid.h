@@ -8,6 +8,10 @@
 
 class QListWidget;
 
+namespace tessaryn {
+class LocaleFormat;
+}
+
 namespace tessaryn::platform {
 
 class MonthGrid : public QWidget {
@@ -27,7 +31,7 @@ public:
     static QPoint CellOf(const QDate &date);
 
     // The look the diary's calendars share: aqua, bold, the locale's short weekday names.
-    void ApplyDiaryLook();
+    void ApplyDiaryLook(const LocaleFormat &locale);
 
 signals:
     void dateChanged(const QDate &date);

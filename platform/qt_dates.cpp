@@ -1,7 +1,6 @@
 #include "platform/qt_dates.h"
 
 #include "data/date_rules.h"
-#include "platform/services.h"
 
 namespace tessaryn::platform {
 
@@ -19,7 +18,5 @@ QDate FromDayNumber(std::uint16_t dayNumber)
 }
 
 std::uint16_t DayNumberOf(const QDate &date) { return DateToDayNumber(ToYmd(date)); }
-
-QDate TodayDate() { return FromDayNumber(Platform().clock->Now().Day); }
 
 } // namespace tessaryn::platform

@@ -15,7 +15,7 @@ namespace tessaryn::app {
 namespace {
 
 template <typename T>
-T *Control(const TFindDialog &dialog, const char *name)
+T *Control(const FindDialog &dialog, const char *name)
 {
     T *control = dialog.findChild<T *>(name);
     EXPECT_NE(control, nullptr) << name;
@@ -24,7 +24,7 @@ T *Control(const TFindDialog &dialog, const char *name)
 
 TEST(FindDialog, StartsEmptySearchingDown)
 {
-    TFindDialog dialog;
+    FindDialog dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Find");
     EXPECT_FALSE(dialog.isModal());
@@ -41,9 +41,9 @@ TEST(FindDialog, StartsEmptySearchingDown)
 
 TEST(FindDialog, FindNextCarriesTheTextAndOptions)
 {
-    TFindDialog dialog;
+    FindDialog dialog;
     dialog.show();
-    QSignalSpy spy(&dialog, &TFindDialog::findNext);
+    QSignalSpy spy(&dialog, &FindDialog::findNext);
     auto *text = Control<QLineEdit>(dialog, "FindText");
     auto *findNext = Control<QPushButton>(dialog, "FindNextButton");
 
@@ -79,7 +79,7 @@ TEST(FindDialog, FindNextCarriesTheTextAndOptions)
 
 TEST(FindDialog, CancelHidesAndKeepsTheText)
 {
-    TFindDialog dialog;
+    FindDialog dialog;
     dialog.show();
     QTest::keyClicks(Control<QLineEdit>(dialog, "FindText"), "noon");
     QTest::mouseClick(Control<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);

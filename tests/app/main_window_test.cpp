@@ -11,7 +11,8 @@
 #include "data/locale_format.h"
 #include "platform/diary_file.h"
 #include "platform/month_grid.h"
-#include "platform/services.h"
+#include "session/session.h"
+#include "tests/session/test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         clock.Set({20811, 10 * 60, 0}); // Thursday 24 December 2026, 10:00
-        platform::Platform() = {&clock, &dialogs, &launcher, &EnglishLocale()};
-        Diary() = DiaryStore{};
     }
     void TearDown() override { window.reset(); }
 
@@ -67,9 +66,9 @@ protected:
         ASSERT_TRUE(platform::SaveStore(path, entries).Ok);
     }
 
-    TForm1 &Start(std::vector<std::string> arguments = {})
+    MainWindow &Start(std::vector<std::string> arguments = {})
     {
-        window = std::make_unique<TForm1>(std::move(arguments), Path("Ivarel.Ini"));
+        window = std::make_unique<MainWindow>(session, std::move(arguments), Path("Ivarel.Ini"));
         window->show();
         return *window;
     }
@@ -82,35 +81,37 @@ protected:
     }
 
     QTemporaryDir dir;
-    platform::FixedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::RecordingLauncher launcher;
-    std::unique_ptr<TForm1> window;
+    test::TestServices services;
+    platform::FixedClock &clock = services.clock;
+    platform::ScriptedDialogs &dialogs = services.dialogs;
+    platform::RecordingLauncher &launcher = services.launcher;
+    session::Session session{services.Services()};
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, StartsWithTheCommandLineDiary)
 {
     WriteDiary(Path("home.ivr"), Entries({"Dentist", "Swim"}));
-    TForm1 &w = Start({Path("home.ivr")});
-    EXPECT_EQ(Diary().CurrentFileName, Path("home.ivr"));
-    EXPECT_EQ(Diary().Entries.size(), 3u);
-    EXPECT_FALSE(Diary().FileChanged);
+    MainWindow &w = Start({Path("home.ivr")});
+    EXPECT_EQ(session.Store().CurrentFileName, Path("home.ivr"));
+    EXPECT_EQ(session.Store().Entries.size(), 3u);
+    EXPECT_FALSE(session.Store().FileChanged);
     EXPECT_EQ(w.windowTitle().toStdString(), "December 24, 2026    home.ivr");
-    EXPECT_EQ(w.ViewIndex(), 0);
+    EXPECT_EQ(static_cast<int>(session.View()), 0);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(MainWindowTest, AMissingCommandLineFileIsSavedThereWithoutAsking)
 {
     Start({Path("new.ivr")});
-    EXPECT_EQ(Diary().Entries.size(), 1u);
-    EXPECT_EQ(Diary().CurrentFileName, Path("new.ivr"));
+    EXPECT_EQ(session.Store().Entries.size(), 1u);
+    EXPECT_EQ(session.Store().CurrentFileName, Path("new.ivr"));
     EXPECT_TRUE(dialogs.shown.empty());
-    Diary().Entries = Entries({"First entry"});
-    Diary().FileChanged = true;
-    window->Save1->trigger();
+    session.Store().Entries = Entries({"First entry"});
+    session.Store().FileChanged = true;
+    window->saveAction->trigger();
     EXPECT_TRUE(dialogs.saveRequests.empty());
-    EXPECT_FALSE(Diary().FileChanged);
+    EXPECT_FALSE(session.Store().FileChanged);
     EXPECT_EQ(platform::LoadDiaryFile(Path("new.ivr")).Diary.Entries[0].ItemText, "First entry");
 }
 
@@ -123,9 +124,9 @@ TEST_F(MainWindowTest, ARefusedCommandLineFileIsNeverSavedOver)
     Start({Path("notes.txt")});
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].Text, "This is not an Ivarel file !");
-    EXPECT_EQ(Diary().CurrentFileName, "");
+    EXPECT_EQ(session.Store().CurrentFileName, "");
     dialogs.saveAnswers = {std::nullopt};
-    window->Save1->trigger(); // asks for a name instead of writing over the refused file
+    window->saveAction->trigger(); // asks for a name instead of writing over the refused file
     EXPECT_EQ(dialogs.saveRequests.size(), 1u);
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
     EXPECT_EQ(notes.readAll(), QByteArray("my notes, not a diary"));
@@ -133,42 +134,42 @@ TEST_F(MainWindowTest, ARefusedCommandLineFileIsNeverSavedOver)
 
 TEST_F(MainWindowTest, WeekColumnAndSteppers)
 {
-    TForm1 &w = Start();
+    MainWindow &w = Start();
     auto weeks = [&w] {
         std::vector<int> numbers;
-        for (int i = 0; i < w.ListWeek->count(); ++i)
-            numbers.push_back(w.ListWeek->item(i)->text().toInt());
+        for (int i = 0; i < w.weekNumbers->count(); ++i)
+            numbers.push_back(w.weekNumbers->item(i)->text().toInt());
         return numbers;
     };
     EXPECT_EQ(weeks(), (std::vector<int>{49, 50, 51, 52, 53, 1}));
-    w.SetCalendarDate(QDate(2021, 1, 10)); // the 1st on a Friday: its row's Thursday is in 2020
+    session.SetShownDate(QDate(2021, 1, 10)); // the 1st on a Friday: its row's Thursday is in 2020
     EXPECT_EQ(weeks(), (std::vector<int>{53, 1, 2, 3, 4, 5}));
 
     struct Case {
         const char *name;
         QDate from;
-        void (TForm1::*step)();
+        void (MainWindow::*step)();
         QDate to;
     } cases[] = {
-        {"year on from 29 February", QDate(2024, 2, 29), &TForm1::SpinYearUpClick, QDate(2025, 2, 28)},
-        {"year back from 29 February", QDate(2024, 2, 29), &TForm1::SpinYearDownClick, QDate(2023, 2, 28)},
-        {"month on from 31 January", QDate(2025, 1, 31), &TForm1::SpinMonthUpClick, QDate(2025, 2, 28)},
-        {"month back from 31 March", QDate(2024, 3, 31), &TForm1::SpinMonthDownClick, QDate(2024, 2, 29)},
-        {"month on from 31 December", QDate(2026, 12, 31), &TForm1::SpinMonthUpClick, QDate(2027, 1, 31)},
+        {"year on from 29 February", QDate(2024, 2, 29), &MainWindow::NextYear, QDate(2025, 2, 28)},
+        {"year back from 29 February", QDate(2024, 2, 29), &MainWindow::PreviousYear, QDate(2023, 2, 28)},
+        {"month on from 31 January", QDate(2025, 1, 31), &MainWindow::NextMonth, QDate(2025, 2, 28)},
+        {"month back from 31 March", QDate(2024, 3, 31), &MainWindow::PreviousMonth, QDate(2024, 2, 29)},
+        {"month on from 31 December", QDate(2026, 12, 31), &MainWindow::NextMonth, QDate(2027, 1, 31)},
     };
     for (const Case &c : cases) {
-        w.SetCalendarDate(c.from);
+        session.SetShownDate(c.from);
         (w.*c.step)();
-        EXPECT_EQ(w.CalendarDate(), c.to) << c.name;
+        EXPECT_EQ(session.ShownDate(), c.to) << c.name;
     }
 
     // The steppers' arrows and the space bar, as a person presses them.
-    w.SetCalendarDate(QDate(2026, 5, 10));
-    QTest::mouseClick(w.SpinYear->findChild<QWidget *>("UpButton"), Qt::LeftButton);
-    EXPECT_EQ(w.CalendarDate(), QDate(2027, 5, 10));
+    session.SetShownDate(QDate(2026, 5, 10));
+    QTest::mouseClick(w.yearStepper->findChild<QWidget *>("UpButton"), Qt::LeftButton);
+    EXPECT_EQ(session.ShownDate(), QDate(2027, 5, 10));
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_Space);
-    EXPECT_EQ(w.CalendarDate(), QDate(2026, 12, 24));
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
     EXPECT_EQ(w.windowTitle().toStdString(), "December 24, 2026    ");
 }
 
@@ -187,45 +188,45 @@ TEST_F(MainWindowTest, OpeningARefusedFileKeepsTheDiaryThatWasOpen)
     notes.write("just some text, not a diary");
     notes.close();
     Start({Path("home.ivr")});
-    Diary().FileChanged = true; // an unsaved change, then No to saving it
+    session.Store().FileChanged = true; // an unsaved change, then No to saving it
     dialogs.yesNoAnswers = {false};
     dialogs.openAnswers = {Path("notes.ivr")};
-    window->openFile->trigger();
+    window->openAction->trigger();
 
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].Text, "File as changed !\nSave the file ?");
     EXPECT_TRUE(dialogs.shown[0].Beeped);
     EXPECT_EQ(dialogs.shown[1].Text, "This is not an Ivarel file !");
     EXPECT_EQ(dialogs.shown[1].Kind, platform::MessageKind::Warning);
-    EXPECT_EQ(Diary().Entries[0].ItemText, "Kept");
-    EXPECT_EQ(Diary().CurrentFileName, Path("home.ivr"));
-    EXPECT_TRUE(Diary().FileChanged);
+    EXPECT_EQ(session.Store().Entries[0].ItemText, "Kept");
+    EXPECT_EQ(session.Store().CurrentFileName, Path("home.ivr"));
+    EXPECT_TRUE(session.Store().FileChanged);
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     EXPECT_EQ(dialogs.openRequests[0].Title, "Select .ivr file to load");
     EXPECT_EQ(dialogs.openRequests[0].FileName, "*.ivr");
 
     // A good file replaces the diary and its folder becomes the diary folder.
     WriteDiary(Path("other.ivr"), Entries({"Other"}));
-    Diary().FileChanged = false;
+    session.Store().FileChanged = false;
     dialogs.openAnswers = {Path("other.ivr")};
-    window->openFile->trigger();
-    EXPECT_EQ(Diary().Entries[0].ItemText, "Other");
-    EXPECT_EQ(Diary().CurrentFileName, Path("other.ivr"));
-    EXPECT_EQ(Diary().DiaryDirectory, dir.path().toStdString());
+    window->openAction->trigger();
+    EXPECT_EQ(session.Store().Entries[0].ItemText, "Other");
+    EXPECT_EQ(session.Store().CurrentFileName, Path("other.ivr"));
+    EXPECT_EQ(session.Store().DiaryDirectory, dir.path().toStdString());
 }
 
 TEST_F(MainWindowTest, TheGuardOnClosing)
 {
     Start({Path("home.ivr")});
-    Diary().Entries = Entries({"Unsaved"});
+    session.Store().Entries = Entries({"Unsaved"});
 
     // Yes, then the save dialog cancelled: the window stays open and nothing is lost.
-    Diary().FileChanged = true;
+    session.Store().FileChanged = true;
     dialogs.yesNoAnswers = {true};
     dialogs.saveAnswers = {std::nullopt};
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(Diary().FileChanged);
+    EXPECT_TRUE(session.Store().FileChanged);
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].Title, "Save .ivr file as");
     EXPECT_EQ(dialogs.saveRequests[0].FileName, Path("home.ivr")); // Yes always asks for the name
@@ -234,14 +235,14 @@ TEST_F(MainWindowTest, TheGuardOnClosing)
     dialogs.yesNoAnswers = {true};
     dialogs.saveAnswers = {Path("saved.ivr")};
     EXPECT_TRUE(window->close());
-    EXPECT_FALSE(Diary().FileChanged);
+    EXPECT_FALSE(session.Store().FileChanged);
     EXPECT_EQ(platform::LoadDiaryFile(Path("saved.ivr")).Diary.Entries[0].ItemText, "Unsaved");
 }
 
 TEST_F(MainWindowTest, NoToTheGuardClosesWithoutSaving)
 {
     Start();
-    Diary().FileChanged = true;
+    session.Store().FileChanged = true;
     dialogs.yesNoAnswers = {false};
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(dialogs.saveRequests.empty());
@@ -250,28 +251,28 @@ TEST_F(MainWindowTest, NoToTheGuardClosesWithoutSaving)
 TEST_F(MainWindowTest, SaveAndSaveAs)
 {
     Start();
-    Diary().Entries = Entries({"a"});
-    Diary().FileChanged = true;
+    session.Store().Entries = Entries({"a"});
+    session.Store().FileChanged = true;
     // No name yet: Save asks, with "*.ivr" offered.
     dialogs.saveAnswers = {Path("one.ivr")};
-    window->SaveToolButton->click();
+    window->saveButton->click();
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].FileName, "*.ivr");
-    EXPECT_EQ(Diary().CurrentFileName, Path("one.ivr"));
+    EXPECT_EQ(session.Store().CurrentFileName, Path("one.ivr"));
     EXPECT_EQ(window->windowTitle().toStdString(), "December 24, 2026    one.ivr");
     // With a name, Save does not ask; Save As always does.
-    window->Save1->trigger();
+    window->saveAction->trigger();
     EXPECT_EQ(dialogs.saveRequests.size(), 1u);
     dialogs.saveAnswers = {Path("two.ivr")};
-    window->SaveAs1->trigger();
+    window->saveAsAction->trigger();
     EXPECT_EQ(dialogs.saveRequests.size(), 2u);
     EXPECT_TRUE(QFile::exists(dir.filePath("two.ivr")));
 
     // A save that fails says why and keeps the changes.
-    Diary().FileChanged = true;
-    Diary().CurrentFileName = Path("no/such/folder/x.ivr");
-    window->Save1->trigger();
-    EXPECT_TRUE(Diary().FileChanged);
+    session.Store().FileChanged = true;
+    session.Store().CurrentFileName = Path("no/such/folder/x.ivr");
+    window->saveAction->trigger();
+    EXPECT_TRUE(session.Store().FileChanged);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().Kind, platform::MessageKind::Error);
     EXPECT_NE(dialogs.shown.back().Text.find("no/such/folder/x.ivr"), std::string::npos);
@@ -280,33 +281,33 @@ TEST_F(MainWindowTest, SaveAndSaveAs)
 TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)
 {
     WriteIni("[Main menu]\nToolBar=0\nAlarm=0\n[Main Window]\ntop=40\nleft=50\n[Paths]\nlink filename=/opt/link\n");
-    TForm1 &w = Start();
-    EXPECT_FALSE(w.ToolBarMenu->isChecked());
-    EXPECT_FALSE(w.ToolBar1->isVisible());
-    EXPECT_FALSE(w.Alarm1->isChecked());
-    EXPECT_FALSE(w.MinuteTimer->isActive());
-    EXPECT_EQ(Diary().LinkProgram, "/opt/link");
+    MainWindow &w = Start();
+    EXPECT_FALSE(w.toolBarAction->isChecked());
+    EXPECT_FALSE(w.toolBar->isVisible());
+    EXPECT_FALSE(w.alarmAction->isChecked());
+    EXPECT_FALSE(w.minuteTimer->isActive());
+    EXPECT_EQ(session.Store().LinkProgram, "/opt/link");
     EXPECT_EQ(w.height(), w.menuBar()->sizeHint().height() + 169 - 33);
 
     // The tool bar comes back with the full height.
-    w.ToolBarMenu->trigger();
-    EXPECT_TRUE(w.ToolBar1->isVisible());
+    w.toolBarAction->trigger();
+    EXPECT_TRUE(w.toolBar->isVisible());
     EXPECT_EQ(w.height(), w.menuBar()->sizeHint().height() + 169);
-    w.Alarm1->trigger();
-    EXPECT_TRUE(w.MinuteTimer->isActive());
+    w.alarmAction->trigger();
+    EXPECT_TRUE(w.minuteTimer->isActive());
 }
 
 TEST_F(MainWindowTest, ConfigurationIsWrittenOnCloseUnlessUnchecked)
 {
     Start();
-    window->SaveConfigMenu->trigger(); // unchecked: the file is left alone
-    EXPECT_FALSE(window->SaveConfigMenu->isChecked());
+    window->saveConfigurationAction->trigger(); // unchecked: the file is left alone
+    EXPECT_FALSE(window->saveConfigurationAction->isChecked());
     window->close();
     EXPECT_FALSE(QFile::exists(dir.filePath("Ivarel.Ini")));
 
     Start();
-    EXPECT_TRUE(window->SaveConfigMenu->isChecked()); // checked again at every start
-    Diary().DataProgram = "/opt/data";
+    EXPECT_TRUE(window->saveConfigurationAction->isChecked()); // checked again at every start
+    session.Store().DataProgram = "/opt/data";
     window->close();
     QFile ini(dir.filePath("Ivarel.Ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -319,19 +320,19 @@ TEST_F(MainWindowTest, FindMovesTheCalendarAndNeverWraps)
     std::vector<DiaryEntry> entries = Entries({"Dentist", "Swim", "dentist again"});
     entries[2].ItemDate = 20900;
     WriteDiary(Path("home.ivr"), entries);
-    TForm1 &w = Start({Path("home.ivr")});
-    w.Find1->trigger();
-    auto *text = w.FindDialog1->findChild<QLineEdit *>("FindText");
+    MainWindow &w = Start({Path("home.ivr")});
+    w.findAction->trigger();
+    auto *text = w.findDialog->findChild<QLineEdit *>("FindText");
     ASSERT_NE(text, nullptr);
     QTest::keyClicks(text, "dentist");
-    auto *up = w.FindDialog1->findChild<QRadioButton *>("DirectionUp");
+    auto *up = w.findDialog->findChild<QRadioButton *>("DirectionUp");
     up->setChecked(true);
-    w.Find1->trigger(); // restarts from the top for the upward direction
+    w.findAction->trigger(); // restarts from the top for the upward direction
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_F3);
-    EXPECT_EQ(w.CalendarDate(), QDate(2026, 12, 24));
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
     QTest::keyClick(&w, Qt::Key_F3);
-    EXPECT_EQ(w.CalendarDate(), QDate(1970, 1, 1).addDays(20900));
+    EXPECT_EQ(session.ShownDate(), QDate(1970, 1, 1).addDays(20900));
     EXPECT_TRUE(dialogs.shown.empty());
     QTest::keyClick(&w, Qt::Key_F3);
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -341,12 +342,12 @@ TEST_F(MainWindowTest, FindMovesTheCalendarAndNeverWraps)
 
 TEST_F(MainWindowTest, ChoosingAViewThatDoesNotExistYetChangesNothing)
 {
-    TForm1 &w = Start();
-    w.ViewButtons[1]->click();
-    EXPECT_EQ(w.ViewIndex(), 0);
-    w.Year1->trigger();
-    EXPECT_EQ(w.ViewIndex(), 0);
-    EXPECT_TRUE(w.None1->isChecked());
+    MainWindow &w = Start();
+    w.viewButtons[1]->click();
+    EXPECT_EQ(static_cast<int>(session.View()), 0);
+    w.viewYearAction->trigger();
+    EXPECT_EQ(static_cast<int>(session.View()), 0);
+    EXPECT_TRUE(w.viewNoneAction->isChecked());
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 // buttons, and the memo window with the reading of a stored memo and its emphasis table.
 
 #include "data/locale_format.h"
-#include "editor/date_picker_form.h"
-#include "editor/memo_form.h"
+#include "editor/date_picker_dialog.h"
+#include "editor/memo_window.h"
 #include "editor/memo_layout.h"
 #include "platform/month_grid.h"
-#include "platform/services.h"
+#include "session/session.h"
+#include "tests/session/test_services.h"
 #include "platform/spin_button.h"
 
 #include <gtest/gtest.h>
@@ -103,19 +104,20 @@ protected:
     void SetUp() override
     {
         clock.Set({20811, 10 * 60, 0}); // Thursday 24 December 2026
-        platform::Platform() = {&clock, &dialogs, &launcher, &EnglishLocale()};
     }
 
-    platform::FixedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::RecordingLauncher launcher;
+    test::TestServices services;
+    platform::FixedClock &clock = services.clock;
+    platform::ScriptedDialogs &dialogs = services.dialogs;
+    platform::RecordingLauncher &launcher = services.launcher;
+    session::Session session{services.Services()};
 };
 
 // The emphasis of each character of the memo window's text: 'b', 'i', 'u', a combination, or
 // '-' for plain; line breaks stay '\n'.
-std::string Emphasis(const TMemoForm &form)
+std::string Emphasis(const MemoWindow &form)
 {
-    QTextDocument *document = form.RichEdit1->document();
+    QTextDocument *document = form.memoText->document();
     const QString text = document->toPlainText();
     std::string marks;
     for (int i = 0; i < text.size(); ++i) {
@@ -160,44 +162,44 @@ TEST_F(MemoFormTest, ShowsLinesWithEmphasisOnTheirCharacters)
         {"no table", Memo("plain text"), "plain text", "----------"},
         {"memo shorter than its header", "\x01\x02", "", ""},
     };
-    TMemoForm form;
+    MemoWindow form;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         form.ShowMemoText(c.memo);
-        EXPECT_EQ(form.RichEdit1->toPlainText(), c.text);
+        EXPECT_EQ(form.memoText->toPlainText(), c.text);
         EXPECT_EQ(Emphasis(form), c.emphasis);
-        EXPECT_FALSE(form.RichEdit1->textCursor().hasSelection());
+        EXPECT_FALSE(form.memoText->textCursor().hasSelection());
     }
 }
 
 TEST_F(MemoFormTest, NewMemoReplacesTheOldOneAndItsEmphasis)
 {
-    TMemoForm form;
+    MemoWindow form;
     form.ShowMemoText(Memo("first\0memo"s, Entry(20, "BTBB")));
     ASSERT_EQ(Emphasis(form), "-bbbb\nbbbb");
     form.ShowMemoText(Memo("second"));
-    EXPECT_EQ(form.RichEdit1->toPlainText(), "second");
+    EXPECT_EQ(form.memoText->toPlainText(), "second");
     EXPECT_EQ(Emphasis(form), "------");
     // What is typed next at the start is plain too.
-    QTextCursor cursor(form.RichEdit1->document());
+    QTextCursor cursor(form.memoText->document());
     cursor.insertText("x");
     EXPECT_EQ(Emphasis(form), "-------");
 }
 
 TEST_F(MemoFormTest, LayoutAndExitButton)
 {
-    TMemoForm form;
+    MemoWindow form;
     EXPECT_EQ(form.windowTitle(), "Memo");
     EXPECT_FALSE(form.windowFlags().testAnyFlags(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.size(), QSize(582, 283));
-    auto *exit = form.findChild<QPushButton *>("ExitBut");
+    auto *exit = form.findChild<QPushButton *>("exitButton");
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text(), "Exit");
     EXPECT_EQ(exit->size(), QSize(43, 185));
-    EXPECT_EQ(form.Panel1->geometry(), QRect(582 - 62, 0, 62, 283));
-    EXPECT_EQ(form.RichEdit1->geometry(), QRect(0, 0, 582 - 62, 283));
+    EXPECT_EQ(form.buttonPanel->geometry(), QRect(582 - 62, 0, 62, 283));
+    EXPECT_EQ(form.memoText->geometry(), QRect(0, 0, 582 - 62, 283));
 
     QTest::mouseClick(exit, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
@@ -206,54 +208,54 @@ TEST_F(MemoFormTest, LayoutAndExitButton)
 
 class DatePickerTest : public EditorWindowTest {
 protected:
-    TSetDateForm &Picker()
+    DatePickerDialog &Picker()
     {
-        picker = std::make_unique<TSetDateForm>();
+        picker = std::make_unique<DatePickerDialog>(session);
         picker->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
         return *picker;
     }
 
-    static std::vector<int> WeekColumn(const TSetDateForm &form)
+    static std::vector<int> WeekColumn(const DatePickerDialog &form)
     {
         std::vector<int> weeks;
-        for (int row = 0; row < form.ListWeek->count(); ++row)
-            weeks.push_back(form.ListWeek->item(row)->text().toInt());
+        for (int row = 0; row < form.weekNumbers->count(); ++row)
+            weeks.push_back(form.weekNumbers->item(row)->text().toInt());
         return weeks;
     }
 
-    std::unique_ptr<TSetDateForm> picker;
+    std::unique_ptr<DatePickerDialog> picker;
 };
 
 TEST_F(DatePickerTest, ControlsAtTheirPlaces)
 {
-    TSetDateForm &form = Picker();
+    DatePickerDialog &form = Picker();
     EXPECT_EQ(form.size(), QSize(332, 148));
     EXPECT_FALSE(form.windowFlags().testAnyFlags(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
     const struct {
         const char *name;
         QPoint position;
-    } controls[] = {{"Calendar1", {18, 41}}, {"ListWeek", {3, 57}}, {"BitBtn5", {8, 7}},
-                    {"SpinYear", {102, 7}},  {"SpinMonth", {176, 7}}, {"OkBut", {250, 40}},
-                    {"CancelBut", {250, 80}}, {"Bevel2", {2, 2}}};
+    } controls[] = {{"calendar", {18, 41}}, {"weekNumbers", {3, 57}}, {"todayButton", {8, 7}},
+                    {"yearStepper", {102, 7}},  {"monthStepper", {176, 7}}, {"setDateButton", {250, 40}},
+                    {"cancelButton", {250, 80}}, {"bevel", {2, 2}}};
     for (const auto &control : controls) {
         SCOPED_TRACE(control.name);
         const QWidget *widget = form.findChild<QWidget *>(control.name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->pos(), control.position);
     }
-    EXPECT_EQ(form.Calendar1->size(), QSize(225, 89));
-    EXPECT_EQ(form.ListWeek->width(), 14);
-    EXPECT_EQ(form.BitBtn5->text(), "Today");
-    EXPECT_EQ(form.OkBut->text(), "Set Date");
-    EXPECT_EQ(form.CancelBut->text(), "Cancel");
-    EXPECT_EQ(form.Label1->text(), "Year");
-    EXPECT_EQ(form.Label2->text(), "Month");
+    EXPECT_EQ(form.calendar->size(), QSize(225, 89));
+    EXPECT_EQ(form.weekNumbers->width(), 14);
+    EXPECT_EQ(form.todayButton->text(), "Today");
+    EXPECT_EQ(form.setDateButton->text(), "Set Date");
+    EXPECT_EQ(form.cancelButton->text(), "Cancel");
+    EXPECT_EQ(form.yearLabel->text(), "Year");
+    EXPECT_EQ(form.monthLabel->text(), "Month");
 }
 
 TEST_F(DatePickerTest, StartsOnTodayOfThePlatformClock)
 {
-    TSetDateForm &form = Picker();
+    DatePickerDialog &form = Picker();
     EXPECT_EQ(form.Date(), QDate(2026, 12, 24));
     EXPECT_EQ(form.windowTitle(), "SetDateForm");
     EXPECT_EQ(WeekColumn(form), (std::vector<int>{49, 50, 51, 52, 53, 1}));
@@ -275,7 +277,7 @@ TEST_F(DatePickerTest, SetDateShowsTheDateInTheCaptionAndItsWeekNumbers)
         // The last row's Thursday is 2 January of the next year.
         {{2024, 12, 9}, "December 9, 2024", {48, 49, 50, 51, 52, 1}},
     };
-    TSetDateForm &form = Picker();
+    DatePickerDialog &form = Picker();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caption);
         form.SetDate(c.date);
@@ -287,7 +289,7 @@ TEST_F(DatePickerTest, SetDateShowsTheDateInTheCaptionAndItsWeekNumbers)
 
 TEST_F(DatePickerTest, SetDateOnTheShownDateStillSetsTheCaption)
 {
-    TSetDateForm &form = Picker();
+    DatePickerDialog &form = Picker();
     form.SetDate(QDate(2026, 12, 24));
     EXPECT_EQ(form.windowTitle(), "December 24, 2026");
 }
@@ -306,11 +308,11 @@ TEST_F(DatePickerTest, SteppersHoldTheDayToTheNewMonth)
         {{2025, 1, 31}, MonthUp, {2025, 2, 28}},  {{2025, 5, 31}, MonthUp, {2025, 6, 30}},
         {{2024, 12, 15}, MonthUp, {2025, 1, 15}}, {{2025, 1, 15}, MonthDown, {2024, 12, 15}},
     };
-    TSetDateForm &form = Picker();
+    DatePickerDialog &form = Picker();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + " press " + std::to_string(c.press));
         form.SetDate(c.from);
-        platform::SpinButton *spin = c.press == YearUp || c.press == YearDown ? form.SpinYear : form.SpinMonth;
+        platform::SpinButton *spin = c.press == YearUp || c.press == YearDown ? form.yearStepper : form.monthStepper;
         QWidget *button = c.press == YearUp || c.press == MonthUp ? spin->UpButton() : spin->DownButton();
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(form.Date(), c.to);
@@ -320,22 +322,22 @@ TEST_F(DatePickerTest, SteppersHoldTheDayToTheNewMonth)
 
 TEST_F(DatePickerTest, MonthStepRefillsTheWeekColumn)
 {
-    TSetDateForm &form = Picker();
+    DatePickerDialog &form = Picker();
     form.SetDate(QDate(2025, 3, 15));
-    QTest::mouseClick(form.SpinMonth->UpButton(), Qt::LeftButton);
+    QTest::mouseClick(form.monthStepper->UpButton(), Qt::LeftButton);
     EXPECT_EQ(WeekColumn(form), (std::vector<int>{14, 15, 16, 17, 18, 19}));
-    QTest::mouseClick(form.SpinYear->DownButton(), Qt::LeftButton); // April 2024 starts on a Monday
+    QTest::mouseClick(form.yearStepper->DownButton(), Qt::LeftButton); // April 2024 starts on a Monday
     EXPECT_EQ(WeekColumn(form), (std::vector<int>{14, 15, 16, 17, 18, 19}));
-    QTest::mouseClick(form.SpinMonth->DownButton(), Qt::LeftButton); // March 2024 starts on a Friday
+    QTest::mouseClick(form.monthStepper->DownButton(), Qt::LeftButton); // March 2024 starts on a Friday
     EXPECT_EQ(WeekColumn(form), (std::vector<int>{9, 10, 11, 12, 13, 14}));
 }
 
 TEST_F(DatePickerTest, CalendarKeysMoveTheDateAndTheCaptionFollows)
 {
-    TSetDateForm &form = Picker();
+    DatePickerDialog &form = Picker();
     form.SetDate(QDate(2025, 3, 31));
-    form.Calendar1->setFocus();
-    QTest::keyClick(form.Calendar1, Qt::Key_Right);
+    form.calendar->setFocus();
+    QTest::keyClick(form.calendar, Qt::Key_Right);
     EXPECT_EQ(form.Date(), QDate(2025, 4, 1));
     EXPECT_EQ(form.windowTitle(), "April 1, 2025");
     EXPECT_EQ(WeekColumn(form), (std::vector<int>{14, 15, 16, 17, 18, 19}));
@@ -343,25 +345,25 @@ TEST_F(DatePickerTest, CalendarKeysMoveTheDateAndTheCaptionFollows)
 
 TEST_F(DatePickerTest, TodayTakesTheDateFromTheClock)
 {
-    TSetDateForm &form = Picker();
+    DatePickerDialog &form = Picker();
     form.SetDate(QDate(2025, 3, 15));
     clock.Set({20000, 0, 0}); // 4 October 2024
-    QTest::mouseClick(form.BitBtn5, Qt::LeftButton);
+    QTest::mouseClick(form.todayButton, Qt::LeftButton);
     EXPECT_EQ(form.Date(), QDate(2024, 10, 4));
     EXPECT_EQ(form.windowTitle(), "October 4, 2024");
 }
 
 TEST_F(DatePickerTest, SetDateAcceptsAndCancelRejects)
 {
-    TSetDateForm &form = Picker();
+    DatePickerDialog &form = Picker();
     form.SetDate(QDate(2025, 3, 15));
-    QTest::mouseClick(form.OkBut, Qt::LeftButton);
+    QTest::mouseClick(form.setDateButton, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.Date(), QDate(2025, 3, 15));
 
     form.show();
-    QTest::mouseClick(form.CancelBut, Qt::LeftButton);
+    QTest::mouseClick(form.cancelButton, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
 }

@@ -5,13 +5,15 @@
 #include "data/date_rules.h"
 #include "data/diary_types.h"
 #include "data/locale_format.h"
-#include "editor/repeat_erase_form.h"
-#include "editor/repeat_save_form.h"
-#include "engine/occurrence_dialog.h"
+#include "editor/repeat_erase_dialog.h"
+#include "editor/repeat_save_dialog.h"
+#include "app/application.h"
+#include "editor/occurrence_dialog.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/program_launcher.h"
-#include "platform/services.h"
+#include "session/session.h"
+#include "tests/session/test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -34,10 +38,11 @@
 namespace tessaryn {
 namespace {
 
+using editor::OccurrenceDialog;
 using editor::RepeatEraseChoice;
 using editor::RepeatSaveChoice;
-using editor::TRepeatEraseForm;
-using editor::TRepeatSaveForm;
+using editor::RepeatEraseDialog;
+using editor::RepeatSaveDialog;
 
 std::uint16_t Day(int y, unsigned m, unsigned d)
 {
@@ -86,21 +91,17 @@ class OccurrenceDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::Platform() = {&clock, &dialogs, &launcher, &EnglishLocale()};
-        form = std::make_unique<TOccurForm>();
+        clock.Set({Day(2026, 3, 14), 600, 0});
+        form = std::make_unique<OccurrenceDialog>(session);
         form->SetEditRecord(WeeklyMondays(Day(1999, 3, 1)));
     }
-    void TearDown() override
-    {
-        form.reset();
-        editor::RepeatSaveForm() = nullptr;
-    }
+    void TearDown() override { form.reset(); }
 
-    QColor SelDateColour() const { return form->SelDate->palette().color(QPalette::Base); }
+    QColor SelDateColour() const { return form->occurrenceDate->palette().color(QPalette::Base); }
     void TypeDate(const QString &text)
     {
-        form->SelDate->selectAll();
-        form->SelDate->setText(text);
+        form->occurrenceDate->selectAll();
+        form->occurrenceDate->setText(text);
     }
     QStringList Messages() const
     {
@@ -110,45 +111,46 @@ protected:
         return texts;
     }
 
-    platform::FixedClock clock{{Day(2026, 3, 14), 600, 0}};
-    platform::ScriptedDialogs dialogs;
-    platform::RecordingLauncher launcher;
-    std::unique_ptr<TOccurForm> form;
+    test::TestServices services;
+    platform::FixedClock &clock = services.clock;
+    platform::ScriptedDialogs &dialogs = services.dialogs;
+    session::Session session{services.Services()};
+    std::unique_ptr<OccurrenceDialog> form;
 };
 
 TEST_F(OccurrenceDialogTest, ControlsAsDesigned)
 {
     EXPECT_EQ(form->size(), QSize(332, 178));
     EXPECT_EQ(form->windowTitle(), "List of Occurrences ");
-    EXPECT_EQ(form->OccurrGroupBox->geometry(), QRect(0, 4, 233, 133));
-    EXPECT_EQ(form->OccurrGroupBox->title(), "Occurrences");
-    EXPECT_EQ(form->OccurSpin->geometry().topLeft(), QPoint(32, 40));
-    EXPECT_EQ(form->OccurSpin->width(), 49);
-    EXPECT_EQ(form->OccurSpin->minimum(), 1);
-    EXPECT_EQ(form->OccurSpin->maximum(), 1999);
-    EXPECT_EQ(form->OccurSpin->value(), 1);
-    EXPECT_EQ(form->SelDate->geometry().topLeft(), QPoint(136, 40));
-    EXPECT_EQ(form->SelDate->width(), 65);
-    EXPECT_EQ(form->SelDate->displayText(), "  /  /    ");
+    EXPECT_EQ(form->occurrencesGroup->geometry(), QRect(0, 4, 233, 133));
+    EXPECT_EQ(form->occurrencesGroup->title(), "Occurrences");
+    EXPECT_EQ(form->occurrenceNumber->geometry().topLeft(), QPoint(32, 40));
+    EXPECT_EQ(form->occurrenceNumber->width(), 49);
+    EXPECT_EQ(form->occurrenceNumber->minimum(), 1);
+    EXPECT_EQ(form->occurrenceNumber->maximum(), 1999);
+    EXPECT_EQ(form->occurrenceNumber->value(), 1);
+    EXPECT_EQ(form->occurrenceDate->geometry().topLeft(), QPoint(136, 40));
+    EXPECT_EQ(form->occurrenceDate->width(), 65);
+    EXPECT_EQ(form->occurrenceDate->displayText(), "  /  /    ");
     EXPECT_EQ(SelDateColour(), QColor(Qt::white));
-    EXPECT_EQ(form->DisabledListbox->geometry(), QRect(240, 24, 89, 113));
-    EXPECT_TRUE(form->ExeceptionList->isHidden());
+    EXPECT_EQ(form->disabledDates->geometry(), QRect(240, 24, 89, 113));
+    EXPECT_TRUE(form->disabledDayNumbers->isHidden());
 
     const std::pair<const QLabel *, const char *> labels[] = {
-        {form->Label15, "Occurrence #"},
-        {form->Label16, "Occurrence Date"},
-        {form->Label1, "Dissabled Occurrances :"},
-        {form->Label2, "Disabled"},
-        {form->Label4, "To save chenges select 'Exit' then 'Save' on Edit window"},
-        {form->Label5, "On the 'Select Repeat Mode' window select 'All'"},
+        {form->occurrenceNumberLabel, "Occurrence #"},
+        {form->occurrenceDateLabel, "Occurrence Date"},
+        {form->disabledCountLabel, "Dissabled Occurrances :"},
+        {form->disabledLabel, "Disabled"},
+        {form->saveAdvice, "To save chenges select 'Exit' then 'Save' on Edit window"},
+        {form->repeatModeAdvice, "On the 'Select Repeat Mode' window select 'All'"},
     };
     for (const auto &[label, text] : labels)
         EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
-    EXPECT_EQ(form->EnableBut->text(), "Enable");
-    EXPECT_EQ(form->DisableBut->text(), "Disable");
-    EXPECT_EQ(form->ExitBut->text(), "Exit");
-    for (const char *name : {"OccurrGroupBox", "OccurSpin", "SelDate", "OccCount", "EnableBut", "DisableBut", "ExitBut",
-                             "ExeceptionList", "DisabledListbox"})
+    EXPECT_EQ(form->enableButton->text(), "Enable");
+    EXPECT_EQ(form->disableButton->text(), "Disable");
+    EXPECT_EQ(form->exitButton->text(), "Exit");
+    for (const char *name : {"occurrencesGroup", "occurrenceNumber", "occurrenceDate", "disabledCount", "enableButton", "disableButton", "exitButton",
+                             "disabledDayNumbers", "disabledDates"})
         EXPECT_NE(form->findChild<QWidget *>(name), nullptr) << name;
 }
 
@@ -167,10 +169,10 @@ TEST_F(OccurrenceDialogTest, FillSelectsTheOccurrenceOnOrBeforeTheDay)
     };
     for (const Case &c : cases) {
         form->FillOccurrenceList(c.selected);
-        EXPECT_EQ(form->OccurSpin->value(), c.spin) << c.shown;
-        EXPECT_EQ(form->SelDate->displayText(), c.shown);
+        EXPECT_EQ(form->occurrenceNumber->value(), c.spin) << c.shown;
+        EXPECT_EQ(form->occurrenceDate->displayText(), c.shown);
         EXPECT_EQ(form->windowTitle(), "Occurrences shown  1999"); // Mondays to 2049 are more than 1999
-        EXPECT_EQ(form->OccurSpin->maximum(), 1999);
+        EXPECT_EQ(form->occurrenceNumber->maximum(), 1999);
         EXPECT_EQ(SelDateColour(), QColor(Qt::white));
     }
 }
@@ -180,23 +182,23 @@ TEST_F(OccurrenceDialogTest, ShortSeriesLimitsTheSpin)
     form->SetEditRecord(WeeklyMondays(Day(1999, 3, 1), Day(1999, 3, 29)));
     form->FillOccurrenceList(Day(1999, 3, 15));
     EXPECT_EQ(form->windowTitle(), "Occurrences shown  5");
-    EXPECT_EQ(form->OccurSpin->maximum(), 5);
+    EXPECT_EQ(form->occurrenceNumber->maximum(), 5);
 
     // Stepping shows each occurrence's date; the spin stops at the count.
     const char *dates[] = {"01/03/1999", "08/03/1999", "15/03/1999", "22/03/1999", "29/03/1999"};
-    form->OccurSpin->setValue(1);
+    form->occurrenceNumber->setValue(1);
     for (int n = 1; n <= 5; ++n) {
-        EXPECT_EQ(form->SelDate->displayText(), dates[n - 1]) << n;
-        form->OccurSpin->stepUp();
+        EXPECT_EQ(form->occurrenceDate->displayText(), dates[n - 1]) << n;
+        form->occurrenceNumber->stepUp();
     }
-    EXPECT_EQ(form->OccurSpin->value(), 5);
-    EXPECT_EQ(form->SelDate->displayText(), "29/03/1999");
+    EXPECT_EQ(form->occurrenceNumber->value(), 5);
+    EXPECT_EQ(form->occurrenceDate->displayText(), "29/03/1999");
 
     // A later fill on a longer series lifts the limit again.
     form->SetEditRecord(WeeklyMondays(Day(1999, 3, 1), Day(1999, 5, 31)));
     form->FillOccurrenceList(Day(1999, 5, 31));
-    EXPECT_EQ(form->OccurSpin->maximum(), 14);
-    EXPECT_EQ(form->OccurSpin->value(), 14);
+    EXPECT_EQ(form->occurrenceNumber->maximum(), 14);
+    EXPECT_EQ(form->occurrenceNumber->value(), 14);
 }
 
 TEST_F(OccurrenceDialogTest, DisableAndEnableKeepCopiesAndColour)
@@ -205,28 +207,28 @@ TEST_F(OccurrenceDialogTest, DisableAndEnableKeepCopiesAndColour)
     form->FillOccurrenceList(Day(1999, 3, 15));
     const QString day = QString::number(Day(1999, 3, 15));
 
-    QTest::mouseClick(form->DisableBut, Qt::LeftButton);
+    QTest::mouseClick(form->disableButton, Qt::LeftButton);
     EXPECT_EQ(SelDateColour(), QColor(Qt::red));
-    EXPECT_EQ(Lines(form->ExeceptionList), QStringList{day});
-    EXPECT_EQ(Lines(form->DisabledListbox), QStringList{"15/03/1999"});
-    EXPECT_EQ(form->OccCount->text(), "1");
+    EXPECT_EQ(Lines(form->disabledDayNumbers), QStringList{day});
+    EXPECT_EQ(Lines(form->disabledDates), QStringList{"15/03/1999"});
+    EXPECT_EQ(form->disabledCount->text(), "1");
 
     // A second Disable lists the date again.
-    QTest::mouseClick(form->DisableBut, Qt::LeftButton);
-    EXPECT_EQ(Lines(form->ExeceptionList), (QStringList{day, day}));
-    EXPECT_EQ(Lines(form->DisabledListbox), (QStringList{"15/03/1999", "15/03/1999"}));
-    EXPECT_EQ(form->OccCount->text(), "2");
+    QTest::mouseClick(form->disableButton, Qt::LeftButton);
+    EXPECT_EQ(Lines(form->disabledDayNumbers), (QStringList{day, day}));
+    EXPECT_EQ(Lines(form->disabledDates), (QStringList{"15/03/1999", "15/03/1999"}));
+    EXPECT_EQ(form->disabledCount->text(), "2");
 
     // One Enable removes one copy: the date is still disabled.
-    QTest::mouseClick(form->EnableBut, Qt::LeftButton);
-    EXPECT_EQ(Lines(form->DisabledListbox), QStringList{"15/03/1999"});
-    EXPECT_EQ(form->OccCount->text(), "1");
+    QTest::mouseClick(form->enableButton, Qt::LeftButton);
+    EXPECT_EQ(Lines(form->disabledDates), QStringList{"15/03/1999"});
+    EXPECT_EQ(form->disabledCount->text(), "1");
     EXPECT_EQ(SelDateColour(), QColor(Qt::red));
 
-    QTest::mouseClick(form->EnableBut, Qt::LeftButton);
-    EXPECT_TRUE(Lines(form->DisabledListbox).isEmpty());
-    EXPECT_TRUE(Lines(form->ExeceptionList).isEmpty());
-    EXPECT_EQ(form->OccCount->text(), "0");
+    QTest::mouseClick(form->enableButton, Qt::LeftButton);
+    EXPECT_TRUE(Lines(form->disabledDates).isEmpty());
+    EXPECT_TRUE(Lines(form->disabledDayNumbers).isEmpty());
+    EXPECT_EQ(form->disabledCount->text(), "0");
     EXPECT_EQ(SelDateColour(), QColor(Qt::white));
     EXPECT_TRUE(form->Exceptions().Dates().empty());
     EXPECT_TRUE(dialogs.shown.empty());
@@ -235,29 +237,29 @@ TEST_F(OccurrenceDialogTest, DisableAndEnableKeepCopiesAndColour)
 TEST_F(OccurrenceDialogTest, SpinColoursDisabledOccurrences)
 {
     form->FillOccurrenceList(Day(1999, 3, 22));
-    form->DisableButClick();
-    form->OccurSpin->setValue(3);
-    EXPECT_EQ(form->SelDate->displayText(), "15/03/1999");
+    form->DisableShownDate();
+    form->occurrenceNumber->setValue(3);
+    EXPECT_EQ(form->occurrenceDate->displayText(), "15/03/1999");
     EXPECT_EQ(SelDateColour(), QColor(Qt::white));
-    form->OccurSpin->setValue(4);
-    EXPECT_EQ(form->SelDate->displayText(), "22/03/1999");
+    form->occurrenceNumber->setValue(4);
+    EXPECT_EQ(form->occurrenceDate->displayText(), "22/03/1999");
     EXPECT_EQ(SelDateColour(), QColor(Qt::red));
 
     // A number typed into the spin and confirmed with Enter only moves the spin.
-    form->OccurSpin->setValue(1);
+    form->occurrenceNumber->setValue(1);
     form->show();
-    form->OccurSpin->setFocus();
-    form->OccurSpin->selectAll();
-    QTest::keyClicks(form->OccurSpin, "4");
-    QTest::keyClick(form->OccurSpin, Qt::Key_Return);
-    EXPECT_EQ(form->SelDate->displayText(), "22/03/1999");
+    form->occurrenceNumber->setFocus();
+    form->occurrenceNumber->selectAll();
+    QTest::keyClicks(form->occurrenceNumber, "4");
+    QTest::keyClick(form->occurrenceNumber, Qt::Key_Return);
+    EXPECT_EQ(form->occurrenceDate->displayText(), "22/03/1999");
     EXPECT_EQ(SelDateColour(), QColor(Qt::red));
     EXPECT_EQ(form->Exceptions().Dates(), std::vector<std::uint16_t>{Day(1999, 3, 22)});
     EXPECT_TRUE(form->isVisible());
 
     // A fill selecting a Wednesday after a disabled Monday colours by the Monday.
     form->FillOccurrenceList(Day(1999, 3, 24));
-    EXPECT_EQ(form->SelDate->displayText(), "24/03/1999");
+    EXPECT_EQ(form->occurrenceDate->displayText(), "24/03/1999");
     EXPECT_EQ(SelDateColour(), QColor(Qt::red));
 }
 
@@ -266,16 +268,16 @@ TEST_F(OccurrenceDialogTest, TypedDatesAreDisabledAsTyped)
     form->FillOccurrenceList(Day(1999, 3, 15));
     // Any date may be typed and disabled, an occurrence or not.
     TypeDate("16/03/1999");
-    form->DisableButClick();
+    form->DisableShownDate();
     EXPECT_EQ(form->Exceptions().Dates(), std::vector<std::uint16_t>{Day(1999, 3, 16)});
     EXPECT_EQ(SelDateColour(), QColor(Qt::red));
 
     // Enable on a typed date that is not disabled removes nothing, and puts SelDate back on
     // the spin's occurrence.
     TypeDate("22/03/1999");
-    form->EnableButClick();
+    form->EnableShownDate();
     EXPECT_EQ(form->Exceptions().Size(), 1u);
-    EXPECT_EQ(form->SelDate->displayText(), "15/03/1999");
+    EXPECT_EQ(form->occurrenceDate->displayText(), "15/03/1999");
     EXPECT_EQ(SelDateColour(), QColor(Qt::white));
 }
 
@@ -297,7 +299,7 @@ TEST_F(OccurrenceDialogTest, NotADateIsReportedAndChangesNothing)
         {"01/01/1969", "\"01/01/1969\" is not a valid date."}, // before the diary's first day
     };
     for (const Case &c : cases) {
-        for (QPushButton *button : {form->DisableBut, form->EnableBut}) {
+        for (QPushButton *button : {form->disableButton, form->enableButton}) {
             dialogs.shown.clear();
             TypeDate(c.typed);
             QTest::mouseClick(button, Qt::LeftButton);
@@ -305,35 +307,38 @@ TEST_F(OccurrenceDialogTest, NotADateIsReportedAndChangesNothing)
             EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
             EXPECT_EQ(dialogs.shown[0].Text, c.message);
             EXPECT_EQ(form->Exceptions().Dates(), std::vector<std::uint16_t>{Day(1999, 3, 8)});
-            EXPECT_EQ(Lines(form->DisabledListbox), QStringList{"08/03/1999"});
-            EXPECT_EQ(form->OccCount->text(), "1");
+            EXPECT_EQ(Lines(form->disabledDates), QStringList{"08/03/1999"});
+            EXPECT_EQ(form->disabledCount->text(), "1");
             EXPECT_EQ(SelDateColour(), QColor(Qt::white));
         }
     }
     // A day or month of one digit is still a date.
     TypeDate(" 8/ 3/1999");
-    form->EnableButClick();
+    form->EnableShownDate();
     EXPECT_EQ(form->Exceptions().Size(), 0u);
 }
 
 TEST_F(OccurrenceDialogTest, MonthFirstLocaleReadsAndShowsMonthFirst)
 {
     const MonthFirstLocale monthFirst;
-    platform::Platform().locale = &monthFirst;
+    session::Session monthFirstSession({clock, dialogs, services.launcher, monthFirst, services.files});
+    form = std::make_unique<OccurrenceDialog>(monthFirstSession);
+    form->SetEditRecord(WeeklyMondays(Day(1999, 3, 1)));
     form->FillOccurrenceList(Day(1999, 3, 15));
-    EXPECT_EQ(form->SelDate->displayText(), "03/15/1999");
+    EXPECT_EQ(form->occurrenceDate->displayText(), "03/15/1999");
     TypeDate("03/22/1999");
-    form->DisableButClick();
+    form->DisableShownDate();
     EXPECT_EQ(form->Exceptions().Dates(), std::vector<std::uint16_t>{Day(1999, 3, 22)});
     form->ShowDisabledDates();
-    EXPECT_EQ(Lines(form->DisabledListbox), QStringList{"03/22/1999"});
+    EXPECT_EQ(Lines(form->disabledDates), QStringList{"03/22/1999"});
+    form.reset(); // before the session it was made with
 }
 
 TEST_F(OccurrenceDialogTest, ClickingADisabledDateMovesTheSpin)
 {
     form->SetExceptions({Day(1999, 3, 29), Day(1999, 3, 8)});
     form->show(); // showing lists them
-    EXPECT_EQ(Lines(form->DisabledListbox), (QStringList{"29/03/1999", "08/03/1999"}));
+    EXPECT_EQ(Lines(form->disabledDates), (QStringList{"29/03/1999", "08/03/1999"}));
     form->FillOccurrenceList(Day(1999, 3, 15));
 
     struct Case {
@@ -342,11 +347,11 @@ TEST_F(OccurrenceDialogTest, ClickingADisabledDateMovesTheSpin)
         const char *shown;
     } const cases[] = {{0, 5, "29/03/1999"}, {1, 2, "08/03/1999"}};
     for (const Case &c : cases) {
-        QListWidget *list = form->DisabledListbox;
+        QListWidget *list = form->disabledDates;
         const QRect rect = list->visualItemRect(list->item(c.row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-        EXPECT_EQ(form->OccurSpin->value(), c.spin) << c.shown;
-        EXPECT_EQ(form->SelDate->displayText(), c.shown);
+        EXPECT_EQ(form->occurrenceNumber->value(), c.spin) << c.shown;
+        EXPECT_EQ(form->occurrenceDate->displayText(), c.shown);
         EXPECT_EQ(SelDateColour(), QColor(Qt::red));
         EXPECT_EQ(form->windowTitle(), "Occurrences shown  1999");
     }
@@ -356,17 +361,17 @@ TEST_F(OccurrenceDialogTest, ExceptionsComeAndGoWithTheEditor)
 {
     // The editor fills the list from the record; showing lists the dates, duplicates and all.
     form->SetExceptions({Day(2000, 1, 3), Day(1999, 3, 8), Day(2000, 1, 3)});
-    EXPECT_EQ(Lines(form->ExeceptionList),
+    EXPECT_EQ(Lines(form->disabledDayNumbers),
               (QStringList{QString::number(Day(2000, 1, 3)), QString::number(Day(1999, 3, 8)),
                            QString::number(Day(2000, 1, 3))}));
     form->ShowExceptionCount(3);
     form->show();
-    EXPECT_EQ(Lines(form->DisabledListbox), (QStringList{"03/01/2000", "08/03/1999", "03/01/2000"}));
-    EXPECT_EQ(form->OccCount->text(), "3");
+    EXPECT_EQ(Lines(form->disabledDates), (QStringList{"03/01/2000", "08/03/1999", "03/01/2000"}));
+    EXPECT_EQ(form->disabledCount->text(), "3");
 
     // What the editor reads back when it stores: in the order added.
     form->FillOccurrenceList(Day(1999, 3, 15));
-    form->DisableButClick();
+    form->DisableShownDate();
     EXPECT_EQ(form->Exceptions().Dates(),
               (std::vector<std::uint16_t>{Day(2000, 1, 3), Day(1999, 3, 8), Day(2000, 1, 3), Day(1999, 3, 15)}));
     form->hide();
@@ -374,8 +379,8 @@ TEST_F(OccurrenceDialogTest, ExceptionsComeAndGoWithTheEditor)
     // Opening another entry replaces them.
     form->SetExceptions({});
     form->show();
-    EXPECT_TRUE(Lines(form->DisabledListbox).isEmpty());
-    EXPECT_TRUE(Lines(form->ExeceptionList).isEmpty());
+    EXPECT_TRUE(Lines(form->disabledDates).isEmpty());
+    EXPECT_TRUE(Lines(form->disabledDayNumbers).isEmpty());
 }
 
 TEST_F(OccurrenceDialogTest, The256thDisabledDateIsRefused)
@@ -388,21 +393,21 @@ TEST_F(OccurrenceDialogTest, The256thDisabledDateIsRefused)
     form->show();
     form->FillOccurrenceList(Day(1999, 3, 15));
 
-    form->DisableButClick();
+    form->DisableShownDate();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
     EXPECT_EQ(dialogs.shown[0].Text, kTooManyDisabledDates);
     EXPECT_EQ(form->Exceptions().Dates(), full);
-    EXPECT_EQ(form->DisabledListbox->count(), 255);
-    EXPECT_EQ(form->ExeceptionList->count(), 255);
-    EXPECT_EQ(form->OccCount->text(), "255");
+    EXPECT_EQ(form->disabledDates->count(), 255);
+    EXPECT_EQ(form->disabledDayNumbers->count(), 255);
+    EXPECT_EQ(form->disabledCount->text(), "255");
     EXPECT_EQ(SelDateColour(), QColor(Qt::white));
 
     // Enabling one makes room again.
-    TypeDate(form->DisabledListbox->item(0)->text());
-    form->EnableButClick();
+    TypeDate(form->disabledDates->item(0)->text());
+    form->EnableShownDate();
     form->FillOccurrenceList(Day(1999, 3, 15));
-    form->DisableButClick();
+    form->DisableShownDate();
     EXPECT_EQ(form->Exceptions().Size(), 255u);
     EXPECT_EQ(form->Exceptions().Dates().back(), Day(1999, 3, 15));
     EXPECT_EQ(dialogs.shown.size(), 1u);
@@ -410,128 +415,127 @@ TEST_F(OccurrenceDialogTest, The256thDisabledDateIsRefused)
 
 TEST_F(OccurrenceDialogTest, ClosingLeavesAllChosenForSaving)
 {
-    TRepeatSaveForm save;
-    editor::RepeatSaveForm() = &save;
+    // The program's own dialogs, connected as the program connects them.
+    QTemporaryDir dir;
+    app::Application program(services.Services(), {}, dir.filePath("Ivarel.Ini").toStdString());
+    OccurrenceDialog &occurrences = program.Occurrences();
+    RepeatSaveDialog &save = program.RepeatSave();
+    occurrences.SetEditRecord(WeeklyMondays(Day(1999, 3, 1)));
     save.SetChoice(RepeatSaveChoice::ThisAndFuture);
 
-    form->show();
-    QTest::mouseClick(form->ExitBut, Qt::LeftButton);
-    EXPECT_FALSE(form->isVisible());
+    occurrences.show();
+    QTest::mouseClick(occurrences.exitButton, Qt::LeftButton);
+    EXPECT_FALSE(occurrences.isVisible());
     EXPECT_EQ(save.Choice(), RepeatSaveChoice::All);
 
     // Escape closes it too, and has the same effect.
     save.SetChoice(RepeatSaveChoice::JustThisOne);
-    form->show();
-    QTest::keyClick(form.get(), Qt::Key_Escape);
-    EXPECT_FALSE(form->isVisible());
+    occurrences.show();
+    QTest::keyClick(&occurrences, Qt::Key_Escape);
+    EXPECT_FALSE(occurrences.isVisible());
     EXPECT_EQ(save.Choice(), RepeatSaveChoice::All);
 
-    // Without a repeat-save dialog closing is harmless.
-    editor::RepeatSaveForm() = nullptr;
-    form->show();
-    form->ExitButClick();
-    EXPECT_FALSE(form->isVisible());
+    // A modal run ends with Exit, the same way.
+    save.SetChoice(RepeatSaveChoice::ThisAndPrevious);
+    occurrences.FillOccurrenceList(Day(1999, 3, 15));
+    QTimer::singleShot(0, occurrences.exitButton, &QPushButton::click);
+    occurrences.exec();
+    EXPECT_EQ(save.Choice(), RepeatSaveChoice::All);
 }
 
-TEST_F(OccurrenceDialogTest, ModalRunEndsWithExit)
+TEST_F(OccurrenceDialogTest, EveryWayOutSaysItClosed)
 {
-    TRepeatSaveForm save;
-    editor::RepeatSaveForm() = &save;
-    save.SetChoice(RepeatSaveChoice::ThisAndPrevious);
+    QSignalSpy closed(form.get(), &OccurrenceDialog::closed);
+    form->show();
+    form->ExitDialog();
+    EXPECT_FALSE(form->isVisible());
     form->FillOccurrenceList(Day(1999, 3, 15));
-    QTimer::singleShot(0, form->ExitBut, &QPushButton::click);
+    QTimer::singleShot(0, form->exitButton, &QPushButton::click);
     form->exec();
-    EXPECT_EQ(save.Choice(), RepeatSaveChoice::All);
+    EXPECT_EQ(closed.count(), 2);
 }
 
 // A click on the item's round button: only the button and its text take clicks.
 void ClickItem(QRadioButton *item) { QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2)); }
 
-class RepeatChoiceDialogsTest : public ::testing::Test {
-protected:
-    void SetUp() override { platform::Platform() = {&clock, &dialogs, &launcher, &EnglishLocale()}; }
-
-    platform::FixedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::RecordingLauncher launcher;
-};
+class RepeatChoiceDialogsTest : public ::testing::Test {};
 
 TEST_F(RepeatChoiceDialogsTest, SaveDialogAsDesigned)
 {
-    TRepeatSaveForm form;
+    RepeatSaveDialog form;
     EXPECT_EQ(form.windowTitle(), "Select Repeat mode");
     EXPECT_EQ(form.size(), QSize(205, 137));
-    EXPECT_EQ(form.SelectRepeat->title(), "Change Repeating entry");
+    EXPECT_EQ(form.choiceGroup->title(), "Change Repeating entry");
     const char *items[] = {"All", "Just this one", "This and all future", "This and all previous"};
     for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(form.SelectRepeatItems[i]->text(), items[i]);
-    EXPECT_EQ(form.Label1->text(), "Set to 'All' if you have Enabled ");
-    EXPECT_EQ(form.Label2->text(), "or Disabled an Occurance.");
-    EXPECT_EQ(form.OkRep->text(), "OK");
-    EXPECT_EQ(form.CancelRep->text(), "Cancel");
+        EXPECT_EQ(form.choiceButtons[i]->text(), items[i]);
+    EXPECT_EQ(form.allAdvice->text(), "Set to 'All' if you have Enabled ");
+    EXPECT_EQ(form.allAdvice2->text(), "or Disabled an Occurance.");
+    EXPECT_EQ(form.okButton->text(), "OK");
+    EXPECT_EQ(form.cancelButton->text(), "Cancel");
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(form.Choice(), RepeatSaveChoice::All);
 }
 
 TEST_F(RepeatChoiceDialogsTest, EraseDialogAsDesigned)
 {
-    TRepeatEraseForm form;
+    RepeatEraseDialog form;
     EXPECT_EQ(form.windowTitle(), "Select Action");
     EXPECT_EQ(form.size(), QSize(217, 121));
-    EXPECT_EQ(form.SelectRepeat->title(), "Erase Repeating entry");
-    EXPECT_EQ(form.SelectRepeatItems[0]->text(), "All");
-    EXPECT_EQ(form.SelectRepeatItems[1]->text(), "Just this one");
-    EXPECT_EQ(form.OkRep->text(), "OK");
-    EXPECT_EQ(form.CancelRep->text(), "Cancel");
+    EXPECT_EQ(form.choiceGroup->title(), "Erase Repeating entry");
+    EXPECT_EQ(form.choiceButtons[0]->text(), "All");
+    EXPECT_EQ(form.choiceButtons[1]->text(), "Just this one");
+    EXPECT_EQ(form.okButton->text(), "OK");
+    EXPECT_EQ(form.cancelButton->text(), "Cancel");
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(form.Choice(), RepeatEraseChoice::All);
 }
 
 TEST_F(RepeatChoiceDialogsTest, SaveChoicesRoundTripAndFollowClicks)
 {
-    TRepeatSaveForm form;
+    RepeatSaveDialog form;
     form.show();
     const RepeatSaveChoice choices[] = {RepeatSaveChoice::ThisAndPrevious, RepeatSaveChoice::JustThisOne,
                                         RepeatSaveChoice::ThisAndFuture, RepeatSaveChoice::All};
     for (RepeatSaveChoice choice : choices) {
         form.SetChoice(choice);
         EXPECT_EQ(form.Choice(), choice);
-        EXPECT_TRUE(form.SelectRepeatItems[static_cast<std::size_t>(choice)]->isChecked());
+        EXPECT_TRUE(form.choiceButtons[static_cast<std::size_t>(choice)]->isChecked());
     }
     for (std::size_t i : {2u, 3u, 1u, 0u}) {
-        ClickItem(form.SelectRepeatItems[i]);
+        ClickItem(form.choiceButtons[i]);
         EXPECT_EQ(form.Choice(), static_cast<RepeatSaveChoice>(i));
     }
 }
 
 TEST_F(RepeatChoiceDialogsTest, EraseChoicesRoundTripAndFollowClicks)
 {
-    TRepeatEraseForm form;
+    RepeatEraseDialog form;
     form.show();
     for (RepeatEraseChoice choice : {RepeatEraseChoice::JustThisOne, RepeatEraseChoice::All}) {
         form.SetChoice(choice);
         EXPECT_EQ(form.Choice(), choice);
     }
-    ClickItem(form.SelectRepeatItems[1]);
+    ClickItem(form.choiceButtons[1]);
     EXPECT_EQ(form.Choice(), RepeatEraseChoice::JustThisOne);
-    ClickItem(form.SelectRepeatItems[0]);
+    ClickItem(form.choiceButtons[0]);
     EXPECT_EQ(form.Choice(), RepeatEraseChoice::All);
 }
 
 TEST_F(RepeatChoiceDialogsTest, SaveDialogResultsAndChoiceKeptBetweenShowings)
 {
-    TRepeatSaveForm form;
+    RepeatSaveDialog form;
     QTimer::singleShot(0, &form, [&form] {
-        ClickItem(form.SelectRepeatItems[2]);
-        form.OkRep->click();
+        ClickItem(form.choiceButtons[2]);
+        form.okButton->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_EQ(form.Choice(), RepeatSaveChoice::ThisAndFuture);
 
     // Shown again, it still offers the last choice; Cancel answers with the cancel result.
     QTimer::singleShot(0, &form, [&form] {
-        EXPECT_TRUE(form.SelectRepeatItems[2]->isChecked());
-        form.CancelRep->click();
+        EXPECT_TRUE(form.choiceButtons[2]->isChecked());
+        form.cancelButton->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Rejected);
     EXPECT_EQ(form.Choice(), RepeatSaveChoice::ThisAndFuture);
@@ -539,15 +543,15 @@ TEST_F(RepeatChoiceDialogsTest, SaveDialogResultsAndChoiceKeptBetweenShowings)
 
 TEST_F(RepeatChoiceDialogsTest, EraseDialogResultsAndChoiceKeptBetweenShowings)
 {
-    TRepeatEraseForm form;
+    RepeatEraseDialog form;
     QTimer::singleShot(0, &form, [&form] {
-        ClickItem(form.SelectRepeatItems[1]);
-        form.OkRep->click();
+        ClickItem(form.choiceButtons[1]);
+        form.okButton->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_EQ(form.Choice(), RepeatEraseChoice::JustThisOne);
 
-    QTimer::singleShot(0, form.CancelRep, &QPushButton::click);
+    QTimer::singleShot(0, form.cancelButton, &QPushButton::click);
     EXPECT_EQ(form.exec(), QDialog::Rejected);
     EXPECT_EQ(form.Choice(), RepeatEraseChoice::JustThisOne);
 

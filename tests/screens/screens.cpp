@@ -4,20 +4,13 @@
 //
 //   tessaryn-screens [OUTPUT_FOLDER]     (default: the source tree's docs/screens)
 
-#include "app/main_window.h"
+#include "app/application.h"
 #include "data/diary_store.h"
 #include "data/locale_format.h"
-#include "editor/date_picker_form.h"
-#include "editor/edit_item_form.h"
-#include "editor/memo_form.h"
-#include "editor/repeat_erase_form.h"
-#include "editor/repeat_save_form.h"
-#include "engine/occurrence_dialog.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/diary_file.h"
 #include "platform/program_launcher.h"
-#include "platform/services.h"
-#include "views/day_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,9 +58,9 @@ void CaptureModal(const QString &name, const std::function<void()> &open,
 }
 
 // The record of the sample diary with this text (Windows-1252).
-int RecordOf(const char *text)
+int RecordOf(const DiaryStore &store, const char *text)
 {
-    const std::vector<DiaryEntry> &entries = Diary().Entries;
+    const std::vector<DiaryEntry> &entries = store.Entries;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].ItemText == text && entries[i].ItemType >= kTimed && entries[i].ItemType <= kTodo)
             return static_cast<int>(i);
@@ -91,42 +84,27 @@ int main(int argc, char **argv)
     platform::FixedClock clock({20811, 10 * 60, 0}); // Thursday 24 December 2026, 10:00
     platform::ScriptedDialogs dialogs;
     platform::RecordingLauncher launcher;
-    platform::Platform() = {&clock, &dialogs, &launcher, &EnglishLocale()};
+    platform::DiskDiaryFiles files;
 
     // A configuration file of its own, so nothing of the user's is read or written.
     QTemporaryDir configuration;
-    app::TForm1 mainWindow({TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
-                           configuration.filePath("Ivarel.Ini").toStdString());
-    app::Form1() = &mainWindow;
-    mainWindow.SaveConfigMenu->setChecked(false);
-    editor::TEditItemForm editForm;
-    editor::EditItemForm() = &editForm;
-    TOccurForm occurForm;
-    OccurForm() = &occurForm;
-    editor::TRepeatSaveForm repeatSaveForm;
-    editor::RepeatSaveForm() = &repeatSaveForm;
-    editor::TRepeatEraseForm repeatEraseForm;
-    editor::RepeatEraseForm() = &repeatEraseForm;
-    editor::TSetDateForm setDateForm;
-    editor::SetDateForm() = &setDateForm;
-    editor::TMemoForm memoForm;
-    editor::MemoForm() = &memoForm;
-    views::TDayForm dayForm;
-    views::DayForm() = &dayForm;
-    app::ViewWindows()[1] = &dayForm;
-    dayForm.OpenEntry = [](const DayItem &item, int row, const char *box) {
-        editor::EditItemForm()->EditListLine(item.EntryIndex, row, item.EntryType, box);
-    };
-    dayForm.StartEntry = [](int type) { editor::EditItemForm()->StartNewEntry(type); };
+    app::Application program({clock, dialogs, launcher, EnglishLocale(), files},
+                             {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
+                             configuration.filePath("Ivarel.Ini").toStdString());
+    app::MainWindow &mainWindow = program.Main();
+    views::DayView &dayForm = program.DayView();
+    editor::EntryEditor &editForm = program.Editor();
+    mainWindow.saveConfigurationAction->setChecked(false);
+    auto RecordOf = [&](const char *text) { return ::RecordOf(program.Session().Store(), text); };
 
-    mainWindow.show();
+    program.Show();
     Save(&mainWindow, "main_window");
 
     mainWindow.SelectView(1);
     Save(&dayForm, "day_view");
-    dayForm.ShowTodos1->trigger();
+    dayForm.showTodosAction->trigger();
     Save(&dayForm, "day_view_todos");
-    dayForm.ShowTodos1->trigger();
+    dayForm.showTodosAction->trigger();
     dayForm.resize(1000, 700);
     Save(&dayForm, "day_view_large");
     dayForm.resize(562, 419);
@@ -160,18 +138,18 @@ int main(int argc, char **argv)
     if (yoga >= 0)
         CaptureModal("editor_yoga", [&] { editForm.EditListLine(yoga, 0, kTimed, "Timed"); },
                      [&](QWidget *) {
-                         CaptureModal("occurrences", [&] { editForm.OccutBut->click(); });
-                         CaptureModal("date_picker", [&] { editForm.DateStartDblClick(); });
+                         CaptureModal("occurrences", [&] { editForm.occurrencesButton->click(); });
+                         CaptureModal("date_picker", [&] { editForm.PickStartDate(); });
                          // Cancelling the choice closes the editor too, so this comes last.
-                         CaptureModal("repeat_save", [&] { editForm.SaveItem->click(); });
+                         CaptureModal("repeat_save", [&] { editForm.saveButton->click(); });
                      });
     if (yoga >= 0)
         CaptureModal("editor_yoga_again", [&] { editForm.EditListLine(yoga, 0, kTimed, "Timed"); },
-                     [&](QWidget *) { CaptureModal("repeat_erase", [&] { editForm.erase->click(); }); });
+                     [&](QWidget *) { CaptureModal("repeat_erase", [&] { editForm.eraseButton->click(); }); });
     const int groceries = RecordOf("Grocery list (\xA3 40 budget)");
     if (groceries >= 0)
         CaptureModal("editor_groceries", [&] { editForm.EditListLine(groceries, 0, kUntimed, "unTimed"); },
-                     [&](QWidget *) { CaptureModal("memo", [&] { editForm.MemoBut->click(); }); });
+                     [&](QWidget *) { CaptureModal("memo", [&] { editForm.viewMemoButton->click(); }); });
 
     mainWindow.SelectView(0);
     return failures == 0 ? 0 : 1;

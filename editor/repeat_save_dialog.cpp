@@ -1,4 +1,4 @@
-#include "editor/repeat_save_form.h"
+#include "editor/repeat_save_dialog.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -10,15 +10,9 @@
 
 namespace tessaryn::editor {
 
-TRepeatSaveForm *&RepeatSaveForm()
+RepeatSaveDialog::RepeatSaveDialog(QWidget *parent) : QDialog(parent)
 {
-    static TRepeatSaveForm *form = nullptr;
-    return form;
-}
-
-TRepeatSaveForm::TRepeatSaveForm(QWidget *parent) : QDialog(parent)
-{
-    setObjectName("RepeatSaveForm");
+    setObjectName("repeatSaveDialog");
     setWindowTitle("Select Repeat mode");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(205, 137);
@@ -30,46 +24,46 @@ TRepeatSaveForm::TRepeatSaveForm(QWidget *parent) : QDialog(parent)
     setFont(font);
     setModal(true);
 
-    SelectRepeat = new QGroupBox("Change Repeating entry", this);
-    SelectRepeat->setObjectName("SelectRepeat");
-    SelectRepeat->setGeometry(4, 2, 132, 96);
+    choiceGroup = new QGroupBox("Change Repeating entry", this);
+    choiceGroup->setObjectName("choiceGroup");
+    choiceGroup->setGeometry(4, 2, 132, 96);
     items_ = new QButtonGroup(this);
     const char *captions[] = {"All", "Just this one", "This and all future", "This and all previous"};
     for (int i = 0; i < 4; ++i) {
-        auto *item = new QRadioButton(captions[i], SelectRepeat);
-        item->setObjectName(QString("SelectRepeatItem%1").arg(i));
+        auto *item = new QRadioButton(captions[i], choiceGroup);
+        item->setObjectName(QString("choiceButton%1").arg(i));
         item->setGeometry(8, 18 + 18 * i, 122, 17);
         items_->addButton(item, i);
-        SelectRepeatItems[static_cast<std::size_t>(i)] = item;
+        choiceButtons[static_cast<std::size_t>(i)] = item;
     }
-    SelectRepeatItems[0]->setChecked(true);
+    choiceButtons[0]->setChecked(true);
 
-    Label1 = new QLabel("Set to 'All' if you have Enabled ", this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(8, 102, 195, 15);
-    Label2 = new QLabel("or Disabled an Occurance.", this);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(8, 117, 195, 15);
+    allAdvice = new QLabel("Set to 'All' if you have Enabled ", this);
+    allAdvice->setObjectName("allAdvice");
+    allAdvice->setGeometry(8, 102, 195, 15);
+    allAdvice2 = new QLabel("or Disabled an Occurance.", this);
+    allAdvice2->setObjectName("allAdvice2");
+    allAdvice2->setGeometry(8, 117, 195, 15);
 
-    OkRep = new QPushButton("OK", this);
-    OkRep->setObjectName("OkRep");
-    OkRep->setGeometry(142, 12, 58, 25);
-    OkRep->setDefault(true);
-    connect(OkRep, &QPushButton::clicked, this, [this] { OkRepClick(); });
-    CancelRep = new QPushButton("Cancel", this);
-    CancelRep->setObjectName("CancelRep");
-    CancelRep->setGeometry(142, 44, 58, 25);
-    connect(CancelRep, &QPushButton::clicked, this, [this] { CancelRepClick(); });
+    okButton = new QPushButton("OK", this);
+    okButton->setObjectName("okButton");
+    okButton->setGeometry(142, 12, 58, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, [this] { Confirm(); });
+    cancelButton = new QPushButton("Cancel", this);
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setGeometry(142, 44, 58, 25);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
 }
 
-RepeatSaveChoice TRepeatSaveForm::Choice() const
+RepeatSaveChoice RepeatSaveDialog::Choice() const
 {
     // Nothing can be unchecked in an exclusive group once one item is set, but say All if so.
     const int id = items_->checkedId();
     return id < 0 ? RepeatSaveChoice::All : static_cast<RepeatSaveChoice>(id);
 }
 
-void TRepeatSaveForm::SetChoice(RepeatSaveChoice choice)
+void RepeatSaveDialog::SetChoice(RepeatSaveChoice choice)
 {
     if (QAbstractButton *item = items_->button(static_cast<int>(choice)))
         item->setChecked(true);
@@ -77,7 +71,7 @@ void TRepeatSaveForm::SetChoice(RepeatSaveChoice choice)
 
 // Each showing starts with the focus on the chosen item, so Enter answers OK whichever button
 // had the focus when the dialog last closed.
-void TRepeatSaveForm::showEvent(QShowEvent *event)
+void RepeatSaveDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (QAbstractButton *item = items_->checkedButton())

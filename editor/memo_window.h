@@ -12,25 +12,21 @@ class QWidget;
 
 namespace tessaryn::editor {
 
-class TMemoForm : public QDialog {
+class MemoWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TMemoForm(QWidget *parent = nullptr);
-    ~TMemoForm() override;
+    explicit MemoWindow(QWidget *parent = nullptr);
 
-    // Replaces RichEdit1's text with the memo (Windows-1252 bytes, as stored) laid out by
+    // Replaces the text shown with the memo (Windows-1252 bytes, as stored) laid out by
     // ParseMemo; the caret ends without a selection.
     void ShowMemoText(const std::string &memo);
 
     // Handlers, named after their control and event.
-    void ExitButClick() { reject(); }
+    void ExitWindow() { reject(); }
 
-    QTextEdit *RichEdit1;
-    QWidget *Panel1;
-    QPushButton *ExitBut;
+    QTextEdit *memoText;
+    QWidget *buttonPanel;
+    QPushButton *exitButton;
 };
-
-// The one memo window, set at start-up.
-TMemoForm *&MemoForm();
 
 } // namespace tessaryn::editor

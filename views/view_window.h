@@ -1,13 +1,12 @@
 #pragma once
-// What the main window asks of each view window (day, week, month, year). The views register
-// themselves as they are made; a view that does not exist yet is simply not there.
+// What the main window asks of each view window (day, week, month, year). The composition root
+// hands the views to the main window; a view that does not exist yet is simply not there.
 
 #include <QWidget>
 
-#include <array>
 #include <string>
 
-namespace tessaryn::app {
+namespace tessaryn::views {
 
 class ViewWindow {
 public:
@@ -21,7 +20,4 @@ public:
     virtual std::string CaptionTitle() const = 0;
 };
 
-// Index 1 day, 2 week, 3 month, 4 year, as in the main window's "View by.." group; 0 is unused.
-std::array<ViewWindow *, 5> &ViewWindows();
-
-} // namespace tessaryn::app
+} // namespace tessaryn::views

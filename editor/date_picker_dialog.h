@@ -11,6 +11,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace tessaryn::session {
+class Session;
+}
+
 namespace tessaryn::platform {
 class MonthGrid;
 class SpinButton;
@@ -18,46 +22,45 @@ class SpinButton;
 
 namespace tessaryn::editor {
 
-class TSetDateForm : public QDialog {
+class DatePickerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TSetDateForm(QWidget *parent = nullptr);
-    ~TSetDateForm() override;
+    explicit DatePickerDialog(session::Session &session, QWidget *parent = nullptr);
 
     // Puts the calendar on `date` and brings the caption and week numbers up to date, even when
     // the calendar already showed that date. An invalid date is ignored.
     void SetDate(const QDate &date);
     QDate Date() const;
 
-    // Empties ListWeek and adds the week numbers of the calendar's six rows.
+    // Empties the week column and adds the week numbers of the calendar's six rows.
     void FillWeekNumbers();
 
     // Handlers, named after their control and event.
-    void Calendar1Change();
-    void BitBtn5Click();
-    void SpinYearUpClick();
-    void SpinYearDownClick();
-    void SpinMonthUpClick();
-    void SpinMonthDownClick();
-    void OkButClick() { accept(); }
-    void CancelButClick() { reject(); }
+    void DateChanged();
+    void GoToToday();
+    void NextYear();
+    void PreviousYear();
+    void NextMonth();
+    void PreviousMonth();
+    void Confirm() { accept(); }
+    void Cancel() { reject(); }
 
-    QFrame *Bevel2;
-    platform::MonthGrid *Calendar1;
-    QListWidget *ListWeek;
-    QPushButton *BitBtn5;
-    platform::SpinButton *SpinYear;
-    QLabel *Label1; // "Year"
-    platform::SpinButton *SpinMonth;
-    QLabel *Label2; // "Month"
-    QPushButton *OkBut;
-    QPushButton *CancelBut;
+    QFrame *bevel;
+    platform::MonthGrid *calendar;
+    QListWidget *weekNumbers;
+    QPushButton *todayButton;
+    platform::SpinButton *yearStepper;
+    QLabel *yearLabel; // "Year"
+    platform::SpinButton *monthStepper;
+    QLabel *monthLabel; // "Month"
+    QPushButton *setDateButton;
+    QPushButton *cancelButton;
 
 protected:
     void showEvent(QShowEvent *event) override;
-};
 
-// The one date picker, set at start-up.
-TSetDateForm *&SetDateForm();
+private:
+    session::Session &session_;
+};
 
 } // namespace tessaryn::editor

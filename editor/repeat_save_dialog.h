@@ -19,27 +19,27 @@ class QWidget;
 
 namespace tessaryn::editor {
 
-class TRepeatSaveForm : public QDialog {
+class RepeatSaveDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TRepeatSaveForm(QWidget *parent = nullptr);
+    explicit RepeatSaveDialog(QWidget *parent = nullptr);
 
-    // The item checked in SelectRepeat. It stays as the user left it between showings; the
+    // The item checked in the choice group. It stays as the user left it between showings; the
     // occurrence dialog puts it back to All whenever it closes.
     RepeatSaveChoice Choice() const;
     void SetChoice(RepeatSaveChoice choice);
 
     // Handlers, named after their control and event.
-    void OkRepClick() { accept(); }
-    void CancelRepClick() { reject(); }
+    void Confirm() { accept(); }
+    void Cancel() { reject(); }
 
-    QGroupBox *SelectRepeat;
+    QGroupBox *choiceGroup;
     // "All", "Just this one", "This and all future", "This and all previous", in choice order.
-    std::array<QRadioButton *, 4> SelectRepeatItems{};
-    QLabel *Label1;
-    QLabel *Label2;
-    QPushButton *OkRep;
-    QPushButton *CancelRep;
+    std::array<QRadioButton *, 4> choiceButtons{};
+    QLabel *allAdvice;
+    QLabel *allAdvice2;
+    QPushButton *okButton;
+    QPushButton *cancelButton;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,8 +47,5 @@ protected:
 private:
     QButtonGroup *items_;
 };
-
-// The one repeat-save dialog, set at start-up.
-TRepeatSaveForm *&RepeatSaveForm();
 
 } // namespace tessaryn::editor

@@ -18,24 +18,24 @@ class QWidget;
 
 namespace tessaryn::editor {
 
-class TRepeatEraseForm : public QDialog {
+class RepeatEraseDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TRepeatEraseForm(QWidget *parent = nullptr);
+    explicit RepeatEraseDialog(QWidget *parent = nullptr);
 
-    // The item checked in SelectRepeat; it stays as the user left it between showings.
+    // The item checked in the choice group; it stays as the user left it between showings.
     RepeatEraseChoice Choice() const;
     void SetChoice(RepeatEraseChoice choice);
 
     // Handlers, named after their control and event.
-    void OkRepClick() { accept(); }
-    void CancelRepClick() { reject(); }
+    void Confirm() { accept(); }
+    void Cancel() { reject(); }
 
-    QGroupBox *SelectRepeat;
+    QGroupBox *choiceGroup;
     // "All", "Just this one", in choice order.
-    std::array<QRadioButton *, 2> SelectRepeatItems{};
-    QPushButton *OkRep;
-    QPushButton *CancelRep;
+    std::array<QRadioButton *, 2> choiceButtons{};
+    QPushButton *okButton;
+    QPushButton *cancelButton;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,8 +43,5 @@ protected:
 private:
     QButtonGroup *items_;
 };
-
-// The one repeat-erase dialog, set at start-up.
-TRepeatEraseForm *&RepeatEraseForm();
 
 } // namespace tessaryn::editor

@@ -1,4 +1,4 @@
-#include "editor/repeat_erase_form.h"
+#include "editor/repeat_erase_dialog.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -9,15 +9,9 @@
 
 namespace tessaryn::editor {
 
-TRepeatEraseForm *&RepeatEraseForm()
+RepeatEraseDialog::RepeatEraseDialog(QWidget *parent) : QDialog(parent)
 {
-    static TRepeatEraseForm *form = nullptr;
-    return form;
-}
-
-TRepeatEraseForm::TRepeatEraseForm(QWidget *parent) : QDialog(parent)
-{
-    setObjectName("RepeatEraseForm");
+    setObjectName("repeatEraseDialog");
     setWindowTitle("Select Action");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(217, 121);
@@ -29,38 +23,38 @@ TRepeatEraseForm::TRepeatEraseForm(QWidget *parent) : QDialog(parent)
     setFont(font);
     setModal(true);
 
-    SelectRepeat = new QGroupBox("Erase Repeating entry", this);
-    SelectRepeat->setObjectName("SelectRepeat");
-    SelectRepeat->setGeometry(8, 10, 132, 96);
+    choiceGroup = new QGroupBox("Erase Repeating entry", this);
+    choiceGroup->setObjectName("choiceGroup");
+    choiceGroup->setGeometry(8, 10, 132, 96);
     items_ = new QButtonGroup(this);
     const char *captions[] = {"All", "Just this one"};
     for (int i = 0; i < 2; ++i) {
-        auto *item = new QRadioButton(captions[i], SelectRepeat);
-        item->setObjectName(QString("SelectRepeatItem%1").arg(i));
+        auto *item = new QRadioButton(captions[i], choiceGroup);
+        item->setObjectName(QString("choiceButton%1").arg(i));
         item->setGeometry(12, 30 + 30 * i, 116, 17);
         items_->addButton(item, i);
-        SelectRepeatItems[static_cast<std::size_t>(i)] = item;
+        choiceButtons[static_cast<std::size_t>(i)] = item;
     }
-    SelectRepeatItems[0]->setChecked(true);
+    choiceButtons[0]->setChecked(true);
 
-    OkRep = new QPushButton("OK", this);
-    OkRep->setObjectName("OkRep");
-    OkRep->setGeometry(148, 24, 62, 25);
-    OkRep->setDefault(true);
-    connect(OkRep, &QPushButton::clicked, this, [this] { OkRepClick(); });
-    CancelRep = new QPushButton("Cancel", this);
-    CancelRep->setObjectName("CancelRep");
-    CancelRep->setGeometry(148, 64, 62, 25);
-    connect(CancelRep, &QPushButton::clicked, this, [this] { CancelRepClick(); });
+    okButton = new QPushButton("OK", this);
+    okButton->setObjectName("okButton");
+    okButton->setGeometry(148, 24, 62, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, [this] { Confirm(); });
+    cancelButton = new QPushButton("Cancel", this);
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setGeometry(148, 64, 62, 25);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
 }
 
-RepeatEraseChoice TRepeatEraseForm::Choice() const
+RepeatEraseChoice RepeatEraseDialog::Choice() const
 {
     const int id = items_->checkedId();
     return id < 0 ? RepeatEraseChoice::All : static_cast<RepeatEraseChoice>(id);
 }
 
-void TRepeatEraseForm::SetChoice(RepeatEraseChoice choice)
+void RepeatEraseDialog::SetChoice(RepeatEraseChoice choice)
 {
     if (QAbstractButton *item = items_->button(static_cast<int>(choice)))
         item->setChecked(true);
@@ -68,7 +62,7 @@ void TRepeatEraseForm::SetChoice(RepeatEraseChoice choice)
 
 // Each showing starts with the focus on the chosen item, so Enter answers OK whichever button
 // had the focus when the dialog last closed.
-void TRepeatEraseForm::showEvent(QShowEvent *event)
+void RepeatEraseDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (QAbstractButton *item = items_->checkedButton())

@@ -1,19 +1,12 @@
 // The entry editor driven as a person would: opened from the day view's lines and its add
 // commands, fields typed and ticked, buttons pressed; checked in the store and the saved file.
 
-#include "app/main_window.h"
+#include "app/application.h"
 #include "data/diary_store.h"
 #include "data/diary_writer.h"
 #include "data/locale_format.h"
-#include "editor/date_picker_form.h"
-#include "editor/edit_item_form.h"
-#include "editor/memo_form.h"
-#include "editor/repeat_erase_form.h"
-#include "editor/repeat_save_form.h"
 #include "engine/alarm_scan.h"
-#include "engine/occurrence_dialog.h"
-#include "platform/services.h"
-#include "views/day_form.h"
+#include "tests/session/test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -109,54 +102,16 @@ protected:
     void SetUp() override
     {
         clock.Set({kToday, 600, 0});
-        platform::Platform() = {&clock, &dialogs, &launcher, &EnglishLocale()};
-        Diary() = DiaryStore{};
-        main = std::make_unique<app::TForm1>(std::vector<std::string>{}, dir.filePath("Ivarel.Ini").toStdString());
-        app::Form1() = main.get();
-        main->show();
-        Diary().Entries = EveryKind();
-        editor = std::make_unique<TEditItemForm>();
-        EditItemForm() = editor.get();
-        occur = std::make_unique<TOccurForm>();
-        OccurForm() = occur.get();
-        repeatSave = std::make_unique<TRepeatSaveForm>();
-        RepeatSaveForm() = repeatSave.get();
-        repeatErase = std::make_unique<TRepeatEraseForm>();
-        RepeatEraseForm() = repeatErase.get();
-        picker = std::make_unique<TSetDateForm>();
-        SetDateForm() = picker.get();
-        memo = std::make_unique<TMemoForm>();
-        MemoForm() = memo.get();
-        day = std::make_unique<views::TDayForm>();
-        views::DayForm() = day.get();
-        app::ViewWindows()[1] = day.get();
-        day->OpenEntry = [](const DayItem &item, int row, const char *box) {
-            EditItemForm()->EditListLine(item.EntryIndex, row, item.EntryType, box);
-        };
-        day->StartEntry = [](int type) { EditItemForm()->StartNewEntry(type); };
-    }
-    void TearDown() override
-    {
-        app::ViewWindows()[1] = nullptr;
-        views::DayForm() = nullptr;
-        day.reset();
-        EditItemForm() = nullptr;
-        OccurForm() = nullptr;
-        RepeatSaveForm() = nullptr;
-        RepeatEraseForm() = nullptr;
-        SetDateForm() = nullptr;
-        MemoForm() = nullptr;
-        editor.reset();
-        main.reset();
-        app::Form1() = nullptr;
+        program.Show();
+        session.Store().Entries = EveryKind();
     }
 
     // Opens record `index` as a double-click in the day view would, runs `act` in the open
     // editor, and returns when the editor has closed.
-    void Open(int index, std::function<void(TEditItemForm &)> act)
+    void Open(int index, std::function<void(EntryEditor &)> act)
     {
         WhenModal([this, act] { act(*editor); });
-        const DiaryEntry &e = Diary().Entries[static_cast<std::size_t>(index)];
+        const DiaryEntry &e = session.Store().Entries[static_cast<std::size_t>(index)];
         editor->EditListLine(index, 0, e.ItemType, e.ItemType == kTimed ? "Timed" : "unTimed");
     }
 
@@ -166,51 +121,50 @@ protected:
     }
 
     QTemporaryDir dir;
-    platform::FixedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::RecordingLauncher launcher;
-    std::unique_ptr<app::TForm1> main;
-    std::unique_ptr<TEditItemForm> editor;
-    std::unique_ptr<TOccurForm> occur;
-    std::unique_ptr<TRepeatSaveForm> repeatSave;
-    std::unique_ptr<TRepeatEraseForm> repeatErase;
-    std::unique_ptr<TSetDateForm> picker;
-    std::unique_ptr<TMemoForm> memo;
-    std::unique_ptr<views::TDayForm> day;
+    test::TestServices services;
+    platform::FixedClock &clock = services.clock;
+    platform::ScriptedDialogs &dialogs = services.dialogs;
+    // The whole program, so the editor is opened from the day view as a person would.
+    app::Application program{services.Services(), {}, dir.filePath("Ivarel.Ini").toStdString()};
+    session::Session &session = program.Session();
+    app::MainWindow *main = &program.Main();
+    EntryEditor *editor = &program.Editor();
+    RepeatSaveDialog *repeatSave = &program.RepeatSave();
+    views::DayView *day = &program.DayView();
 };
 
 TEST_F(EditorTest, EveryKindSavedUnchangedIsTheSameRecordOnDisk)
 {
-    const std::vector<DiaryEntry> original = Diary().Entries;
+    const std::vector<DiaryEntry> original = session.Store().Entries;
     const std::vector<std::uint8_t> before = Image(original);
     for (int index = 0; index < 4; ++index) {
-        const bool repeats = Diary().Entries[static_cast<std::size_t>(index)].Repeats();
-        Open(index, [repeats](TEditItemForm &form) {
+        const bool repeats = session.Store().Entries[static_cast<std::size_t>(index)].Repeats();
+        Open(index, [this, repeats](EntryEditor &form) {
             if (repeats)
-                WhenModal([] { RepeatSaveForm()->accept(); }); // "All"
-            form.SaveItem->click();
+                WhenModal([this] { repeatSave->accept(); }); // "All"
+            form.saveButton->click();
         });
         EXPECT_TRUE(dialogs.shown.empty()) << index << ": " << (dialogs.shown.empty() ? "" : dialogs.shown[0].Text);
     }
     for (std::size_t i = 0; i < original.size(); ++i)
-        EXPECT_EQ(Image({Diary().Entries[i]}), Image({original[i]})) << "record " << i;
-    EXPECT_EQ(Image(Diary().Entries), before);
-    EXPECT_TRUE(Diary().FileChanged);
+        EXPECT_EQ(Image({session.Store().Entries[i]}), Image({original[i]})) << "record " << i;
+    EXPECT_EQ(Image(session.Store().Entries), before);
+    EXPECT_TRUE(session.Store().FileChanged);
 }
 
 TEST_F(EditorTest, ChangedFieldsLandInTheRecord)
 {
-    Open(1, [](TEditItemForm &form) {
-        form.Edit1->setPlainText("Walk the cat");
-        form.BoldCheck->setChecked(true);
-        form.Alarm->click();
-        form.AlarmTime->setTime(QTime(7, 45));
-        form.SpinDaysPrev->setValue(1);
-        form.SoundCombo->setCurrentIndex(kSoundChurchBells);
-        form.SlotNumSpin->setValue(24);
-        form.SaveItem->click();
+    Open(1, [](EntryEditor &form) {
+        form.entryText->setPlainText("Walk the cat");
+        form.boldCheck->setChecked(true);
+        form.alarmCheck->click();
+        form.alarmTime->setTime(QTime(7, 45));
+        form.daysBefore->setValue(1);
+        form.sound->setCurrentIndex(kSoundChurchBells);
+        form.slotTime->setValue(24);
+        form.saveButton->click();
     });
-    const DiaryEntry &e = Diary().Entries[1];
+    const DiaryEntry &e = session.Store().Entries[1];
     EXPECT_EQ(e.ItemText, "Walk the cat");
     EXPECT_EQ(e.TextStyle, 0x01);
     EXPECT_TRUE(e.HasAlarm());
@@ -226,31 +180,31 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
 {
     // An empty text is refused and the editor stays open until cancelled.
     WhenModal([this] {
-        editor->AddItemBut->click();
+        editor->addButton->click();
         EXPECT_TRUE(editor->isVisible());
-        editor->Cancel->click();
+        editor->cancelButton->click();
     });
-    day->AddTimedClick();
+    day->AddTimedEntry();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].Text, "No Data To Add !!");
-    EXPECT_EQ(Diary().Entries.size(), 5u);
+    EXPECT_EQ(session.Store().Entries.size(), 5u);
 
     // A date that is not a date is refused before anything is written.
     dialogs.shown.clear();
     WhenModal([this] {
-        editor->Edit1->setPlainText("Lunch");
-        editor->DateStart->setText("31/02/2026");
-        editor->AddItemBut->click();
+        editor->entryText->setPlainText("Lunch");
+        editor->startDate->setText("31/02/2026");
+        editor->addButton->click();
         EXPECT_TRUE(editor->isVisible());
-        editor->DateStart->setText("28/12/2026");
-        editor->Time->setTime(QTime(12, 30));
-        editor->AddItemBut->click();
+        editor->startDate->setText("28/12/2026");
+        editor->startTime->setTime(QTime(12, 30));
+        editor->addButton->click();
     });
-    day->AddTimedClick();
+    day->AddTimedEntry();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].Text.find("31/02/2026"), std::string::npos);
-    ASSERT_EQ(Diary().Entries.size(), 6u);
-    const DiaryEntry &added = Diary().Entries[5];
+    ASSERT_EQ(session.Store().Entries.size(), 6u);
+    const DiaryEntry &added = session.Store().Entries[5];
     EXPECT_EQ(added.ItemType, kTimed);
     EXPECT_EQ(added.ItemText, "Lunch");
     EXPECT_EQ(added.ItemDate, kToday + 4);
@@ -261,31 +215,31 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
 TEST_F(EditorTest, EraseIsOffForANewEntryAndEmptiesAOneOff)
 {
     WhenModal([this] {
-        EXPECT_FALSE(editor->erase->isEnabled());
-        editor->Cancel->click();
+        EXPECT_FALSE(editor->eraseButton->isEnabled());
+        editor->cancelButton->click();
     });
-    day->AddUntimedItemClick();
-    Open(3, [](TEditItemForm &form) { form.erase->click(); });
-    EXPECT_EQ(Diary().Entries[3].ItemType, kEmptySlot);
-    EXPECT_EQ(Diary().Entries.size(), 5u);
+    day->AddUntimedEntry();
+    Open(3, [](EntryEditor &form) { form.eraseButton->click(); });
+    EXPECT_EQ(session.Store().Entries[3].ItemType, kEmptySlot);
+    EXPECT_EQ(session.Store().Entries.size(), 5u);
 }
 
 TEST_F(EditorTest, RepeatSaveJustThisOneSplitsTheSeries)
 {
-    main->SetCalendarDate(QDate(2027, 1, 4)); // a Monday of the weekly series
-    Open(0, [](TEditItemForm &form) {
-        form.Edit1->setPlainText("Dentist, moved");
-        WhenModal([] {
-            RepeatSaveForm()->SetChoice(RepeatSaveChoice::JustThisOne);
-            RepeatSaveForm()->accept();
+    session.SetShownDate(QDate(2027, 1, 4)); // a Monday of the weekly series
+    Open(0, [this](EntryEditor &form) {
+        form.entryText->setPlainText("Dentist, moved");
+        WhenModal([this] {
+            repeatSave->SetChoice(RepeatSaveChoice::JustThisOne);
+            repeatSave->accept();
         });
-        form.SaveItem->click();
+        form.saveButton->click();
     });
     const std::uint16_t monday = kToday + 11;
-    ASSERT_EQ(Diary().Entries.size(), 6u);
-    EXPECT_EQ(Diary().Entries[0].ItemText, "Dentist");
-    EXPECT_EQ(Diary().Entries[0].RepeatInfo.Exceptions.back(), monday);
-    const DiaryEntry &single = Diary().Entries[5];
+    ASSERT_EQ(session.Store().Entries.size(), 6u);
+    EXPECT_EQ(session.Store().Entries[0].ItemText, "Dentist");
+    EXPECT_EQ(session.Store().Entries[0].RepeatInfo.Exceptions.back(), monday);
+    const DiaryEntry &single = session.Store().Entries[5];
     EXPECT_EQ(single.ItemText, "Dentist, moved");
     EXPECT_FALSE(single.Repeats());
     EXPECT_EQ(single.ItemDate, monday);
@@ -293,90 +247,90 @@ TEST_F(EditorTest, RepeatSaveJustThisOneSplitsTheSeries)
 
 TEST_F(EditorTest, CrossingOutATodoCarriesTheCalendarDate)
 {
-    Open(3, [](TEditItemForm &form) {
-        form.CrossOutBut->click();
+    Open(3, [](EntryEditor &form) {
+        form.crossOutButton->click();
         EXPECT_EQ(form.windowTitle().toStdString(), "This Item is Disabled !!!");
-        EXPECT_EQ(form.Datelab->text().toStdString(), "Date Disabled");
-        form.SaveItem->click();
+        EXPECT_EQ(form.startDateLabel->text().toStdString(), "Date Disabled");
+        form.saveButton->click();
     });
-    const DiaryEntry &todo = Diary().Entries[3];
+    const DiaryEntry &todo = session.Store().Entries[3];
     EXPECT_FALSE(todo.IsActive());
     EXPECT_EQ(todo.ItemDate, kToday);
     EXPECT_EQ(todo.DueDate, kToday + 4);
 
-    Open(3, [](TEditItemForm &form) {
-        EXPECT_TRUE(form.TickBut->isVisible());
-        form.TickBut->click();
+    Open(3, [](EntryEditor &form) {
+        EXPECT_TRUE(form.enableButton->isVisible());
+        form.enableButton->click();
         EXPECT_EQ(form.windowTitle().toStdString(), "Edit Item");
-        form.SaveItem->click();
+        form.saveButton->click();
     });
-    EXPECT_TRUE(Diary().Entries[3].IsActive());
+    EXPECT_TRUE(session.Store().Entries[3].IsActive());
 }
 
 TEST_F(EditorTest, ADoubleClickInTheDayViewOpensTheLinesEntry)
 {
-    main->SetCalendarDate(QDate(2027, 1, 4)); // a Monday of the fortnightly series
+    session.SetShownDate(QDate(2027, 1, 4)); // a Monday of the fortnightly series
     main->SelectView(1);
-    ASSERT_EQ(day->DayTimedList->count(), 1);
-    day->DayTimedList->setCurrentRow(0);
+    ASSERT_EQ(day->timedList->count(), 1);
+    day->timedList->setCurrentRow(0);
     std::string shown;
     WhenModal([this, &shown] {
-        shown = editor->Edit1->toPlainText().toStdString();
-        EXPECT_EQ(editor->boxNum->text().toStdString(), "Timed");
-        EXPECT_TRUE(editor->SaveItem->isEnabled());
-        EXPECT_TRUE(editor->RepeatPanel->isVisible());
+        shown = editor->entryText->toPlainText().toStdString();
+        EXPECT_EQ(editor->sourceList->text().toStdString(), "Timed");
+        EXPECT_TRUE(editor->saveButton->isEnabled());
+        EXPECT_TRUE(editor->repeatPanel->isVisible());
         EXPECT_FALSE(day->isVisible()); // the views are hidden while the editor is open
-        editor->Cancel->click();
+        editor->cancelButton->click();
     });
-    const QRect line = day->DayTimedList->visualItemRect(day->DayTimedList->item(0));
-    QTest::mouseDClick(day->DayTimedList->viewport(), Qt::LeftButton, {}, line.center());
+    const QRect line = day->timedList->visualItemRect(day->timedList->item(0));
+    QTest::mouseDClick(day->timedList->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(shown, "Dentist");
     EXPECT_TRUE(day->isVisible()); // and shown again when it closes
-    EXPECT_FALSE(Diary().FileChanged);
+    EXPECT_FALSE(session.Store().FileChanged);
 }
 
 TEST_F(EditorTest, TimesAndTheHalfHourAlarm)
 {
-    Open(0, [](TEditItemForm &form) {
+    Open(0, [](EntryEditor &form) {
         struct Case {
             QTime start;
             QTime alarm;
         } cases[] = {{QTime(0, 20), QTime(6, 0)}, {QTime(0, 30), QTime(0, 0)}, {QTime(10, 0), QTime(9, 30)}};
         for (const Case &c : cases) {
-            form.AlarmTime->setTime(QTime(6, 0));
-            form.Time->setTime(c.start);
-            form.Subt30But->click();
-            EXPECT_EQ(form.AlarmTime->time(), c.alarm) << c.start.toString().toStdString();
+            form.alarmTime->setTime(QTime(6, 0));
+            form.startTime->setTime(c.start);
+            form.alarmHalfHourButton->click();
+            EXPECT_EQ(form.alarmTime->time(), c.alarm) << c.start.toString().toStdString();
         }
         // A duration that passes midnight wraps, ends before the start and is taken back to 0.
-        form.Time->setTime(QTime(23, 0));
-        form.DureHSpin->setValue(2);
-        EXPECT_EQ(form.EndTime->time(), QTime(23, 0));
-        EXPECT_EQ(form.DureHSpin->value(), 0);
-        EXPECT_EQ(form.DureMSpin->value(), 0);
+        form.startTime->setTime(QTime(23, 0));
+        form.durationHours->setValue(2);
+        EXPECT_EQ(form.endTime->time(), QTime(23, 0));
+        EXPECT_EQ(form.durationHours->value(), 0);
+        EXPECT_EQ(form.durationMinutes->value(), 0);
         // Sixty minutes is not a duration's minute: it goes back to 0 with a beep.
-        form.Time->setTime(QTime(10, 0));
-        form.DureHSpin->setValue(1);
-        form.DureMSpin->setValue(60);
-        EXPECT_EQ(form.DureMSpin->value(), 0);
-        EXPECT_EQ(form.EndTime->time(), QTime(11, 0));
-        form.Cancel->click();
+        form.startTime->setTime(QTime(10, 0));
+        form.durationHours->setValue(1);
+        form.durationMinutes->setValue(60);
+        EXPECT_EQ(form.durationMinutes->value(), 0);
+        EXPECT_EQ(form.endTime->time(), QTime(11, 0));
+        form.cancelButton->click();
     });
     EXPECT_GE(dialogs.beeps, 1);
 }
 
 TEST_F(EditorTest, ARepeatingUndatedTodoIsRefused)
 {
-    Open(3, [this](TEditItemForm &form) {
-        form.TodoDated->click(); // undated
+    Open(3, [this](EntryEditor &form) {
+        form.datedCheck->click(); // undated
         form.repeatCheck->click();
         EXPECT_FALSE(form.repeatCheck->isChecked());
         ASSERT_FALSE(dialogs.shown.empty());
         EXPECT_EQ(dialogs.shown.back().Text, "Cannot have undated Repeating ToDo");
-        form.SaveItem->click();
+        form.saveButton->click();
     });
-    EXPECT_EQ(Diary().Entries[3].ItemDate, kNoDate);
-    EXPECT_EQ(Diary().Entries[3].DueDate, kNoDate);
+    EXPECT_EQ(session.Store().Entries[3].ItemDate, kNoDate);
+    EXPECT_EQ(session.Store().Entries[3].DueDate, kNoDate);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "editor/memo_form.h"
+#include "editor/memo_window.h"
 
 #include "data/ansi_text.h"
 #include "editor/memo_layout.h"
@@ -31,52 +31,40 @@ void ApplyMemoEmphasis(QTextCursor &cursor, const MemoRun &run)
 
 } // namespace
 
-TMemoForm *&MemoForm()
+MemoWindow::MemoWindow(QWidget *parent) : QDialog(parent)
 {
-    static TMemoForm *form = nullptr;
-    return form;
-}
-
-TMemoForm::TMemoForm(QWidget *parent) : QDialog(parent)
-{
-    setObjectName("MemoForm");
+    setObjectName("memoWindow");
     setWindowTitle("Memo");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(kWidth, kHeight);
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName("RichEdit1");
+    memoText = new QTextEdit(this);
+    memoText->setObjectName("memoText");
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFixedWidth(kPanelWidth);
-    ExitBut = new QPushButton("Exit", Panel1);
-    ExitBut->setObjectName("ExitBut");
-    ExitBut->setGeometry((kPanelWidth - 43) / 2, (kHeight - 185) / 2, 43, 185);
-    connect(ExitBut, &QPushButton::clicked, this, [this] { ExitButClick(); });
+    buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName("buttonPanel");
+    buttonPanel->setFixedWidth(kPanelWidth);
+    exitButton = new QPushButton("Exit", buttonPanel);
+    exitButton->setObjectName("exitButton");
+    exitButton->setGeometry((kPanelWidth - 43) / 2, (kHeight - 185) / 2, 43, 185);
+    connect(exitButton, &QPushButton::clicked, this, [this] { ExitWindow(); });
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(RichEdit1, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(memoText, 1);
+    layout->addWidget(buttonPanel);
 }
 
-TMemoForm::~TMemoForm()
-{
-    if (MemoForm() == this)
-        MemoForm() = nullptr;
-}
-
-void TMemoForm::ShowMemoText(const std::string &memo)
+void MemoWindow::ShowMemoText(const std::string &memo)
 {
     const MemoLayout layout = ParseMemo(memo);
 
     // Each Windows-1252 byte becomes one character, so the table's positions keep pointing at
     // the characters they were written for; each line break is one position in the document.
     // (A CR LF pair inside a line also becomes one break, as it would in any text control.)
-    RichEdit1->clear();
-    QTextCursor cursor(RichEdit1->document());
+    memoText->clear();
+    QTextCursor cursor(memoText->document());
     cursor.setCharFormat(QTextCharFormat());
     for (std::size_t i = 0; i < layout.Lines.size(); ++i) {
         if (i > 0)
@@ -84,7 +72,7 @@ void TMemoForm::ShowMemoText(const std::string &memo)
         cursor.insertText(QString::fromStdString(AnsiToUtf8(layout.Lines[i])));
     }
 
-    const int last = RichEdit1->document()->characterCount() - 1; // after the final character
+    const int last = memoText->document()->characterCount() - 1; // after the final character
     int caret = 0;
     for (const MemoRun &run : layout.Runs) {
         const int start = std::clamp(run.Start, 0, last);
@@ -96,7 +84,7 @@ void TMemoForm::ShowMemoText(const std::string &memo)
         caret = start;
     }
     cursor.setPosition(caret);
-    RichEdit1->setTextCursor(cursor);
+    memoText->setTextCursor(cursor);
 }
 
 } // namespace tessaryn::editor

@@ -1,0 +1,48 @@
+#include "app/application.h"
+
+namespace tessaryn::app {
+
+Application::Application(session::Services services, std::vector<std::string> arguments, std::string iniPath)
+    : session_(services),
+      mainWindow_(session_, std::move(arguments), std::move(iniPath)),
+      occurrences_(session_),
+      datePicker_(session_),
+      editor_(session_, occurrences_, repeatSave_, repeatErase_, datePicker_, memo_),
+      dayView_(session_)
+{
+    mainWindow_.SetViewWindow(ViewChoice::Day, &dayView_);
+    Connect();
+    // Every window starts with the caption of the diary as it stands (none yet).
+    mainWindow_.UpdateCaptions(session_.Store().CurrentFileName);
+}
+
+void Application::Connect()
+{
+    // The views open the editor and start new entries.
+    QObject::connect(&dayView_, &views::DayView::entryOpened, &editor_,
+                     [this](int record, int row, int lineType, const QString &list) {
+                         editor_.EditListLine(record, row, lineType, list.toStdString());
+                     });
+    QObject::connect(&dayView_, &views::DayView::newEntryRequested, &editor_,
+                     [this](int type) { editor_.StartNewEntry(type); });
+    // Find and Find Next live in the main window; the views ask for them.
+    QObject::connect(&dayView_, &views::DayView::findRequested, &mainWindow_, &MainWindow::OpenFind);
+    QObject::connect(&dayView_, &views::DayView::findNextRequested, &mainWindow_, &MainWindow::FindNext);
+    QObject::connect(&dayView_, &views::DayView::captionsOutdated, &mainWindow_,
+                     [this] { mainWindow_.UpdateCaptions(session_.Store().CurrentFileName); });
+
+    // While the editor is open the views are hidden; afterwards the chosen view is shown again,
+    // listed from the store as the editor left it.
+    QObject::connect(&editor_, &editor::EntryEditor::opened, &mainWindow_, &MainWindow::HideViews);
+    QObject::connect(&editor_, &editor::EntryEditor::closed, &mainWindow_, [this] {
+        mainWindow_.show();
+        mainWindow_.ShowChosenView();
+    });
+    // Leaving the occurrence dialog puts the repeat-save choice back to All, as its advice says.
+    QObject::connect(&occurrences_, &editor::OccurrenceDialog::closed, &repeatSave_,
+                     [this] { repeatSave_.SetChoice(editor::RepeatSaveChoice::All); });
+}
+
+void Application::Show() { mainWindow_.show(); }
+
+} // namespace tessaryn::app

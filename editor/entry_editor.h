@@ -1,0 +1,176 @@
+#pragma once
+// The entry editor: the one window in which an entry of any kind is made, changed, crossed out
+// or erased. It works on a copy: only Add, Save and Erase write the store. What each field
+// means lives in entry_values.h; this window moves those values in and out of its controls.
+
+#include "data/diary_types.h"
+#include "editor/entry_values.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimeEdit;
+
+namespace tessaryn::session {
+class Session;
+}
+
+namespace tessaryn::editor {
+
+class DatePickerDialog;
+class MemoWindow;
+class OccurrenceDialog;
+class RepeatEraseDialog;
+class RepeatSaveDialog;
+
+class EntryEditor : public QDialog {
+    Q_OBJECT
+public:
+    // The dialogs are the ones this editor opens; each outlives it.
+    EntryEditor(session::Session &session, OccurrenceDialog &occurrences, RepeatSaveDialog &repeatSave,
+                RepeatEraseDialog &repeatErase, DatePickerDialog &datePicker, MemoWindow &memo,
+                QWidget *parent = nullptr);
+
+    // Opens the editor on record `recordIndex` of the store, from list `box` ("Timed", "unTimed",
+    // "ToDo", or a week or month list's number); a line type outside 1..4 opens nothing.
+    // Returns when the editor has closed.
+    void EditListLine(int recordIndex, int lineIndex, int lineType, const std::string &box);
+    // Opens the editor empty for a new entry of editor type 0 Timed, 1 Untimed or 3 ToDo.
+    void StartNewEntry(int type);
+
+    void ResetEditor();
+    void LoadEditor();
+    void UpdateEditorControls();
+    void ShowRepeatPanel(bool show);
+    void ShowRepeatGroup();
+
+    // The controls as values, and back.
+    EditorValues ReadControls() const;
+    void WriteControls(const EditorValues &values);
+
+    // What the controls do.
+    void EndTimeChanged();
+    void DurationChanged();
+    void SetAlarmHalfHourBefore();
+    void TypeChosen();
+    void RepeatToggled();
+    void ForeverToggled();
+    void DatedToggled();
+    void TodoDatesChanged(QLineEdit *changed);
+    void PickStartDate();
+    void PickDueDate();
+    void PickEndDate();
+    void BaseYearToggled();
+    void ShowElapsedYears();
+    void CrossOut();
+    void EnableEntry();
+    void ViewMemo();
+    void ShowOccurrences();
+    void AddEntry();
+    void SaveEntry();
+    void EraseEntry();
+
+
+    QLabel *sourceList;
+    QWidget *timePanel, *anniversaryPanel, *todoPanel, *crossedOutPanel;
+    QLabel *crossedOutMark, *pagePicture;
+    QTimeEdit *startTime, *endTime;
+    QLabel *startTimeLabel, *durationLabel, *endTimeLabel;
+    QPushButton *alarmHalfHourButton;
+    QSpinBox *durationHours, *durationMinutes;
+    QComboBox *anniversaryDisplay;
+    QCheckBox *baseYearCheck;
+    QSpinBox *baseYear;
+    QLineEdit *elapsedYears;
+    QLineEdit *dueDate;
+    QLabel *dueDateLabel, *warningDaysLabel;
+    QSpinBox *warningDays;
+    QCheckBox *datedCheck;
+    QComboBox *dueDateDisplay;
+    QSpinBox *priority;
+    QGroupBox *typeGroup;
+    std::array<QRadioButton *, 4> typeButtons;
+    QGroupBox *styleGroup;
+    QCheckBox *boldCheck, *underlineCheck, *italicCheck;
+    QPlainTextEdit *entryText;
+    QSpinBox *slotTime;
+    QLabel *slotTimeLabel;
+    QCheckBox *repeatCheck;
+    QLabel *repeatLabel;
+    QCheckBox *datedTodoMark;
+    QLineEdit *startDate;
+    QLabel *startDateLabel;
+    QWidget *alarmPanel;
+    QCheckBox *alarmCheck;
+    QComboBox *sound;
+    QLabel *soundLabel, *alarmTimeLabel, *daysBeforeLabel;
+    QTimeEdit *alarmTime;
+    QSpinBox *daysBefore;
+    QWidget *symbolPanel;
+    QLabel *symbolLabel;
+    QCheckBox *symbolCheck;
+    QLineEdit *symbol;
+    QWidget *memoPanel;
+    QLabel *memoLabel;
+    QCheckBox *memoCheck;
+    QPushButton *viewMemoButton;
+    QPushButton *crossOutButton, *enableButton, *eraseButton, *addButton, *saveButton, *cancelButton;
+    QWidget *repeatPanel;
+    QGroupBox *weeklyGroup, *monthlyByDateGroup, *monthlyByDayGroup;
+    std::array<QCheckBox *, 7> weekdayChecks; // Monday first
+    QComboBox *weekStart;
+    QSpinBox *dayOfMonth;
+    QComboBox *occurrence, *occurrenceWeekday;
+    QLineEdit *endDate;
+    QSpinBox *interval;
+    QComboBox *repeatKind;
+    QCheckBox *foreverCheck;
+    QPushButton *occurrencesButton;
+
+signals:
+    // The editor was shown, and was closed again (the views are hidden meanwhile).
+    void opened();
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildTopLeft();
+    void BuildMiddle();
+    void BuildRight();
+    void BuildRepeatPanel();
+    void SetDateControlsEnabled(bool on);
+    void SetEntryControlsEnabled(bool on);
+    bool Refuse(const std::optional<std::string> &problem);
+    void PickDate(QLineEdit *field, bool fromCalendar);
+    std::uint16_t CalendarDay() const;
+    int TodoListChoice() const;
+    void Changed();
+
+    session::Session &session_;
+    OccurrenceDialog &occurrences_;
+    RepeatSaveDialog &repeatSave_;
+    RepeatEraseDialog &repeatErase_;
+    DatePickerDialog &datePicker_;
+    MemoWindow &memo_;
+    DiaryEntry editRecord_;     // the working copy of the opened entry
+    int openedIndex_ = -1;      // the record the editor was opened on; -1 for a new entry
+    EditorValues lastValues_;   // what the controls held when the editor closed
+    bool updating_ = false;     // set while the controls are filled, so their handlers keep still
+};
+
+} // namespace tessaryn::editor

@@ -1,0 +1,29 @@
+#pragma once
+// The doubles a window test gives its session: a clock that says what it is told (Thursday
+// 24 December 2026, 10:00, until set), scripted dialogs, a recording launcher, the English
+// locale and the real diary files. A test makes its session in two lines:
+//
+//     test::TestServices services;
+//     session::Session session(services.Services());
+
+#include "data/locale_format.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/diary_file.h"
+#include "platform/program_launcher.h"
+#include "session/session.h"
+
+namespace tessaryn::test {
+
+inline constexpr std::uint16_t kTestToday = 20811; // Thursday 24 December 2026
+
+struct TestServices {
+    platform::FixedClock clock{{kTestToday, 10 * 60, 0}};
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingLauncher launcher;
+    platform::DiskDiaryFiles files;
+
+    session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files}; }
+};
+
+} // namespace tessaryn::test

@@ -1,0 +1,248 @@
+// The day view driven as a person would, on a small diary with a fixed clock.
+
+#include "app/application.h"
+#include "data/diary_store.h"
+#include "data/locale_format.h"
+#include "session/session.h"
+#include "tests/session/test_services.h"
+#include "views/day_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace tessaryn::views {
+namespace {
+
+const std::uint16_t kToday = 20811; // Thursday 24 December 2026
+
+DiaryEntry Entry(std::uint8_t type, int date, const char *text)
+{
+    DiaryEntry e;
+    e.ItemType = type;
+    e.ItemDate = static_cast<std::uint16_t>(date);
+    e.DueDate = type == kTodo ? static_cast<std::uint16_t>(date) : 0;
+    e.SlotTime = kNoSlot;
+    e.ItemFlags = 0x1B;
+    e.ItemText = text;
+    e.AlarmArmed = 1;
+    return e;
+}
+
+DiaryEntry Timed(int date, int start, const char *text)
+{
+    DiaryEntry e = Entry(kTimed, date, text);
+    e.StartTime = static_cast<std::uint16_t>(start);
+    e.Duration = 60;
+    return e;
+}
+
+class DayViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock.Set({kToday, 600, 0});
+        DiaryStore &store = session.Store();
+        store.Entries = {Timed(kToday, 14 * 60, "Late meeting"), Timed(kToday, 9 * 60 + 30, "B call"),
+                         Timed(kToday, 9 * 60 + 30, "a call"),   Entry(kUntimed, kToday, "walk"),
+                         Entry(kAnniversary, kToday, "Anna"),     Entry(kTodo, kToday, "todo today"),
+                         Entry(kTodo, kNoDate, "undated"),       Entry(kUntimed, kToday + 1, "tomorrow"),
+                         Entry(kTodo, kToday + 5, "work todo")};
+        store.Entries.back().TodoListIndex = 1;
+        store.Entries.emplace_back();
+        for (std::size_t i = 0; i < store.Entries.size(); ++i)
+            store.Entries[i].RecordIndex = static_cast<std::uint32_t>(i);
+        store.TodoListNames = {"Home", "Work"};
+        day = std::make_unique<DayView>(session);
+        ShowDay();
+    }
+
+    // What the main window does when the day view is chosen.
+    void ShowDay()
+    {
+        session.SetView(ViewChoice::Day);
+        day->show();
+        day->Fill();
+        day->Focus();
+    }
+
+    static std::vector<std::string> LinesOf(EntryList *list)
+    {
+        std::vector<std::string> lines;
+        for (int row = 0; row < list->count(); ++row)
+            lines.push_back(list->Line(row)->Line);
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    test::TestServices services;
+    platform::FixedClock &clock = services.clock;
+    platform::ScriptedDialogs &dialogs = services.dialogs;
+    platform::RecordingLauncher &launcher = services.launcher;
+    session::Session session{services.Services()};
+    std::unique_ptr<DayView> day;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(DayViewTest, ListsTheCalendarDateInListOrder)
+{
+    ASSERT_TRUE(day->isVisible());
+    EXPECT_EQ(LinesOf(day->timedList), (Lines{"09:30 a call", "09:30 B call", "14:00 Late meeting"}));
+    EXPECT_EQ(LinesOf(day->untimedList), (Lines{"Anna", "walk"}));
+    EXPECT_EQ(LinesOf(day->todoList), (Lines{"todo today", "undated"}));
+    EXPECT_EQ(day->dateCaption->text().toStdString(), "Thursday 24 December 2026");
+    EXPECT_EQ(day->weekNumber->text().toStdString(), "52");
+    EXPECT_EQ(day->timedList->Line(0)->Item.LineNote, "09:30-10:30 ");
+
+    // "Show Todos" brings the day's to-dos into the untimed list.
+    day->showTodosAction->trigger();
+    EXPECT_TRUE(day->showTodosAction->isChecked());
+    EXPECT_EQ(LinesOf(day->untimedList), (Lines{"Anna", "todo today", "undated", "walk"}));
+    day->showTodosAction->trigger();
+    EXPECT_EQ(LinesOf(day->untimedList), (Lines{"Anna", "walk"}));
+}
+
+TEST_F(DayViewTest, TheTodoListChooserRefillsOnlyTheTodoList)
+{
+    EXPECT_EQ(day->todoListChooser->count(), 2);
+    EXPECT_EQ(day->todoListChooser->itemText(1).toStdString(), "Work");
+    session.Store().Entries[3].ItemText = "changed"; // not shown until the day lists are filled again
+    day->todoListChooser->setCurrentIndex(1);
+    day->TodoListChosen();
+    EXPECT_EQ(LinesOf(day->todoList), (Lines{"work todo"}));
+    EXPECT_EQ(LinesOf(day->untimedList), (Lines{"Anna", "walk"}));
+    // The to-do list does not follow the shown date.
+    day->MoveDays(3);
+    EXPECT_EQ(LinesOf(day->todoList), (Lines{"work todo"}));
+}
+
+TEST_F(DayViewTest, ArrowsAndTodayMoveTheShownDate)
+{
+    QApplication::setActiveWindow(day.get());
+    day->timedList->setFocus();
+    QTest::keyClick(day->timedList, Qt::Key_Right);
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 25));
+    EXPECT_EQ(LinesOf(day->untimedList), (Lines{"tomorrow"}));
+    QTest::mouseClick(day->previousDayButton, Qt::LeftButton);
+    QTest::mouseClick(day->previousDayButton, Qt::LeftButton);
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 23));
+    QTest::keyClick(day->timedList, Qt::Key_Space);
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
+
+    struct Case {
+        QDate from;
+        const char *week;
+    } cases[] = {
+        {QDate(2025, 12, 31), "1"},  // Thursday 1 January 2026
+        {QDate(2026, 12, 31), "53"}, // Friday 1 January 2027 takes 31 December's week
+        {QDate(2027, 1, 3), "1"},    // Monday 4 January 2027
+    };
+    for (const Case &c : cases) {
+        session.SetShownDate(c.from);
+        QTest::mouseClick(day->nextDayButton, Qt::LeftButton);
+        EXPECT_EQ(day->weekNumber->text().toStdString(), c.week) << c.from.toString().toStdString();
+    }
+}
+
+TEST_F(DayViewTest, ClosingReturnsToNoneOrToTheYearView)
+{
+    QTest::mouseClick(day->cancelButton, Qt::LeftButton);
+    EXPECT_FALSE(day->isVisible());
+    EXPECT_EQ(session.View(), ViewChoice::None);
+    ShowDay();
+    EXPECT_TRUE(day->isVisible());
+    day->close();
+    EXPECT_FALSE(day->isVisible());
+    EXPECT_EQ(session.View(), ViewChoice::None);
+
+    // Opened from the year view on a full day, closing goes back to the year view.
+    ShowDay();
+    session.SetReturnToYearView(true);
+    day->CloseView();
+    EXPECT_EQ(session.View(), ViewChoice::Year);
+    EXPECT_FALSE(session.ReturnToYearView());
+}
+
+TEST_F(DayViewTest, LayoutFollowsTheWidth)
+{
+    struct Case {
+        QSize size;
+        int half;
+    } cases[] = {{QSize(562, 419), 281}, {QSize(470, 225), 235}, {QSize(1000, 700), 500}};
+    for (const Case &c : cases) {
+        day->resize(c.size);
+        EXPECT_EQ(day->todoPanel->width(), c.half);
+        EXPECT_EQ(day->dayPanel->width(), c.half);
+        EXPECT_EQ(day->todoList->width(), c.half - 10);
+        EXPECT_EQ(day->timedList->width(), c.half);
+        EXPECT_EQ(day->cancelButton->x(), c.half + 5);
+        EXPECT_EQ(day->todayButton->x(), c.half + 80);
+        EXPECT_EQ(day->nextDayButton->x(), c.size.width() - 40);
+        EXPECT_EQ(day->datePanel->width(), static_cast<int>(c.size.width() / 1.8) + 80);
+        EXPECT_EQ(day->timedList->height(), day->dayPanel->height() / 2 - 17);
+    }
+    day->resize(2000, 2000);
+    EXPECT_EQ(day->size(), QSize(1000, 700));
+}
+
+TEST_F(DayViewTest, DrawingFixesColoursAndTheExtent)
+{
+    day->resize(562, 419);
+    QTest::qWait(20); // the lists lay their lines out when the events are handled
+    const QImage image = day->timedList->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    auto pixel = [&](int x, int y) { return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio)); };
+    // The light-green separator under the first line, white inside it.
+    EXPECT_EQ(pixel(100, 15), QColor(187, 255, 187));
+    EXPECT_EQ(pixel(200, 8), QColor(Qt::white));
+    // The time range is drawn in blue, after the icon columns.
+    bool blue = false;
+    for (int x = 30; x < 90 && !blue; ++x)
+        for (int y = 2; y < 14 && !blue; ++y)
+            blue = pixel(x, y).blue() > 200 && pixel(x, y).red() < 80 && pixel(x, y).green() < 80;
+    EXPECT_TRUE(blue);
+
+    // A selected line is filled with the selection colour.
+    day->timedList->setCurrentRow(1);
+    QTest::qWait(20);
+    const QImage selected = day->timedList->viewport()->grab().toImage();
+    EXPECT_EQ(selected.pixelColor(static_cast<int>(250 * ratio), static_cast<int>(20 * ratio)),
+              day->timedList->palette().color(QPalette::Highlight));
+
+    // The extent is the widest line.
+    int widest = 0;
+    for (int row = 0; row < day->timedList->count(); ++row)
+        widest = std::max(widest, day->timedList->LineWidth(row));
+    EXPECT_EQ(day->timedList->HorizontalExtent(), widest);
+    EXPECT_GT(widest, 42);
+}
+
+TEST_F(DayViewTest, BoundsFromTheConfigurationFile)
+{
+    // The whole program, with the day window made before the main window first shows.
+    QFile ini(dir.filePath("bounds.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Day Window]\ntop=40\nleft=30\nwidth=700\nheight=500\n[Week Window]\nwidth=0\nheight=0\n");
+    ini.close();
+    app::Application program(services.Services(), {}, dir.filePath("bounds.ini").toStdString());
+    program.Show();
+    EXPECT_EQ(program.DayView().size(), QSize(700, 500));
+
+    // Written back on closing as they are; a zero size read for a window is never applied.
+    program.Main().close();
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains("width=700")) << text.toStdString();
+}
+
+} // namespace
+} // namespace tessaryn::views

@@ -1,0 +1,399 @@
+#include "views/day_view.h"
+
+#include "data/ansi_text.h"
+#include "data/date_rules.h"
+#include "data/diary_store.h"
+#include "engine/day_listing.h"
+#include "platform/arrow_icon.h"
+#include "platform/qt_dates.h"
+#include "session/session.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace tessaryn::views {
+
+namespace {
+
+constexpr int kCaptionHeight = 75;
+constexpr int kHeadingHeight = 17;
+
+QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+
+QLabel *Heading(const QString &text, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor(0, 128, 128));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(13);
+    label->setFont(font);
+    return label;
+}
+
+// Routes the day listing's lines to the window's three lists.
+class DayViewSink : public ListingSink {
+public:
+    explicit DayViewSink(DayView &form) : form_(form) {}
+    void AddLine(LineList list, int, std::string line, DayItem item) override
+    {
+        switch (list) {
+        case LineList::DayTimed: form_.timedList->AddLine(std::move(line), std::move(item)); break;
+        case LineList::DayUntimed: form_.untimedList->AddLine(std::move(line), std::move(item)); break;
+        case LineList::TodoList: form_.todoList->AddLine(std::move(line), std::move(item)); break;
+        default: break;
+        }
+    }
+
+private:
+    DayView &form_;
+};
+
+void List(const session::Session &session, std::uint16_t target, const QDate &date, ListingSink &sink)
+{
+    ListDayEntries(session.Store().Entries, target, 0, static_cast<std::uint16_t>(date.day()),
+                   static_cast<std::uint16_t>(date.month()), static_cast<std::uint16_t>(date.year()),
+                   session.MakeListContext(), sink);
+}
+
+// Sorted like the lists of the windows, and wide enough to scroll over the widest line.
+void Finish(EntryList *list)
+{
+    list->sortItems(Qt::AscendingOrder);
+    int widest = 2;
+    for (int row = 0; row < list->count(); ++row)
+        widest = qMax(widest, list->LineWidth(row));
+    list->SetHorizontalExtent(widest);
+}
+
+} // namespace
+
+DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(parent), session_(session)
+{
+    setObjectName("dayView");
+    setWindowTitle("Day View");
+    resize(562, 419);
+    setMinimumSize(470, 225);
+    setMaximumSize(1000, 700);
+
+    QMenu *cancel = menuBar()->addMenu("&Cancel");
+    cancel->setObjectName("cancelMenu");
+    closeAction = cancel->addAction("&Close Window", this, &DayView::CloseView);
+    closeAction->setObjectName("closeAction");
+    QMenu *add = menuBar()->addMenu("&Add Items");
+    add->setObjectName("addMenu");
+    addTimedAction = add->addAction("Add &Timed Item", this, &DayView::AddTimedEntry);
+    addTimedAction->setObjectName("addTimedAction");
+    addUntimedAction = add->addAction("Add &Untimed Item", this, &DayView::AddUntimedEntry);
+    addUntimedAction->setObjectName("addUntimedAction");
+    addTodoAction = add->addAction("Add To&Do", this, &DayView::AddTodo);
+    addTodoAction->setObjectName("addTodoAction");
+    QMenu *options = menuBar()->addMenu("&Options");
+    options->setObjectName("optionsMenu");
+    showTodosAction = options->addAction("Show &Todos");
+    showTodosAction->setObjectName("showTodosAction");
+    showTodosAction->setCheckable(true);
+    connect(showTodosAction, &QAction::triggered, this, [this] {
+        showTodosAction->setChecked(!showTodosAction->isChecked()); // the handler toggles
+        ToggleShowTodos();
+    });
+    findAction = menuBar()->addAction("&Find");
+    findAction->setObjectName("findAction");
+    connect(findAction, &QAction::triggered, this, &DayView::FindText);
+
+    mainPanel = new QWidget(this);
+    mainPanel->setObjectName("mainPanel");
+    setCentralWidget(mainPanel);
+
+    captionPanel = new QWidget(mainPanel);
+    captionPanel->setObjectName("captionPanel");
+    QFont red16 = font();
+    red16.setPixelSize(16);
+    auto redLabel = [&](const QString &text, const char *name, int x) {
+        auto *label = new QLabel(text, captionPanel);
+        label->setObjectName(name);
+        label->setFont(red16);
+        label->setStyleSheet("color: red;");
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setGeometry(x, 7, 40, 20);
+        return label;
+    };
+    weekLabel = redLabel("Wk #", "weekLabel", 2);
+    // As wide as the font draws it, so "Wk #" is never clipped; the number follows it.
+    weekLabel->setFixedWidth(qMax(37, weekLabel->fontMetrics().horizontalAdvance("Wk #") + 4));
+    weekNumber = redLabel("", "weekNumber", weekLabel->x() + weekLabel->width() + 2);
+    weekNumber->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    datePanel = new QWidget(captionPanel);
+    datePanel->setObjectName("datePanel");
+    dateCaption = new QLabel(datePanel);
+    dateCaption->setObjectName("dateCaption");
+    dateCaption->setAlignment(Qt::AlignCenter);
+    QFont times("Times New Roman");
+    times.setStyleHint(QFont::Serif);
+    times.setPixelSize(21);
+    dateCaption->setFont(times);
+
+    buttonStrip = new QWidget(captionPanel);
+    buttonStrip->setObjectName("buttonStrip");
+    buttonStrip->setAutoFillBackground(true);
+    QPalette teal = buttonStrip->palette();
+    teal.setColor(QPalette::Window, QColor(0, 128, 128));
+    teal.setColor(QPalette::WindowText, Qt::white);
+    buttonStrip->setPalette(teal);
+    todoListLabel = new QLabel("Todo List", buttonStrip);
+    todoListLabel->setObjectName("todoListLabel");
+    todoListChooser = new QComboBox(buttonStrip);
+    todoListChooser->setObjectName("todoListChooser");
+    todoListChooser->setEditable(false);
+    todoListChooser->setFocusPolicy(Qt::ClickFocus);
+    connect(todoListChooser, &QComboBox::activated, this, [this] { TodoListChosen(); });
+    cancelButton = new QPushButton("Cancel", buttonStrip);
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setFocusPolicy(Qt::NoFocus);
+    connect(cancelButton, &QPushButton::clicked, this, &DayView::CloseView);
+    todayButton = new QPushButton("Today", buttonStrip);
+    todayButton->setObjectName("todayButton");
+    todayButton->setFocusPolicy(Qt::NoFocus);
+    connect(todayButton, &QPushButton::clicked, this, &DayView::GoToToday);
+    previousDayButton = new QToolButton(buttonStrip);
+    previousDayButton->setObjectName("previousDayButton");
+    previousDayButton->setIcon(platform::ArrowIcon(Qt::LeftArrow, QSize(6, 10)));
+    previousDayButton->setToolTip("Prev. Day [key <- ]");
+    previousDayButton->setFocusPolicy(Qt::NoFocus);
+    connect(previousDayButton, &QToolButton::clicked, this, &DayView::ShowPreviousDay);
+    nextDayButton = new QToolButton(buttonStrip);
+    nextDayButton->setObjectName("nextDayButton");
+    nextDayButton->setIcon(platform::ArrowIcon(Qt::RightArrow, QSize(6, 10)));
+    nextDayButton->setToolTip("Next Day [key ->]");
+    nextDayButton->setFocusPolicy(Qt::NoFocus);
+    connect(nextDayButton, &QToolButton::clicked, this, &DayView::ShowNextDay);
+    captionEdge = new QWidget(captionPanel);
+    captionEdge->setObjectName("captionEdge");
+
+    todoPanel = new QWidget(mainPanel);
+    todoPanel->setObjectName("todoPanel");
+    todoHeading = Heading("ToDo", "todoHeading", todoPanel);
+    todoList = new EntryList(EntryList::Layout::Untimed, todoPanel);
+    todoList->setObjectName("todoList");
+    dayPanel = new QWidget(mainPanel);
+    dayPanel->setObjectName("dayPanel");
+    untimedHeading = Heading("Untimed", "untimedHeading", dayPanel);
+    untimedList = new EntryList(EntryList::Layout::Untimed, dayPanel);
+    untimedList->setObjectName("untimedList");
+    timedHeading = Heading("Timed", "timedHeading", dayPanel);
+    timedList = new EntryList(EntryList::Layout::Timed, dayPanel);
+    timedList->setObjectName("timedList");
+    connect(timedList, &EntryList::lineDoubleClicked, this, &DayView::OpenTimedLine);
+    connect(untimedList, &EntryList::lineDoubleClicked, this, &DayView::OpenUntimedLine);
+    connect(todoList, &EntryList::lineDoubleClicked, this, &DayView::OpenTodoLine);
+
+    // The window sees every key before its controls, and lets it through to them.
+    qApp->installEventFilter(this);
+    FillTodoNames();
+    LayOut();
+}
+
+DayView::~DayView()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void DayView::Focus() { timedList->setFocus(); }
+
+void DayView::FillTodoNames()
+{
+    // The to-do list names live in the store; the chooser shows them and keeps its choice.
+    const int chosen = qMax(0, todoListChooser->currentIndex());
+    QStringList names;
+    for (const std::string &name : session_.Store().TodoListNames)
+        names << Text(name);
+    QStringList shown;
+    for (int i = 0; i < todoListChooser->count(); ++i)
+        shown << todoListChooser->itemText(i);
+    if (names != shown) {
+        todoListChooser->clear();
+        todoListChooser->addItems(names);
+    }
+    todoListChooser->setCurrentIndex(chosen < todoListChooser->count() ? chosen : 0);
+    session_.SetTodoListChoice(todoListChooser->currentIndex());
+}
+
+void DayView::FillDayView()
+{
+    const QDate date = session_.ShownDate();
+    FillTodoNames();
+    timedList->Clear();
+    untimedList->Clear();
+    todoList->Clear();
+    DayViewSink sink(*this);
+    List(session_, 0, date, sink);
+    Finish(timedList);
+    Finish(untimedList);
+    weekNumber->setText(QString::number(WeekOfYear(platform::ToYmd(date))));
+    dateCaption->setText(Text(session_.Locale().FormatDate("dddd d mmmm yyyy", platform::ToYmd(date))));
+    FillTodoList();
+}
+
+void DayView::FillTodoList()
+{
+    todoList->Clear();
+    DayViewSink sink(*this);
+    List(session_, 5000, session_.Today(), sink);
+    Finish(todoList);
+}
+
+void DayView::TodoListChosen()
+{
+    session_.SetTodoListChoice(todoListChooser->currentIndex());
+    FillTodoList();
+}
+
+void DayView::MoveDays(int days)
+{
+    session_.SetShownDate(session_.ShownDate().addDays(days));
+    FillDayView();
+}
+
+void DayView::GoToToday()
+{
+    session_.SetShownDate(session_.Today());
+    session_.RequestRefill();
+    timedList->setFocus();
+}
+
+void DayView::CloseView()
+{
+    if (session_.ReturnToYearView()) {
+        session_.SetReturnToYearView(false);
+        session_.SetView(ViewChoice::Year);
+        return;
+    }
+    hide();
+    session_.SetView(ViewChoice::None);
+}
+
+void DayView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    CloseView();
+}
+
+void DayView::ToggleShowTodos()
+{
+    showTodosAction->setChecked(!showTodosAction->isChecked());
+    session_.SetDayShowTodos(showTodosAction->isChecked());
+    FillDayView();
+}
+
+void DayView::AddTimedEntry()
+{
+    emit newEntryRequested(0);
+}
+
+void DayView::AddUntimedEntry()
+{
+    emit newEntryRequested(1);
+}
+
+void DayView::AddTodo()
+{
+    emit newEntryRequested(3);
+}
+
+void DayView::FindText() { emit findRequested(); }
+
+void DayView::OpenLine(EntryList *list, const char *box)
+{
+    const EntryLineItem *line = list->SelectedLine();
+    if (line == nullptr)
+        return;
+    emit entryOpened(line->Item.EntryIndex, list->row(line), line->Item.EntryType, QString::fromLatin1(box));
+}
+
+bool DayView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        // A key the focused control ignores travels on to its parents; it is handled once, where
+        // it arrives first: at the focused control, or at the window when none of its controls
+        // has the focus.
+        QWidget *first = QApplication::focusWidget();
+        if (first == nullptr || first->window() != this)
+            first = this;
+        if (watched == first) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Right: MoveDays(1); break;
+            case Qt::Key_Left: MoveDays(-1); break;
+            case Qt::Key_F3: emit findNextRequested(); break;
+            case Qt::Key_Space: GoToToday(); break;
+            default: break;
+            }
+        }
+    }
+    return false; // the key still reaches the focused control
+}
+
+void DayView::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    LayOut();
+}
+
+void DayView::LayOut()
+{
+    const int W = width();
+    const int panelHeight = mainPanel->height() > 0 ? mainPanel->height() : height() - menuBar()->sizeHint().height();
+    const int h = W / 2;
+    const int w0 = todoPanelWidth_ > 0 ? todoPanelWidth_ : h;
+
+    captionPanel->setGeometry(0, 0, W, kCaptionHeight);
+    captionEdge->setGeometry(0, kCaptionHeight - 7, W, 7);
+    buttonStrip->setGeometry(0, kCaptionHeight - 7 - 32, W, 32);
+    todoPanel->setGeometry(0, kCaptionHeight, h, panelHeight - kCaptionHeight);
+    dayPanel->setGeometry(W - h, kCaptionHeight, h, panelHeight - kCaptionHeight);
+    todoPanelWidth_ = h;
+
+    // The lists fill what the caption leaves below it.
+    todoHeading->setGeometry(0, 0, h, kHeadingHeight);
+    todoList->setGeometry(0, kHeadingHeight, h - 10, qMax(0, panelHeight - kCaptionHeight - kHeadingHeight - 2));
+    const int listHeight = qMax(0, dayPanel->height() / 2 - 17);
+    untimedHeading->setGeometry(0, 0, h, kHeadingHeight);
+    untimedList->setGeometry(0, kHeadingHeight, h, listHeight);
+    timedHeading->setGeometry(0, kHeadingHeight + listHeight, h, kHeadingHeight);
+    timedList->setGeometry(0, 2 * kHeadingHeight + listHeight, h, listHeight);
+
+    cancelButton->setGeometry(h + 5, 5, 65, 22);
+    todayButton->setGeometry(h + 80, 5, 65, 22);
+    previousDayButton->setGeometry(W - 80, 5, 25, 22);
+    nextDayButton->setGeometry(W - 40, 5, 25, 22);
+
+    const int dateWidth = static_cast<int>(std::trunc(W / 1.8)) + 80;
+    datePanel->setGeometry(h - dateWidth / 2, 2, dateWidth, 32);
+    dateCaption->setGeometry(0, 0, dateWidth, 32);
+    QFont dateFont = dateCaption->font();
+    dateFont.setPointSize(w0 / 65 + 15);
+    dateCaption->setFont(dateFont);
+
+    todoListChooser->setGeometry(todoPanel->x() + h / 4, 5, 121, 22);
+    // The label ends just before the chooser, however wide the font draws its text.
+    const int labelWidth = qMax(48, todoListLabel->fontMetrics().horizontalAdvance(todoListLabel->text()) + 4);
+    todoListLabel->setGeometry(todoListChooser->x() - qMax(50, labelWidth + 2), 5, labelWidth, 22);
+
+    emit captionsOutdated();
+}
+
+} // namespace tessaryn::views
