@@ -21,13 +21,13 @@ public:
     // The text (as Windows-1252) and the options as they stand now.
     FindOptions Options() const;
 
-    QLineEdit *FindText;
-    QCheckBox *MatchCase;
-    QCheckBox *WholeWord;
-    QRadioButton *DirectionUp;
-    QRadioButton *DirectionDown;
-    QPushButton *FindNextButton;
-    QPushButton *CancelButton;
+    QLineEdit *findText;
+    QCheckBox *matchCase;
+    QCheckBox *wholeWord;
+    QRadioButton *directionUp;
+    QRadioButton *directionDown;
+    QPushButton *findNextButton;
+    QPushButton *cancelButton;
 
 signals:
     void findNext();

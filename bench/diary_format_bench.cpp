@@ -13,7 +13,7 @@ namespace {
 // Built once: generating the diary takes far longer than one parse.
 const std::vector<DiaryEntry> &LargeStore()
 {
-    static const std::vector<DiaryEntry> store = MakeLargeDiary();
+    static const std::vector<DiaryEntry> store = MakeLargeDiaryEntries();
     return store;
 }
 

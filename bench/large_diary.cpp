@@ -178,7 +178,7 @@ std::string Preferences()
 
 } // namespace
 
-std::vector<DiaryEntry> MakeLargeDiary(std::size_t entries, std::uint32_t seed)
+std::vector<DiaryEntry> MakeLargeDiaryEntries(std::size_t entries, std::uint32_t seed)
 {
     Generator g(seed);
     std::vector<DiaryEntry> store;
@@ -198,7 +198,7 @@ std::vector<DiaryEntry> MakeLargeDiary(std::size_t entries, std::uint32_t seed)
 
 std::vector<std::uint8_t> MakeLargeDiaryImage(std::size_t entries, std::uint32_t seed)
 {
-    BuildResult image = BuildDiaryImage(MakeLargeDiary(entries, seed));
+    BuildResult image = BuildDiaryImage(MakeLargeDiaryEntries(entries, seed));
     if (image.Error)
         throw std::runtime_error(DescribeBuildError(*image.Error));
     return std::move(image.Bytes);

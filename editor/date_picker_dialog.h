@@ -35,7 +35,7 @@ public:
     // Empties the week column and adds the week numbers of the calendar's six rows.
     void FillWeekNumbers();
 
-    // Handlers, named after their control and event.
+    // What the controls do.
     void DateChanged();
     void GoToToday();
     void NextYear();

@@ -21,7 +21,7 @@ enum SoundItem : int { kSoundSilent = 0, kSoundRings, kSoundChimes, kSoundFanfar
 
 struct EditorValues {
     int Type = 0;               // RadioType: 0 Timed, 1 Untimed, 2 Anniversary, 3 ToDo
-    std::string Text;           // Edit1, Windows-1252
+    std::string Text;           // the entry text, Windows-1252
     // The three masked date fields as typed: "dd/mm/yyyy" in the locale's order of day and
     // month (LocaleFormat::ShortDate); an empty field reads "  /  /    ".
     std::string DateStart;
@@ -51,7 +51,7 @@ struct EditorValues {
     int RepeatKind = 0;         // RepeatCombo 0 Daily .. 4 Yearly
     int Interval = 1;           // SpinInterval 1..254
     bool Forever = true;
-    std::array<bool, 7> Weekdays{true, false, false, false, false, false, false}; // CheckBox1..7, Monday first
+    std::array<bool, 7> Weekdays{true, false, false, false, false, false, false}; // the weekday checks, Monday first
     int WeekStart = 0;          // StartOfWeekCombo, 0 Monday
     int DayOfMonth = 1;         // SpinDays 1..31
     int Occurrence = 0;         // Occurcombo: 0 "1st occurrence" .. 4 "Last occurrence"

@@ -21,7 +21,7 @@ public:
     // ParseMemo; the caret ends without a selection.
     void ShowMemoText(const std::string &memo);
 
-    // Handlers, named after their control and event.
+    // What the controls do.
     void ExitWindow() { reject(); }
 
     QTextEdit *memoText;

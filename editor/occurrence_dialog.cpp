@@ -85,7 +85,7 @@ QPushButton *MakeButton(const QString &text, const char *name, QWidget *parent, 
 
 OccurrenceDialog::OccurrenceDialog(session::Session &session, QWidget *parent) : QDialog(parent), session_(session)
 {
-    setObjectName("OccurForm");
+    setObjectName("occurrenceDialog");
     setWindowTitle("List of Occurrences ");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(332, 178);

@@ -55,7 +55,7 @@ public:
     // The occurrences of the last fill.
     const OccurrenceList &Occurrences() const { return occurrences_; }
 
-    // Handlers, named after their control and event.
+    // What the controls do.
     // occurrenceDate := the date of the occurrence in the spin, red when it is disabled.
     void ShowChosenOccurrence();
     // Appends occurrenceDate's date to the disabled dates (a second copy too); the 256th is refused

@@ -27,7 +27,7 @@ public:
     RepeatEraseChoice Choice() const;
     void SetChoice(RepeatEraseChoice choice);
 
-    // Handlers, named after their control and event.
+    // What the controls do.
     void Confirm() { accept(); }
     void Cancel() { reject(); }
 

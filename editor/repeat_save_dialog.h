@@ -29,7 +29,7 @@ public:
     RepeatSaveChoice Choice() const;
     void SetChoice(RepeatSaveChoice choice);
 
-    // Handlers, named after their control and event.
+    // What the controls do.
     void Confirm() { accept(); }
     void Cancel() { reject(); }
 

@@ -13,8 +13,8 @@ SpinButton::SpinButton(QWidget *parent) : QWidget(parent), up_(new QToolButton(t
     down_->setIcon(ArrowIcon(Qt::DownArrow, QSize(7, 4)));
     up_->setIconSize(QSize(7, 4));
     down_->setIconSize(QSize(7, 4));
-    up_->setObjectName("UpButton");
-    down_->setObjectName("DownButton");
+    up_->setObjectName("upButton");
+    down_->setObjectName("downButton");
     for (QToolButton *button : {up_, down_}) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRaise(false);

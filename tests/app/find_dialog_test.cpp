@@ -28,12 +28,12 @@ TEST(FindDialog, StartsEmptySearchingDown)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Find");
     EXPECT_FALSE(dialog.isModal());
-    EXPECT_FALSE(Control<QPushButton>(dialog, "FindNextButton")->isEnabled());
-    EXPECT_TRUE(Control<QPushButton>(dialog, "FindNextButton")->isDefault());
-    EXPECT_TRUE(Control<QRadioButton>(dialog, "DirectionDown")->isChecked());
-    EXPECT_FALSE(Control<QRadioButton>(dialog, "DirectionUp")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>(dialog, "MatchCase")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>(dialog, "WholeWord")->isChecked());
+    EXPECT_FALSE(Control<QPushButton>(dialog, "findNextButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(dialog, "findNextButton")->isDefault());
+    EXPECT_TRUE(Control<QRadioButton>(dialog, "directionDown")->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(dialog, "directionUp")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "matchCase")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "wholeWord")->isChecked());
     const FindOptions options = dialog.Options();
     EXPECT_EQ(options.Text, "");
     EXPECT_TRUE(options.Down);
@@ -44,8 +44,8 @@ TEST(FindDialog, FindNextCarriesTheTextAndOptions)
     FindDialog dialog;
     dialog.show();
     QSignalSpy spy(&dialog, &FindDialog::findNext);
-    auto *text = Control<QLineEdit>(dialog, "FindText");
-    auto *findNext = Control<QPushButton>(dialog, "FindNextButton");
+    auto *text = Control<QLineEdit>(dialog, "findText");
+    auto *findNext = Control<QPushButton>(dialog, "findNextButton");
 
     QTest::keyClicks(text, "Caf");
     // Characters without a key of their own arrive as text, as from an input method.
@@ -53,9 +53,9 @@ TEST(FindDialog, FindNextCarriesTheTextAndOptions)
         QTest::sendKeyEvent(QTest::Click, text, Qt::Key_unknown, QString::fromUtf8(typed), Qt::NoModifier);
     EXPECT_EQ(text->text(), QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
     EXPECT_TRUE(findNext->isEnabled());
-    QTest::mouseClick(Control<QCheckBox>(dialog, "MatchCase"), Qt::LeftButton);
-    QTest::mouseClick(Control<QCheckBox>(dialog, "WholeWord"), Qt::LeftButton);
-    QTest::mouseClick(Control<QRadioButton>(dialog, "DirectionUp"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>(dialog, "matchCase"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>(dialog, "wholeWord"), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(dialog, "directionUp"), Qt::LeftButton);
     QTest::mouseClick(findNext, Qt::LeftButton);
 
     ASSERT_EQ(spy.count(), 1);
@@ -81,8 +81,8 @@ TEST(FindDialog, CancelHidesAndKeepsTheText)
 {
     FindDialog dialog;
     dialog.show();
-    QTest::keyClicks(Control<QLineEdit>(dialog, "FindText"), "noon");
-    QTest::mouseClick(Control<QPushButton>(dialog, "CancelButton"), Qt::LeftButton);
+    QTest::keyClicks(Control<QLineEdit>(dialog, "findText"), "noon");
+    QTest::mouseClick(Control<QPushButton>(dialog, "cancelButton"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     dialog.show();
     EXPECT_EQ(dialog.Options().Text, "noon");

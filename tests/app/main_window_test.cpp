@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, WeekColumnAndSteppers)
 
     // The steppers' arrows and the space bar, as a person presses them.
     session.SetShownDate(QDate(2026, 5, 10));
-    QTest::mouseClick(w.yearStepper->findChild<QWidget *>("UpButton"), Qt::LeftButton);
+    QTest::mouseClick(w.yearStepper->findChild<QWidget *>("upButton"), Qt::LeftButton);
     EXPECT_EQ(session.ShownDate(), QDate(2027, 5, 10));
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_Space);
@@ -322,10 +322,10 @@ TEST_F(MainWindowTest, FindMovesTheCalendarAndNeverWraps)
     WriteDiary(Path("home.ivr"), entries);
     MainWindow &w = Start({Path("home.ivr")});
     w.findAction->trigger();
-    auto *text = w.findDialog->findChild<QLineEdit *>("FindText");
+    auto *text = w.findDialog->findChild<QLineEdit *>("findText");
     ASSERT_NE(text, nullptr);
     QTest::keyClicks(text, "dentist");
-    auto *up = w.findDialog->findChild<QRadioButton *>("DirectionUp");
+    auto *up = w.findDialog->findChild<QRadioButton *>("directionUp");
     up->setChecked(true);
     w.findAction->trigger(); // restarts from the top for the upward direction
     QApplication::setActiveWindow(&w);

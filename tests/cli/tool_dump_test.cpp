@@ -45,7 +45,7 @@ std::string PreferencesWithDefaults()
     return Raw16(static_cast<std::uint16_t>((kDefaultsSubRecord << 12) | d.size())) + d;
 }
 
-std::vector<DiaryEntry> SmallDiary()
+std::vector<DiaryEntry> SmallDiaryEntries()
 {
     std::vector<DiaryEntry> entries;
     entries.push_back(RawRecord(kTodoListNameRecord, "\0\0Home                 "s));
@@ -119,7 +119,7 @@ protected:
 
 TEST_F(DumpTest, HoldsEveryRecordSlotAndTheStoreParts)
 {
-    const json d = Dump(SmallDiary());
+    const json d = Dump(SmallDiaryEntries());
     const json &entries = d["Entries"];
     ASSERT_EQ(entries.size(), 8U); // 7 records and the store's empty slot
     EXPECT_EQ(entries[7]["ItemTypeName"], "Empty");
@@ -143,7 +143,7 @@ TEST_F(DumpTest, HoldsEveryRecordSlotAndTheStoreParts)
 
 TEST_F(DumpTest, DecodesDatesTimesFlagsStyleAndTexts)
 {
-    const json timed = Dump(SmallDiary())["Entries"][4];
+    const json timed = Dump(SmallDiaryEntries())["Entries"][4];
     EXPECT_EQ(timed["ItemDate"], 10000);
     EXPECT_EQ(timed["ItemDateText"], "1997-05-19");
     EXPECT_EQ(timed["StartTimeText"], "09:00");
@@ -159,7 +159,7 @@ TEST_F(DumpTest, DecodesDatesTimesFlagsStyleAndTexts)
 
 TEST_F(DumpTest, DecodesAlarmsOnOneScaleOf1440MinutesADay)
 {
-    const json entries = Dump(SmallDiary())["Entries"];
+    const json entries = Dump(SmallDiaryEntries())["Entries"];
     const json &timed = entries[4];
     EXPECT_EQ(timed["AlarmDaysBefore"], 2);
     EXPECT_EQ(timed["AlarmMinutes"], 600);
@@ -177,7 +177,7 @@ TEST_F(DumpTest, DecodesAlarmsOnOneScaleOf1440MinutesADay)
 
 TEST_F(DumpTest, DecodesTheRepeatRule)
 {
-    const json repeat = Dump(SmallDiary())["Entries"][4]["RepeatInfo"];
+    const json repeat = Dump(SmallDiaryEntries())["Entries"][4]["RepeatInfo"];
     EXPECT_EQ(repeat["RepeatKindName"], "Weekly");
     EXPECT_EQ(repeat["RepeatInterval"], 1);
     EXPECT_EQ(repeat["Every"], 2);
@@ -192,7 +192,7 @@ TEST_F(DumpTest, DecodesTheRepeatRule)
 
 TEST_F(DumpTest, DecodesAnUndatedTodo)
 {
-    const json todo = Dump(SmallDiary())["Entries"][5];
+    const json todo = Dump(SmallDiaryEntries())["Entries"][5];
     EXPECT_EQ(todo["ItemDate"], 0xFFFF);
     EXPECT_TRUE(todo["ItemDateText"].is_null());
     EXPECT_TRUE(todo["DueDateText"].is_null());
@@ -204,7 +204,7 @@ TEST_F(DumpTest, DecodesAnUndatedTodo)
 
 TEST_F(DumpTest, ShowsTheStoredDefaultsOrTheBuiltInOnes)
 {
-    const json stored = Dump(SmallDiary());
+    const json stored = Dump(SmallDiaryEntries());
     EXPECT_EQ(stored["DefaultsLoaded"], true);
     EXPECT_EQ(stored["Defaults"]["StartTimeText"], "09:00");
     EXPECT_EQ(stored["Defaults"]["DurationText"], "01:00");
@@ -215,7 +215,7 @@ TEST_F(DumpTest, ShowsTheStoredDefaultsOrTheBuiltInOnes)
     EXPECT_EQ(stored["Defaults"]["SoundName"], "Chimes");
     EXPECT_EQ(stored["Defaults"]["StyleBits"]["bold"], true);
 
-    std::vector<DiaryEntry> withoutPreferences = SmallDiary();
+    std::vector<DiaryEntry> withoutPreferences = SmallDiaryEntries();
     withoutPreferences[3].ItemType = kEmptySlot;
     const json builtIn = Dump(withoutPreferences);
     EXPECT_EQ(builtIn["DefaultsLoaded"], false);

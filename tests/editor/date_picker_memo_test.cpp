@@ -141,9 +141,9 @@ std::string Emphasis(const MemoWindow &form)
     return marks;
 }
 
-using MemoFormTest = EditorWindowTest;
+using MemoWindowTest = EditorWindowTest;
 
-TEST_F(MemoFormTest, ShowsLinesWithEmphasisOnTheirCharacters)
+TEST_F(MemoWindowTest, ShowsLinesWithEmphasisOnTheirCharacters)
 {
     struct Case {
         const char *name;
@@ -172,7 +172,7 @@ TEST_F(MemoFormTest, ShowsLinesWithEmphasisOnTheirCharacters)
     }
 }
 
-TEST_F(MemoFormTest, NewMemoReplacesTheOldOneAndItsEmphasis)
+TEST_F(MemoWindowTest, NewMemoReplacesTheOldOneAndItsEmphasis)
 {
     MemoWindow form;
     form.ShowMemoText(Memo("first\0memo"s, Entry(20, "BTBB")));
@@ -186,7 +186,7 @@ TEST_F(MemoFormTest, NewMemoReplacesTheOldOneAndItsEmphasis)
     EXPECT_EQ(Emphasis(form), "-------");
 }
 
-TEST_F(MemoFormTest, LayoutAndExitButton)
+TEST_F(MemoWindowTest, LayoutAndExitButton)
 {
     MemoWindow form;
     EXPECT_EQ(form.windowTitle(), "Memo");
