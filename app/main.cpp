@@ -8,6 +8,7 @@
 #include "platform/diary_file.h"
 #include "platform/program_launcher.h"
 #include "platform/qt_locale.h"
+#include "platform/window_fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName("Tessaryn");
 
     using namespace tessaryn;
+    platform::InstallWindowFonts();
     platform::SystemClock clock;
     platform::QtDialogs dialogs;
     platform::QtProgramLauncher launcher;

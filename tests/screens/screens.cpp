@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
 #include "platform/program_launcher.h"
+#include "platform/window_fonts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    platform::InstallWindowFonts();
     outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TESSARYN_SOURCE_DIR "/docs/screens");
     if (!QDir().mkpath(outputFolder)) {
         std::fprintf(stderr, "tessaryn-screens: cannot make %s\n", qPrintable(outputFolder));
