@@ -55,6 +55,7 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
     todayButton->setGeometry(8, 7, 62, 23);
     todayButton->setIcon(platform::TodayGlyph());
     todayButton->setLayoutDirection(Qt::RightToLeft); // the glyph on the right, as in the main window
+    todayButton->setAutoDefault(false);
     connect(todayButton, &QPushButton::clicked, this, [this] { GoToToday(); });
 
     yearStepper = new platform::SpinButton(this);
@@ -88,10 +89,13 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
     setDateButton = new QPushButton("Set Date", this);
     setDateButton->setObjectName("setDateButton");
     setDateButton->setGeometry(250, 40, 75, 25);
+    // Enter sets the date wherever the focus is; Escape cancels (QDialog's own key).
+    setDateButton->setDefault(true);
     connect(setDateButton, &QPushButton::clicked, this, [this] { Confirm(); });
     cancelButton = new QPushButton("Cancel", this);
     cancelButton->setObjectName("cancelButton");
     cancelButton->setGeometry(250, 80, 75, 25);
+    cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
 
     // The caption keeps its design text until the first change; the column is filled now.
@@ -132,6 +136,8 @@ void DatePickerDialog::showEvent(QShowEvent *event)
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
+    // The arrow keys move the date from the first moment; Enter then takes it.
+    calendar->setFocus();
 }
 
 } // namespace tessaryn::editor

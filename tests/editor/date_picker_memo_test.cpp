@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -366,6 +368,37 @@ TEST_F(DatePickerTest, SetDateAcceptsAndCancelRejects)
     QTest::mouseClick(form.cancelButton, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(DatePickerTest, EnterSetsTheChosenDateAndEscapeCancels)
+{
+    // The keys a person presses once the modal picker is up: the focus widget takes each.
+    auto pressWhenShown = [](std::vector<std::pair<Qt::Key, QPushButton *>> keys) {
+        QTimer::singleShot(0, [keys] {
+            auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            for (const auto &[key, clickFirst] : keys) {
+                if (clickFirst != nullptr)
+                    QTest::mouseClick(clickFirst, Qt::LeftButton);
+                QTest::keyClick(picker->focusWidget() ? picker->focusWidget() : picker, key);
+            }
+            if (picker->isVisible()) // the keys did not close it: end the run as a failure
+                picker->done(-1);
+        });
+    };
+    DatePickerDialog &form = Picker();
+    form.hide();
+    form.SetDate(QDate(2025, 3, 15));
+    pressWhenShown({{Qt::Key_Right, nullptr}, {Qt::Key_Return, nullptr}});
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.Date(), QDate(2025, 3, 16));
+
+    // After a click on Today the focus is on that button, and Enter still sets the date.
+    pressWhenShown({{Qt::Key_Enter, form.todayButton}});
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.Date(), QDate(2026, 12, 24));
+
+    pressWhenShown({{Qt::Key_Escape, nullptr}});
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
 }
 
 } // namespace
