@@ -56,6 +56,9 @@ bool FileCommands::LoadFile(const std::string &path, bool reportMissing)
         if (reportMissing)
             session_.Dialogs().Message(platform::MessageKind::Error, "File not found: \"" + path + "\"");
         return false;
+    case platform::LoadStatus::Refused:
+        session_.Dialogs().Message(platform::MessageKind::Error, outcome.ErrorText);
+        return false;
     case platform::LoadStatus::WrongMagic:
         session_.Dialogs().Message(platform::MessageKind::Warning, "This is not an Ivarel file !");
         return false;

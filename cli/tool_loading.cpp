@@ -20,6 +20,9 @@ bool LoadDiaryForTool(const std::string &path, DiaryStore &store, std::ostream &
         err << "tessaryn-tool: " << name << ": cannot be read: "
             << (outcome.ErrorText.empty() ? "unknown error" : outcome.ErrorText) << "\n";
         return false;
+    case platform::LoadStatus::Refused:
+        err << "tessaryn-tool: " << outcome.ErrorText << "\n";
+        return false;
     case platform::LoadStatus::WrongMagic:
         err << "tessaryn-tool: " << name << ": This is not an Ivarel file !\n";
         return false;

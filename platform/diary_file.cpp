@@ -3,33 +3,48 @@
 #include "data/ansi_text.h"
 #include "data/diary_writer.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QString>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tessaryn::platform {
 
-LoadOutcome LoadDiaryFile(const std::string &path)
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string &path) { return "\"" + path + "\""; }
+
+std::string TooLargeText(const std::string &path)
 {
-    LoadOutcome outcome;
-    const QString name = QString::fromStdString(path);
-    if (!QFileInfo::exists(name)) {
-        outcome.Status = LoadStatus::Missing;
-        return outcome;
-    }
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = file.errorString().toStdString();
-        return outcome;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = file.errorString().toStdString();
-        return outcome;
-    }
+    return Quoted(path) + " is larger than 256 MiB, the most a diary file may hold.";
+}
+
+std::string NotRegularText(const std::string &path) { return Quoted(path) + " is not a regular file."; }
+
+// The path as the file system spells it.
+fs::path NativePath(const std::string &path) { return fs::path(QFile::encodeName(QString::fromStdString(path)).toStdString()); }
+
+// Parses what was read into the outcome.
+void Parse(const QByteArray &bytes, LoadOutcome &outcome)
+{
     ParseResult parsed = ParseDiary(std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
                                               static_cast<std::size_t>(bytes.size())));
     switch (parsed.Status) {
@@ -44,13 +59,206 @@ LoadOutcome LoadDiaryFile(const std::string &path)
         outcome.Diary = std::move(parsed.Diary);
         break;
     }
+}
+
+// The name of the temporary file a save writes beside the diary before it takes the diary's
+// place: hidden, and spelled so that it can only be one of ours.
+QString TemporaryTemplate(const QFileInfo &diary)
+{
+    return diary.absoluteDir().filePath("." + diary.fileName() + ".saving-XXXXXX");
+}
+
+// Removes what a save that was killed before it finished left beside the diary. A copy that
+// has not changed for a minute belongs to no save under way.
+void RemoveStaleCopies(const QString &diary)
+{
+    const QFileInfo info(diary);
+    const QDir folder = info.absoluteDir();
+    const QRegularExpression copy("^\\." + QRegularExpression::escape(info.fileName()) + "\\.saving-[A-Za-z0-9]{6}$");
+    const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
+    const QStringList pattern{"." + info.fileName() + ".saving-*"};
+    for (const QFileInfo &candidate : folder.entryInfoList(pattern, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!copy.match(candidate.fileName()).hasMatch() || candidate.isSymLink() ||
+            candidate.lastModified() > settled)
+            continue;
+        QFile::remove(candidate.absoluteFilePath());
+    }
+}
+
+} // namespace
+
+LoadOutcome LoadDiaryFile(const std::string &path)
+{
+    LoadOutcome outcome;
+    const fs::path native = NativePath(path);
+    std::error_code error;
+    const fs::file_status status = fs::status(native, error);
+    if (error) {
+        // A name that leads nowhere is a missing file; a loop of links or a folder that may not
+        // be searched is reported with its own reason.
+        if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
+            outcome.Status = LoadStatus::Missing;
+        } else {
+            outcome.Status = LoadStatus::Unreadable;
+            outcome.ErrorText = error.message();
+        }
+        return outcome;
+    }
+    if (!fs::is_regular_file(status)) {
+        outcome.Status = LoadStatus::Refused;
+        outcome.ErrorText = NotRegularText(path);
+        return outcome;
+    }
+
+    QFile file;
+#ifdef Q_OS_UNIX
+    // Opened without blocking and looked at again through the open handle, so a file swapped
+    // for a pipe after the check above still cannot hang the program.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        outcome.Status = LoadStatus::Unreadable;
+        outcome.ErrorText = std::strerror(errno);
+        return outcome;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        outcome.Status = LoadStatus::Refused;
+        outcome.ErrorText = NotRegularText(path);
+        return outcome;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        outcome.Status = LoadStatus::Unreadable;
+        outcome.ErrorText = file.errorString().toStdString();
+        return outcome;
+    }
+#else
+    file.setFileName(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        outcome.Status = LoadStatus::Unreadable;
+        outcome.ErrorText = file.errorString().toStdString();
+        return outcome;
+    }
+#endif
+    if (file.size() > kMaxDiaryFileSize) {
+        outcome.Status = LoadStatus::Refused;
+        outcome.ErrorText = TooLargeText(path);
+        return outcome;
+    }
+    // One byte more than the limit tells a file that grew while it was read.
+    const QByteArray bytes = file.read(kMaxDiaryFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        outcome.Status = LoadStatus::Unreadable;
+        outcome.ErrorText = file.errorString().toStdString();
+        return outcome;
+    }
+    if (bytes.size() > kMaxDiaryFileSize) {
+        outcome.Status = LoadStatus::Refused;
+        outcome.ErrorText = TooLargeText(path);
+        return outcome;
+    }
+    Parse(bytes, outcome);
+    if (outcome.Status == LoadStatus::Ok)
+        RemoveStaleCopies(QString::fromStdString(path));
     return outcome;
 }
+
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+SaveOutcome Failed(std::string text)
+{
+    SaveOutcome outcome;
+    outcome.ErrorText = std::move(text);
+    return outcome;
+}
+
+// The reason for a failed write: the disk being full is named as such, with what the diary
+// needs; anything else in the system's own words.
+std::string WriteFailure(int savedErrno, const std::string &path, std::size_t size)
+{
+    if (savedErrno == ENOSPC || savedErrno == EDQUOT)
+        return "the disk is full: " + Quoted(path) + " needs " + std::to_string(size) + " bytes";
+    return savedErrno != 0 ? std::strerror(savedErrno) : "the file could not be written";
+}
+
+} // namespace
+
+SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image)
+{
+    // Written whole to a temporary file beside the diary, flushed to the disk, then renamed over
+    // it in one step: a crash, a kill or a full disk leaves either the old diary or the new one.
+    // The temporary file has a name of its own (see TemporaryTemplate), so that what a killed
+    // save leaves behind can be told from anything of the user's and removed.
+    const QString name = QString::fromStdString(path);
+    QFileInfo target(name);
+    if (target.isSymLink() && target.exists())
+        target = QFileInfo(target.canonicalFilePath()); // the diary the link stands for
+    const std::string finalPath = QFile::encodeName(target.absoluteFilePath()).toStdString();
+
+    struct stat old {};
+    const bool replacing = ::stat(finalPath.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        return Failed(NotRegularText(path));
+    // The owner's write bit decides, so that a read-only diary stays read-only for the
+    // administrator too, who could otherwise replace it.
+    if (replacing && ((old.st_mode & S_IWUSR) == 0 || ::access(finalPath.c_str(), W_OK) != 0))
+        return Failed(Quoted(path) + " is read-only.");
+
+    QTemporaryFile temporary(TemporaryTemplate(target));
+    if (!temporary.open())
+        return Failed(temporary.errorString().toStdString());
+    const int fd = static_cast<int>(temporary.handle());
+    const auto size = static_cast<qint64>(image.size());
+    errno = 0;
+    if (temporary.write(reinterpret_cast<const char *>(image.data()), size) != size || !temporary.flush())
+        return Failed(WriteFailure(errno, path, image.size()));
+    if (replacing) {
+        ::fchmod(fd, old.st_mode & 07777);
+        // Only the administrator may give the file back to its owner; a refusal leaves it theirs.
+        if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            errno = 0;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask); // what any new file of the user's gets
+    }
+    errno = 0;
+    if (::fsync(fd) != 0)
+        return Failed(WriteFailure(errno, path, image.size()));
+    temporary.close();
+    const std::string temporaryPath = QFile::encodeName(temporary.fileName()).toStdString();
+    if (::rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
+        return Failed(std::strerror(errno));
+    temporary.setAutoRemove(false); // it is the diary now
+    // The rename itself reaches the disk with the folder's own entry.
+    if (const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    RemoveStaleCopies(target.absoluteFilePath());
+    SaveOutcome outcome;
+    outcome.Ok = true;
+    return outcome;
+}
+
+#else
 
 SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image)
 {
     SaveOutcome outcome;
-    QSaveFile file(QString::fromStdString(path));
+    const QString name = QString::fromStdString(path);
+    const QFileInfo existing(name);
+    if (existing.exists() && !existing.isWritable()) {
+        outcome.ErrorText = Quoted(path) + " is read-only.";
+        return outcome;
+    }
+    QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
         outcome.ErrorText = file.errorString().toStdString();
         return outcome;
@@ -70,6 +278,8 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
     outcome.Ok = true;
     return outcome;
 }
+
+#endif
 
 SaveOutcome SaveStore(const std::string &path, const std::vector<DiaryEntry> &entries)
 {

@@ -16,9 +16,14 @@ enum class LoadStatus {
     Ok,
     Missing,     // no file at that path
     Unreadable,  // it exists but cannot be opened or read (ErrorText says why)
+    Refused,     // not a regular file, or too large to be a diary (ErrorText is the whole message)
     WrongMagic,  // not a diary file
     Damaged,     // a diary file whose header is cut short
 };
+
+// The largest file taken for a diary. The organiser's own diaries stay far below a megabyte;
+// anything this large is not one, and reading it whole would only exhaust the memory.
+inline constexpr std::int64_t kMaxDiaryFileSize = 256 * 1024 * 1024;
 
 struct LoadOutcome {
     LoadStatus Status = LoadStatus::Ok;
@@ -26,7 +31,9 @@ struct LoadOutcome {
     ParsedDiary Diary;     // meaningful only when Status is Ok
 };
 
-// Reads and parses the file at `path` (UTF-8). Touches no store.
+// Reads and parses the file at `path` (UTF-8). Touches no store. Only a regular file (or a
+// link to one) is read, and only up to kMaxDiaryFileSize: a pipe, a device or a folder is
+// refused before anything could block, and so is a larger file.
 LoadOutcome LoadDiaryFile(const std::string &path);
 
 struct SaveOutcome {
@@ -35,7 +42,10 @@ struct SaveOutcome {
 };
 
 // Writes `image` to `path` through a temporary file that replaces the old one only when every
-// byte has been written and flushed.
+// byte has been written and flushed. The new file keeps the old one's permission bits (and its
+// owner, where the process may set it); a read-only diary is refused, whoever runs the program.
+// A full disk is named as such. Copies left beside the diary by a save that was killed before
+// it finished are removed.
 SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image);
 
 // Builds the image of `entries` and saves it; a record too long for the layout is refused

@@ -33,7 +33,7 @@ TEST(ToolFilesTest, RefusedFilesGiveOneLineNamingThePathAndExitOne)
 {
     const RefusedCase cases[] = {
         {"missing", [](const std::string &) {}, "no such file"},
-        {"a folder", [](const std::string &path) { std::filesystem::create_directory(path); }, "cannot be read"},
+        {"a folder", [](const std::string &path) { std::filesystem::create_directory(path); }, "is not a regular file."},
         {"wrong magic",
          [](const std::string &path) { test::WriteBytes(path, Bytes{'i', 'v', 'a', 'r', 'e', 'l', 'F', 'i', 'l', 'e', 'T', 'y', 'p', 'e', '*'}); },
          "This is not an Ivarel file !"},
