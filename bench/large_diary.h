@@ -17,7 +17,7 @@ inline constexpr std::uint32_t kLargeDiarySeed = 19970519;
 // The records of the store, in the shape loading gives them (RecordIndex set, one trailing
 // empty slot). With the defaults the written file is about 10 MB.
 std::vector<DiaryEntry> MakeLargeDiaryEntries(std::size_t entries = kLargeDiaryEntries,
-                                       std::uint32_t seed = kLargeDiarySeed);
+                                              std::uint32_t seed = kLargeDiarySeed);
 
 // The file image of MakeLargeDiaryEntries(entries, seed).
 std::vector<std::uint8_t> MakeLargeDiaryImage(std::size_t entries = kLargeDiaryEntries,

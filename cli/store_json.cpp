@@ -213,4 +213,47 @@ Json StoreToJson(const DiaryStore &store)
     };
 }
 
+namespace {
+
+// `value` dumped as it stands `depth` levels deep in an indented dump.
+void WriteNested(std::ostream &out, const Json &value, int depth)
+{
+    std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+    const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1 + indent.size()))
+        text.insert(at + 1, indent);
+    out << text;
+}
+
+template <typename Items, typename ToJson>
+void WriteArray(std::ostream &out, const char *key, const Items &items, ToJson toJson, bool last = false)
+{
+    out << "  \"" << key << "\": ";
+    if (items.empty()) {
+        out << "[]";
+    } else {
+        out << "[\n";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            out << "    ";
+            WriteNested(out, toJson(items[i]), 2);
+            out << (i + 1 < items.size() ? ",\n" : "\n");
+        }
+        out << "  ]";
+    }
+    out << (last ? "\n" : ",\n");
+}
+
+} // namespace
+
+void WriteStoreJson(const DiaryStore &store, std::ostream &out)
+{
+    out << "{\n";
+    WriteArray(out, "Entries", store.Entries, [](const DiaryEntry &r) { return RecordToJson(r); });
+    WriteArray(out, "RepeatRecords", store.RepeatRecords, [](const RepeatBlock &r) { return RepeatToJson(r); });
+    WriteArray(out, "TodoListNames", store.TodoListNames, [](const std::string &n) { return Json(AnsiToUtf8(n)); });
+    out << "  \"Defaults\": ";
+    WriteNested(out, DefaultsToJson(store.Defaults), 1);
+    out << ",\n  \"DefaultsLoaded\": " << (store.DefaultsLoaded ? "true" : "false") << "\n}";
+}
+
 } // namespace tessaryn::cli

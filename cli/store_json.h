@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ using Json = nlohmann::ordered_json;
 
 // {"Entries", "RepeatRecords", "TodoListNames", "Defaults", "DefaultsLoaded"}.
 Json StoreToJson(const DiaryStore &store);
+// Writes StoreToJson(store) indented by two, exactly as its dump(2) reads, one record at a time,
+// so a large diary never stands in memory as JSON whole.
+void WriteStoreJson(const DiaryStore &store, std::ostream &out);
 // One record of Entries; every record has the same keys, whatever its type. For records of
 // types 6..14 MemoText is their data in hex.
 Json RecordToJson(const DiaryEntry &record);

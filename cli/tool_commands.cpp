@@ -27,8 +27,8 @@ int Dump(const Operands &operands, std::ostream &out, std::ostream &err)
     DiaryStore store;
     if (!LoadDiaryForTool(operands[0], store, err))
         return kExitFailure;
-    // Every text has been converted to UTF-8; replacing is only a guard so a dump never throws.
-    out << StoreToJson(store).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    WriteStoreJson(store, out);
+    out << "\n";
     return kExitOk;
 }
 

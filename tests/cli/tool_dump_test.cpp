@@ -8,6 +8,8 @@
 #include "platform/diary_file.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -223,6 +225,25 @@ TEST_F(DumpTest, ShowsTheStoredDefaultsOrTheBuiltInOnes)
     EXPECT_EQ(builtIn["Defaults"]["DurationText"], "00:02");
     EXPECT_EQ(builtIn["Defaults"]["AlarmTimeText"], "11:00");
     EXPECT_EQ(builtIn["Defaults"]["SoundName"], "Rings");
+}
+
+TEST(StoreJsonTest, StreamedDumpIsTheWholeDumpToTheByte)
+{
+    DiaryStore full;
+    full.Entries = SmallDiaryEntries();
+    full.RepeatRecords.push_back(full.Entries[4].RepeatInfo);
+    full.TodoListNames = {"Home", "Caf\xE9"};
+    full.DefaultsLoaded = true;
+    DiaryStore bare; // one empty slot, one empty repeat record, one list name
+    DiaryStore none;
+    none.Entries.clear();
+    none.RepeatRecords.clear();
+    none.TodoListNames.clear();
+    for (const DiaryStore *store : {&full, &bare, &none}) {
+        std::ostringstream streamed;
+        cli::WriteStoreJson(*store, streamed);
+        EXPECT_EQ(streamed.str(), cli::StoreToJson(*store).dump(2));
+    }
 }
 
 TEST(SoundNameTest, NamesCodedSoundsAndCutsNamesAtTheFirstNul)
