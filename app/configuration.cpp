@@ -1,5 +1,7 @@
 #include "app/configuration.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -31,10 +33,19 @@ constexpr ViewSection kViewSections[] = {
     {"Year Window", &ConfigurationValues::Year},
 };
 
+// A position or size read from the file, held to what a desktop can hold: the file is the
+// user's to edit, and a wild number must not overflow the windows' own arithmetic.
+int ReadCoordinate(const platform::IniFile &ini, const char *section, const char *key, int current, int least)
+{
+    return std::clamp(ini.ReadInteger(section, key, current), least, kMaxCoordinate);
+}
+
 WindowBounds ReadBounds(const platform::IniFile &ini, const char *section, const WindowBounds &current)
 {
-    return {ini.ReadInteger(section, "top", current.Top), ini.ReadInteger(section, "left", current.Left),
-            ini.ReadInteger(section, "width", current.Width), ini.ReadInteger(section, "height", current.Height)};
+    return {ReadCoordinate(ini, section, "top", current.Top, -kMaxCoordinate),
+            ReadCoordinate(ini, section, "left", current.Left, -kMaxCoordinate),
+            ReadCoordinate(ini, section, "width", current.Width, 0),
+            ReadCoordinate(ini, section, "height", current.Height, 0)};
 }
 
 } // namespace
@@ -46,8 +57,8 @@ ConfigurationValues ReadConfiguration(const platform::IniFile &ini, const Config
     values.LinkProgram = ini.ReadString(kPaths, "link filename", kNoProgram);
     values.DiaryDirectory = ini.ReadString(kPaths, "Ivr Directory", startDirectory);
     values.DataProgram = ini.ReadString(kPaths, "Data FileName", kNoProgram);
-    values.MainTop = ini.ReadInteger(kMainWindow, "top", current.MainTop);
-    values.MainLeft = ini.ReadInteger(kMainWindow, "left", current.MainLeft);
+    values.MainTop = ReadCoordinate(ini, kMainWindow, "top", current.MainTop, -kMaxCoordinate);
+    values.MainLeft = ReadCoordinate(ini, kMainWindow, "left", current.MainLeft, -kMaxCoordinate);
     values.ToolBar = ini.ReadBool(kMainMenu, "ToolBar", current.ToolBar);
     values.Alarm = ini.ReadBool(kMainMenu, "Alarm", current.Alarm);
     values.LargeFontsMonth = ini.ReadBool(kMainMenu, "Large Fonts Month", current.LargeFontsMonth);

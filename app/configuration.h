@@ -9,6 +9,10 @@
 
 namespace tessaryn::app {
 
+// Positions read from the file lie within -kMaxCoordinate..kMaxCoordinate, sizes within
+// 0..kMaxCoordinate.
+inline constexpr int kMaxCoordinate = 16384;
+
 struct WindowBounds {
     int Top = 0, Left = 0, Width = 0, Height = 0;
     bool operator==(const WindowBounds &) const = default;
@@ -24,6 +28,7 @@ struct ConfigurationValues {
 
 // Reads every key, each missing or non-numeric one falling back to its value in `current`,
 // except the "Paths" keys: "C:\" for the two programs and `startDirectory` for the diary folder.
+// Numbers out of range are held to it.
 ConfigurationValues ReadConfiguration(const platform::IniFile &ini, const ConfigurationValues &current,
                                       const std::string &startDirectory);
 

@@ -13,6 +13,7 @@
 #include "platform/ini_file.h"
 #include "platform/month_grid.h"
 #include "platform/qt_dates.h"
+#include "platform/screen_placement.h"
 #include "platform/spin_button.h"
 #include "session/session.h"
 #include "views/view_window.h"
@@ -547,8 +548,8 @@ void Apply(QWidget *window, const WindowBounds &bounds)
     // No window is meant to be empty: a size of 0 is a file written before that window existed.
     if (bounds.Width <= 0 || bounds.Height <= 0)
         return;
-    window->move(bounds.Left, bounds.Top);
     window->resize(bounds.Width, bounds.Height);
+    window->move(platform::PlaceOnScreen(QPoint(bounds.Left, bounds.Top), window->size()));
 }
 
 } // namespace
@@ -577,7 +578,7 @@ void MainWindow::ReadConfigurationFile()
     store.DiaryDirectory = values.DiaryDirectory;
     store.DataProgram = values.DataProgram;
     heightWithToolBar_ = height();
-    move(values.MainLeft, values.MainTop);
+    move(platform::PlaceOnScreen(QPoint(values.MainLeft, values.MainTop), frameGeometry().size()));
     // Each option is set to the opposite and clicked, so its handler applies the value.
     toolBarAction->setChecked(!values.ToolBar);
     ToggleToolBar();

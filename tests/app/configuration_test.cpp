@@ -139,6 +139,21 @@ TEST_F(ConfigurationTest, ValueThatIsNotANumberFallsBackToTheCurrentOne)
     EXPECT_EQ(read.Day, (WindowBounds{31, 7, 33, 34}));
 }
 
+TEST_F(ConfigurationTest, NumbersOutOfRangeAreHeldToIt)
+{
+    WriteFile("[Main Window]\ntop=-2147483648\nleft=2147483647\n"
+              "[Week Window]\ntop=-16385\nleft=16385\nwidth=-1\nheight=99999\n"
+              "[Day Window]\ntop=-500\nleft=32767\nwidth=16384\nheight=0\n"
+              "[Month Window]\ntop=99999999999\n");
+    const platform::IniFile ini(Path());
+    const ConfigurationValues read = ReadConfiguration(ini, Current(), "/start/here");
+    EXPECT_EQ(read.MainTop, -kMaxCoordinate);
+    EXPECT_EQ(read.MainLeft, kMaxCoordinate);
+    EXPECT_EQ(read.Week, (WindowBounds{-kMaxCoordinate, kMaxCoordinate, 0, kMaxCoordinate}));
+    EXPECT_EQ(read.Day, (WindowBounds{-500, kMaxCoordinate, kMaxCoordinate, 0}));
+    EXPECT_EQ(read.Month.Top, 41); // too large for a number at all: the current value
+}
+
 TEST_F(ConfigurationTest, NewFileListsSectionsAndKeysInOrder)
 {
     platform::IniFile ini(Path());

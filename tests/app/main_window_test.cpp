@@ -4,6 +4,7 @@
 
 #include "app/captions.h"
 #include "app/find_dialog.h"
+#include "app/application.h"
 #include "app/main_window.h"
 #include "platform/spin_button.h"
 #include "data/diary_store.h"
@@ -18,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QFile>
@@ -295,6 +298,19 @@ TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)
     EXPECT_EQ(w.height(), w.menuBar()->sizeHint().height() + 169);
     w.alarmAction->trigger();
     EXPECT_TRUE(w.minuteTimer->isActive());
+}
+
+TEST_F(MainWindowTest, WindowsOffEveryScreenComeBackOnTheFirstOne)
+{
+    WriteIni("[Main Window]\ntop=-500\nleft=32767\n[Day Window]\ntop=-500\nleft=2147483647\nwidth=700\nheight=500\n");
+    Application program(services.Services(), {}, Path("Ivarel.Ini"));
+    program.Show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(program.Main().pos(), screen.topLeft());
+    EXPECT_EQ(program.DayView().pos(), screen.topLeft());
+    EXPECT_EQ(program.DayView().size(), QSize(700, 500));
+    program.Main().SelectView(1); // laid out and shown there without trouble
+    EXPECT_TRUE(program.DayView().isVisible());
 }
 
 TEST_F(MainWindowTest, ConfigurationIsWrittenOnCloseUnlessUnchecked)

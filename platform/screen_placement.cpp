@@ -1,0 +1,24 @@
+#include "platform/screen_placement.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace tessaryn::platform {
+
+QPoint PlaceOnScreen(QPoint topLeft, QSize size)
+{
+    const QRect window(topLeft, size.expandedTo(QSize(1, 1)));
+    const QSize enough(std::min(40, window.width()), std::min(20, window.height()));
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shown = window.intersected(screen->availableGeometry());
+        if (shown.width() >= enough.width() && shown.height() >= enough.height())
+            return topLeft;
+    }
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return primary != nullptr ? primary->availableGeometry().topLeft() : QPoint(0, 0);
+}
+
+} // namespace tessaryn::platform
