@@ -147,6 +147,13 @@ bool FileCommands::WriteStore()
     platform::SaveOutcome saved;
     {
         platform::BusyCursor busy;
+        const std::optional<std::string> notKept = session_.Files().KeepBackup(path, session_.Clock().Now());
+        if (notKept && !backupFailureReported_) {
+            backupFailureReported_ = true;
+            session_.Dialogs().Message(platform::MessageKind::Warning,
+                                       "The version of \"" + path + "\" that this save replaces could not be kept "
+                                       "as a backup (" + *notKept + "). The diary is saved all the same.");
+        }
         saved = session_.Files().Write(path, built.Bytes);
     }
     if (store_.AskFileName && hooks_.ShowSelectedView)
@@ -157,6 +164,40 @@ bool FileCommands::WriteStore()
     }
     store_.FileChanged = false;
     return true;
+}
+
+void FileCommands::RestoreBackup()
+{
+    const std::string diary = store_.CurrentFileName;
+    const std::vector<platform::BackupInfo> backups =
+        diary.empty() ? std::vector<platform::BackupInfo>{} : session_.Files().Backups(diary);
+    if (backups.empty()) {
+        session_.Dialogs().Message(platform::MessageKind::Information,
+                                   diary.empty() ? std::string("This diary has not been saved yet, so it has no backups.")
+                                                 : "There are no backups of \"" + diary + "\" yet.");
+        return;
+    }
+    if (!GuardUnsavedChanges())
+        return;
+    platform::ListChoiceRequest request;
+    request.Title = "Restore Backup";
+    request.Columns = {"Saved", "Size", "Entries"};
+    for (const platform::BackupInfo &backup : backups)
+        request.Rows.push_back({backup.SavedAt, std::to_string(backup.Size) + " bytes",
+                                backup.Entries < 0 ? std::string("unreadable") : std::to_string(backup.Entries)});
+    const std::optional<std::size_t> chosen = session_.Dialogs().ChooseFromList(request);
+    if (!chosen || *chosen >= backups.size())
+        return;
+    if (!LoadFile(backups[*chosen].Path, true))
+        return;
+    // The diary's own name, and unsaved: Save puts the old version back in its place.
+    store_.CurrentFileName = diary;
+    store_.FileChanged = true;
+    if (hooks_.UpdateCaptions)
+        hooks_.UpdateCaptions(diary);
+    session_.NotifyStoreReplaced();
+    if (hooks_.ShowSelectedView)
+        hooks_.ShowSelectedView();
 }
 
 } // namespace tessaryn::app

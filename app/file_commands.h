@@ -37,13 +37,20 @@ public:
     // Loads the file at `path` into the store. Reports a refused file and leaves the store as it
     // was; a missing file is not reported when `reportMissing` is false. True when loaded.
     bool LoadFile(const std::string &path, bool reportMissing);
-    // Builds the image and writes it, asking for the name first when AskFileName is set.
+    // Builds the image and writes it, asking for the name first when AskFileName is set. The
+    // version on disk is kept as a backup first; a backup that fails is reported once a session
+    // and never stops the save.
     bool WriteStore();
+    // File > "Restore Backup...": after the guard, lists the backups of the open diary and
+    // opens the chosen one as an unsaved diary under the diary's own name, so it replaces the
+    // diary only when the user saves it.
+    void RestoreBackup();
 
 private:
     session::Session &session_;
     DiaryStore &store_;
     Hooks hooks_;
+    bool backupFailureReported_ = false;
 };
 
 // The folder of a path, without a trailing separator except for a root.

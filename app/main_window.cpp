@@ -154,6 +154,8 @@ void MainWindow::BuildMenus()
     connect(saveAction, &QAction::triggered, this, [this] { files_->Save(); });
     saveAsAction = action(file, "Save &As", "saveAsAction", nullptr);
     connect(saveAsAction, &QAction::triggered, this, [this] { files_->SaveAs(); });
+    restoreBackupAction = action(file, "Restore Backup...", "restoreBackupAction", nullptr);
+    connect(restoreBackupAction, &QAction::triggered, this, [this] { files_->RestoreBackup(); });
     quitAction = action(file, "&Quit", "quitAction", nullptr);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 

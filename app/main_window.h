@@ -94,7 +94,7 @@ public:
     QTimer *beepTimer;
     FindDialog *findDialog;
 
-    QAction *openAction, *saveAction, *saveAsAction, *quitAction;
+    QAction *openAction, *saveAction, *saveAsAction, *restoreBackupAction, *quitAction;
     QAction *viewNoneAction, *viewDayAction, *viewWeekAction, *viewMonthAction, *viewYearAction;
     QAction *runLinkAction, *runDataAction, *changeLinkAction, *changeDataAction;
     QAction *findAction, *stayOnTopAction, *alarmAction, *largeFontsAction, *toolBarAction,

@@ -2,6 +2,7 @@
 
 #include "cli/engine_commands.h"
 #include "cli/store_json.h"
+#include "platform/diary_backups.h"
 #include "cli/tool_loading.h"
 #include "platform/diary_file.h"
 
@@ -45,10 +46,20 @@ int Resave(const Operands &operands, std::ostream &, std::ostream &err)
     return kExitOk;
 }
 
+int BackupsCommand(const Operands &operands, std::ostream &out, std::ostream &)
+{
+    const platform::DiaryBackups backups(platform::DiaryBackups::DefaultRoot());
+    for (const platform::BackupInfo &backup : backups.List(operands[0]))
+        out << backup.SavedAt << "\t" << backup.Size << "\t"
+            << (backup.Entries < 0 ? std::string("unreadable") : std::to_string(backup.Entries)) << "\t"
+            << backup.Path << "\n";
+    return kExitOk;
+}
+
 // Commands whose operands include options take any count and check them themselves.
 constexpr std::size_t kOwnOperands = static_cast<std::size_t>(-1);
 
-constexpr std::array<ToolCommand, 5> kCommands{{
+constexpr std::array<ToolCommand, 6> kCommands{{
     {"dump", "FILE", 1,
      "Print the diary as JSON with the keys Entries, RepeatRecords, TodoListNames, Defaults\n"
      "and DefaultsLoaded. Every record shows each field by name, raw and decoded beside it\n"
@@ -57,6 +68,11 @@ constexpr std::array<ToolCommand, 5> kCommands{{
      "as their MemoText.",
      Dump},
     {"resave", "IN OUT", 2, "Load IN and write it to OUT exactly as the diary's Save writes it.", Resave},
+    {"backups", "DIARY", 1,
+     "List the versions of DIARY that the program's saves replaced and kept, newest first, one\n"
+     "line each with tab-separated fields: SAVED SIZE ENTRIES PATH (SAVED is when the save was\n"
+     "made, ENTRIES the timed, untimed, anniversary and to-do records in that version).",
+     BackupsCommand},
     {"day", "FILE YYYY-MM-DD [--view none|day|week|month|year] [--show-todos] [--todo-list N] [--today YYYY-MM-DD]",
      kOwnOperands,
      "Print the lines each list of the chosen view (default day) receives for that date, each\n"

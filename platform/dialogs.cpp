@@ -1,6 +1,10 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -116,6 +120,42 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest &request)
     return RunFileDialog(request, true);
 }
 
+std::optional<std::size_t> QtDialogs::ChooseFromList(const ListChoiceRequest &request)
+{
+    if (request.Rows.empty())
+        return std::nullopt;
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(Text(request.Title));
+    auto *list = new QTreeWidget(&dialog);
+    list->setObjectName("choices");
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    QStringList headings;
+    for (const std::string &column : request.Columns)
+        headings << Text(column);
+    list->setHeaderLabels(headings);
+    for (const std::vector<std::string> &row : request.Rows) {
+        QStringList cells;
+        for (const std::string &cell : row)
+            cells << Text(cell);
+        list->addTopLevelItem(new QTreeWidgetItem(cells));
+    }
+    list->setCurrentItem(list->topLevelItem(0));
+    for (int column = 0; column < list->columnCount(); ++column)
+        list->resizeColumnToContents(column);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog.resize(460, 280);
+    if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr)
+        return std::nullopt;
+    return static_cast<std::size_t>(list->indexOfTopLevelItem(list->currentItem()));
+}
+
 void QtDialogs::Beep()
 {
     QApplication::beep();
@@ -153,6 +193,16 @@ std::optional<std::string> ScriptedDialogs::SaveFile(const FileDialogRequest &re
         return std::nullopt;
     std::optional<std::string> answer = saveAnswers.front();
     saveAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::size_t> ScriptedDialogs::ChooseFromList(const ListChoiceRequest &request)
+{
+    listRequests.push_back(request);
+    if (listAnswers.empty())
+        return std::nullopt;
+    std::optional<std::size_t> answer = listAnswers.front();
+    listAnswers.pop_front();
     return answer;
 }
 

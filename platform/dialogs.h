@@ -20,6 +20,13 @@ struct FileFilter {
     std::string Pattern; // "*.IVR"; several patterns separated by ";"
 };
 
+// A modal list to choose one row from: a title, column headings and the rows' cells.
+struct ListChoiceRequest {
+    std::string Title;
+    std::vector<std::string> Columns;
+    std::vector<std::vector<std::string>> Rows;
+};
+
 struct FileDialogRequest {
     std::string Title;
     std::vector<FileFilter> Filters;
@@ -41,6 +48,8 @@ public:
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> OpenFile(const FileDialogRequest &request) = 0;
     virtual std::optional<std::string> SaveFile(const FileDialogRequest &request) = 0;
+    // The index of the chosen row, or nothing when the user cancelled (or there are no rows).
+    virtual std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) = 0;
     virtual void Beep() = 0;
 };
 
@@ -52,6 +61,7 @@ public:
                   MessageKind kind = MessageKind::Confirmation) override;
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
+    std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
     void Beep() override;
 };
 
@@ -69,15 +79,18 @@ public:
                   MessageKind kind = MessageKind::Confirmation) override;
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
+    std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
     void Beep() override { ++beeps; }
 
     std::deque<bool> yesNoAnswers;
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
+    std::deque<std::optional<std::size_t>> listAnswers;
 
     std::vector<Shown> shown;                  // every message and question, in order
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
+    std::vector<ListChoiceRequest> listRequests;
     int beeps = 0; // calls of Beep(); a box's own beep is in Shown::Beeped
 };
 

@@ -4,8 +4,10 @@
 // the old file whole.
 
 #include "data/diary_reader.h"
+#include "platform/diary_backups.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,23 +54,37 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 // before anything is written, with the message naming the entry.
 SaveOutcome SaveStore(const std::string &path, const std::vector<DiaryEntry> &entries);
 
-// The diary file as a service of the windows: loading and saving a whole diary.
+// The diary file as a service of the windows: loading and saving a whole diary, and the
+// versions that saves replaced.
 class DiaryFiles {
 public:
     virtual ~DiaryFiles() = default;
     virtual LoadOutcome Load(const std::string &path) = 0;
     // Replaces the file at `path` with `image` as SaveDiaryFile does.
     virtual SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image) = 0;
+    // Keeps the file at `path` as it stands as a backup made at `when`; the reason on failure.
+    virtual std::optional<std::string> KeepBackup(const std::string &path, const Moment &when) = 0;
+    // The backups of `path`, newest first.
+    virtual std::vector<BackupInfo> Backups(const std::string &path) = 0;
 };
 
-// Files on disk, through LoadDiaryFile and SaveStore.
+// Files on disk, through LoadDiaryFile and SaveDiaryFile; backups under `backupRoot`.
 class DiskDiaryFiles final : public DiaryFiles {
 public:
+    explicit DiskDiaryFiles(std::string backupRoot = DiaryBackups::DefaultRoot()) : backups_(std::move(backupRoot)) {}
     LoadOutcome Load(const std::string &path) override { return LoadDiaryFile(path); }
     SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image) override
     {
         return SaveDiaryFile(path, image);
     }
+    std::optional<std::string> KeepBackup(const std::string &path, const Moment &when) override
+    {
+        return backups_.Keep(path, when);
+    }
+    std::vector<BackupInfo> Backups(const std::string &path) override { return backups_.List(path); }
+
+private:
+    DiaryBackups backups_;
 };
 
 } // namespace tessaryn::platform

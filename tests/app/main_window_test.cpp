@@ -281,6 +281,62 @@ TEST_F(MainWindowTest, SaveAndSaveAs)
     EXPECT_NE(dialogs.shown.back().Text.find("no/such/folder/x.ivr"), std::string::npos);
 }
 
+TEST_F(MainWindowTest, RestoreBackupOpensAnOlderVersionUnsavedUnderTheDiarysName)
+{
+    WriteDiary(Path("home.ivr"), Entries({"first"}));
+    Start({Path("home.ivr")});
+    session.Store().Entries = Entries({"second"});
+    session.Store().FileChanged = true;
+    window->saveAction->trigger(); // keeps "first"
+    session.Store().Entries = Entries({"third", "and more"});
+    session.Store().FileChanged = true;
+    clock.Set({20811, 10 * 60 + 5, 0});
+    window->saveAction->trigger(); // keeps "second"
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    dialogs.listAnswers = {1}; // the older of the two
+    window->restoreBackupAction->trigger();
+    ASSERT_EQ(dialogs.listRequests.size(), 1u);
+    const platform::ListChoiceRequest &listed = dialogs.listRequests[0];
+    EXPECT_EQ(listed.Columns, (std::vector<std::string>{"Saved", "Size", "Entries"}));
+    ASSERT_EQ(listed.Rows.size(), 2u);
+    EXPECT_EQ(listed.Rows[0][0], "2026-12-24 10:05:00");
+    EXPECT_EQ(listed.Rows[0][2], "1");
+    EXPECT_EQ(session.Store().Entries[0].ItemText, "first");
+    EXPECT_EQ(session.Store().CurrentFileName, Path("home.ivr"));
+    EXPECT_TRUE(session.Store().FileChanged);
+    // The diary on disk is untouched until the user saves.
+    EXPECT_EQ(platform::LoadDiaryFile(Path("home.ivr")).Diary.Entries[0].ItemText, "third");
+
+    // Cancelled: nothing changes.
+    session.Store().FileChanged = false;
+    window->restoreBackupAction->trigger();
+    EXPECT_FALSE(session.Store().FileChanged);
+    EXPECT_EQ(session.Store().Entries[0].ItemText, "first");
+}
+
+TEST_F(MainWindowTest, ABackupThatCannotBeKeptNeverStopsTheSave)
+{
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform::DiskDiaryFiles files(dir.filePath("blocker/backups").toStdString());
+    session::Session own({clock, dialogs, launcher, EnglishLocale(), files});
+    WriteDiary(Path("home.ivr"), Entries({"first"}));
+    MainWindow w(own, {Path("home.ivr")}, Path("Ivarel.Ini"));
+    w.show();
+    for (const char *text : {"second", "third"}) {
+        own.Store().Entries = Entries({text});
+        own.Store().FileChanged = true;
+        w.saveAction->trigger();
+        EXPECT_FALSE(own.Store().FileChanged);
+        EXPECT_EQ(platform::LoadDiaryFile(Path("home.ivr")).Diary.Entries[0].ItemText, text);
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u); // said once
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
+    EXPECT_NE(dialogs.shown[0].Text.find("could not be kept as a backup"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)
 {
     WriteIni("[Main menu]\nToolBar=0\nAlarm=0\n[Main Window]\ntop=40\nleft=50\n[Paths]\nlink filename=/opt/link\n");

@@ -1,7 +1,8 @@
 #pragma once
 // The doubles a window test gives its session: a clock that says what it is told (Thursday
 // 24 December 2026, 10:00, until set), scripted dialogs, a recording launcher, the English
-// locale and the real diary files. A test makes its session in two lines:
+// locale and the real diary files, with their backups in a folder of the test's own. A test
+// makes its session in two lines:
 //
 //     test::TestServices services;
 //     session::Session session(services.Services());
@@ -13,6 +14,8 @@
 #include "platform/program_launcher.h"
 #include "session/session.h"
 
+#include <QTemporaryDir>
+
 namespace tessaryn::test {
 
 inline constexpr std::uint16_t kTestToday = 20811; // Thursday 24 December 2026
@@ -21,7 +24,8 @@ struct TestServices {
     platform::FixedClock clock{{kTestToday, 10 * 60, 0}};
     platform::ScriptedDialogs dialogs;
     platform::RecordingLauncher launcher;
-    platform::DiskDiaryFiles files;
+    QTemporaryDir backupRoot;
+    platform::DiskDiaryFiles files{backupRoot.path().toStdString()};
 
     session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files}; }
 };
