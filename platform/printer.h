@@ -1,0 +1,88 @@
+#pragma once
+// The printer, for the views that print themselves as a picture: one picture on one page,
+// scaled to fit with its proportions kept and drawn from the page's top-left corner. The Qt
+// printer drives the system's printers and their two dialogs and writes PDF files; a recording
+// double keeps what it was given, for tests.
+
+#include <QImage>
+#include <QSize>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace tessaryn::platform {
+
+// The size a `picture` is drawn at on a `page` (both in pixels): the whole page height and the
+// width that keeps the proportions (w x page height / h, multiplied before it is divided) when
+// that fits the page width; else the whole page width and h x page width / w. Empty for an
+// empty picture.
+QSize FitToPage(QSize picture, QSize page);
+
+// The client area of `window` as it is painted at this moment, children included, drawn at
+// `scale` times its screen size so that text stays sharp on paper.
+QImage CaptureClientArea(QWidget &window, qreal scale);
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // Prints `picture` alone on one page of the current printer. The job always ends; the
+    // platform's own printing errors reach the user as it reports them.
+    virtual void PrintPicture(const QImage &picture, const std::string &title) = 0;
+    // Writes the same page to the PDF file `path` (UTF-8), landscape, with `title` as the
+    // document's title. The reason when the file could not be written.
+    virtual std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
+                                                         const std::string &title) = 0;
+    // The resolution the picture should be captured at for this printer, as a multiple of the
+    // screen's (at least 1).
+    virtual qreal CaptureScale() const = 0;
+    // The printer's orientation becomes landscape; the program sets nothing else.
+    virtual void SetLandscape() = 0;
+    // The system's print dialog and printer-setup dialog. They only configure the printer.
+    virtual void ShowPrintDialog() = 0;
+    virtual void ShowSetupDialog() = 0;
+};
+
+// The system's current printer.
+class QtPrinter final : public Printer {
+public:
+    QtPrinter();
+    ~QtPrinter() override;
+    void PrintPicture(const QImage &picture, const std::string &title) override;
+    std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
+                                                 const std::string &title) override;
+    qreal CaptureScale() const override;
+    void SetLandscape() override;
+    void ShowPrintDialog() override;
+    void ShowSetupDialog() override;
+
+private:
+    struct Impl;
+    Impl *impl_;
+};
+
+// Keeps every picture it is given; for tests. PDF files are written for real.
+class RecordingPrinter final : public Printer {
+public:
+    void PrintPicture(const QImage &picture, const std::string &title) override
+    {
+        printed.push_back(picture);
+        titles.push_back(title);
+    }
+    std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
+                                                 const std::string &title) override;
+    qreal CaptureScale() const override { return 1; }
+    void SetLandscape() override { ++landscapeSettings; }
+    void ShowPrintDialog() override { ++printDialogs; }
+    void ShowSetupDialog() override { ++setupDialogs; }
+
+    std::vector<QImage> printed;
+    std::vector<std::string> titles;
+    int landscapeSettings = 0;
+    int printDialogs = 0;
+    int setupDialogs = 0;
+};
+
+} // namespace tessaryn::platform
