@@ -56,7 +56,7 @@ EntryList::EntryList(Layout layout, QWidget *parent) : QListWidget(parent), layo
     setFocusPolicy(Qt::ClickFocus);
     setUniformItemSizes(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(layout == Layout::Plain ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     QPalette white = palette();
     white.setColor(QPalette::Base, Qt::white);
     setPalette(white);
@@ -97,6 +97,8 @@ int EntryList::LineWidth(int row) const
         return 0;
     const QFontMetrics plain(font());
     const QFontMetrics styled(LineFont(font(), line->Item));
+    if (layout_ == Layout::Plain)
+        return plain.horizontalAdvance(line->text());
     const int m = MemoWidth(line->Item);
     if (layout_ == Layout::Timed) {
         const int n = plain.horizontalAdvance(Text(line->Item.LineNote));
@@ -105,6 +107,8 @@ int EntryList::LineWidth(int row) const
     const int w = styled.horizontalAdvance(Text(line->Line + " "));
     return plain.horizontalAdvance(Text(line->Item.LineNote)) + w + m + 42;
 }
+
+int EntryList::LineHeight() const { return layout_ == Layout::Plain ? fontMetrics().height() : kLineHeight; }
 
 void EntryList::focusOutEvent(QFocusEvent *event)
 {
@@ -122,8 +126,10 @@ void EntryList::mouseDoubleClickEvent(QMouseEvent *event)
 
 EntryLineDelegate::EntryLineDelegate(EntryList *list) : QStyledItemDelegate(list), list_(list) {}
 
-QSize EntryLineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+QSize EntryLineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
+    if (list_->LineLayout() == EntryList::Layout::Plain)
+        return {list_->LineWidth(index.row()), list_->LineHeight()};
     return {list_->HorizontalExtent(), kLineHeight};
 }
 
@@ -138,6 +144,18 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int left = rect.left();
     const int top = rect.top();
     const qreal ratio = painter->device()->devicePixelRatioF();
+
+    if (list_->LineLayout() == EntryList::Layout::Plain) {
+        painter->save();
+        painter->fillRect(QRect(0, top, list_->viewport()->width(), rect.height()),
+                          selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Base));
+        painter->setFont(list_->font());
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
+        painter->drawText(QRect(left + 1, top, 4000, rect.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          line->text());
+        painter->restore();
+        return;
+    }
 
     painter->save();
     painter->fillRect(QRect(0, rect.top(), qMax(rect.right() + 1, list_->viewport()->width()), rect.height()),
