@@ -17,7 +17,15 @@ const QColor kTimedNote(0, 0, 255);
 const QColor kUntimedNote(255, 0, 0);
 const QColor kSeparator(187, 255, 187);
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+QString Text(const std::string &ansi)
+{
+    // Windows-1252 differs from Latin-1 only in 0x80..0x9F; a text without those bytes, nearly
+    // every one, is read as Latin-1 at once.
+    for (char c : ansi)
+        if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F)
+            return QString::fromStdString(AnsiToUtf8(ansi));
+    return QString::fromLatin1(ansi.data(), static_cast<qsizetype>(ansi.size()));
+}
 
 // The width of the memo column: the memo picture is one pixel narrower than the others.
 int MemoWidth(const DayItem &item) { return IconSize(item.MemoImage).width(); }

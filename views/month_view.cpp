@@ -20,6 +20,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace tessaryn::views {
 
 namespace {
@@ -56,18 +60,35 @@ void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     widget->setPalette(palette);
 }
 
-// Routes the day listing's month-cell lines to the cells' lists.
+// Gathers one day's month-cell lines and hands them to the cell's list in the list's order, so
+// the list need not sort itself.
 class MonthCellSink : public ListingSink {
 public:
-    explicit MonthCellSink(MonthView &view) : view_(view) {}
-    void AddLine(LineList list, int number, std::string line, DayItem item) override
+    void AddLine(LineList list, int, std::string line, DayItem item) override
     {
-        if (list == LineList::MonthCell && number >= 1 && number <= MonthView::kCells)
-            view_.CellList(number)->AddLine(std::move(line), std::move(item));
+        if (list == LineList::MonthCell)
+            lines_.push_back({std::move(line), std::move(item)});
+    }
+
+    void MoveInto(EntryList *list)
+    {
+        // The order is found on the line numbers, which move cheaply; stable, so lines of the
+        // same text keep the store's order.
+        order_.resize(lines_.size());
+        for (std::uint32_t i = 0; i < order_.size(); ++i)
+            order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return LineTextLess(lines_[a].first, lines_[b].first);
+        });
+        for (std::uint32_t i : order_)
+            list->AddLine(std::move(lines_[i].first), std::move(lines_[i].second));
+        lines_.clear();
     }
 
 private:
-    MonthView &view_;
+    using Line = std::pair<std::string, DayItem>;
+    std::vector<Line> lines_;
+    std::vector<std::uint32_t> order_;
 };
 
 } // namespace
@@ -308,7 +329,7 @@ void MonthView::FillMonth()
     const DayListingPass pass(session_.Store().Entries, platform::DayNumberOf(first), platform::DayNumberOf(last));
     ListContext context = session_.MakeListContext();
     context.View = ViewChoice::Month;
-    MonthCellSink sink(*this);
+    MonthCellSink sink;
     const QColor offMonth = palette().color(QPalette::ToolTipBase);
     for (int cell = 1; cell <= kCells; ++cell) {
         EntryList *list = CellList(cell);
@@ -324,7 +345,7 @@ void MonthView::FillMonth()
             pass.List(static_cast<std::uint16_t>(cell), 0, static_cast<std::uint16_t>(day),
                       static_cast<std::uint16_t>(shown.month()), static_cast<std::uint16_t>(shown.year()), context,
                       sink);
-            list->sortItems(Qt::AscendingOrder);
+            sink.MoveInto(list);
         }
     }
     const int shownCell = CellOfDay(shown.day());
