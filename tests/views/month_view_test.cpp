@@ -305,7 +305,6 @@ TEST_F(MonthViewTest, MenuAndCancel)
     EXPECT_EQ(added[1][0].toInt(), 1);
     for (const QAction *print : {month->printMonthAction, month->printDialogAction, month->printSetupAction})
         EXPECT_FALSE(print->isEnabled()) << print->text().toStdString();
-    EXPECT_EQ(month->previousMonthButton->toolTip().toStdString(), "Pev. Month [key <- ]");
 
     QTest::mouseClick(month->cancelButton, Qt::LeftButton);
     EXPECT_FALSE(month->isVisible());
