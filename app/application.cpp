@@ -8,28 +8,34 @@ Application::Application(session::Services services, std::vector<std::string> ar
       occurrences_(session_),
       datePicker_(session_),
       editor_(session_, occurrences_, repeatSave_, repeatErase_, datePicker_, memo_),
+      monthView_(session_),
       dayView_(session_)
 {
+    mainWindow_.SetViewWindow(ViewChoice::Month, &monthView_);
     mainWindow_.SetViewWindow(ViewChoice::Day, &dayView_);
     Connect();
     // Every window starts with the caption of the diary as it stands (none yet).
     mainWindow_.UpdateCaptions(session_.Store().CurrentFileName);
 }
 
-void Application::Connect()
+template <typename View> void Application::ConnectView(View &view)
 {
-    // The views open the editor and start new entries.
-    QObject::connect(&dayView_, &views::DayView::entryOpened, &editor_,
+    QObject::connect(&view, &View::entryOpened, &editor_,
                      [this](int record, int row, int lineType, const QString &list) {
                          editor_.EditListLine(record, row, lineType, list.toStdString());
                      });
-    QObject::connect(&dayView_, &views::DayView::newEntryRequested, &editor_,
-                     [this](int type) { editor_.StartNewEntry(type); });
+    QObject::connect(&view, &View::newEntryRequested, &editor_, [this](int type) { editor_.StartNewEntry(type); });
     // Find and Find Next live in the main window; the views ask for them.
-    QObject::connect(&dayView_, &views::DayView::findRequested, &mainWindow_, &MainWindow::OpenFind);
-    QObject::connect(&dayView_, &views::DayView::findNextRequested, &mainWindow_, &MainWindow::FindNext);
-    QObject::connect(&dayView_, &views::DayView::captionsOutdated, &mainWindow_,
+    QObject::connect(&view, &View::findRequested, &mainWindow_, &MainWindow::OpenFind);
+    QObject::connect(&view, &View::findNextRequested, &mainWindow_, &MainWindow::FindNext);
+    QObject::connect(&view, &View::captionsOutdated, &mainWindow_,
                      [this] { mainWindow_.UpdateCaptions(session_.Store().CurrentFileName); });
+}
+
+void Application::Connect()
+{
+    ConnectView(monthView_);
+    ConnectView(dayView_);
 
     // While the editor is open the views are hidden; afterwards the chosen view is shown again,
     // listed from the store as the editor left it.

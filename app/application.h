@@ -11,6 +11,7 @@
 #include "editor/repeat_save_dialog.h"
 #include "session/session.h"
 #include "views/day_view.h"
+#include "views/month_view.h"
 
 #include <string>
 #include <vector>
@@ -34,10 +35,14 @@ public:
     editor::RepeatEraseDialog &RepeatErase() { return repeatErase_; }
     editor::DatePickerDialog &DatePicker() { return datePicker_; }
     editor::MemoWindow &Memo() { return memo_; }
+    views::MonthView &MonthView() { return monthView_; }
     views::DayView &DayView() { return dayView_; }
 
 private:
     void Connect();
+    // The requests every view makes: open the editor on a line or empty, find, find next, and
+    // new captions after a change of its width.
+    template <typename View> void ConnectView(View &view);
 
     // Made in this order. A dialog comes before the window that opens it, so that window can
     // take it in its constructor.
@@ -49,6 +54,7 @@ private:
     editor::DatePickerDialog datePicker_;
     editor::MemoWindow memo_;
     editor::EntryEditor editor_;
+    views::MonthView monthView_;
     views::DayView dayView_;
 };
 

@@ -130,12 +130,11 @@ bool TodoShownOn(const DiaryEntry &e, int d, int today, std::uint16_t target)
     return shown;
 }
 
-bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &context)
+namespace {
+
+// Whether the chosen view shows to-dos in its day lists (the to-do list shows them always).
+bool ViewShowsTodos(const ListContext &context)
 {
-    if (disabled)
-        return false;
-    if (e.ItemType != kTodo)
-        return true;
     switch (context.View) {
     case ViewChoice::Month:
     case ViewChoice::Year: return false;
@@ -144,6 +143,15 @@ bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &co
     case ViewChoice::None: return true;
     }
     return true;
+}
+
+} // namespace
+
+bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &context)
+{
+    if (disabled)
+        return false;
+    return e.ItemType != kTodo || ViewShowsTodos(context);
 }
 
 void AddEntryLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
@@ -235,11 +243,18 @@ void DayListingPass::ListSlots(const std::vector<Slot> &slots, std::uint16_t tar
 {
     const DayFields *fields = &day;
     const int d = day.DayNumber;
+    // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
+    // need no test (the month view, for one, never lists to-dos).
+    const bool todosListed = target == kTargetTodoList || ViewShowsTodos(context);
     YearBlock block;
     for (const Slot &slot : slots) {
         bool falls = false;
         switch (slot.How) {
-        case kTodoDates: falls = TodoShownOn(entries_[slot.Index], d, context.Today, target); break;
+        case kTodoDates:
+            if (!todosListed)
+                continue;
+            falls = TodoShownOn(entries_[slot.Index], d, context.Today, target);
+            break;
         case kOnce: falls = slot.Rule.Start == d; break;
         case kRule: falls = OccursOn(*fields, slot.Rule); break;
         }

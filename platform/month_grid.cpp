@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <array>
+
 namespace tessaryn::platform {
 
 namespace {
@@ -167,13 +169,26 @@ void StyleWeekColumn(QListWidget *list)
     list->setSpacing(0);
 }
 
-void FillWeekColumn(QListWidget *list, const QDate &date)
+void FillWeekColumn(QListWidget *list, const QDate &date, WeekColumnRows rows)
 {
     list->clear();
-    for (std::uint16_t week : MonthRowWeekNumbers(ToYmd(date))) {
-        auto *item = new QListWidgetItem(QString::number(week), list);
-        item->setSizeHint(QSize(list->width(), 12));
+    const int lines = 1 + qMax(0, rows.BlankLines);
+    // Lines of unequal height need the list to measure each one.
+    list->setUniformItemSizes(rows.RowHeight % lines == 0);
+    auto add = [&](const QString &text, int height) {
+        auto *item = new QListWidgetItem(text, list);
+        item->setSizeHint(QSize(list->width(), height));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    };
+    const std::array<std::uint16_t, 6> weeks = MonthRowWeekNumbers(ToYmd(date));
+    // The lines of a row share its height, the first ones taking the odd pixels, so every number
+    // sits level with its grid row however the height divides.
+    auto height = [&](int line) { return rows.RowHeight / lines + (line < rows.RowHeight % lines ? 1 : 0); };
+    for (std::size_t row = 0; row < weeks.size(); ++row) {
+        add(QString::number(weeks[row]), height(0));
+        if (row + 1 < weeks.size())
+            for (int line = 1; line < lines; ++line)
+                add(QStringLiteral(" "), height(line));
     }
 }
 

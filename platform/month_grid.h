@@ -54,7 +54,15 @@ private:
 
 // The red column of week numbers beside a month grid: 12-pixel rows, no frame, no focus.
 void StyleWeekColumn(QListWidget *list);
-// Fills it with the ISO week numbers of the six rows of `date`'s month.
-void FillWeekColumn(QListWidget *list, const QDate &date);
+// How a week column lines up with the rows of its grid: each week row is `RowHeight` pixels of
+// the column, and after each of the first five numbers come `BlankLines` lines of one blank
+// that share the row with it (the month view's rows are four lines high).
+struct WeekColumnRows {
+    int RowHeight = 12;
+    int BlankLines = 0;
+};
+// Fills it with the ISO week numbers of the six rows of `date`'s month; all six are listed
+// even when the month needs only four or five rows.
+void FillWeekColumn(QListWidget *list, const QDate &date, WeekColumnRows rows = {});
 
 } // namespace tessaryn::platform

@@ -17,7 +17,15 @@ const QColor kTimedNote(0, 0, 255);
 const QColor kUntimedNote(255, 0, 0);
 const QColor kSeparator(187, 255, 187);
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+QString Text(const std::string &ansi)
+{
+    // Windows-1252 differs from Latin-1 only in 0x80..0x9F; a text without those bytes, nearly
+    // every one, is read as Latin-1 at once.
+    for (char c : ansi)
+        if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F)
+            return QString::fromStdString(AnsiToUtf8(ansi));
+    return QString::fromLatin1(ansi.data(), static_cast<qsizetype>(ansi.size()));
+}
 
 // The width of the memo column: the memo picture is one pixel narrower than the others.
 int MemoWidth(const DayItem &item) { return IconSize(item.MemoImage).width(); }
@@ -56,7 +64,7 @@ EntryList::EntryList(Layout layout, QWidget *parent) : QListWidget(parent), layo
     setFocusPolicy(Qt::ClickFocus);
     setUniformItemSizes(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(layout == Layout::Plain ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     QPalette white = palette();
     white.setColor(QPalette::Base, Qt::white);
     setPalette(white);
@@ -97,6 +105,8 @@ int EntryList::LineWidth(int row) const
         return 0;
     const QFontMetrics plain(font());
     const QFontMetrics styled(LineFont(font(), line->Item));
+    if (layout_ == Layout::Plain)
+        return plain.horizontalAdvance(line->text());
     const int m = MemoWidth(line->Item);
     if (layout_ == Layout::Timed) {
         const int n = plain.horizontalAdvance(Text(line->Item.LineNote));
@@ -105,6 +115,8 @@ int EntryList::LineWidth(int row) const
     const int w = styled.horizontalAdvance(Text(line->Line + " "));
     return plain.horizontalAdvance(Text(line->Item.LineNote)) + w + m + 42;
 }
+
+int EntryList::LineHeight() const { return layout_ == Layout::Plain ? fontMetrics().height() : kLineHeight; }
 
 void EntryList::focusOutEvent(QFocusEvent *event)
 {
@@ -122,8 +134,10 @@ void EntryList::mouseDoubleClickEvent(QMouseEvent *event)
 
 EntryLineDelegate::EntryLineDelegate(EntryList *list) : QStyledItemDelegate(list), list_(list) {}
 
-QSize EntryLineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+QSize EntryLineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
+    if (list_->LineLayout() == EntryList::Layout::Plain)
+        return {list_->LineWidth(index.row()), list_->LineHeight()};
     return {list_->HorizontalExtent(), kLineHeight};
 }
 
@@ -138,6 +152,18 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int left = rect.left();
     const int top = rect.top();
     const qreal ratio = painter->device()->devicePixelRatioF();
+
+    if (list_->LineLayout() == EntryList::Layout::Plain) {
+        painter->save();
+        painter->fillRect(QRect(0, top, list_->viewport()->width(), rect.height()),
+                          selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Base));
+        painter->setFont(list_->font());
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
+        painter->drawText(QRect(left + 1, top, 4000, rect.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          line->text());
+        painter->restore();
+        return;
+    }
 
     painter->save();
     painter->fillRect(QRect(0, rect.top(), qMax(rect.right() + 1, list_->viewport()->width()), rect.height()),

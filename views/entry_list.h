@@ -1,7 +1,8 @@
 #pragma once
-// The owner-drawn entry lists of the day view: 16-pixel lines kept sorted by their text, one
-// DayItem per line, drawn with icon columns, the entry's text in its own style and a coloured
-// note, and a horizontal scroll extent set by the program.
+// The entry lists of the views: lines kept sorted by their text, one DayItem per line. The day
+// view's lists are owner-drawn, 16-pixel lines with icon columns, the entry's text in its own
+// style and a coloured note, and a horizontal scroll extent set by the program; the month
+// view's cells show the line text alone, as a plain list does.
 
 #include "data/diary_types.h"
 
@@ -28,6 +29,8 @@ public:
     enum class Layout {
         Timed,   // alarm, memo and repeat icons, the time range in blue, then the text
         Untimed, // type, alarm, memo and repeat icons, the text, then the note in red
+        Plain,   // the line's text in the list's font, lines as high as the font; no icons, no
+                 // note, no separator and no horizontal scrolling
     };
 
     EntryList(Layout layout, QWidget *parent = nullptr);
@@ -44,6 +47,8 @@ public:
     void SetHorizontalExtent(int extent);
     // The width a line takes when drawn: what the extent is made of.
     int LineWidth(int row) const;
+    // The height of every line: 16 pixels, or the font's height in a plain list.
+    int LineHeight() const;
 
     std::uint16_t widest = 0; // the remembered width of the lines drawn so far
 

@@ -245,17 +245,20 @@ TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
     entries = Indexed(entries);
     const DayListingPass pass(entries, kToday - 30, kToday + 40);
     for (ViewChoice view : {ViewChoice::None, ViewChoice::Day, ViewChoice::Week, ViewChoice::Month, ViewChoice::Year})
-        for (std::uint16_t target : {0, 5, 30, 100, 106, 1000, 1072, 5000})
-            for (int d = kToday - 30; d <= kToday + 40; d += 3) {
-                const ListContext context = Context(view);
-                const RecordingSink single = List(entries, target, d, context, 4);
-                RecordingSink fromPass;
-                const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
-                pass.List(target, 4, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
-                          static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
-                          static_cast<std::uint16_t>(static_cast<int>(date.year())), context, fromPass);
-                ASSERT_TRUE(SameLines(single, fromPass)) << "target " << target << " day " << d;
-            }
+        for (bool showTodos : {true, false})
+            for (std::uint16_t target : {0, 5, 30, 100, 106, 1000, 1072, 5000})
+                for (int d = kToday - 30; d <= kToday + 40; d += 3) {
+                    ListContext context = Context(view);
+                    context.DayShowTodos = context.WeekShowTodos = showTodos;
+                    const RecordingSink single = List(entries, target, d, context, 4);
+                    RecordingSink fromPass;
+                    const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
+                    pass.List(target, 4, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+                              static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
+                              static_cast<std::uint16_t>(static_cast<int>(date.year())), context, fromPass);
+                    ASSERT_TRUE(SameLines(single, fromPass))
+                        << "target " << target << " day " << d << (showTodos ? "" : " without to-dos");
+                }
 }
 
 } // namespace

@@ -111,6 +111,18 @@ int main(int argc, char **argv)
     Save(&dayForm, "day_view_large");
     dayForm.resize(562, 419);
 
+    // The month of the sample's 24 December 2026, in the normal and the large setting.
+    views::MonthView &monthForm = program.MonthView();
+    const bool large = mainWindow.largeFontsAction->isChecked();
+    if (large)
+        mainWindow.ToggleLargeFonts();
+    mainWindow.SelectView(3);
+    Save(&monthForm, "month_view");
+    mainWindow.ToggleLargeFonts();
+    Save(&monthForm, "month_view_large");
+    if (!large)
+        mainWindow.ToggleLargeFonts();
+
     struct EditorPicture {
         const char *name;
         const char *entry;

@@ -1,0 +1,446 @@
+#include "views/month_view.h"
+
+#include "data/ansi_text.h"
+#include "data/diary_store.h"
+#include "engine/day_listing.h"
+#include "platform/arrow_icon.h"
+#include "platform/month_grid.h"
+#include "platform/qt_dates.h"
+#include "session/session.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace tessaryn::views {
+
+namespace {
+
+const QColor kTeal(0, 128, 128);
+
+// The two fixed sizes of the window, in pixels (fonts in points).
+struct MonthGeometry {
+    int CellWidth;
+    int ListHeight;
+    int WindowWidth;
+    int WindowHeight;
+    int CaptionLeft;
+    int CaptionTop;
+    int WeekFontPoints;
+    int WeekTop;
+    const char *ListFont;
+    int ListFontPoints;
+
+    int RowPitch() const { return ListHeight + 14; }
+};
+
+constexpr MonthGeometry kNormal{104, 45, 779, 446, 5, 5, 9, 60, "small fonts", 7};
+constexpr MonthGeometry kLarge{124, 55, 913, 506, 28, 8, 11, 72, "Arial", 8};
+
+constexpr int kWeekColumnLines = 4; // a cell row is four lines of the week column high
+
+QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+
+void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour); // in every colour group, so a disabled list keeps it too
+    widget->setPalette(palette);
+}
+
+// Gathers one day's month-cell lines and hands them to the cell's list in the list's order, so
+// the list need not sort itself.
+class MonthCellSink : public ListingSink {
+public:
+    void AddLine(LineList list, int, std::string line, DayItem item) override
+    {
+        if (list == LineList::MonthCell)
+            lines_.push_back({std::move(line), std::move(item)});
+    }
+
+    void MoveInto(EntryList *list)
+    {
+        // The order is found on the line numbers, which move cheaply; stable, so lines of the
+        // same text keep the store's order.
+        order_.resize(lines_.size());
+        for (std::uint32_t i = 0; i < order_.size(); ++i)
+            order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return LineTextLess(lines_[a].first, lines_[b].first);
+        });
+        for (std::uint32_t i : order_)
+            list->AddLine(std::move(lines_[i].first), std::move(lines_[i].second));
+        lines_.clear();
+    }
+
+private:
+    using Line = std::pair<std::string, DayItem>;
+    std::vector<Line> lines_;
+    std::vector<std::uint32_t> order_;
+};
+
+} // namespace
+
+MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(parent), session_(session)
+{
+    setObjectName("monthView");
+    setWindowTitle("Month View");
+    setFixedSize(792, 419);
+
+    QMenu *cancel = menuBar()->addMenu("&Cancel");
+    cancel->setObjectName("cancelMenu");
+    closeAction = cancel->addAction("&Close Window", this, &MonthView::CloseView);
+    closeAction->setObjectName("closeAction");
+    QMenu *add = menuBar()->addMenu("&Add Item");
+    add->setObjectName("addMenu");
+    addTimedAction = add->addAction("&Timed Item", this, &MonthView::AddTimedEntry);
+    addTimedAction->setObjectName("addTimedAction");
+    addUntimedAction = add->addAction("&Untimed Item", this, &MonthView::AddUntimedEntry);
+    addUntimedAction->setObjectName("addUntimedAction");
+    findAction = menuBar()->addAction("&Find");
+    findAction->setObjectName("findAction");
+    connect(findAction, &QAction::triggered, this, &MonthView::FindText);
+    // Printing is not there yet: its items are shown, and cannot be chosen.
+    QMenu *print = menuBar()->addMenu("&Print");
+    print->setObjectName("printMenu");
+    printMonthAction = print->addAction("&Print Month");
+    printMonthAction->setObjectName("printMonthAction");
+    printDialogAction = print->addAction("Print &Dialog");
+    printDialogAction->setObjectName("printDialogAction");
+    printSetupAction = print->addAction("Print &Setup");
+    printSetupAction->setObjectName("printSetupAction");
+    for (QAction *item : {printMonthAction, printDialogAction, printSetupAction})
+        item->setEnabled(false);
+
+    auto *client = new QWidget(this);
+    client->setObjectName("clientArea");
+    setCentralWidget(client);
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // A white band above the grid that only a printed picture shows.
+    topPanel = new QWidget(client);
+    topPanel->setObjectName("topPanel");
+    topPanel->setAutoFillBackground(true);
+    SetColour(topPanel, QPalette::Window, Qt::white);
+    topPanel->setFixedHeight(0);
+    column->addWidget(topPanel);
+    monthBox = new QGroupBox(client);
+    monthBox->setObjectName("monthBox");
+    column->addWidget(monthBox, 1);
+
+    weekLabel = new QLabel("Wk #", monthBox);
+    weekLabel->setObjectName("weekLabel");
+    QFont weekLabelFont("MS Sans Serif");
+    weekLabelFont.setPixelSize(11);
+    weekLabel->setFont(weekLabelFont);
+    SetColour(weekLabel, QPalette::WindowText, Qt::red);
+    weekLabel->adjustSize();
+    weekLabel->move(2, 18);
+
+    weekNumbers = new QListWidget(monthBox);
+    weekNumbers->setObjectName("weekNumbers");
+    platform::StyleWeekColumn(weekNumbers);
+
+    const QFont dayFont = [] {
+        QFont font("SmallFonts");
+        font.setPointSize(10);
+        font.setBold(true);
+        return font;
+    }();
+    for (int cell = 1; cell <= kCells; ++cell) {
+        const auto i = static_cast<std::size_t>(cell - 1);
+        auto *frame = new QFrame(monthBox);
+        frame->setObjectName(QString("cellFrame%1").arg(cell));
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+        frame->setAutoFillBackground(true);
+        SetColour(frame, QPalette::Window, Qt::white);
+        SetColour(frame, QPalette::WindowText, Qt::black);
+        cellFrames[i] = frame;
+
+        auto *list = new EntryList(EntryList::Layout::Plain, monthBox);
+        list->setObjectName(QString("cellList%1").arg(cell));
+        list->setFrameShape(QFrame::NoFrame);
+        SetColour(list, QPalette::Text, Qt::black);
+        connect(list, &EntryList::lineDoubleClicked, this, [this, cell] { OpenLine(cell); });
+        cellLists[i] = list;
+
+        auto *label = new QLabel("free", monthBox);
+        label->setObjectName(QString("dayLabel%1").arg(cell));
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        label->setFont(dayFont);
+        SetColour(label, QPalette::Window, Qt::white);
+        SetColour(label, QPalette::WindowText, palette().color(QPalette::Highlight));
+        dayLabels[i] = label;
+    }
+
+    QFont headingFont("MS Sans Serif");
+    headingFont.setPointSize(12);
+    headingFont.setBold(true);
+    for (int weekday = 0; weekday < 7; ++weekday) {
+        auto *heading = new QLabel(Text(session_.Locale().DayName(weekday)), monthBox);
+        heading->setObjectName(QString("dayHeading%1").arg(weekday + 1));
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setAutoFillBackground(true);
+        heading->setFont(headingFont);
+        SetColour(heading, QPalette::Window, kTeal);
+        SetColour(heading, QPalette::WindowText, Qt::black);
+        dayHeadings[static_cast<std::size_t>(weekday)] = heading;
+    }
+
+    // The title and the buttons sit in the sixth row's columns 2..6, which no month needs.
+    titlePanel = new QWidget(monthBox);
+    titlePanel->setObjectName("titlePanel");
+    titlePanel->setAutoFillBackground(true);
+    dateCaption = new QLabel(titlePanel);
+    dateCaption->setObjectName("dateCaption");
+    dateCaption->setAlignment(Qt::AlignCenter);
+    QFont times("Times New Roman");
+    times.setStyleHint(QFont::Serif);
+    times.setPixelSize(40);
+    dateCaption->setFont(times);
+    SetColour(dateCaption, QPalette::WindowText, Qt::black);
+
+    buttonStrip = new QWidget(titlePanel);
+    buttonStrip->setObjectName("buttonStrip");
+    buttonStrip->setAutoFillBackground(true);
+    SetColour(buttonStrip, QPalette::Window, kTeal);
+    cancelButton = new QPushButton("Cancel", buttonStrip);
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setFocusPolicy(Qt::NoFocus);
+    connect(cancelButton, &QPushButton::clicked, this, &MonthView::CloseView);
+    todayButton = new QPushButton("Today", buttonStrip);
+    todayButton->setObjectName("todayButton");
+    todayButton->setFocusPolicy(Qt::NoFocus);
+    connect(todayButton, &QPushButton::clicked, this, &MonthView::GoToToday);
+    previousMonthButton = new QToolButton(buttonStrip);
+    previousMonthButton->setObjectName("previousMonthButton");
+    previousMonthButton->setIcon(platform::ArrowIcon(Qt::LeftArrow, QSize(6, 10)));
+    previousMonthButton->setToolTip("Pev. Month [key <- ]");
+    previousMonthButton->setFocusPolicy(Qt::NoFocus);
+    connect(previousMonthButton, &QToolButton::clicked, this, &MonthView::ShowPreviousMonth);
+    nextMonthButton = new QToolButton(buttonStrip);
+    nextMonthButton->setObjectName("nextMonthButton");
+    nextMonthButton->setIcon(platform::ArrowIcon(Qt::RightArrow, QSize(6, 10)));
+    nextMonthButton->setToolTip("Next Month [key ->]");
+    nextMonthButton->setFocusPolicy(Qt::NoFocus);
+    connect(nextMonthButton, &QToolButton::clicked, this, &MonthView::ShowNextMonth);
+
+    // The main window's "Large Fonts" option picks the size.
+    connect(&session_, &session::Session::viewOptionsChanged, this, [this] {
+        if (session_.LargeFonts() != large_)
+            LayoutMonth();
+    });
+    // The window sees every key before its controls, and lets it through to them; it also sees
+    // a mouse button pressed in a cell before the cell's list does.
+    qApp->installEventFilter(this);
+    LayoutMonth();
+}
+
+MonthView::~MonthView()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void MonthView::LayoutMonth()
+{
+    large_ = session_.LargeFonts();
+    const MonthGeometry &g = large_ ? kLarge : kNormal;
+    setFixedSize(g.WindowWidth, g.WindowHeight);
+    const int W = g.CellWidth;
+    const int H = g.ListHeight;
+    const int P = g.RowPitch();
+
+    QFont listFont(g.ListFont);
+    listFont.setPointSize(g.ListFontPoints);
+    for (int cell = 1; cell <= kCells; ++cell) {
+        const int column = (cell - 1) % 7;
+        const int row = (cell - 1) / 7;
+        // Neighbouring frames overlap by a pixel, so the cells share their border lines.
+        CellFrame(cell)->setGeometry(32 + W * column, 40 + P * row, W + 1, P + 1);
+        CellList(cell)->setGeometry(33 + W * column, 54 + P * row, W - 1, H);
+        CellList(cell)->setFont(listFont);
+        DayLabel(cell)->setGeometry(33 + W * column, 41 + P * row, W - 2, 13);
+    }
+    for (int weekday = 0; weekday < 7; ++weekday)
+        dayHeadings[static_cast<std::size_t>(weekday)]->setGeometry(32 + W * weekday, 12, W, 24);
+
+    QFont weekFont("Courier New");
+    weekFont.setStyleHint(QFont::TypeWriter);
+    weekFont.setFixedPitch(true);
+    weekFont.setPointSize(g.WeekFontPoints);
+    weekNumbers->setFont(weekFont);
+    weekNumbers->setGeometry(8, g.WeekTop, 19, 385);
+
+    titlePanel->setGeometry(33 + 2 * W, 5 * P + 41, 5 * W, P);
+    dateCaption->setGeometry(g.CaptionLeft, g.CaptionTop, 262, 47);
+    // Whole pixels of 2.2 and 2.8 cell widths.
+    const int stripWidth = W * 22 / 10;
+    buttonStrip->setGeometry(W * 28 / 10, g.CaptionTop, stripWidth, 52);
+    cancelButton->setGeometry(10, 10, 75, 30);
+    todayButton->setGeometry(88, 10, 75, 30);
+    // The arrows keep to the strip's right end, 70 pixels wide.
+    previousMonthButton->setGeometry(stripWidth - 70 + 8, 10, 25, 30);
+    nextMonthButton->setGeometry(stripWidth - 70 + 36, 10, 25, 30);
+
+    emit captionsOutdated();
+}
+
+int MonthView::CellOfDay(int day) const
+{
+    const QDate shown = session_.ShownDate();
+    const QDate first(shown.year(), shown.month(), 1);
+    return first.dayOfWeek() - 1 + day;
+}
+
+int MonthView::DayInCell(int cell) const
+{
+    const QDate shown = session_.ShownDate();
+    const QDate first(shown.year(), shown.month(), 1);
+    const int day = cell - (first.dayOfWeek() - 1);
+    return day >= 1 && day <= first.daysInMonth() ? day : 0;
+}
+
+void MonthView::FillMonth()
+{
+    const QDate shown = session_.ShownDate();
+    dateCaption->setText(Text(session_.Locale().FormatDate("mmmm yyyy", platform::ToYmd(shown))));
+    platform::FillWeekColumn(weekNumbers, shown, {large_ ? kLarge.RowPitch() : kNormal.RowPitch(), kWeekColumnLines - 1});
+
+    const QDate first(shown.year(), shown.month(), 1);
+    const QDate last(shown.year(), shown.month(), first.daysInMonth());
+    // One pass over the store serves every day of the month. The month never lists to-dos,
+    // whichever view the main window has chosen.
+    const DayListingPass pass(session_.Store().Entries, platform::DayNumberOf(first), platform::DayNumberOf(last));
+    ListContext context = session_.MakeListContext();
+    context.View = ViewChoice::Month;
+    MonthCellSink sink;
+    const QColor offMonth = palette().color(QPalette::ToolTipBase);
+    for (int cell = 1; cell <= kCells; ++cell) {
+        EntryList *list = CellList(cell);
+        QLabel *label = DayLabel(cell);
+        list->Clear();
+        const int day = DayInCell(cell);
+        label->setText(day > 0 ? QString::number(day) : QString());
+        const QColor colour = day > 0 ? QColor(Qt::white) : offMonth;
+        SetColour(label, QPalette::Window, colour);
+        SetColour(list, QPalette::Base, colour);
+        list->setEnabled(day > 0);
+        if (day > 0) {
+            pass.List(static_cast<std::uint16_t>(cell), 0, static_cast<std::uint16_t>(day),
+                      static_cast<std::uint16_t>(shown.month()), static_cast<std::uint16_t>(shown.year()), context,
+                      sink);
+            sink.MoveInto(list);
+        }
+    }
+    const int shownCell = CellOfDay(shown.day());
+    PaintDayLabels(shownCell);
+    CellList(shownCell)->setFocus();
+}
+
+void MonthView::PaintDayLabels(int redCell)
+{
+    const QColor highlight = palette().color(QPalette::Highlight);
+    for (int cell = 1; cell <= kCells; ++cell)
+        SetColour(DayLabel(cell), QPalette::WindowText, cell == redCell ? QColor(Qt::red) : highlight);
+}
+
+void MonthView::Focus() { CellList(CellOfDay(session_.ShownDate().day()))->setFocus(); }
+
+void MonthView::MoveMonths(int months)
+{
+    // QDate keeps the day where the new month has it and takes the month's last day otherwise.
+    session_.SetShownDate(session_.ShownDate().addMonths(months));
+    FillMonth();
+}
+
+void MonthView::GoToToday()
+{
+    session_.SetShownDate(session_.Today());
+    FillMonth();
+}
+
+void MonthView::SelectDay(int cell)
+{
+    const int day = DayInCell(cell);
+    if (day == 0)
+        return;
+    const QDate shown = session_.ShownDate();
+    session_.SetShownDate(QDate(shown.year(), shown.month(), day));
+    PaintDayLabels(cell);
+}
+
+void MonthView::OpenLine(int cell)
+{
+    const EntryLineItem *line = CellList(cell)->SelectedLine();
+    if (line == nullptr)
+        return;
+    emit entryOpened(line->Item.EntryIndex, CellList(cell)->row(line), line->Item.EntryType, QString::number(cell));
+    // The editor has closed: the calendar stays on the day of the cell the line came from.
+    SelectDay(cell);
+}
+
+void MonthView::CloseView()
+{
+    hide();
+    session_.SetView(ViewChoice::None);
+}
+
+void MonthView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    CloseView();
+}
+
+void MonthView::AddTimedEntry() { emit newEntryRequested(0); }
+
+void MonthView::AddUntimedEntry() { emit newEntryRequested(1); }
+
+void MonthView::FindText() { emit findRequested(); }
+
+bool MonthView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!isVisible())
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int cell = 1; cell <= kCells; ++cell)
+            if (watched == CellList(cell)->viewport() && CellList(cell)->isEnabled()) {
+                SelectDay(cell);
+                break;
+            }
+    } else if (event->type() == QEvent::KeyPress) {
+        // A key the focused control ignores travels on to its parents; it is handled once, where
+        // it arrives first: at the focused control, or at the window when none of its controls
+        // has the focus.
+        QWidget *first = QApplication::focusWidget();
+        if (first == nullptr || first->window() != this)
+            first = this;
+        if (watched == first) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Right: MoveMonths(1); break;
+            case Qt::Key_Left: MoveMonths(-1); break;
+            case Qt::Key_F3: emit findNextRequested(); break;
+            case Qt::Key_Space: GoToToday(); break;
+            default: break;
+            }
+        }
+    }
+    return false; // the key or the press still reaches the control
+}
+
+} // namespace tessaryn::views
