@@ -1,7 +1,7 @@
 #pragma once
-// The owner-drawn entry lists of the day view: 16-pixel lines kept sorted by their text, one
-// DayItem per line, drawn with icon columns, the entry's text in its own style and a coloured
-// note, and a horizontal scroll extent set by the program.
+// The owner-drawn entry lists of the day and week views: 16-pixel lines kept sorted by their
+// text, one DayItem per line, drawn with icon columns, the entry's text in its own style and a
+// coloured note, and a horizontal scroll extent set by the program.
 
 #include "data/diary_types.h"
 
@@ -28,6 +28,8 @@ public:
     enum class Layout {
         Timed,   // alarm, memo and repeat icons, the time range in blue, then the text
         Untimed, // type, alarm, memo and repeat icons, the text, then the note in red
+        Week,    // the week's day lists: the four icons, then the time range in blue before the
+                 // text of a timed line, or the note in red after an anniversary's or to-do's
     };
 
     EntryList(Layout layout, QWidget *parent = nullptr);
