@@ -11,6 +11,7 @@
 #include "editor/repeat_save_dialog.h"
 #include "session/session.h"
 #include "views/day_view.h"
+#include "views/week_view.h"
 #include "views/month_view.h"
 
 #include <string>
@@ -35,6 +36,7 @@ public:
     editor::RepeatEraseDialog &RepeatErase() { return repeatErase_; }
     editor::DatePickerDialog &DatePicker() { return datePicker_; }
     editor::MemoWindow &Memo() { return memo_; }
+    views::WeekView &WeekView() { return weekView_; }
     views::MonthView &MonthView() { return monthView_; }
     views::DayView &DayView() { return dayView_; }
 
@@ -45,7 +47,8 @@ private:
     template <typename View> void ConnectView(View &view);
 
     // Made in this order. A dialog comes before the window that opens it, so that window can
-    // take it in its constructor.
+    // take it in its constructor. The views follow in the diary's order, the week view first
+    // and the day view last.
     session::Session session_;
     MainWindow mainWindow_;
     editor::OccurrenceDialog occurrences_;
@@ -54,6 +57,7 @@ private:
     editor::DatePickerDialog datePicker_;
     editor::MemoWindow memo_;
     editor::EntryEditor editor_;
+    views::WeekView weekView_;
     views::MonthView monthView_;
     views::DayView dayView_;
 };

@@ -33,6 +33,37 @@ int MemoWidth(const DayItem &item) { return IconSize(item.MemoImage).width(); }
 // The entry's text of a timed line: the line less its six-character time prefix.
 std::string TimedText(const std::string &line) { return line.size() > 6 ? line.substr(6) : std::string(); }
 
+// What a week line draws after its icons: the text in the entry's style and the plain note, the
+// time range of a timed line before its text, any other note after it. A line of another type
+// draws nothing.
+struct WeekLineParts {
+    QString Text;
+    QString Note;
+    bool NoteFirst = false;
+};
+
+WeekLineParts WeekParts(const EntryLineItem &line)
+{
+    switch (line.Item.EntryType) {
+    case kTimed: return {Text(TimedText(line.Line)), Text(line.Item.LineNote), true};
+    case kUntimed: return {Text(line.Line), {}, false};
+    case kAnniversary:
+    case kTodo: return {Text(line.Line + " "), Text(line.Item.LineNote), false};
+    default: return {};
+    }
+}
+
+// The icon columns of a week line are as wide as four memo pictures, so its text starts 4 pixels
+// further left when the memo is shown.
+int WeekTextLeft(const DayItem &item) { return 4 * MemoWidth(item); }
+
+// Text, note and icon area, and 8 pixels to spare.
+int WeekLineWidth(const WeekLineParts &parts, const QFont &plain, const QFont &styled, const DayItem &item)
+{
+    return QFontMetrics(styled).horizontalAdvance(parts.Text) + QFontMetrics(plain).horizontalAdvance(parts.Note) + 8 +
+           WeekTextLeft(item);
+}
+
 } // namespace
 
 QFont LineFont(const QFont &base, const DayItem &item)
@@ -108,6 +139,8 @@ int EntryList::LineWidth(int row) const
     if (layout_ == Layout::Plain)
         return plain.horizontalAdvance(line->text());
     const int m = MemoWidth(line->Item);
+    if (layout_ == Layout::Week)
+        return WeekLineWidth(WeekParts(*line), font(), LineFont(font(), line->Item), line->Item);
     if (layout_ == Layout::Timed) {
         const int n = plain.horizontalAdvance(Text(line->Item.LineNote));
         return styled.horizontalAdvance(Text(TimedText(line->Line))) + n + m + 42;
@@ -168,7 +201,7 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     painter->fillRect(QRect(0, rect.top(), qMax(rect.right() + 1, list_->viewport()->width()), rect.height()),
                       selected ? option.palette.color(QPalette::Highlight) : QColor(Qt::white));
-    auto icon = [&](IconId id, int x) { painter->drawPixmap(x, top, LineIcon(id, ratio)); };
+    auto icon = [&](IconId id, int x, int y) { painter->drawPixmap(x, y, LineIcon(id, ratio)); };
     const int m = MemoWidth(item);
     const QFont plain = list_->font();
     const QFont styled = LineFont(plain, item);
@@ -180,10 +213,27 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     };
 
     int width = 0;
-    if (list_->LineLayout() == EntryList::Layout::Timed) {
-        icon(item.AlarmImage, left);
-        icon(item.RepeatImage, left + 20);
-        icon(item.MemoImage, left + 10);
+    if (list_->LineLayout() == EntryList::Layout::Week) {
+        icon(item.TypeImage, left, top + 2);
+        icon(item.AlarmImage, left + 10, top + 2);
+        icon(item.MemoImage, left + 20, top + 2);
+        icon(item.RepeatImage, left + 30, top + 2);
+        const WeekLineParts parts = WeekParts(*line);
+        const int x0 = left + WeekTextLeft(item);
+        const QFontMetrics plainMetrics(plain);
+        const QFontMetrics styledMetrics(styled);
+        if (parts.NoteFirst) {
+            text(x0, plain, kTimedNote, parts.Note);
+            text(x0 + plainMetrics.horizontalAdvance(parts.Note), styled, textColour, parts.Text);
+        } else {
+            text(x0, styled, textColour, parts.Text);
+            text(x0 + styledMetrics.horizontalAdvance(parts.Text), plain, kUntimedNote, parts.Note);
+        }
+        width = WeekLineWidth(parts, plain, styled, item);
+    } else if (list_->LineLayout() == EntryList::Layout::Timed) {
+        icon(item.AlarmImage, left, top);
+        icon(item.RepeatImage, left + 20, top);
+        icon(item.MemoImage, left + 10, top);
         const QString note = Text(item.LineNote);
         const int n = QFontMetrics(plain).horizontalAdvance(note);
         text(left + 22 + m, plain, kTimedNote, note);
@@ -191,10 +241,10 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         text(left + n + 22 + m, styled, textColour, entry);
         width = QFontMetrics(styled).horizontalAdvance(entry) + n + m + 42;
     } else {
-        icon(item.TypeImage, left);
-        icon(item.AlarmImage, left + 10);
-        icon(item.MemoImage, left + 20);
-        icon(item.RepeatImage, left + 30);
+        icon(item.TypeImage, left, top);
+        icon(item.AlarmImage, left + 10, top);
+        icon(item.MemoImage, left + 20, top);
+        icon(item.RepeatImage, left + 30, top);
         const QString entry = Text(line->Line + " ");
         const int w = QFontMetrics(styled).horizontalAdvance(entry);
         text(left + 32 + m, styled, textColour, entry);

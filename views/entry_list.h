@@ -1,8 +1,8 @@
 #pragma once
 // The entry lists of the views: lines kept sorted by their text, one DayItem per line. The day
-// view's lists are owner-drawn, 16-pixel lines with icon columns, the entry's text in its own
-// style and a coloured note, and a horizontal scroll extent set by the program; the month
-// view's cells show the line text alone, as a plain list does.
+// and week views' lists are owner-drawn, 16-pixel lines with icon columns, the entry's text in
+// its own style and a coloured note, and a horizontal scroll extent set by the program; the
+// month view's cells show the line text alone, as a plain list does.
 
 #include "data/diary_types.h"
 
@@ -31,6 +31,8 @@ public:
         Untimed, // type, alarm, memo and repeat icons, the text, then the note in red
         Plain,   // the line's text in the list's font, lines as high as the font; no icons, no
                  // note, no separator and no horizontal scrolling
+        Week,    // the week's day lists: the four icons, then the time range in blue before the
+                 // text of a timed line, or the note in red after an anniversary's or to-do's
     };
 
     EntryList(Layout layout, QWidget *parent = nullptr);

@@ -95,6 +95,7 @@ int main(int argc, char **argv)
                              configuration.filePath("Ivarel.Ini").toStdString());
     app::MainWindow &mainWindow = program.Main();
     views::DayView &dayForm = program.DayView();
+    views::WeekView &weekForm = program.WeekView();
     editor::EntryEditor &editForm = program.Editor();
     mainWindow.saveConfigurationAction->setChecked(false);
     auto RecordOf = [&](const char *text) { return ::RecordOf(program.Session().Store(), text); };
@@ -164,6 +165,21 @@ int main(int argc, char **argv)
     if (groceries >= 0)
         CaptureModal("editor_groceries", [&] { editForm.EditListLine(groceries, 0, kUntimed, "unTimed"); },
                      [&](QWidget *) { CaptureModal("memo", [&] { editForm.viewMemoButton->click(); }); });
+
+    // The week of the sample's today, with its to-dos, then one that spans the turn of the year,
+    // also at the largest size.
+    mainWindow.SelectView(2);
+    Save(&weekForm, "week_view");
+    weekForm.showTodosAction->trigger();
+    Save(&weekForm, "week_view_todos");
+    weekForm.showTodosAction->trigger();
+    program.Session().SetShownDate(QDate(2026, 12, 30));
+    mainWindow.ShowSelectedView();
+    Save(&weekForm, "week_view_spanning");
+    weekForm.resize(weekForm.maximumSize());
+    Save(&weekForm, "week_view_large");
+    weekForm.resize(weekForm.minimumSize());
+    program.Session().SetShownDate(QDate(2026, 12, 24));
 
     mainWindow.SelectView(0);
     return failures == 0 ? 0 : 1;

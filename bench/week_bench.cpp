@@ -1,0 +1,139 @@
+// The week view's fill over a large diary: the listing of its seven days in one pass over the
+// store, the same listing made one full walk a day, and the whole window's fill (titles, day
+// numbers, the seven owner-drawn lists sorted and fitted) on Qt's offscreen platform.
+
+#include "bench/large_diary.h"
+#include "data/date_rules.h"
+#include "engine/day_listing.h"
+#include "engine/view_targets.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/diary_file.h"
+#include "platform/program_launcher.h"
+#include "platform/qt_dates.h"
+#include "platform/window_fonts.h"
+#include "session/session.h"
+#include "views/week_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace tessaryn {
+namespace {
+
+constexpr std::size_t kEntries = 10000;
+const int kToday = DaysSinceEpoch(std::chrono::year{2026} / 12 / 24);
+
+// The Mondays of the weeks filled: one among the diary's dated entries, and the week of the
+// screens' today, past the last dated entry, where only repeats and to-dos fall.
+const std::chrono::year_month_day kWeeks[] = {std::chrono::year{2025} / 3 / 3, std::chrono::year{2026} / 12 / 21};
+
+const std::vector<DiaryEntry> &Diary()
+{
+    static const std::vector<DiaryEntry> entries = bench::MakeLargeDiaryEntries(kEntries);
+    return entries;
+}
+
+ListContext WeekContext(bool todos)
+{
+    ListContext context;
+    context.View = ViewChoice::Week;
+    context.WeekShowTodos = todos;
+    context.Today = static_cast<std::uint16_t>(kToday);
+    context.CalendarYear = 2026;
+    return context;
+}
+
+class CountingSink : public ListingSink {
+public:
+    void AddLine(LineList, int, std::string line, DayItem item) override
+    {
+        benchmark::DoNotOptimize(line);
+        benchmark::DoNotOptimize(item);
+        ++lines;
+    }
+    long lines = 0;
+};
+
+void ListDay(const DayListingPass *pass, const std::vector<DiaryEntry> &entries, int day, const ListContext &context,
+             ListingSink &sink)
+{
+    const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
+    const auto d = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
+    const auto m = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
+    const auto y = static_cast<std::uint16_t>(static_cast<int>(date.year()));
+    if (pass != nullptr)
+        pass->List(WeekTarget(date), 0, d, m, y, context, sink);
+    else
+        ListDayEntries(entries, WeekTarget(date), 0, d, m, y, context, sink);
+}
+
+// Arguments: the week (0 in the dated entries, 1 past them), "Show Todos" (0, 1).
+void BM_WeekListingOnePass(benchmark::State &state)
+{
+    const std::vector<DiaryEntry> &entries = Diary();
+    const int monday = DaysSinceEpoch(kWeeks[state.range(0)]);
+    const ListContext context = WeekContext(state.range(1) != 0);
+    for (auto _ : state) {
+        CountingSink sink;
+        const DayListingPass pass(entries, monday, monday + 6);
+        for (int day = monday; day < monday + 7; ++day)
+            ListDay(&pass, entries, day, context, sink);
+        state.counters["lines"] = static_cast<double>(sink.lines);
+    }
+}
+BENCHMARK(BM_WeekListingOnePass)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"week", "todos"})->Unit(benchmark::kMicrosecond);
+
+// For comparison: seven full walks of the store, one a day.
+void BM_WeekListingWalkPerDay(benchmark::State &state)
+{
+    const std::vector<DiaryEntry> &entries = Diary();
+    const int monday = DaysSinceEpoch(kWeeks[state.range(0)]);
+    const ListContext context = WeekContext(state.range(1) != 0);
+    for (auto _ : state) {
+        CountingSink sink;
+        for (int day = monday; day < monday + 7; ++day)
+            ListDay(nullptr, entries, day, context, sink);
+        state.counters["lines"] = static_cast<double>(sink.lines);
+    }
+}
+BENCHMARK(BM_WeekListingWalkPerDay)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"week", "todos"})->Unit(benchmark::kMicrosecond);
+
+// The window's FillWeek, as the main window calls it for the week view.
+void BM_WeekViewFill(benchmark::State &state)
+{
+    platform::FixedClock clock({static_cast<std::uint16_t>(kToday), 10 * 60, 0});
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingLauncher launcher;
+    platform::DiskDiaryFiles files;
+    session::Session session({clock, dialogs, launcher, EnglishLocale(), files});
+    session.Store().Entries = Diary();
+    session.SetView(ViewChoice::Week);
+    session.SetWeekShowTodos(state.range(1) != 0);
+    session.SetShownDate(platform::FromDayNumber(static_cast<std::uint16_t>(DaysSinceEpoch(kWeeks[state.range(0)]) + 3)));
+    views::WeekView week(session);
+    for (auto _ : state)
+        week.FillWeek();
+    int lines = 0;
+    for (const views::EntryList *list : week.dayLists)
+        lines += list->count();
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_WeekViewFill)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"week", "todos"})->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace tessaryn
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    tessaryn::platform::InstallWindowFonts();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

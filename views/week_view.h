@@ -1,0 +1,108 @@
+#pragma once
+// The week window: the seven days, Monday to Sunday, of the week that holds the main calendar's
+// date, laid out like the two facing pages of a paper week-to-view diary. The left page holds
+// the title block (month and year, week number, buttons) and Monday to Wednesday, the right page
+// Thursday to Sunday. It moves by weeks, selects a day when a list is pressed, opens the editor
+// on a double-clicked line and starts new entries.
+
+#include "views/entry_list.h"
+#include "views/view_window.h"
+
+#include <QDate>
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace tessaryn::session {
+class Session;
+}
+
+namespace tessaryn::views {
+
+class WeekView : public QMainWindow, public ViewWindow {
+    Q_OBJECT
+public:
+    static constexpr int kDays = 7;
+
+    explicit WeekView(session::Session &session, QWidget *parent = nullptr);
+    ~WeekView() override;
+
+    // ViewWindow
+    QWidget *Window() override { return this; }
+    void Fill() override { FillWeek(); }
+    void Focus() override;
+    std::string CaptionTitle() const override { return " Week View"; }
+
+    // Lists the week of the shown date: titles, day numbers and the seven lists, in one pass over
+    // the store.
+    void FillWeek();
+    // Places every block for the size of the main panel.
+    void LayoutWeek();
+    // Moves the shown date by `days` and lists its week.
+    void MoveDays(int days);
+    // The date column `column` (0 Monday .. 6 Sunday) shows since the last fill.
+    QDate ColumnDate(int column) const { return columnDates_[static_cast<std::size_t>(column)]; }
+
+    // What the controls do.
+    void ShowPreviousWeek() { MoveDays(-7); }
+    void ShowNextWeek() { MoveDays(7); }
+    void GoToToday();
+    void CloseView();
+    void ToggleShowTodos();
+    void AddTimedEntry();
+    void AddUntimedEntry();
+    void FindText();
+    // A mouse button went down in column `column`'s list: its date becomes the shown date,
+    // without listing the week again.
+    void SelectDay(int column);
+    // Opens the editor on the selected line of column `column`'s list; nothing when none is.
+    void OpenLine(int column);
+
+    QWidget *mainPanel;
+    QWidget *topPanel;
+    QLabel *dateCaption;
+    QLabel *weekLabel;
+    QLabel *weekNumber;
+    QWidget *buttonPanel;
+    QPushButton *cancelButton;
+    QPushButton *todayButton;
+    QToolButton *previousWeekButton;
+    QToolButton *nextWeekButton;
+    QWidget *blankPanel; // covers the buttons while the window is printed
+    // Index 0 Monday .. 6 Sunday.
+    std::array<EntryList *, kDays> dayLists{};
+    std::array<QLabel *, kDays> dayNameLabels{};
+    std::array<QLabel *, kDays> dayNumberLabels{};
+    QAction *closeAction, *addTimedAction, *addUntimedAction, *showTodosAction, *findAction;
+    QAction *printWeekAction, *printDialogAction, *printSetupAction;
+
+signals:
+    // Open the editor on a line's entry: its record, its row, its line type and the list it came
+    // from, the day's number "1" (Monday) .. "7" (Sunday).
+    void entryOpened(int recordIndex, int row, int lineType, const QString &list);
+    // Start a new entry of editor type 0 Timed or 1 Untimed.
+    void newEntryRequested(int type);
+    void findRequested();
+    void findNextRequested();
+    // The window's width changed, and with it the padding of the captions.
+    void captionsOutdated();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ShowDayColours(const QDate &selected);
+    // The title's font and place for its text and the block's size, and the week number beside it.
+    void PlaceTitle();
+
+    session::Session &session_;
+    std::array<QDate, kDays> columnDates_{};
+};
+
+} // namespace tessaryn::views
