@@ -8,9 +8,11 @@ Application::Application(session::Services services, std::vector<std::string> ar
       occurrences_(session_),
       datePicker_(session_),
       editor_(session_, occurrences_, repeatSave_, repeatErase_, datePicker_, memo_),
+      yearView_(session_),
       dayView_(session_)
 {
     mainWindow_.SetViewWindow(ViewChoice::Day, &dayView_);
+    mainWindow_.SetViewWindow(ViewChoice::Year, &yearView_);
     Connect();
     // Every window starts with the caption of the diary as it stands (none yet).
     mainWindow_.UpdateCaptions(session_.Store().CurrentFileName);
@@ -29,6 +31,16 @@ void Application::Connect()
     QObject::connect(&dayView_, &views::DayView::findRequested, &mainWindow_, &MainWindow::OpenFind);
     QObject::connect(&dayView_, &views::DayView::findNextRequested, &mainWindow_, &MainWindow::FindNext);
     QObject::connect(&dayView_, &views::DayView::captionsOutdated, &mainWindow_,
+                     [this] { mainWindow_.UpdateCaptions(session_.Store().CurrentFileName); });
+    QObject::connect(&yearView_, &views::YearView::entryOpened, &editor_,
+                     [this](int record, int row, int lineType, const QString &list) {
+                         editor_.EditListLine(record, row, lineType, list.toStdString());
+                     });
+    QObject::connect(&yearView_, &views::YearView::newEntryRequested, &editor_,
+                     [this](int type) { editor_.StartNewEntry(type); });
+    QObject::connect(&yearView_, &views::YearView::findRequested, &mainWindow_, &MainWindow::OpenFind);
+    QObject::connect(&yearView_, &views::YearView::findNextRequested, &mainWindow_, &MainWindow::FindNext);
+    QObject::connect(&yearView_, &views::YearView::captionsOutdated, &mainWindow_,
                      [this] { mainWindow_.UpdateCaptions(session_.Store().CurrentFileName); });
 
     // While the editor is open the views are hidden; afterwards the chosen view is shown again,

@@ -11,6 +11,7 @@
 #include "editor/repeat_save_dialog.h"
 #include "session/session.h"
 #include "views/day_view.h"
+#include "views/year_view.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     editor::DatePickerDialog &DatePicker() { return datePicker_; }
     editor::MemoWindow &Memo() { return memo_; }
     views::DayView &DayView() { return dayView_; }
+    views::YearView &YearView() { return yearView_; }
 
 private:
     void Connect();
@@ -49,6 +51,7 @@ private:
     editor::DatePickerDialog datePicker_;
     editor::MemoWindow memo_;
     editor::EntryEditor editor_;
+    views::YearView yearView_;
     views::DayView dayView_;
 };
 

@@ -153,6 +153,10 @@ int main(int argc, char **argv)
         CaptureModal("editor_groceries", [&] { editForm.EditListLine(groceries, 0, kUntimed, "unTimed"); },
                      [&](QWidget *) { CaptureModal("memo", [&] { editForm.viewMemoButton->click(); }); });
 
+    // The year planner of the sample's year, the calendar on its 24 December.
+    mainWindow.SelectView(4);
+    Save(&program.YearView(), "year_view");
+
     mainWindow.SelectView(0);
     return failures == 0 ? 0 : 1;
 }
