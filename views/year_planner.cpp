@@ -243,10 +243,20 @@ PlannerGrid::PlannerGrid(const session::Session &session, const YearCells &cells
     : QWidget(parent), session_(session), cells_(cells)
 {
     setFocusPolicy(Qt::StrongFocus);
-    QFont font("Small Fonts");
-    font.setPixelSize(8);
-    font.setUnderline(true);
-    setFont(font);
+    // The grid's font is "Small Fonts" 8 pixels, underlined; its cells are drawn in "smallfonts",
+    // still underlined, at 6 points for the marks and 5 for the day numbers. Letters this small
+    // stay legible only on whole pixels.
+    markFont_ = QFont("smallfonts");
+    markFont_.setPixelSize(8);
+    markFont_.setHintingPreference(QFont::PreferFullHinting);
+    numberFont_ = markFont_;
+    numberFont_.setPixelSize(7);
+    auto underline = [](const QFont &f) {
+        const QFontMetrics metrics(f);
+        return Underline{metrics.ascent() + metrics.underlinePos(), std::max(1, metrics.lineWidth())};
+    };
+    markUnderline_ = underline(markFont_);
+    numberUnderline_ = underline(numberFont_);
 }
 
 QRect PlannerGrid::CellRect(int column, int row)
@@ -274,6 +284,20 @@ void PlannerGrid::SetCurrentCell(QPoint cell)
     update();
 }
 
+void PlannerGrid::DrawLetter(QPainter &p, QPoint at, unsigned char code, bool number)
+{
+    QStaticText &letter = (number ? numberLetters_ : markLetters_)[code];
+    if (letter.text().isEmpty()) {
+        letter.setTextFormat(Qt::PlainText);
+        letter.setText(Text(std::string(1, static_cast<char>(code))));
+        letter.prepare(QTransform(), number ? numberFont_ : markFont_);
+    }
+    p.drawStaticText(at, letter);
+    // Static texts misplace their decorations, so the underline is drawn here.
+    const Underline &line = number ? numberUnderline_ : markUnderline_;
+    p.fillRect(QRectF(at.x(), at.y() + line.Offset, letter.size().width(), line.Thickness), p.pen().color());
+}
+
 void PlannerGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -283,21 +307,11 @@ void PlannerGrid::paintEvent(QPaintEvent *)
     const QDate today = session_.Today();
     const QDate selected = session_.ShownDate();
     const QColor window = palette().color(QPalette::Base);
-    // The planner's drawing font: "smallfonts", underlined like the grid's own font.
-    QFont markFont("smallfonts");
-    markFont.setPixelSize(8);
-    markFont.setUnderline(true);
-    // Letters this small stay legible only on whole pixels.
-    markFont.setHintingPreference(QFont::PreferFullHinting);
-    QFont numberFont = markFont;
-    numberFont.setPixelSize(7);
-    const int markAscent = QFontMetrics(markFont).ascent();
-    const int numberAscent = QFontMetrics(numberFont).ascent();
     const int width = this->width();
 
     for (int row = 0; row < kPlannerRows; ++row) {
         const bool numberRow = row % 3 == 0;
-        p.setFont(numberRow ? numberFont : markFont);
+        p.setFont(numberRow ? numberFont_ : markFont_);
         for (int column = 0; column < kPlannerColumns; ++column) {
             const QRect r = CellRect(column, row);
             const bool left = column % 2 == 0;
@@ -347,8 +361,8 @@ void PlannerGrid::paintEvent(QPaintEvent *)
             }
             if (!text.empty()) {
                 p.setPen(ink);
-                const int ascent = numberRow ? numberAscent : markAscent;
-                p.drawText(QPoint(r.left() + halfOffset + textOffset, r.top() + 1 + ascent), Text(text.substr(0, 1)));
+                DrawLetter(p, QPoint(r.left() + halfOffset + textOffset, r.top() + 1),
+                           static_cast<unsigned char>(text[0]), numberRow);
             }
         }
     }

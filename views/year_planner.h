@@ -10,8 +10,10 @@
 #include <QColor>
 #include <QDate>
 #include <QPoint>
+#include <QStaticText>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 namespace tessaryn {
 class LocaleFormat;
 }
+
+class QPainter;
 
 namespace tessaryn::session {
 class Session;
@@ -135,9 +139,21 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Draws the first character of a cell's text with its top left at `at`, underlined as the
+    // grid's font is. Each Windows-1252 character is laid out once per font, the first time it
+    // is drawn: laying text out costs far more than drawing it.
+    void DrawLetter(QPainter &p, QPoint at, unsigned char code, bool number);
+
     const session::Session &session_;
     const YearCells &cells_;
     QPoint current_{0, 0};
+    struct Underline {
+        int Offset;    // below the top of the text
+        int Thickness;
+    };
+    QFont markFont_, numberFont_;
+    Underline markUnderline_{}, numberUnderline_{};
+    std::array<QStaticText, 256> markLetters_, numberLetters_;
 };
 
 } // namespace tessaryn::views
