@@ -218,8 +218,15 @@ YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(par
     // name records by their index, so a planner built before would open the wrong one.
     connect(&session_, &session::Session::storeReplaced, this, &YearView::RequestRebuild);
     connect(&session_, &session::Session::entriesChanged, this, &YearView::RequestRebuild);
-    // The red number band follows the calendar's date, wherever it was moved.
-    connect(&session_, &session::Session::shownDateChanged, planner, qOverload<>(&QWidget::update));
+    // The red number band follows the calendar's date, wherever it was moved; moved into another
+    // year while the planner is up, the planner follows it there, so that it always shows the
+    // year its caption names.
+    connect(&session_, &session::Session::shownDateChanged, this, [this](const QDate &date) {
+        if (isVisible() && date.year() != cells_.YearShown())
+            FillYear();
+        else
+            planner->update();
+    });
 
     // The window sees every key before its controls, and lets it through to them.
     qApp->installEventFilter(this);

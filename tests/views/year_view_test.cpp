@@ -341,6 +341,10 @@ TEST_F(YearViewTest, RebuiltOnlyForAnotherYearOrOnRequest)
     EXPECT_EQ(TextAt(walk), std::string("Z\0Again", 7));
     // The current cell goes to the calendar's day on each build.
     EXPECT_EQ(year->planner->CurrentCell(), BlockCells({2026, 3, 1})[3]);
+    // The main calendar moved into another year takes the planner along.
+    session.SetShownDate({2025, 1, 7});
+    EXPECT_EQ(year->Cells().YearShown(), 2025);
+    EXPECT_EQ(year->planner->CurrentCell(), BlockCells({2025, 1, 7})[3]);
 }
 
 TEST_F(YearViewTest, AClickShowsTheMarkAndMovesTheCalendar)
