@@ -345,9 +345,9 @@ void PlannerGrid::paintEvent(QPaintEvent *)
                     p.fillRect(r.adjusted(0, 0, 1, 0), fill);
                 }
                 if (left) {
-                    // The day's number band: an outlined rectangle from here to the right edge,
-                    // over which the next day's band is drawn; so only the part up to that day
-                    // is drawn, and the outline's right side only at the edge.
+                    // The day's number band: an outlined rectangle from here to the window's
+                    // right edge, beyond the planner's, over which the next day's band is drawn;
+                    // so only the part up to that day is drawn, and its right side never shows.
                     const int end = column + 2 < kPlannerColumns ? CellRect(column + 2, row).left() : width;
                     const int top = r.top();
                     const int bottom = r.top() + kPlannerCellHeight - 1;
@@ -355,8 +355,6 @@ void PlannerGrid::paintEvent(QPaintEvent *)
                     p.fillRect(QRect(r.left(), top, end - r.left(), 1), Qt::black);
                     p.fillRect(QRect(r.left(), bottom, end - r.left(), 1), Qt::black);
                     p.fillRect(QRect(r.left(), top, 1, kPlannerCellHeight), Qt::black);
-                    if (end == width)
-                        p.fillRect(QRect(width - 1, top, 1, kPlannerCellHeight), Qt::black);
                 }
             }
             if (!text.empty()) {

@@ -121,8 +121,8 @@ public:
     QPoint CurrentCell() const { return current_; }
     // Moves the current cell; one outside the grid is not taken.
     void SetCurrentCell(QPoint cell);
-    // The rectangle of a cell without its grid lines, and the cell under a point ((-1, -1) on a
-    // grid line or outside).
+    // The rectangle of a cell without its grid lines, and the cell under a point, a grid line
+    // counting with the cell left of it or above it ((-1, -1) outside the grid).
     static QRect CellRect(int column, int row);
     static QPoint CellAt(QPoint position);
 
