@@ -9,12 +9,14 @@ Application::Application(session::Services services, std::vector<std::string> ar
       datePicker_(session_),
       editor_(session_, occurrences_, repeatSave_, repeatErase_, datePicker_, memo_),
       weekView_(session_),
+      yearView_(session_),
       monthView_(session_),
       dayView_(session_)
 {
     mainWindow_.SetViewWindow(ViewChoice::Month, &monthView_);
     mainWindow_.SetViewWindow(ViewChoice::Day, &dayView_);
     mainWindow_.SetViewWindow(ViewChoice::Week, &weekView_);
+    mainWindow_.SetViewWindow(ViewChoice::Year, &yearView_);
     Connect();
     // Every window starts with the caption of the diary as it stands (none yet).
     mainWindow_.UpdateCaptions(session_.Store().CurrentFileName);
@@ -37,6 +39,7 @@ template <typename View> void Application::ConnectView(View &view)
 void Application::Connect()
 {
     ConnectView(weekView_);
+    ConnectView(yearView_);
     ConnectView(monthView_);
     ConnectView(dayView_);
 

@@ -12,6 +12,7 @@
 #include "session/session.h"
 #include "views/day_view.h"
 #include "views/week_view.h"
+#include "views/year_view.h"
 #include "views/month_view.h"
 
 #include <string>
@@ -39,6 +40,7 @@ public:
     views::WeekView &WeekView() { return weekView_; }
     views::MonthView &MonthView() { return monthView_; }
     views::DayView &DayView() { return dayView_; }
+    views::YearView &YearView() { return yearView_; }
 
 private:
     void Connect();
@@ -58,6 +60,7 @@ private:
     editor::MemoWindow memo_;
     editor::EntryEditor editor_;
     views::WeekView weekView_;
+    views::YearView yearView_;
     views::MonthView monthView_;
     views::DayView dayView_;
 };

@@ -1,6 +1,7 @@
 // The occurrence engine: the repeat predicate per kind, the fills the views make, the alarm
 // scan, and the to-do notes whose cost must not grow with the age of a rule.
 
+#include "bench/mixed_diary.h"
 #include "data/date_rules.h"
 #include "engine/alarm_scan.h"
 #include "engine/day_listing.h"
@@ -14,7 +15,7 @@
 namespace tessaryn {
 namespace {
 
-const int kToday = DaysSinceEpoch(std::chrono::year{2026} / 12 / 24);
+const int kToday = bench::kMixedDiaryToday;
 
 class CountingSink : public ListingSink {
 public:
@@ -32,79 +33,8 @@ public:
     long lines = 0;
 };
 
-std::string Rules(std::mt19937 &rng, int kind)
-{
-    switch (kind) {
-    case kWeekly: return {static_cast<char>(1 << (rng() % 7)), static_cast<char>(rng() % 2 ? 0 : rng() % 7)};
-    case kMonthlyByDate: {
-        std::string r(4, '\0');
-        const int day = static_cast<int>(rng() % 31);
-        r[static_cast<std::size_t>(day / 8)] = static_cast<char>(1 << (day % 8));
-        return r;
-    }
-    case kMonthlyByDay: {
-        std::string r(5, '\0');
-        r[rng() % 5] = static_cast<char>(1 << (rng() % 7));
-        return r;
-    }
-    default: return {};
-    }
-}
-
-DiaryEntry RepeatingEntry(std::mt19937 &rng, int kind, int start, std::uint8_t type)
-{
-    DiaryEntry e;
-    e.ItemType = type;
-    e.ItemDate = static_cast<std::uint16_t>(start);
-    e.DueDate = static_cast<std::uint16_t>(type == kTodo ? start + rng() % 10 : 0);
-    e.SlotTime = kNoSlot;
-    e.StartTime = static_cast<std::uint16_t>(rng() % 1440);
-    e.Duration = 60;
-    e.Symbol = static_cast<std::uint8_t>('A' + rng() % 26);
-    // A third show a symbol in the year planner, a third have an alarm.
-    e.ItemFlags = static_cast<std::uint8_t>(0x02 | 0x10 | (rng() % 3 == 0 ? 0x04 : 0) | (rng() % 3 == 0 ? 0 : 0x08));
-    e.AlarmOffset = static_cast<std::uint16_t>((rng() % 3) * 1440 + rng() % 1440);
-    e.AlarmArmed = 1;
-    e.ItemText = "Entry number " + std::to_string(rng() % 100000);
-    e.RepeatInfo.RepeatKind = static_cast<std::uint8_t>(kind);
-    e.RepeatInfo.RepeatInterval = static_cast<std::uint8_t>(rng() % 3);
-    e.RepeatInfo.RepeatEnd = rng() % 4 == 0 ? static_cast<std::uint16_t>(start + 2000) : kNoDate;
-    e.RepeatInfo.RepeatDays = Rules(rng, kind);
-    for (int k = static_cast<int>(rng() % 4); k > 0; --k)
-        e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(start + rng() % 3000));
-    return e;
-}
-
-// Mixed entries of every type over the last ten years, four in five repeating: weekly rules
-// most often, then monthly and yearly ones; daily repeats mostly end after a week or two, as
-// holidays and courses do, and half of all rules end within two years.
-std::vector<DiaryEntry> MixedStore(int count)
-{
-    std::mt19937 rng(42);
-    std::vector<DiaryEntry> entries;
-    static constexpr int kKinds[10] = {kDaily, kWeekly, kWeekly, kWeekly, kWeekly, kMonthlyByDate, kMonthlyByDate,
-                                       kMonthlyByDay, kYearly, kYearly};
-    // Timed 40 %, untimed 35 %, anniversaries 15 %, to-dos 10 %, most of them done (crossed out).
-    static constexpr std::uint8_t kTypes[20] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4};
-    for (int i = 0; i < count; ++i) {
-        const std::uint8_t type = kTypes[rng() % 20];
-        const int start = kToday - 3650 + static_cast<int>(rng() % 3700);
-        const int kind = kKinds[rng() % 10];
-        DiaryEntry e = RepeatingEntry(rng, kind, start, type);
-        if (kind == kDaily)
-            e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(start + 3 + rng() % 12);
-        else if (rng() % 2 == 0)
-            e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(start + rng() % 730);
-        if (rng() % 5 == 0 || (type == kTodo && rng() % 5 != 0))
-            e.ItemFlags |= 0x01;
-        if (type == kTodo && start < kToday && rng() % 10 < 7)
-            e.ItemFlags &= static_cast<std::uint8_t>(~0x02);
-        e.RecordIndex = static_cast<std::uint32_t>(i);
-        entries.push_back(std::move(e));
-    }
-    entries.emplace_back();
-    return entries;
-}
+using bench::MixedStore;
+using bench::RepeatingEntry;
 
 // Repeating to-dos of list 0 whose first dates lie `fromYears`..`toYears` years before today.
 std::vector<DiaryEntry> RepeatingTodos(int count, int firstDayLow, int firstDayHigh)

@@ -5,6 +5,7 @@
 //   tessaryn-screens [OUTPUT_FOLDER]     (default: the source tree's docs/screens)
 
 #include "app/application.h"
+#include "data/date_rules.h"
 #include "data/diary_store.h"
 #include "data/locale_format.h"
 #include "platform/clock.h"
@@ -180,6 +181,45 @@ int main(int argc, char **argv)
     Save(&weekForm, "week_view_large");
     weekForm.resize(weekForm.minimumSize());
     program.Session().SetShownDate(QDate(2026, 12, 24));
+
+    // The year planner of the sample's year, the calendar on its 24 December.
+    mainWindow.SelectView(4);
+    views::YearView &yearForm = program.YearView();
+    Save(&yearForm, "year_view");
+
+    // The same year with a mark of every colour, a day of four marks and a full one, and a
+    // mark clicked. Nothing is drawn after this, so the sample may change.
+    {
+        std::vector<DiaryEntry> &entries = program.Session().Store().Entries;
+        auto mark = [&](int month, int day, char symbol, int minutes, const char *text) {
+            DiaryEntry e;
+            e.ItemType = minutes > 0 ? kTimed : kUntimed;
+            e.ItemDate = DateToDayNumber(std::chrono::year{2026} / month / day);
+            e.SlotTime = minutes > 0 ? 0 : kNoSlot;
+            e.StartTime = 9 * 60;
+            e.Duration = static_cast<std::uint16_t>(minutes);
+            e.ItemFlags = (1U << kFlagNoRepeat) | (1U << kFlagActive) | (1U << kFlagSymbol) | (1U << kFlagNoAlarm) |
+                          (1U << kFlagNoMemo);
+            e.Symbol = static_cast<std::uint8_t>(symbol);
+            e.ItemText = text;
+            e.AlarmArmed = 1;
+            e.RecordIndex = static_cast<std::uint32_t>(entries.size());
+            entries.push_back(e);
+        };
+        const char symbols[] = "ABHLMRVdefpX";
+        for (int i = 0; symbols[i] != 0; ++i)
+            mark(11, 2 + 2 * i, symbols[i], 0, "Symbol colour");
+        mark(11, 28, 'W', 4 * 60 + 30, "Workshop, four and a half hours");
+        mark(12, 2, 'W', 7 * 60, "Workshop, seven hours");
+        for (char symbol : {'A', 'B', 'L', 'R'})
+            mark(12, 10, symbol, 0, "One of four");
+        for (char symbol : {'A', 'B', 'L', 'R', 'V'})
+            mark(12, 18, symbol, 0, "One of five");
+        program.Session().NotifyEntriesChanged();
+        yearForm.planner->SetCurrentCell(views::YearCells::BlockOf(QDate(2026, 12, 10)) + QPoint(1, 0));
+        yearForm.ShowClickedCell();
+        Save(&yearForm, "year_view_marks");
+    }
 
     mainWindow.SelectView(0);
     return failures == 0 ? 0 : 1;

@@ -1,0 +1,427 @@
+#include "views/year_planner.h"
+
+#include "data/ansi_text.h"
+#include "data/date_rules.h"
+#include "data/locale_format.h"
+#include "engine/day_listing.h"
+#include "engine/view_targets.h"
+#include "platform/qt_dates.h"
+#include "session/session.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <optional>
+
+namespace tessaryn::views {
+
+namespace {
+
+const QColor kTeal(0, 128, 128);
+// The grids' lines, as the platform's string grids draw them.
+const QColor kGridLine(192, 192, 192);
+const QColor kDaySeparator(119, 119, 119);
+const QColor kNumberBand(204, 204, 204);
+const QColor kPastDay(210, 204, 170);
+const QColor kPastWeekend(178, 170, 136);
+const QColor kWeekend(211, 211, 211);
+const QColor kSelectedCell(0, 0, 153);
+const QColor kNoDayWeekend(119, 204, 187);
+const QColor kNoDay(153, 238, 221);
+
+constexpr int kHeaderFirstColumn = 35;
+constexpr int kHeaderColumn = 2 * kPlannerCellWidth + 1; // one day column: both halves and the line between
+constexpr int kHeaderColumns = 38;
+constexpr int kMonthRow = 3 * kPlannerCellHeight + 2;     // a month's three rows and the lines between
+
+QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+
+// Text drawn as the platform draws it: `x`, `y` is the top left of the text's cell.
+void DrawTextAt(QPainter &p, int x, int y, const QString &text)
+{
+    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
+}
+
+// Hands the year grid's cells of the day listing to the tables.
+class CellSink : public ListingSink {
+public:
+    explicit CellSink(YearCells &cells) : cells_(cells) {}
+    void AddLine(LineList, int, std::string, DayItem) override {}
+    void SetYearCell(int column, int row, std::string text, std::int64_t recordIndex) override
+    {
+        cells_.SetMark(column, row, std::move(text), recordIndex);
+    }
+
+private:
+    YearCells &cells_;
+};
+
+} // namespace
+
+YearCells::YearCells()
+    : texts_(kPlannerColumns * kPlannerRows), dates_(kPlannerColumns * kPlannerRows),
+      entries_(kPlannerColumns * kPlannerRows, -1)
+{
+}
+
+int YearCells::IndexOf(int column, int row)
+{
+    if (column < 0 || column >= kPlannerColumns || row < 0 || row >= kPlannerRows)
+        return -1;
+    return column * kPlannerRows + row;
+}
+
+const std::string &YearCells::Text(int column, int row) const
+{
+    static const std::string kNone;
+    const int i = IndexOf(column, row);
+    return i < 0 ? kNone : texts_[static_cast<std::size_t>(i)];
+}
+
+QDate YearCells::Date(int column, int row) const
+{
+    const int i = IndexOf(column, row);
+    return i < 0 ? QDate() : dates_[static_cast<std::size_t>(i)];
+}
+
+std::int64_t YearCells::Entry(int column, int row) const
+{
+    const int i = IndexOf(column, row);
+    return i < 0 ? -1 : entries_[static_cast<std::size_t>(i)];
+}
+
+void YearCells::SetMark(int column, int row, std::string text, std::int64_t recordIndex)
+{
+    const int i = IndexOf(column, row);
+    if (i < 0)
+        return;
+    texts_[static_cast<std::size_t>(i)] = std::move(text);
+    entries_[static_cast<std::size_t>(i)] = recordIndex;
+}
+
+void YearCells::Clear()
+{
+    for (std::string &text : texts_)
+        text.clear();
+    std::fill(dates_.begin(), dates_.end(), QDate());
+    std::fill(entries_.begin(), entries_.end(), -1);
+}
+
+QPoint YearCells::BlockOf(const QDate &date)
+{
+    const YearPlace place = YearTarget(platform::ToYmd(date));
+    return {place.Target - 1000, place.Row};
+}
+
+bool YearCells::Fill(int year, const std::vector<DiaryEntry> &entries, const ListContext &context)
+{
+    const QDate first(year, 1, 1);
+    if (year == yearShown_ || !first.isValid())
+        return false;
+    Clear();
+    const QDate last(year, 12, 31);
+    const int firstDay = DaysSinceEpoch(platform::ToYmd(first));
+    const int lastDay = firstDay + static_cast<int>(first.daysTo(last));
+    // The diary's dates are 16-bit day numbers; days it cannot name carry no entries.
+    const int listFrom = std::max(firstDay, 0);
+    const int listTo = std::min(lastDay, kNoDate - 1);
+    std::optional<DayListingPass> pass;
+    if (listFrom <= listTo)
+        pass.emplace(entries, listFrom, listTo);
+    CellSink sink(*this);
+
+    int dayNumber = firstDay;
+    for (QDate d = first; d <= last; d = d.addDays(1), ++dayNumber) {
+        const QPoint block = BlockOf(d);
+        const int c0 = block.x();
+        const int r = block.y() - 1;
+        const std::string number = std::to_string(d.day());
+        texts_[static_cast<std::size_t>(IndexOf(c0, r))] = number.substr(0, 1);
+        if (number.size() > 1)
+            texts_[static_cast<std::size_t>(IndexOf(c0 + 1, r))] = number.substr(1, 1);
+        if (pass && dayNumber >= listFrom && dayNumber <= listTo)
+            pass->List(static_cast<std::uint16_t>(1000 + c0), static_cast<std::uint16_t>(r + 1),
+                       static_cast<std::uint16_t>(d.day()), static_cast<std::uint16_t>(d.month()),
+                       static_cast<std::uint16_t>(year), context, sink);
+        for (const QPoint cell : {QPoint(c0, r + 1), QPoint(c0, r + 2), QPoint(c0 + 1, r + 1), QPoint(c0 + 1, r + 2)})
+            dates_[static_cast<std::size_t>(IndexOf(cell.x(), cell.y()))] = d;
+    }
+    yearShown_ = year;
+    return true;
+}
+
+QColor YearSymbolColour(const std::string &text, const QColor &colour)
+{
+    if (text.empty())
+        return colour;
+    QColor result = colour;
+    const char symbol = text[0];
+    switch (symbol) {
+    case 'A': result = QColor(255, 187, 17); break;
+    case 'B': result = QColor(136, 136, 255); break;
+    case 'H': result = QColor(119, 255, 255); break;
+    case 'L': result = QColor(255, 255, 136); break;
+    case 'M': result = QColor(255, 221, 136); break;
+    case 'R': result = QColor(136, 255, 136); break;
+    case 'V': result = QColor(255, 136, 204); break;
+    case 'd': result = QColor(238, 153, 0); break;
+    case 'e': result = QColor(255, 136, 255); break;
+    default:
+        if (symbol >= 'f' && symbol <= 'p')
+            result = QColor(170, 0, 170);
+        break;
+    }
+    // The second character's code is the entry's duration in whole hours.
+    if (text.size() > 1) {
+        const int hours = static_cast<unsigned char>(text[1]);
+        if (hours > 6)
+            result = QColor(255, 0, 0);
+        else if (hours > 3)
+            result = QColor(255, 119, 119);
+    }
+    return result;
+}
+
+WeekdayHeader::WeekdayHeader(const LocaleFormat &locale, QWidget *parent) : QWidget(parent)
+{
+    texts_.append(QString());
+    for (int week = 0; week < 6; ++week)
+        for (int weekday = 0; weekday < 7; ++weekday)
+            texts_.append(Text(locale.ShortDayName(weekday)));
+    QFont font("MS Sans Serif");
+    font.setPixelSize(12);
+    setFont(font);
+}
+
+QString WeekdayHeader::ColumnText(int column) const
+{
+    return column >= 0 && column < texts_.size() ? texts_[column] : QString();
+}
+
+void WeekdayHeader::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kGridLine);
+    int x = 0;
+    for (int column = 0; column < kHeaderColumns && x < width(); ++column) {
+        const int w = column == 0 ? kHeaderFirstColumn : kHeaderColumn;
+        const QRect r(x, 0, w, height());
+        p.fillRect(r, kTeal);
+        const QString text = ColumnText(column);
+        p.setPen(text.startsWith('S') ? Qt::black : Qt::white);
+        for (int i = 0; i < std::min<qsizetype>(3, text.size()); ++i)
+            DrawTextAt(p, r.left() + 6, r.top() + 11 * i, text.mid(i, 1));
+        x += w + 1;
+    }
+}
+
+MonthColumn::MonthColumn(const LocaleFormat &locale, QWidget *parent) : QWidget(parent)
+{
+    for (int month = 1; month <= 12; ++month)
+        texts_.append("   " + Text(locale.ShortMonthName(month)));
+    texts_.append(QString());
+}
+
+QString MonthColumn::RowText(int row) const { return row >= 0 && row < texts_.size() ? texts_[row] : QString(); }
+
+void MonthColumn::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kGridLine);
+    p.setPen(Qt::white);
+    for (int row = 0; row < texts_.size() && row * (kMonthRow + 1) < height(); ++row) {
+        const QRect r(0, row * (kMonthRow + 1), width(), kMonthRow);
+        p.fillRect(r, kTeal);
+        DrawTextAt(p, r.left() - 2, r.top() + 10, texts_[row]);
+    }
+}
+
+PlannerGrid::PlannerGrid(const session::Session &session, const YearCells &cells, QWidget *parent)
+    : QWidget(parent), session_(session), cells_(cells)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    // The grid's font is "Small Fonts" 8 pixels, underlined; its cells are drawn in "smallfonts",
+    // still underlined, at 6 points for the marks and 5 for the day numbers. Letters this small
+    // stay legible only on whole pixels.
+    markFont_ = QFont("smallfonts");
+    markFont_.setPixelSize(8);
+    markFont_.setHintingPreference(QFont::PreferFullHinting);
+    numberFont_ = markFont_;
+    numberFont_.setPixelSize(7);
+    auto underline = [](const QFont &f) {
+        const QFontMetrics metrics(f);
+        return Underline{metrics.ascent() + metrics.underlinePos(), std::max(1, metrics.lineWidth())};
+    };
+    markUnderline_ = underline(markFont_);
+    numberUnderline_ = underline(numberFont_);
+}
+
+QRect PlannerGrid::CellRect(int column, int row)
+{
+    return {column * (kPlannerCellWidth + 1), row * (kPlannerCellHeight + 1), kPlannerCellWidth, kPlannerCellHeight};
+}
+
+QPoint PlannerGrid::CellAt(QPoint position)
+{
+    if (position.x() < 0 || position.y() < 0)
+        return {-1, -1};
+    // A grid line counts with the cell before it.
+    const int column = position.x() / (kPlannerCellWidth + 1);
+    const int row = position.y() / (kPlannerCellHeight + 1);
+    if (column >= kPlannerColumns || row >= kPlannerRows)
+        return {-1, -1};
+    return {column, row};
+}
+
+void PlannerGrid::SetCurrentCell(QPoint cell)
+{
+    if (cell.x() < 0 || cell.x() >= kPlannerColumns || cell.y() < 0 || cell.y() >= kPlannerRows)
+        return;
+    current_ = cell;
+    update();
+}
+
+void PlannerGrid::DrawLetter(QPainter &p, QPoint at, unsigned char code, bool number)
+{
+    QStaticText &letter = (number ? numberLetters_ : markLetters_)[code];
+    if (letter.text().isEmpty()) {
+        letter.setTextFormat(Qt::PlainText);
+        letter.setText(Text(std::string(1, static_cast<char>(code))));
+        letter.prepare(QTransform(), number ? numberFont_ : markFont_);
+    }
+    p.drawStaticText(at, letter);
+    // Static texts misplace their decorations, so the underline is drawn here.
+    const Underline &line = number ? numberUnderline_ : markUnderline_;
+    p.fillRect(QRectF(at.x(), at.y() + line.Offset, letter.size().width(), line.Thickness), p.pen().color());
+}
+
+void PlannerGrid::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    // What the cells leave uncovered are the grid lines.
+    p.fillRect(rect(), kGridLine);
+
+    const QDate today = session_.Today();
+    const QDate selected = session_.ShownDate();
+    const QColor window = palette().color(QPalette::Base);
+    const int width = this->width();
+
+    for (int row = 0; row < kPlannerRows; ++row) {
+        const bool numberRow = row % 3 == 0;
+        p.setFont(numberRow ? numberFont_ : markFont_);
+        for (int column = 0; column < kPlannerColumns; ++column) {
+            const QRect r = CellRect(column, row);
+            const bool left = column % 2 == 0;
+            const bool weekend = (column / 2) % 7 >= 5;
+            const int halfOffset = left ? 1 : -2;
+            const std::string &text = cells_.Text(column, row);
+            QColor ink = Qt::black;
+            int textOffset;
+            if (!numberRow) {
+                textOffset = 1;
+                const QDate d = cells_.Date(column, row);
+                const bool past = !d.isValid() || d < today;
+                const QColor dayColour = past ? kPastDay : window;
+                const QColor weekendColour = past ? kPastWeekend : kWeekend;
+                QColor fill;
+                if (current_ == QPoint(column, row) && d.isValid()) {
+                    ink = Qt::white;
+                    fill = kSelectedCell;
+                } else {
+                    fill = YearSymbolColour(text, weekend ? weekendColour : dayColour);
+                    if (!d.isValid())
+                        fill = weekend ? kNoDayWeekend : kNoDay;
+                }
+                p.fillRect(r, fill);
+            } else {
+                textOffset = 2;
+                QColor fill = kNumberBand;
+                const QDate d = cells_.Date(column, row + 1);
+                if (d.isValid() && d == selected) {
+                    fill = Qt::red;
+                    p.fillRect(r.adjusted(0, 0, 1, 0), fill);
+                }
+                if (left) {
+                    // The day's number band: an outlined rectangle from here to the window's
+                    // right edge, beyond the planner's, over which the next day's band is drawn;
+                    // so only the part up to that day is drawn, and its right side never shows.
+                    const int end = column + 2 < kPlannerColumns ? CellRect(column + 2, row).left() : width;
+                    const int top = r.top();
+                    const int bottom = r.top() + kPlannerCellHeight - 1;
+                    p.fillRect(QRect(r.left(), top + 1, end - r.left(), kPlannerCellHeight - 2), fill);
+                    p.fillRect(QRect(r.left(), top, end - r.left(), 1), Qt::black);
+                    p.fillRect(QRect(r.left(), bottom, end - r.left(), 1), Qt::black);
+                    p.fillRect(QRect(r.left(), top, 1, kPlannerCellHeight), Qt::black);
+                }
+            }
+            if (!text.empty()) {
+                p.setPen(ink);
+                DrawLetter(p, QPoint(r.left() + halfOffset + textOffset, r.top() + 1),
+                           static_cast<unsigned char>(text[0]), numberRow);
+            }
+        }
+    }
+    // The separators between days, over the whole height.
+    for (int column = 1; column < kPlannerColumns; column += 2) {
+        const int x = CellRect(column, 0).right() + 1;
+        p.fillRect(QRect(x, 0, 1, height()), kDaySeparator);
+    }
+}
+
+void PlannerGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint cell = CellAt(event->position().toPoint());
+    if (cell.x() < 0)
+        return;
+    SetCurrentCell(cell);
+    emit cellClicked();
+}
+
+void PlannerGrid::mouseReleaseEvent(QMouseEvent *)
+{
+    // The red number band follows the date the click chose.
+    update();
+}
+
+void PlannerGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint cell = CellAt(event->position().toPoint());
+    if (cell.x() < 0)
+        return;
+    if (cell != current_) {
+        SetCurrentCell(cell);
+        emit cellClicked();
+    }
+    emit cellDoubleClicked();
+}
+
+void PlannerGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Left and right alone move the year (the window sees them first); with Shift, and up and
+    // down, they move the current cell, which counts as a click on the cell it reaches.
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    QPoint step;
+    switch (event->key()) {
+    case Qt::Key_Up: step = {0, -1}; break;
+    case Qt::Key_Down: step = {0, 1}; break;
+    case Qt::Key_Left: step = shift ? QPoint(-1, 0) : QPoint(); break;
+    case Qt::Key_Right: step = shift ? QPoint(1, 0) : QPoint(); break;
+    default: break;
+    }
+    const QPoint next = current_ + step;
+    if (step.isNull() || next.x() < 0 || next.x() >= kPlannerColumns || next.y() < 0 || next.y() >= kPlannerRows) {
+        event->ignore();
+        return;
+    }
+    SetCurrentCell(next);
+    emit cellClicked();
+}
+
+} // namespace tessaryn::views

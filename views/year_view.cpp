@@ -1,0 +1,373 @@
+#include "views/year_view.h"
+
+#include "data/ansi_text.h"
+#include "data/diary_store.h"
+#include "platform/arrow_icon.h"
+#include "platform/busy_cursor.h"
+#include "platform/qt_dates.h"
+#include "session/session.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace tessaryn::views {
+
+namespace {
+
+constexpr int kClientWidth = 784;
+constexpr int kClientHeight = 510;
+constexpr int kButtonPanelHeight = 30;
+constexpr int kPlannerPanelHeight = kClientHeight - kButtonPanelHeight;
+// The planner panel's frame: a one-pixel border, a raised bevel of two and two pixels of space.
+constexpr int kPanelInset = 5;
+constexpr int kHeaderHeight = 38;
+constexpr int kMonthColumnWidth = 35;
+
+const QColor kTeal(0, 128, 128);
+
+QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+
+// The panel that holds the three grids, with its border and raised bevel.
+class BevelPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect outer = rect();
+        p.fillRect(outer, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawRect(outer.adjusted(0, 0, -1, -1));
+        for (int i = 1; i <= 2; ++i) {
+            const QRect r = outer.adjusted(i, i, -i - 1, -i - 1);
+            p.setPen(palette().color(QPalette::Light));
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(palette().color(QPalette::Dark));
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomRight());
+        }
+    }
+};
+
+// The glyphs of the two add buttons: a clock and a sheet, each with a green plus.
+QIcon AddGlyph(bool timed)
+{
+    QPixmap pixmap = platform::Canvas(QSize(16, 16));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    if (timed) {
+        p.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+        p.drawLine(QPointF(7, 7), QPointF(7, 3.5));
+        p.drawLine(QPointF(7, 7), QPointF(9.5, 8));
+    } else {
+        p.drawRect(QRectF(2.5, 1.5, 9, 12));
+        for (qreal y : {4.5, 7.0, 9.5})
+            p.drawLine(QPointF(4.5, y), QPointF(9.5, y));
+    }
+    p.setPen(QPen(QColor(0, 140, 0), 2.2));
+    p.drawLine(QPointF(12, 9), QPointF(12, 15));
+    p.drawLine(QPointF(9, 12), QPointF(15, 12));
+    p.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(parent), session_(session)
+{
+    setObjectName("yearView");
+    setWindowTitle("Year View");
+
+    QMenu *cancel = menuBar()->addMenu("&Cancel");
+    cancel->setObjectName("cancelMenu");
+    closeAction = cancel->addAction("&Close Window", this, &YearView::CloseView);
+    closeAction->setObjectName("closeAction");
+    QMenu *add = menuBar()->addMenu("&Add Item");
+    add->setObjectName("addMenu");
+    addTimedAction = add->addAction("&Timed Item", this, &YearView::AddTimedEntry);
+    addTimedAction->setObjectName("addTimedAction");
+    addUntimedAction = add->addAction("&Untimed Item", this, &YearView::AddUntimedEntry);
+    addUntimedAction->setObjectName("addUntimedAction");
+    QMenu *print = menuBar()->addMenu("&Print");
+    print->setObjectName("printMenu");
+    // Printing the window is not built yet; its commands are in place and off.
+    printYearAction = print->addAction("&Print Year");
+    printYearAction->setObjectName("printYearAction");
+    printDialogAction = print->addAction("Print &Dialog");
+    printDialogAction->setObjectName("printDialogAction");
+    printSetupAction = print->addAction("Print &Setup");
+    printSetupAction->setObjectName("printSetupAction");
+    for (QAction *a : {printYearAction, printDialogAction, printSetupAction})
+        a->setEnabled(false);
+    findAction = menuBar()->addAction("&Find");
+    findAction->setObjectName("findAction");
+    connect(findAction, &QAction::triggered, this, &YearView::FindText);
+
+    clientArea = new QWidget(this);
+    clientArea->setObjectName("clientArea");
+    clientArea->setFixedSize(kClientWidth, kClientHeight);
+    QFont times("Times New Roman");
+    times.setStyleHint(QFont::Serif);
+    times.setPixelSize(13);
+    clientArea->setFont(times);
+    setCentralWidget(clientArea);
+
+    plannerPanel = new BevelPanel(clientArea);
+    plannerPanel->setObjectName("plannerPanel");
+    plannerPanel->setGeometry(0, 0, kClientWidth, kPlannerPanelHeight);
+    const int innerWidth = kClientWidth - 2 * kPanelInset;
+    const int innerHeight = kPlannerPanelHeight - 2 * kPanelInset;
+    weekdayHeader = new WeekdayHeader(session_.Locale(), plannerPanel);
+    weekdayHeader->setObjectName("weekdayHeader");
+    weekdayHeader->setGeometry(kPanelInset, kPanelInset, innerWidth, kHeaderHeight);
+    monthColumn = new MonthColumn(session_.Locale(), plannerPanel);
+    monthColumn->setObjectName("monthColumn");
+    monthColumn->setGeometry(kPanelInset, kPanelInset + kHeaderHeight, kMonthColumnWidth, innerHeight - kHeaderHeight);
+    planner = new PlannerGrid(session_, cells_, plannerPanel);
+    planner->setObjectName("planner");
+    planner->setGeometry(kPanelInset + kMonthColumnWidth, kPanelInset + kHeaderHeight, innerWidth - kMonthColumnWidth,
+                         innerHeight - kHeaderHeight);
+    connect(planner, &PlannerGrid::cellClicked, this, &YearView::ShowClickedCell);
+    connect(planner, &PlannerGrid::cellDoubleClicked, this, &YearView::OpenClickedCell);
+
+    buttonPanel = new QWidget(clientArea);
+    buttonPanel->setObjectName("buttonPanel");
+    buttonPanel->setGeometry(0, kPlannerPanelHeight, kClientWidth, kButtonPanelHeight);
+    buttonPanel->setAutoFillBackground(true);
+    QPalette teal = buttonPanel->palette();
+    teal.setColor(QPalette::Window, kTeal);
+    buttonPanel->setPalette(teal);
+    auto label = [this](const QString &text, const char *name, int x) {
+        auto *l = new QLabel(text, buttonPanel);
+        l->setObjectName(name);
+        l->adjustSize();
+        l->move(x, 8);
+        return l;
+    };
+    auto field = [this](const char *name, QRect geometry) {
+        auto *f = new QLineEdit(buttonPanel);
+        f->setObjectName(name);
+        f->setReadOnly(true);
+        f->setGeometry(geometry);
+        return f;
+    };
+    dateLabel = label("Date", "dateLabel", 8);
+    dateField = field("dateField", QRect(36, 5, 81, 23));
+    entryLabel = label("Entry", "entryLabel", 128);
+    entryField = field("entryField", QRect(160, 5, 257, 23));
+    auto button = [this](const QString &text, const char *name, QRect geometry) {
+        auto *b = new QPushButton(text, buttonPanel);
+        b->setObjectName(name);
+        b->setGeometry(geometry);
+        return b;
+    };
+    addUntimedButton = button("Add Untimed", "addUntimedButton", QRect(424, 6, 105, 22));
+    addUntimedButton->setIcon(AddGlyph(false));
+    addUntimedButton->setFocusPolicy(Qt::TabFocus);
+    connect(addUntimedButton, &QPushButton::clicked, this, &YearView::AddUntimedEntry);
+    addTimedButton = button("Add Timed", "addTimedButton", QRect(536, 6, 105, 22));
+    addTimedButton->setIcon(AddGlyph(true));
+    addTimedButton->setFocusPolicy(Qt::TabFocus);
+    connect(addTimedButton, &QPushButton::clicked, this, &YearView::AddTimedEntry);
+    cancelButton = button("Cancel", "cancelButton", QRect(648, 6, 64, 22));
+    cancelButton->setFocusPolicy(Qt::NoFocus);
+    connect(cancelButton, &QPushButton::clicked, this, &YearView::CloseView);
+    auto arrow = [this](Qt::ArrowType direction, const char *name, const char *hint, int x) {
+        auto *b = new QToolButton(buttonPanel);
+        b->setObjectName(name);
+        b->setIcon(platform::ArrowIcon(direction, QSize(6, 10)));
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setGeometry(x, 6, 25, 22);
+        return b;
+    };
+    previousYearButton = arrow(Qt::LeftArrow, "previousYearButton", "Pev. Year [key <- ]", 723);
+    connect(previousYearButton, &QToolButton::clicked, this, &YearView::ShowPreviousYear);
+    nextYearButton = arrow(Qt::RightArrow, "nextYearButton", "Next Year [key ->]", 755);
+    connect(nextYearButton, &QToolButton::clicked, this, &YearView::ShowNextYear);
+
+    titleBand = new QLabel(buttonPanel);
+    titleBand->setObjectName("titleBand");
+    titleBand->setGeometry(0, 0, kClientWidth, kButtonPanelHeight);
+    titleBand->setAlignment(Qt::AlignCenter);
+    titleBand->setAutoFillBackground(true);
+    QPalette band = titleBand->palette();
+    band.setColor(QPalette::Window, kTeal);
+    band.setColor(QPalette::WindowText, Qt::white);
+    titleBand->setPalette(band);
+    QFont large = times;
+    large.setPixelSize(37);
+    titleBand->setFont(large);
+    titleBand->hide();
+
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+
+    // A new diary, a loaded one and every stored or erased entry ask for a rebuild: the marks
+    // name records by their index, so a planner built before would open the wrong one.
+    connect(&session_, &session::Session::storeReplaced, this, &YearView::RequestRebuild);
+    connect(&session_, &session::Session::entriesChanged, this, &YearView::RequestRebuild);
+    // The red number band follows the calendar's date, wherever it was moved; moved into another
+    // year while the planner is up, the planner follows it there, so that it always shows the
+    // year its caption names.
+    connect(&session_, &session::Session::shownDateChanged, this, [this](const QDate &date) {
+        if (isVisible() && date.year() != cells_.YearShown())
+            FillYear();
+        else
+            planner->update();
+    });
+
+    // The window sees every key before its controls, and lets it through to them.
+    qApp->installEventFilter(this);
+}
+
+YearView::~YearView()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void YearView::Focus() { planner->setFocus(); }
+
+std::string YearView::CaptionTitle() const
+{
+    return " Year View for " + std::to_string(session_.ShownDate().year());
+}
+
+void YearView::FillYear()
+{
+    const QDate shown = session_.ShownDate();
+    if (cells_.YearShown() != shown.year()) {
+        platform::BusyCursor busy;
+        if (cells_.Fill(shown.year(), session_.Store().Entries, session_.MakeListContext()))
+            planner->SetCurrentCell(YearCells::BlockOf(shown) + QPoint(1, 1));
+    }
+    planner->update();
+    emit captionsOutdated();
+}
+
+void YearView::RequestRebuild()
+{
+    cells_.Invalidate();
+    if (isVisible())
+        FillYear();
+}
+
+void YearView::MoveYears(int years)
+{
+    // QDate keeps month and day, and makes 29 February the 28th in a year without it.
+    session_.SetShownDate(session_.ShownDate().addYears(years));
+    FillYear();
+}
+
+void YearView::GoToToday()
+{
+    session_.SetShownDate(session_.Today());
+    session_.RequestRefill();
+}
+
+void YearView::CloseView()
+{
+    hide();
+    session_.SetView(ViewChoice::None);
+}
+
+void YearView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    CloseView();
+}
+
+void YearView::AddTimedEntry() { emit newEntryRequested(0); }
+
+void YearView::AddUntimedEntry() { emit newEntryRequested(1); }
+
+void YearView::FindText() { emit findRequested(); }
+
+void YearView::ShowClickedCell()
+{
+    const QPoint cell = planner->CurrentCell();
+    const QDate date = cells_.Date(cell.x(), cell.y());
+    if (!date.isValid())
+        return;
+    dateField->setText(Text(session_.Locale().FormatDate("mmm dd yyyy", platform::ToYmd(date))));
+    session_.SetShownDate(date);
+    // The mark less its symbol and duration characters: the entry's text.
+    const std::string &text = cells_.Text(cell.x(), cell.y());
+    entryField->setText(text.size() > 2 ? Text(text.substr(2)) : QString());
+}
+
+void YearView::OpenClickedCell()
+{
+    const QPoint cell = planner->CurrentCell();
+    if (!cells_.Date(cell.x(), cell.y()).isValid())
+        return;
+    if (cells_.Text(cell.x(), cell.y()) == "#") {
+        // The click before has moved the calendar to this day; its day view lists them all,
+        // and closing it comes back here.
+        session_.SetReturnToYearView(true);
+        CloseView();
+        session_.SetView(ViewChoice::Day);
+        return;
+    }
+    session_.SetReturnToYearView(false);
+    const std::int64_t record = cells_.Entry(cell.x(), cell.y());
+    if (record < 0) {
+        AddTimedEntry();
+        return;
+    }
+    const std::vector<DiaryEntry> &entries = session_.Store().Entries;
+    const int type = static_cast<std::size_t>(record) < entries.size() ? entries[static_cast<std::size_t>(record)].ItemType : 0;
+    emit entryOpened(static_cast<int>(record), 0, type, QStringLiteral("Timed"));
+}
+
+void YearView::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Coming back to the window repaints the planner: today may have moved on meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        planner->update();
+}
+
+bool YearView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        // A key the focused control ignores travels on to its parents; it is handled once, where
+        // it arrives first: at the focused control, or at the window when none of its controls
+        // has the focus.
+        QWidget *first = QApplication::focusWidget();
+        if (first == nullptr || first->window() != this)
+            first = this;
+        if (watched == first) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
+            switch (key->key()) {
+            case Qt::Key_Left:
+                if (!shift)
+                    ShowPreviousYear();
+                break;
+            case Qt::Key_Right:
+                if (!shift)
+                    ShowNextYear();
+                break;
+            case Qt::Key_F3: emit findNextRequested(); break;
+            case Qt::Key_Space: GoToToday(); break;
+            default: break;
+            }
+        }
+    }
+    return false; // the key still reaches the focused control
+}
+
+} // namespace tessaryn::views
