@@ -3,6 +3,7 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
+#include "editor/code_page_input.h"
 #include "editor/date_picker_dialog.h"
 #include "editor/memo_window.h"
 #include "editor/occurrence_dialog.h"
@@ -263,16 +264,11 @@ void EntryEditor::BuildTopLeft()
 
 void EntryEditor::BuildMiddle()
 {
-    entryText = Named(new QPlainTextEdit(this), "entryText");
+    // The record keeps 255 characters; the box lets 254 be typed, as the organiser's own does.
+    auto *textBox = Named(new EntryTextBox(254, this), "entryText");
+    connect(textBox, &EntryTextBox::inputRejected, this, [this] { session_.Dialogs().Beep(); });
+    entryText = textBox;
     entryText->setGeometry(184, 8, 242, 126);
-    // The text holds at most 254 characters: longer input is cut as it is typed.
-    connect(entryText, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = entryText->toPlainText();
-        if (text.size() > 254) {
-            entryText->setPlainText(text.left(254));
-            entryText->moveCursor(QTextCursor::End);
-        }
-    });
     slotTimeLabel = MakeLabel("Slot Time", "slotTimeLabel", this, 184, 140);
     slotTime = MakeSpin("slotTime", this, 0, 24, QRect(184, 156, 42, 22));
     MakeLabel("24 =", "slotDefaultLabel", this, 228, 154);
@@ -302,7 +298,12 @@ void EntryEditor::BuildRight()
                            QRect(112, 0, 132, 22));
     sound->setEditable(true);
     sound->setInsertPolicy(QComboBox::NoInsert);
-    sound->lineEdit()->setMaxLength(12);
+    // A typed name is stored in the record's eight characters.
+    QStringList soundNames;
+    for (int i = 0; i < sound->count(); ++i)
+        soundNames << sound->itemText(i);
+    sound->setValidator(new CodePageValidator(sound, 8, soundNames));
+    connect(sound->lineEdit(), &QLineEdit::inputRejected, this, [this] { session_.Dialogs().Beep(); });
     sound->setCurrentIndex(kSoundRings);
     alarmTimeLabel = MakeLabel("Alarm Time", "alarmTimeLabel", alarmPanel, 4, 30);
     alarmTime = MakeTime("alarmTime", alarmPanel, QRect(4, 44, 64, 22));
@@ -317,6 +318,8 @@ void EntryEditor::BuildRight()
     connect(symbolCheck, &QCheckBox::clicked, this, &EntryEditor::UpdateEditorControls);
     symbol = Named(new QLineEdit(symbolPanel), "symbol");
     symbol->setInputMask(">A"); // one letter, required
+    symbol->setValidator(new CodePageValidator(symbol));
+    connect(symbol, &QLineEdit::inputRejected, this, [this] { session_.Dialogs().Beep(); });
     symbol->setGeometry(46, 22, 28, 24);
     QFont bold = symbol->font();
     bold.setBold(true);

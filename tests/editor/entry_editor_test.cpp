@@ -2,9 +2,12 @@
 // commands, fields typed and ticked, buttons pressed; checked in the store and the saved file.
 
 #include "app/application.h"
+#include "data/ansi_text.h"
 #include "data/diary_store.h"
 #include "data/diary_writer.h"
 #include "data/locale_format.h"
+#include "editor/memo_window.h"
+#include "editor/occurrence_dialog.h"
 #include "engine/alarm_scan.h"
 #include "tests/session/test_services.h"
 
@@ -12,13 +15,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -31,13 +41,21 @@ namespace {
 
 const std::uint16_t kToday = 20811; // Thursday 24 December 2026
 
-// Runs `act` once the next modal window is up.
+// Runs `act` once the next modal window is up, with that window active as a person would have
+// it; a window `act` leaves open (a failed assertion returns early) is closed after it.
 void WhenModal(std::function<void()> act)
 {
     QTimer::singleShot(0, [act] {
         if (QApplication::activeModalWidget() == nullptr)
             QTest::qWait(10);
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal != nullptr) {
+            modal->activateWindow();
+            (void)QTest::qWaitForWindowActive(modal);
+        }
         act();
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()); dialog != nullptr && dialog == modal)
+            dialog->reject();
     });
 }
 
@@ -130,8 +148,23 @@ protected:
     app::MainWindow *main = &program.Main();
     EntryEditor *editor = &program.Editor();
     RepeatSaveDialog *repeatSave = &program.RepeatSave();
+    OccurrenceDialog *occurrences = &program.Occurrences();
+    MemoWindow *memo = &program.Memo();
     views::DayView *day = &program.DayView();
 };
+
+// Types `text` key by key; a character with no key of its own comes as the text of an unknown
+// key, as a keyboard layout or a compose sequence delivers it.
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 
 TEST_F(EditorTest, EveryKindSavedUnchangedIsTheSameRecordOnDisk)
 {
@@ -331,6 +364,106 @@ TEST_F(EditorTest, ARepeatingUndatedTodoIsRefused)
     });
     EXPECT_EQ(session.Store().Entries[3].ItemDate, kNoDate);
     EXPECT_EQ(session.Store().Entries[3].DueDate, kNoDate);
+}
+
+TEST_F(EditorTest, TabAndShiftTabLeaveTheText)
+{
+    Open(1, [](EntryEditor &form) {
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            form.entryText->setFocus();
+            ASSERT_TRUE(form.entryText->hasFocus());
+            QTest::keyClick(form.entryText, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            EXPECT_FALSE(form.entryText->hasFocus()) << key;
+        }
+        EXPECT_EQ(form.entryText->toPlainText().toStdString(), "Walk the dog");
+        form.saveButton->click();
+    });
+    EXPECT_EQ(session.Store().Entries[1].ItemText, "Walk the dog");
+}
+
+// What the text box takes, typed or pasted into a new entry, and what the file then keeps:
+// the diary's own code page (Windows-1252) and 254 characters typed.
+TEST_F(EditorTest, TheTextTakesOnlyWhatTheDiaryKeeps)
+{
+    enum How { Typed, Pasted, Composed };
+    struct Case {
+        const char *name;
+        QString before;
+        How how;
+        QString input;
+        std::string stored; // Windows-1252
+        int beeps;
+    };
+    const std::vector<Case> cases{
+        {"letters of the code page, typed", "", Typed, QString::fromUtf8("Zo\u00EB \u20AC5 \u2013 ok"),
+         "Zo\xEB \x80" "5 \x96 ok", 0},
+        {"a letter it lacks, typed", "", Typed, QString::fromUtf8("a\u0151b"), "ab", 1},
+        {"an emoji from an input method", "tea ", Composed, QString::fromUtf8("\U0001F600"), "tea ", 1},
+        {"pasted tabs become spaces", "", Pasted, "a\tb\t\tc", "a b  c", 0},
+        {"pasted text loses what the code page lacks", "", Pasted, QString::fromUtf8("caf\u00E9 \U0001F600\u0151!"),
+         "caf\xE9 !", 1},
+        {"typing stops at 254", QString(253, 'x'), Typed, "yz", std::string(253, 'x') + "y", 1},
+        {"pasting stops at 254", QString(250, 'x'), Pasted, "abcdef", std::string(250, 'x') + "abcd", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t added = session.Store().Entries.size();
+        dialogs.beeps = 0;
+        WhenModal([this, &c] {
+            QPlainTextEdit *text = editor->entryText;
+            text->setFocus();
+            Type(text, c.before);
+            if (c.how == Typed) {
+                Type(text, c.input);
+            } else if (c.how == Pasted) {
+                QApplication::clipboard()->setText(c.input);
+                text->paste();
+            } else {
+                QInputMethodEvent composed;
+                composed.setCommitString(c.input);
+                QApplication::sendEvent(text, &composed);
+            }
+            editor->addButton->click();
+        });
+        day->AddUntimedEntry();
+        ASSERT_EQ(session.Store().Entries.size(), added + 1);
+        EXPECT_EQ(session.Store().Entries.back().ItemText, c.stored);
+        EXPECT_EQ(dialogs.beeps, c.beeps);
+    }
+}
+
+TEST_F(EditorTest, ATextOf255CharactersIsShownAndSavedWhole)
+{
+    const std::string full = std::string(254, 'a') + "\xE9";
+    session.Store().Entries[1].ItemText = full;
+    Open(1, [this, &full](EntryEditor &form) {
+        EXPECT_EQ(form.entryText->toPlainText().size(), 255);
+        form.entryText->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form.entryText, "b"); // typing is held to 254: nothing more goes in
+        EXPECT_EQ(Utf8ToAnsi(form.entryText->toPlainText().toStdString()), full);
+        form.saveButton->click();
+    });
+    EXPECT_EQ(session.Store().Entries[1].ItemText, full);
+}
+
+// The typed sound name and the display letter hold to what the record keeps: eight characters
+// of the code page, and one letter.
+TEST_F(EditorTest, TypedNamesHoldToTheRecord)
+{
+    Open(1, [this](EntryEditor &form) {
+        form.alarmCheck->click();
+        QLineEdit *name = form.sound->lineEdit();
+        name->selectAll();
+        Type(name, QString::fromUtf8("Gl\u00F6ck\u0151chenBell"));
+        EXPECT_EQ(name->text().toStdString(), "Gl\u00F6ckche");
+        form.symbolCheck->click();
+        form.symbol->selectAll();
+        Type(form.symbol, QString::fromUtf8("\u0151"));
+        EXPECT_NE(form.symbol->text().toStdString(), "\u0150");
+        EXPECT_GE(dialogs.beeps, 2);
+        form.saveButton->click();
+    });
+    EXPECT_EQ(session.Store().Entries[1].AlarmSound, "Gl\xF6" "ckche");
 }
 
 } // namespace
