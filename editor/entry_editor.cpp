@@ -501,6 +501,8 @@ void EntryEditor::WriteControls(const EditorValues &v)
     underlineCheck->setChecked(v.Underline);
     italicCheck->setChecked(v.Italic);
     memoCheck->setChecked(v.HasMemo);
+    // The memo window shows this entry's memo or none, never the one of the entry before.
+    memo_.ShowMemoText(v.HasMemo ? v.Memo : std::string());
     repeatCheck->setChecked(v.Repeat);
     repeatKind->setCurrentIndex(qBound(0, v.RepeatKind, 4));
     interval->setValue(v.Interval);
@@ -567,8 +569,6 @@ void EntryEditor::LoadEditor()
     WriteControls(RecordValues(editRecord_, reset, CalendarDay(), session_.ShownDate().year(), session_.Locale()));
     occurrences_.SetEditRecord(editRecord_);
     occurrences_.ShowExceptionCount(editRecord_.RepeatInfo.Exceptions.size());
-    if (editRecord_.HasMemo())
-        memo_.ShowMemoText(editRecord_.MemoText);
     TypeChosen();
     exec();
     UpdateEditorControls();
@@ -594,6 +594,8 @@ void EntryEditor::SetEntryControlsEnabled(bool on)
 void EntryEditor::UpdateEditorControls()
 {
     const int type = ReadControls().Type;
+    // A crossed-out entry's memo can still be read; an entry without one has nothing to show.
+    viewMemoButton->setEnabled(memoCheck->isChecked());
     if (!crossOutButton->isHidden()) {
         SetEntryControlsEnabled(true);
         ShowRepeatPanel(repeatCheck->isChecked());
@@ -604,7 +606,6 @@ void EntryEditor::UpdateEditorControls()
             w->setEnabled(alarmCheck->isChecked());
         symbol->setEnabled(symbolCheck->isChecked());
         symbolLabel->setEnabled(symbolCheck->isChecked());
-        viewMemoButton->setEnabled(memoCheck->isChecked());
         entryText->setEnabled(true);
         startDateLabel->setText("        Date");
         if (type == 3) {

@@ -446,6 +446,36 @@ TEST_F(EditorTest, ATextOf255CharactersIsShownAndSavedWhole)
     EXPECT_EQ(session.Store().Entries[1].ItemText, full);
 }
 
+// "View Memo" shows the memo of the entry in the editor, or nothing at all.
+TEST_F(EditorTest, AnEntryWithoutAMemoShowsNone)
+{
+    DiaryEntry crossed = session.Store().Entries[3];
+    crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02U);
+    session.Store().Entries.push_back(crossed);
+    struct Case {
+        const char *name;
+        std::function<void()> open;
+    };
+    const std::vector<Case> cases{
+        {"an active entry", [this] { Open(3, [](EntryEditor &form) { form.cancelButton->click(); }); }},
+        {"a crossed-out entry", [this] { Open(5, [](EntryEditor &form) { form.cancelButton->click(); }); }},
+        {"a new entry", [this] {
+             WhenModal([this] { editor->cancelButton->click(); });
+             day->AddUntimedEntry();
+         }},
+    };
+    for (const Case &c : cases) {
+        Open(1, [this](EntryEditor &form) {
+            EXPECT_TRUE(form.viewMemoButton->isEnabled());
+            EXPECT_EQ(memo->memoText->toPlainText().toStdString(), "Park");
+            form.cancelButton->click();
+        });
+        c.open();
+        EXPECT_FALSE(editor->viewMemoButton->isEnabled()) << c.name;
+        EXPECT_EQ(memo->memoText->toPlainText().toStdString(), "") << c.name;
+    }
+}
+
 // The typed sound name and the display letter hold to what the record keeps: eight characters
 // of the code page, and one letter.
 TEST_F(EditorTest, TypedNamesHoldToTheRecord)
