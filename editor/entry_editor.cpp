@@ -567,8 +567,6 @@ void EntryEditor::LoadEditor()
 {
     const EditorValues reset = ReadControls();
     WriteControls(RecordValues(editRecord_, reset, CalendarDay(), session_.ShownDate().year(), session_.Locale()));
-    occurrences_.SetEditRecord(editRecord_);
-    occurrences_.ShowExceptionCount(editRecord_.RepeatInfo.Exceptions.size());
     TypeChosen();
     exec();
     UpdateEditorControls();
@@ -827,11 +825,24 @@ void EntryEditor::ViewMemo()
     memo_.exec();
 }
 
+DiaryEntry EntryEditor::WorkingCopy() const
+{
+    DiaryEntry record = editRecord_;
+    if (openedIndex_ < 0) {
+        // A new entry starts from nothing: no rule bytes, no end, nothing of the entry before.
+        record = DiaryEntry{};
+        record.ItemDate = CalendarDay();
+        record.RepeatInfo.RepeatEnd = kNoDate;
+    }
+    StoreValues(ReadControls(), record, record.RecordIndex, CalendarDay(), TodoListChoice(), session_.Locale());
+    return record;
+}
+
 void EntryEditor::ShowOccurrences()
 {
     {
         platform::BusyCursor busy;
-        occurrences_.SetEditRecord(editRecord_);
+        occurrences_.SetEditRecord(WorkingCopy());
         occurrences_.FillOccurrenceList(CalendarDay());
     }
     occurrences_.exec();

@@ -157,6 +157,10 @@ private:
     void SetEntryControlsEnabled(bool on);
     bool Refuse(const std::optional<std::string> &problem);
     void PickDate(QLineEdit *field, bool fromCalendar);
+    // The entry as the editor holds it: the opened record, or an empty one on the calendar's
+    // date for a new entry, with the form's values stored over it (a date field that is no
+    // date keeps the record's date). The occurrence dialog lists this.
+    DiaryEntry WorkingCopy() const;
     std::uint16_t CalendarDay() const;
     int TodoListChoice() const;
     void Changed();
@@ -167,7 +171,7 @@ private:
     RepeatEraseDialog &repeatErase_;
     DatePickerDialog &datePicker_;
     MemoWindow &memo_;
-    DiaryEntry editRecord_;     // the working copy of the opened entry
+    DiaryEntry editRecord_;     // the opened entry as it was opened
     int openedIndex_ = -1;      // the record the editor was opened on; -1 for a new entry
     EditorValues lastValues_;   // what the controls held when the editor closed
     bool updating_ = false;     // set while the controls are filled, so their handlers keep still

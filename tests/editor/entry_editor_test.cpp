@@ -476,6 +476,54 @@ TEST_F(EditorTest, AnEntryWithoutAMemoShowsNone)
     }
 }
 
+// The occurrence dialog lists the entry in the editor as it stands, with its own disabled
+// dates, however many the entry opened before had.
+TEST_F(EditorTest, OccurrencesAreThoseOfTheEntryInTheEditor)
+{
+    struct Shown {
+        std::string caption, firstDate, count;
+        int disabled = -1;
+    };
+    auto showOccurrences = [this](Shown &shown) {
+        WhenModal([this, &shown] {
+            shown.caption = occurrences->windowTitle().toStdString();
+            shown.count = occurrences->disabledCount->text().toStdString();
+            shown.disabled = occurrences->disabledDates->count();
+            occurrences->occurrenceNumber->setValue(2);
+            occurrences->occurrenceNumber->setValue(1);
+            shown.firstDate = occurrences->occurrenceDate->displayText().toStdString();
+            occurrences->exitButton->click();
+        });
+        editor->occurrencesButton->click();
+    };
+
+    Shown dentist;
+    Open(0, [&](EntryEditor &form) {
+        showOccurrences(dentist);
+        form.cancelButton->click();
+    });
+    EXPECT_EQ(dentist.count, "2");
+    EXPECT_EQ(dentist.disabled, 2);
+
+    // A new entry, weekly on Mondays up to 25 January 2027: five Mondays from 28 December.
+    Shown added;
+    WhenModal([&] {
+        editor->repeatCheck->click();
+        editor->repeatKind->setCurrentIndex(kWeekly);
+        for (std::size_t weekday = 1; weekday < 7; ++weekday)
+            editor->weekdayChecks[weekday]->setChecked(false);
+        editor->foreverCheck->click();
+        editor->endDate->setText("25/01/2027");
+        showOccurrences(added);
+        editor->cancelButton->click();
+    });
+    day->AddTimedEntry();
+    EXPECT_EQ(added.caption, "Occurrences shown  5");
+    EXPECT_EQ(added.firstDate, "28/12/2026");
+    EXPECT_EQ(added.count, "0");
+    EXPECT_EQ(added.disabled, 0);
+}
+
 // The typed sound name and the display letter hold to what the record keeps: eight characters
 // of the code page, and one letter.
 TEST_F(EditorTest, TypedNamesHoldToTheRecord)
