@@ -9,6 +9,7 @@
 #include "editor/occurrence_dialog.h"
 #include "editor/repeat_erase_dialog.h"
 #include "editor/repeat_save_dialog.h"
+#include "editor/time_field.h"
 #include "engine/occurrence_list.h"
 #include "platform/arrow_icon.h"
 #include "platform/busy_cursor.h"
@@ -71,9 +72,7 @@ QLineEdit *MakeDateField(const char *name, QWidget *parent, QRect geometry)
 
 QTimeEdit *MakeTime(const char *name, QWidget *parent, QRect geometry)
 {
-    auto *time = Named(new QTimeEdit(parent), name);
-    time->setDisplayFormat("HH:mm");
-    time->setWrapping(true);
+    auto *time = Named(new TimeField(parent), name);
     time->setGeometry(geometry);
     return time;
 }
@@ -186,14 +185,12 @@ void EntryEditor::BuildTopLeft()
     MakeLabel("H           M", "durationUnits", timePanel, 104, 30)->hide();
     endTimeLabel = MakeLabel("EndTime", "endTimeLabel", timePanel, 4, 72);
     endTime = MakeTime("endTime", timePanel, QRect(70, 68, 64, 22));
-    connect(startTime, &QTimeEdit::timeChanged, this, [this] {
-        if (!updating_)
-            DurationChanged(); // a new start keeps the duration and moves the end
-    });
-    connect(endTime, &QTimeEdit::timeChanged, this, [this] {
-        if (!updating_)
-            EndTimeChanged();
-    });
+    // A new start or end keeps the other and the duration follows.
+    for (QTimeEdit *time : {startTime, endTime})
+        connect(time, &QTimeEdit::timeChanged, this, [this] {
+            if (!updating_)
+                TimesChanged();
+        });
     connect(durationHours, &QSpinBox::valueChanged, this, [this] {
         if (!updating_)
             DurationChanged();
@@ -665,7 +662,7 @@ void EntryEditor::TypeChosen()
     todoPanel->setVisible(type == 3);
 }
 
-void EntryEditor::EndTimeChanged()
+void EntryEditor::TimesChanged()
 {
     updating_ = true;
     if (endTime->time() < startTime->time())
@@ -685,10 +682,10 @@ void EntryEditor::DurationChanged()
         session_.Dialogs().Beep();
     }
     updating_ = true;
-    // The end wraps at midnight, so it may come before the start; EndTimeChanged then clamps it.
+    // The end wraps at midnight, so it may come before the start; TimesChanged then clamps it.
     endTime->setTime(TimeOf(Minutes(startTime->time()) + durationHours->value() * 60 + durationMinutes->value()));
     updating_ = false;
-    EndTimeChanged();
+    TimesChanged();
 }
 
 void EntryEditor::SetAlarmHalfHourBefore()

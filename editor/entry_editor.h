@@ -60,7 +60,11 @@ public:
     void WriteControls(const EditorValues &values);
 
     // What the controls do.
-    void EndTimeChanged();
+    // The start or the end changed: the end is not before the start (it is taken to it) and
+    // the duration is end - start.
+    void TimesChanged();
+    // The duration changed: minutes of 60 go back to 0 with a beep; the end is start +
+    // duration, wrapping at midnight, and then held as TimesChanged holds it.
     void DurationChanged();
     void SetAlarmHalfHourBefore();
     void TypeChosen();

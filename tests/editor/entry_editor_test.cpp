@@ -165,6 +165,8 @@ void Type(QWidget *widget, const QString &text)
     }
 }
 
+// The line edit inside a time field, where the clicks and the digits go.
+QLineEdit *EditOf(QTimeEdit *time) { return time->findChild<QLineEdit *>(); }
 
 TEST_F(EditorTest, EveryKindSavedUnchangedIsTheSameRecordOnDisk)
 {
@@ -522,6 +524,64 @@ TEST_F(EditorTest, OccurrencesAreThoseOfTheEntryInTheEditor)
     EXPECT_EQ(added.firstDate, "28/12/2026");
     EXPECT_EQ(added.count, "0");
     EXPECT_EQ(added.disabled, 0);
+}
+
+// A click puts the field on the hour or the minutes under it; digits then set them, as in any
+// time field. The new time counts once the field is left.
+TEST_F(EditorTest, TimesTakeDigitsAfterAClick)
+{
+    Open(0, [](EntryEditor &form) { // 09:15 to 10:30
+        struct Case {
+            QTimeEdit *field;
+            bool onMinutes;
+            const char *digits;
+            QTime time;
+        } cases[] = {
+            {form.startTime, false, "0845", QTime(8, 45)},
+            {form.startTime, true, "05", QTime(8, 5)},
+            {form.endTime, false, "1130", QTime(11, 30)},
+            {form.endTime, true, "59", QTime(11, 59)},
+            {form.alarmTime, false, "0715", QTime(7, 15)},
+        };
+        for (const Case &c : cases) {
+            QLineEdit *edit = EditOf(c.field);
+            const int x = edit->fontMetrics().horizontalAdvance(c.onMinutes ? "00:0" : "0") + 4;
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+            QTest::keyClicks(c.field, c.digits); // keys go to the field, clicks to its text
+            form.entryText->setFocus();
+            EXPECT_EQ(c.field->time().toString().toStdString(), c.time.toString().toStdString())
+                << c.field->objectName().toStdString() << " " << c.digits;
+        }
+        EXPECT_EQ(form.durationHours->value(), 3);
+        EXPECT_EQ(form.durationMinutes->value(), 54);
+        form.cancelButton->click();
+    });
+}
+
+// A new start keeps the end and the duration follows; a start after the end takes the end with it.
+TEST_F(EditorTest, ANewStartTimeKeepsTheEnd)
+{
+    Open(0, [](EntryEditor &form) {
+        form.startTime->setTime(QTime(9, 0));
+        form.endTime->setTime(QTime(10, 0));
+        struct Case {
+            QTime start, end;
+            int hours, minutes;
+        } cases[] = {
+            {QTime(10, 0), QTime(10, 0), 0, 0},
+            {QTime(8, 0), QTime(10, 0), 2, 0},
+            {QTime(8, 40), QTime(10, 0), 1, 20},
+            {QTime(11, 15), QTime(11, 15), 0, 0},
+        };
+        for (const Case &c : cases) {
+            form.startTime->setTime(c.start);
+            EXPECT_EQ(form.endTime->time().toString().toStdString(), c.end.toString().toStdString())
+                << c.start.toString().toStdString();
+            EXPECT_EQ(form.durationHours->value(), c.hours) << c.start.toString().toStdString();
+            EXPECT_EQ(form.durationMinutes->value(), c.minutes) << c.start.toString().toStdString();
+        }
+        form.cancelButton->click();
+    });
 }
 
 // The typed sound name and the display letter hold to what the record keeps: eight characters
