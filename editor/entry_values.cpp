@@ -267,17 +267,12 @@ std::optional<std::string> CheckValues(const EditorValues &values, const LocaleF
         return "Choose the type of the entry.";
 
     const bool todo = values.Type == 3;
-    const bool datedTodo = todo && values.Dated;
     // The start date is read for every type, an undated to-do's too, so it must always parse.
     const std::optional<std::uint16_t> start = ParseDateField(values.DateStart, locale);
     if (!start)
         return BadDate(values.DateStart, StartDateLabel(values));
-    std::optional<std::uint16_t> due;
-    if (datedTodo) {
-        due = ParseDateField(values.DueDateEdit, locale);
-        if (!due)
-            return BadDate(values.DueDateEdit, "Due Date");
-    }
+    if (todo && values.Dated && !ParseDateField(values.DueDateEdit, locale))
+        return BadDate(values.DueDateEdit, "Due Date");
     if (values.Repeat && !values.Forever && !ParseDateField(values.DateEnd, locale))
         return BadDate(values.DateEnd, "End Date");
 
@@ -294,13 +289,9 @@ std::optional<std::string> CheckValues(const EditorValues &values, const LocaleF
 
     if (todo && values.Repeat && !values.Dated)
         return "Cannot have undated Repeating ToDo";
-    // A crossed-out to-do is stored with the day it was crossed out, not its warning date, so
-    // the order of its two dates does not matter.
-    if (datedTodo && values.Active && *due < *start) {
-        const int n = *due - *start;
-        return "Cannot have Warning Date before Due Date. (" + std::to_string(n) + " ) days" + "\n" +
-               "Due Date  : " + values.DueDateEdit + "\n" + "Start Date : " + values.DateStart;
-    }
+    // The order of a to-do's warning and due dates is not checked here: the date fields put it
+    // right while they are edited, and a to-do re-enabled after being crossed out carries the
+    // day it was crossed out, which may well lie after its due date.
     if (values.Repeat && values.Exceptions.size() > kMaxExceptions)
         return std::string(kTooManyDisabledDates);
 

@@ -93,8 +93,8 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
                           int calendarYear, const LocaleFormat &locale);
 
 // The reason the values cannot be stored, or nothing: every date field the store would read is
-// a real date, the interval and years are in range, a repeating to-do is dated, the warning date
-// is not after the due date, and the record would fit the file's 4095-byte limit.
+// a real date, the interval and years are in range, a repeating to-do is dated, and the record
+// would fit the file's 4095-byte limit.
 std::optional<std::string> CheckValues(const EditorValues &values, const LocaleFormat &locale);
 
 // Writes the values into `record` field by field; fields the form does not show keep their

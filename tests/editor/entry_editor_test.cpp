@@ -584,6 +584,33 @@ TEST_F(EditorTest, ANewStartTimeKeepsTheEnd)
     });
 }
 
+// The order of a to-do's two dates is checked while they are edited, not when it is saved: a
+// crossed-out to-do carries the day it was crossed out, which may be long after its due date.
+TEST_F(EditorTest, AnOverdueCrossedOutTodoIsEnabledAndSaved)
+{
+    DiaryEntry &todo = session.Store().Entries[3];
+    todo.ItemFlags &= static_cast<std::uint8_t>(~0x02U);
+    todo.ItemDate = todo.DueDate + 66;
+    const std::uint16_t due = todo.DueDate;
+    Open(3, [](EntryEditor &form) {
+        form.enableButton->click();
+        form.saveButton->click();
+    });
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().Text;
+    EXPECT_TRUE(session.Store().Entries[3].IsActive());
+    EXPECT_EQ(session.Store().Entries[3].DueDate, due);
+
+    // Typing a warning date after the due date is still put right at once.
+    Open(3, [this](EntryEditor &form) {
+        form.startDate->setText("30/12/2026");
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].Text.rfind("Cannot have Warning Date before Due Date. (-2 ) days", 0), 0u);
+        EXPECT_EQ(form.startDate->text().toStdString(), "28/12/2026");
+        EXPECT_EQ(form.warningDays->value(), 0);
+        form.cancelButton->click();
+    });
+}
+
 // The typed sound name and the display letter hold to what the record keeps: eight characters
 // of the code page, and one letter.
 TEST_F(EditorTest, TypedNamesHoldToTheRecord)

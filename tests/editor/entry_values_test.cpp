@@ -838,12 +838,12 @@ TEST(EntryValues, CheckMessages)
              v.Repeat = true;
          },
          "Cannot have undated Repeating ToDo"},
-        {"warning date after the due date",
+        {"a warning date after the due date is the date fields' to put right",
          [&](EditorValues &v) {
              todo(v);
              v.DateStart = "20/03/2026";
          },
-         "Cannot have Warning Date before Due Date. (-6 ) days\nDue Date  : 14/03/2026\nStart Date : 20/03/2026"},
+         std::nullopt},
         {"a crossed-out to-do keeps its dates in any order",
          [&](EditorValues &v) {
              todo(v);
