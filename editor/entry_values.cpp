@@ -125,10 +125,9 @@ EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &d
     v.DueDisplay = 0;
     v.Interval = 1;
     v.Forever = true;
-    // The end field keeps its text while Forever is checked; on the first use there is none, so
-    // it shows the "for ever" date that checking Forever would put there.
-    if (!ParseDateField(v.DateEnd, locale))
-        v.DateEnd = DateFieldText(kNoDate, locale);
+    // Forever is checked, so the end field shows the "for ever" date that checking it puts
+    // there, not the end of the entry shown before.
+    v.DateEnd = DateFieldText(kNoDate, locale);
     v.WeekStart = 0;
     v.Dated = true;
     v.Weekdays[0] = true;
@@ -226,9 +225,9 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
         }
         default: break;
         }
+        // The stored end, "for ever" (6 June 2149) too: unticking Forever then offers it.
         v.Forever = r.RepeatEnd == kNoDate;
-        if (!v.Forever)
-            v.DateEnd = DateFieldText(r.RepeatEnd, locale);
+        v.DateEnd = DateFieldText(r.RepeatEnd, locale);
     }
 
     v.Type = record.ItemType - 1;

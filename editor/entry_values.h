@@ -81,14 +81,16 @@ inline constexpr const char *kEmptyDate = "  /  /    ";
 std::optional<std::uint16_t> ParseDateField(const std::string &text, const LocaleFormat &locale);
 std::string DateFieldText(std::uint16_t dayNumber, const LocaleFormat &locale);
 
-// What a new entry starts with: the entry defaults, the calendar's date in the date fields,
-// Daily / not repeating / Forever and the first weekday. The symbol check, slot, anniversary,
+// What a new entry starts with: the entry defaults, the calendar's date in the start and due
+// date fields, Daily / not repeating / Forever with its date (6 June 2149) as the end, and the
+// first weekday. The symbol check, slot, anniversary,
 // priority, warning days, day of month and the other weekday boxes keep what `previous` (the
 // editor's last use) had.
 EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &defaults, std::uint16_t calendarDay,
                             const LocaleFormat &locale);
 
 // What an opened record shows, over the values of a reset editor (`reset`, from NewEntryValues).
+// The end date is a repeating record's stored end (for ever too), else the calendar's date.
 EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, std::uint16_t calendarDay,
                           int calendarYear, const LocaleFormat &locale);
 

@@ -611,6 +611,31 @@ TEST_F(EditorTest, AnOverdueCrossedOutTodoIsEnabledAndSaved)
     });
 }
 
+// A repeat for ever shows its stored end, 6 June 2149, which unticking Forever then offers; a
+// new entry starts there too, whatever the entry before it showed.
+TEST_F(EditorTest, ForeverShowsTheStoredEnd)
+{
+    Open(2, [](EntryEditor &form) { // yearly, for ever
+        EXPECT_TRUE(form.foreverCheck->isChecked());
+        EXPECT_FALSE(form.endDate->isEnabled());
+        EXPECT_EQ(form.endDate->text().toStdString(), "06/06/2149");
+        form.foreverCheck->click();
+        EXPECT_TRUE(form.endDate->isEnabled());
+        EXPECT_EQ(form.endDate->text().toStdString(), "06/06/2149");
+        form.cancelButton->click();
+    });
+    Open(0, [](EntryEditor &form) { // weekly up to 12 July 2027
+        EXPECT_EQ(form.endDate->text().toStdString(), "12/07/2027");
+        form.cancelButton->click();
+    });
+    WhenModal([this] {
+        EXPECT_TRUE(editor->foreverCheck->isChecked());
+        EXPECT_EQ(editor->endDate->text().toStdString(), "06/06/2149");
+        editor->cancelButton->click();
+    });
+    day->AddTimedEntry();
+}
+
 // The typed sound name and the display letter hold to what the record keeps: eight characters
 // of the code page, and one letter.
 TEST_F(EditorTest, TypedNamesHoldToTheRecord)

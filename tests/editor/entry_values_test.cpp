@@ -331,7 +331,7 @@ TEST(EntryValues, NewEntryTakesTheDefaultsAndKeepsTheRest)
     EXPECT_EQ(v.RepeatKind, 0);
     EXPECT_EQ(v.DateStart, "14/03/2026");
     EXPECT_EQ(v.DueDateEdit, "14/03/2026");
-    EXPECT_EQ(v.DateEnd, "01/06/2026");
+    EXPECT_EQ(v.DateEnd, "06/06/2149"); // Forever's own date, not the end shown before
     EXPECT_EQ(v.DueDisplay, 0);
     EXPECT_EQ(v.Interval, 1);
     EXPECT_TRUE(v.Forever);
@@ -351,8 +351,6 @@ TEST(EntryValues, NewEntryTakesTheDefaultsAndKeepsTheRest)
 
     defaults.Sound = Padded("SYS$AL03");
     EXPECT_EQ(NewEntryValues(previous, defaults, kCalendar, English()).Sound, kSoundChurchBells);
-    // On the very first use the end field shows the "for ever" date that Forever stands for.
-    EXPECT_EQ(Reset().DateEnd, "06/06/2149");
 }
 
 TEST(EntryValues, SlotAndAlarmAsShown)
@@ -560,6 +558,7 @@ TEST(EntryValues, RepeatRulesAsShown)
         const EditorValues v = Open(e);
         EXPECT_TRUE(v.Repeat);
         EXPECT_TRUE(v.Forever);
+        EXPECT_EQ(v.DateEnd, "06/06/2149");
         EXPECT_EQ(v.Exceptions, e.RepeatInfo.Exceptions);
         c.check(v);
     }
