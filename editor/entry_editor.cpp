@@ -845,12 +845,15 @@ void EntryEditor::ShowOccurrences()
     occurrences_.exec();
 }
 
-bool EntryEditor::Refuse(const std::optional<std::string> &problem)
+bool EntryEditor::Refuse(const std::optional<StoreRefusal> &refusal)
 {
-    if (!problem)
+    if (!refusal)
         return false;
-    // The editor stays open with everything typed, so the user can put the field right.
-    session_.Dialogs().Message(platform::MessageKind::Warning, AnsiToUtf8(*problem));
+    // The editor stays open with everything typed, so the user can put the field right. A
+    // date that is no date is reported in the platform's error box, as a failed date
+    // conversion is; every other refusal is a warning.
+    session_.Dialogs().Message(refusal->BadDate ? platform::MessageKind::Error : platform::MessageKind::Warning,
+                               AnsiToUtf8(refusal->Text));
     return true;
 }
 
@@ -890,7 +893,7 @@ void EntryEditor::SaveEntry()
         Changed();
     } else if (repeatSave_.exec() == QDialog::Accepted) {
         if (!ApplyRepeatSave(repeatSave_.Choice(), store, index, CalendarDay(), values, TodoListChoice(), session_.Locale())) {
-            Refuse(std::string(kTooManyDisabledDates));
+            Refuse(StoreRefusal{kTooManyDisabledDates});
             return;
         }
         Changed();
@@ -910,7 +913,7 @@ void EntryEditor::EraseEntry()
         record.ItemType = kEmptySlot;
     } else if (repeatErase_.exec() == QDialog::Accepted) {
         if (!ApplyRepeatErase(repeatErase_.Choice(), store, index, CalendarDay())) {
-            Refuse(std::string(kTooManyDisabledDates));
+            Refuse(StoreRefusal{kTooManyDisabledDates});
             return;
         }
     }

@@ -159,7 +159,8 @@ private:
     void BuildRepeatPanel();
     void SetDateControlsEnabled(bool on);
     void SetEntryControlsEnabled(bool on);
-    bool Refuse(const std::optional<std::string> &problem);
+    // Tells the user why the form cannot be stored; false when there is nothing to refuse.
+    bool Refuse(const std::optional<StoreRefusal> &refusal);
     void PickDate(QLineEdit *field, bool fromCalendar);
     // The entry as the editor holds it: the opened record, or an empty one on the calendar's
     // date for a new entry, with the form's values stored over it (a date field that is no

@@ -44,11 +44,11 @@ std::uint8_t WithBit(std::uint8_t value, int bit, bool set) { return set ? SetBi
 // The label the user sees beside the start date: a to-do's start date is its warning date.
 std::string StartDateLabel(const EditorValues &values) { return values.Type == 3 ? "Warning from" : "Date"; }
 
-std::string BadDate(const std::string &text, const std::string &field)
+StoreRefusal BadDate(const std::string &text, const std::string &field)
 {
     if (text.find_first_not_of(" /_") == std::string::npos)
-        return "There is no date in \"" + field + "\".";
-    return "The date \"" + text + "\" in \"" + field + "\" is not a valid date.";
+        return {"There is no date in \"" + field + "\".", true};
+    return {"The date \"" + text + "\" in \"" + field + "\" is not a valid date.", true};
 }
 
 std::string OutOfRange(const std::string &field, int value, int low, int high)
@@ -258,12 +258,12 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
     return v;
 }
 
-std::optional<std::string> CheckValues(const EditorValues &values, const LocaleFormat &locale)
+std::optional<StoreRefusal> CheckValues(const EditorValues &values, const LocaleFormat &locale)
 {
     if (values.Text.empty())
-        return "No Data To Add !!";
+        return StoreRefusal{"No Data To Add !!"};
     if (values.Type < 0 || values.Type > 3)
-        return "Choose the type of the entry.";
+        return StoreRefusal{"Choose the type of the entry."};
 
     const bool todo = values.Type == 3;
     // The start date is read for every type, an undated to-do's too, so it must always parse.
@@ -276,30 +276,30 @@ std::optional<std::string> CheckValues(const EditorValues &values, const LocaleF
         return BadDate(values.DateEnd, "End Date");
 
     if (values.Repeat && (values.RepeatKind < kDaily || values.RepeatKind > kYearly))
-        return "Choose how the entry repeats in \"Repeat\".";
+        return StoreRefusal{"Choose how the entry repeats in \"Repeat\"."};
     if (values.Repeat && (values.Interval < 1 || values.Interval > 254))
-        return OutOfRange("Interval", values.Interval, 1, 254);
+        return StoreRefusal{OutOfRange("Interval", values.Interval, 1, 254)};
     if (values.Type == 2 && values.BaseYear && (values.AnniYear < 1900 || values.AnniYear > 2049))
-        return OutOfRange("Base Year", values.AnniYear, 1900, 2049);
+        return StoreRefusal{OutOfRange("Base Year", values.AnniYear, 1900, 2049)};
     if (todo && (values.Priority < 1 || values.Priority > 9))
-        return OutOfRange("Priority", values.Priority, 1, 9);
+        return StoreRefusal{OutOfRange("Priority", values.Priority, 1, 9)};
     if (values.Alarm && (values.DaysBefore < 0 || values.DaysBefore > 30))
-        return OutOfRange("Days Prev.", values.DaysBefore, 0, 30);
+        return StoreRefusal{OutOfRange("Days Prev.", values.DaysBefore, 0, 30)};
 
     if (todo && values.Repeat && !values.Dated)
-        return "Cannot have undated Repeating ToDo";
+        return StoreRefusal{"Cannot have undated Repeating ToDo"};
     // The order of a to-do's warning and due dates is not checked here: the date fields put it
     // right while they are edited, and a to-do re-enabled after being crossed out carries the
     // day it was crossed out, which may well lie after its due date.
     if (values.Repeat && values.Exceptions.size() > kMaxExceptions)
-        return std::string(kTooManyDisabledDates);
+        return StoreRefusal{kTooManyDisabledDates};
 
     // Only the values decide the record's size, so an otherwise empty record measures it.
     DiaryEntry probe;
     StoreValues(values, probe, 0, *start, 0, locale);
     const BuildResult built = BuildDiaryImage({probe});
     if (built.Error)
-        return DescribeBuildError(*built.Error);
+        return StoreRefusal{DescribeBuildError(*built.Error)};
     return std::nullopt;
 }
 

@@ -94,10 +94,19 @@ EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &d
 EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, std::uint16_t calendarDay,
                           int calendarYear, const LocaleFormat &locale);
 
+// Why values cannot be stored: the text to tell the user, and whether it is a date field that
+// holds no valid date (an input error, as the platform's date conversion reports one) rather
+// than a value the entry cannot take.
+struct StoreRefusal {
+    std::string Text;
+    bool BadDate = false;
+    bool operator==(const StoreRefusal &) const = default;
+};
+
 // The reason the values cannot be stored, or nothing: every date field the store would read is
 // a real date, the interval and years are in range, a repeating to-do is dated, and the record
 // would fit the file's 4095-byte limit.
-std::optional<std::string> CheckValues(const EditorValues &values, const LocaleFormat &locale);
+std::optional<StoreRefusal> CheckValues(const EditorValues &values, const LocaleFormat &locale);
 
 // Writes the values into `record` field by field; fields the form does not show keep their
 // values. Call only with values CheckValues accepted. `editIndex` becomes RecordIndex,

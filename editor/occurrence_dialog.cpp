@@ -246,9 +246,8 @@ std::optional<std::uint16_t> OccurrenceDialog::SelectedDate()
 {
     const QString shown = occurrenceDate->displayText();
     const auto day = ParseShortDate(session_.Locale(), shown);
-    if (!day)
-        session_.Dialogs().Message(platform::MessageKind::Warning,
-                                              ("\"" + shown + "\" is not a valid date.").toStdString());
+    if (!day) // reported as a failed date conversion is: in the platform's error box
+        session_.Dialogs().Message(platform::MessageKind::Error, ("\"" + shown + "\" is not a valid date.").toStdString());
     return day;
 }
 

@@ -221,6 +221,7 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
     });
     day->AddTimedEntry();
     ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
     EXPECT_EQ(dialogs.shown[0].Text, "No Data To Add !!");
     EXPECT_EQ(session.Store().Entries.size(), 5u);
 
@@ -237,6 +238,7 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
     });
     day->AddTimedEntry();
     ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Error); // as a failed date conversion
     EXPECT_NE(dialogs.shown[0].Text.find("31/02/2026"), std::string::npos);
     ASSERT_EQ(session.Store().Entries.size(), 6u);
     const DiaryEntry &added = session.Store().Entries[5];
