@@ -118,9 +118,9 @@ EntryEditor::EntryEditor(session::Session &session, OccurrenceDialog &occurrence
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(683, 264);
     setModal(true);
-    // The window's controls are laid out for a small dialog font.
-    QFont dialogFont = font();
-    dialogFont.setPixelSize(11);
+    // The window's documented font; its controls are placed for it.
+    QFont dialogFont("MS Sans Serif");
+    dialogFont.setPointSize(8);
     setFont(dialogFont);
     sourceList = Named(new QLabel("1", this), "sourceList");
     sourceList->hide();
@@ -180,9 +180,11 @@ void EntryEditor::BuildTopLeft()
     alarmHalfHourButton->setFont(small);
     alarmHalfHourButton->setGeometry(70, 23, 100, 18);
     durationLabel = MakeLabel("Duration", "durationLabel", timePanel, 4, 48);
-    durationHours = MakeSpin("durationHours", timePanel, 0, 23, QRect(70, 44, 46, 22));
-    durationMinutes = MakeSpin("durationMinutes", timePanel, 0, 60, QRect(120, 44, 46, 22));
-    MakeLabel("H           M", "durationUnits", timePanel, 104, 30)->hide();
+    // Each spin is followed by its unit, on the spins' row: the panel has no row above them.
+    durationHours = MakeSpin("durationHours", timePanel, 0, 23, QRect(70, 44, 38, 22));
+    durationHoursLabel = MakeLabel("H", "durationHoursLabel", timePanel, 111, 48);
+    durationMinutes = MakeSpin("durationMinutes", timePanel, 0, 60, QRect(122, 44, 38, 22));
+    durationMinutesLabel = MakeLabel("M", "durationMinutesLabel", timePanel, 163, 48);
     endTimeLabel = MakeLabel("EndTime", "endTimeLabel", timePanel, 4, 72);
     endTime = MakeTime("endTime", timePanel, QRect(70, 68, 64, 22));
     // A new start or end keeps the other and the duration follows.
@@ -202,16 +204,17 @@ void EntryEditor::BuildTopLeft()
     connect(alarmHalfHourButton, &QPushButton::clicked, this, &EntryEditor::SetAlarmHalfHourBefore);
 
     anniversaryPanel = panel("anniversaryPanel");
-    MakeLabel("Dislay as", "anniversaryDisplayLabel", anniversaryPanel, 4, 4);
+    // The chooser takes the panel's width, its caption above it, so its longest item shows whole.
+    MakeLabel("Dislay as", "anniversaryDisplayLabel", anniversaryPanel, 4, 1);
     anniversaryDisplay = MakeCombo("anniversaryDisplay", anniversaryPanel, {"None", "Base Year", "Elapsed Years", "Base & Elapsed Years"},
-                              QRect(60, 0, 116, 22));
+                              QRect(4, 15, 170, 22));
     baseYearCheck = Named(new QCheckBox("Base  Year", anniversaryPanel), "baseYearCheck");
-    baseYearCheck->setGeometry(4, 30, 80, 20);
-    baseYear = MakeSpin("baseYear", anniversaryPanel, 1900, 2049, QRect(90, 28, 70, 22));
-    MakeLabel("Elapsed Years", "elapsedYearsLabel", anniversaryPanel, 4, 62);
+    baseYearCheck->setGeometry(4, 42, 80, 20);
+    baseYear = MakeSpin("baseYear", anniversaryPanel, 1900, 2049, QRect(90, 41, 70, 22));
+    MakeLabel("Elapsed Years", "elapsedYearsLabel", anniversaryPanel, 4, 70);
     elapsedYears = Named(new QLineEdit(anniversaryPanel), "elapsedYears");
     elapsedYears->setReadOnly(true);
-    elapsedYears->setGeometry(90, 58, 70, 22);
+    elapsedYears->setGeometry(90, 66, 70, 22);
     connect(baseYearCheck, &QCheckBox::clicked, this, &EntryEditor::BaseYearToggled);
     connect(baseYear, &QSpinBox::valueChanged, this, &EntryEditor::ShowElapsedYears);
 
@@ -243,7 +246,7 @@ void EntryEditor::BuildTopLeft()
     for (int i = 0; i < 4; ++i) {
         auto *button = new QRadioButton(types[i], typeGroup);
         button->setObjectName(QString("typeButton%1").arg(i));
-        button->setGeometry(8, 16 + 18 * i, 82, 18);
+        button->setGeometry(4, 18 + 17 * i, 85, 17);
         connect(button, &QRadioButton::clicked, this, &EntryEditor::TypeChosen);
         typeButtons[static_cast<std::size_t>(i)] = button;
     }
@@ -252,11 +255,11 @@ void EntryEditor::BuildTopLeft()
     styleGroup = Named(new QGroupBox("Style", this), "styleGroup");
     styleGroup->setGeometry(96, 96, 84, 90);
     boldCheck = Named(new QCheckBox("Bold", styleGroup), "boldCheck");
-    boldCheck->setGeometry(8, 18, 74, 20);
+    boldCheck->setGeometry(6, 18, 74, 20);
     underlineCheck = Named(new QCheckBox("Underline", styleGroup), "underlineCheck");
-    underlineCheck->setGeometry(8, 40, 74, 20);
+    underlineCheck->setGeometry(6, 40, 74, 20);
     italicCheck = Named(new QCheckBox("Italic", styleGroup), "italicCheck");
-    italicCheck->setGeometry(8, 62, 74, 20);
+    italicCheck->setGeometry(6, 62, 74, 20);
 }
 
 void EntryEditor::BuildMiddle()
@@ -268,8 +271,8 @@ void EntryEditor::BuildMiddle()
     entryText->setGeometry(184, 8, 242, 126);
     slotTimeLabel = MakeLabel("Slot Time", "slotTimeLabel", this, 184, 140);
     slotTime = MakeSpin("slotTime", this, 0, 24, QRect(184, 156, 42, 22));
-    MakeLabel("24 =", "slotDefaultLabel", this, 228, 154);
-    MakeLabel("Default", "slotDefaultLabel2", this, 228, 166);
+    MakeLabel("24 =", "slotDefaultLabel", this, 228, 153);
+    MakeLabel("Default", "slotDefaultLabel2", this, 228, 167);
     repeatCheck = Named(new QCheckBox(this), "repeatCheck");
     repeatCheck->setGeometry(276, 158, 18, 18);
     repeatLabel = MakeLabel("Repeat", "repeatLabel", this, 296, 160);
@@ -595,7 +598,8 @@ void EntryEditor::UpdateEditorControls()
         SetEntryControlsEnabled(true);
         ShowRepeatPanel(repeatCheck->isChecked());
         const bool timed = type == 0;
-        for (QWidget *w : std::initializer_list<QWidget *>{startTime, durationHours, durationMinutes, endTime, startTimeLabel, durationLabel, endTimeLabel})
+        for (QWidget *w : std::initializer_list<QWidget *>{startTime, durationHours, durationMinutes, endTime, startTimeLabel,
+                                                           durationLabel, durationHoursLabel, durationMinutesLabel, endTimeLabel})
             w->setEnabled(timed);
         for (QWidget *w : std::initializer_list<QWidget *>{alarmTime, daysBefore, alarmTimeLabel, daysBeforeLabel, soundLabel, sound})
             w->setEnabled(alarmCheck->isChecked());

@@ -91,6 +91,7 @@ public:
     QLabel *crossedOutMark, *pagePicture;
     QTimeEdit *startTime, *endTime;
     QLabel *startTimeLabel, *durationLabel, *endTimeLabel;
+    QLabel *durationHoursLabel, *durationMinutesLabel; // "H" and "M" after the duration spins
     QPushButton *alarmHalfHourButton;
     QSpinBox *durationHours, *durationMinutes;
     QComboBox *anniversaryDisplay;
