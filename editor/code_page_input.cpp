@@ -76,6 +76,9 @@ QValidator::State CodePageValidator::validate(QString &input, int &) const
         return Acceptable;
     if (maxLength_ >= 0 && input.size() > maxLength_)
         return Invalid;
+    // A tab or a line break pasted into one line is no part of a name.
+    if (std::any_of(input.begin(), input.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        return Invalid;
     return CodePageHolds(input) ? Acceptable : Invalid;
 }
 

@@ -21,7 +21,8 @@ bool CodePageHolds(const QString &text);
 // `text` without the characters the code page lacks; `dropped` tells whether any went.
 QString CodePageText(const QString &text, bool &dropped);
 
-// A line edit's validator that refuses any text with a character the code page lacks and,
+// A line edit's validator that refuses any text with a character the code page lacks or a
+// control character (a pasted tab or line break) and,
 // unless the text is one of `names` (the items of a chooser, taken whole), any text longer than
 // `maxLength` characters (no limit when negative). The line edit then keeps its text and
 // signals inputRejected. (A line edit's own maximum length would cut the chooser's longer items.)

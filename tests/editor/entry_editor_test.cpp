@@ -650,6 +650,10 @@ TEST_F(EditorTest, TypedNamesHoldToTheRecord)
         name->selectAll();
         Type(name, QString::fromUtf8("Gl\u00F6ck\u0151chenBell"));
         EXPECT_EQ(name->text().toStdString(), "Gl\u00F6ckche");
+        name->selectAll();
+        QApplication::clipboard()->setText("a\tb");
+        name->paste();
+        EXPECT_EQ(name->text().toStdString(), "Gl\u00F6ckche");
         form.symbolCheck->click();
         form.symbol->selectAll();
         Type(form.symbol, QString::fromUtf8("\u0151"));
