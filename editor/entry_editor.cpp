@@ -264,7 +264,8 @@ void EntryEditor::BuildTopLeft()
 
 void EntryEditor::BuildMiddle()
 {
-    // The record keeps 255 characters; the box lets 254 be typed, as the organiser's own does.
+    // The record keeps 255 characters, and a text that long is shown and kept whole; typing
+    // stops at 254.
     auto *textBox = Named(new EntryTextBox(254, this), "entryText");
     connect(textBox, &EntryTextBox::inputRejected, this, [this] { session_.Dialogs().Beep(); });
     entryText = textBox;
