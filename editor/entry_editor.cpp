@@ -3,11 +3,13 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
+#include "editor/code_page_input.h"
 #include "editor/date_picker_dialog.h"
 #include "editor/memo_window.h"
 #include "editor/occurrence_dialog.h"
 #include "editor/repeat_erase_dialog.h"
 #include "editor/repeat_save_dialog.h"
+#include "editor/time_field.h"
 #include "engine/occurrence_list.h"
 #include "platform/arrow_icon.h"
 #include "platform/busy_cursor.h"
@@ -70,9 +72,7 @@ QLineEdit *MakeDateField(const char *name, QWidget *parent, QRect geometry)
 
 QTimeEdit *MakeTime(const char *name, QWidget *parent, QRect geometry)
 {
-    auto *time = Named(new QTimeEdit(parent), name);
-    time->setDisplayFormat("HH:mm");
-    time->setWrapping(true);
+    auto *time = Named(new TimeField(parent), name);
     time->setGeometry(geometry);
     return time;
 }
@@ -118,9 +118,9 @@ EntryEditor::EntryEditor(session::Session &session, OccurrenceDialog &occurrence
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(683, 264);
     setModal(true);
-    // The window's controls are laid out for a small dialog font.
-    QFont dialogFont = font();
-    dialogFont.setPixelSize(11);
+    // The window's documented font; its controls are placed for it.
+    QFont dialogFont("MS Sans Serif");
+    dialogFont.setPointSize(8);
     setFont(dialogFont);
     sourceList = Named(new QLabel("1", this), "sourceList");
     sourceList->hide();
@@ -180,19 +180,19 @@ void EntryEditor::BuildTopLeft()
     alarmHalfHourButton->setFont(small);
     alarmHalfHourButton->setGeometry(70, 23, 100, 18);
     durationLabel = MakeLabel("Duration", "durationLabel", timePanel, 4, 48);
-    durationHours = MakeSpin("durationHours", timePanel, 0, 23, QRect(70, 44, 46, 22));
-    durationMinutes = MakeSpin("durationMinutes", timePanel, 0, 60, QRect(120, 44, 46, 22));
-    MakeLabel("H           M", "durationUnits", timePanel, 104, 30)->hide();
+    // Each spin is followed by its unit, on the spins' row: the panel has no row above them.
+    durationHours = MakeSpin("durationHours", timePanel, 0, 23, QRect(70, 44, 38, 22));
+    durationHoursLabel = MakeLabel("H", "durationHoursLabel", timePanel, 111, 48);
+    durationMinutes = MakeSpin("durationMinutes", timePanel, 0, 60, QRect(122, 44, 38, 22));
+    durationMinutesLabel = MakeLabel("M", "durationMinutesLabel", timePanel, 163, 48);
     endTimeLabel = MakeLabel("EndTime", "endTimeLabel", timePanel, 4, 72);
     endTime = MakeTime("endTime", timePanel, QRect(70, 68, 64, 22));
-    connect(startTime, &QTimeEdit::timeChanged, this, [this] {
-        if (!updating_)
-            DurationChanged(); // a new start keeps the duration and moves the end
-    });
-    connect(endTime, &QTimeEdit::timeChanged, this, [this] {
-        if (!updating_)
-            EndTimeChanged();
-    });
+    // A new start or end keeps the other and the duration follows.
+    for (QTimeEdit *time : {startTime, endTime})
+        connect(time, &QTimeEdit::timeChanged, this, [this] {
+            if (!updating_)
+                TimesChanged();
+        });
     connect(durationHours, &QSpinBox::valueChanged, this, [this] {
         if (!updating_)
             DurationChanged();
@@ -204,16 +204,17 @@ void EntryEditor::BuildTopLeft()
     connect(alarmHalfHourButton, &QPushButton::clicked, this, &EntryEditor::SetAlarmHalfHourBefore);
 
     anniversaryPanel = panel("anniversaryPanel");
-    MakeLabel("Dislay as", "anniversaryDisplayLabel", anniversaryPanel, 4, 4);
+    // The chooser takes the panel's width, its caption above it, so its longest item shows whole.
+    MakeLabel("Dislay as", "anniversaryDisplayLabel", anniversaryPanel, 4, 1);
     anniversaryDisplay = MakeCombo("anniversaryDisplay", anniversaryPanel, {"None", "Base Year", "Elapsed Years", "Base & Elapsed Years"},
-                              QRect(60, 0, 116, 22));
+                              QRect(4, 15, 170, 22));
     baseYearCheck = Named(new QCheckBox("Base  Year", anniversaryPanel), "baseYearCheck");
-    baseYearCheck->setGeometry(4, 30, 80, 20);
-    baseYear = MakeSpin("baseYear", anniversaryPanel, 1900, 2049, QRect(90, 28, 70, 22));
-    MakeLabel("Elapsed Years", "elapsedYearsLabel", anniversaryPanel, 4, 62);
+    baseYearCheck->setGeometry(4, 42, 80, 20);
+    baseYear = MakeSpin("baseYear", anniversaryPanel, 1900, 2049, QRect(90, 41, 70, 22));
+    MakeLabel("Elapsed Years", "elapsedYearsLabel", anniversaryPanel, 4, 70);
     elapsedYears = Named(new QLineEdit(anniversaryPanel), "elapsedYears");
     elapsedYears->setReadOnly(true);
-    elapsedYears->setGeometry(90, 58, 70, 22);
+    elapsedYears->setGeometry(90, 66, 70, 22);
     connect(baseYearCheck, &QCheckBox::clicked, this, &EntryEditor::BaseYearToggled);
     connect(baseYear, &QSpinBox::valueChanged, this, &EntryEditor::ShowElapsedYears);
 
@@ -245,7 +246,7 @@ void EntryEditor::BuildTopLeft()
     for (int i = 0; i < 4; ++i) {
         auto *button = new QRadioButton(types[i], typeGroup);
         button->setObjectName(QString("typeButton%1").arg(i));
-        button->setGeometry(8, 16 + 18 * i, 82, 18);
+        button->setGeometry(4, 18 + 17 * i, 85, 17);
         connect(button, &QRadioButton::clicked, this, &EntryEditor::TypeChosen);
         typeButtons[static_cast<std::size_t>(i)] = button;
     }
@@ -254,29 +255,25 @@ void EntryEditor::BuildTopLeft()
     styleGroup = Named(new QGroupBox("Style", this), "styleGroup");
     styleGroup->setGeometry(96, 96, 84, 90);
     boldCheck = Named(new QCheckBox("Bold", styleGroup), "boldCheck");
-    boldCheck->setGeometry(8, 18, 74, 20);
+    boldCheck->setGeometry(6, 18, 74, 20);
     underlineCheck = Named(new QCheckBox("Underline", styleGroup), "underlineCheck");
-    underlineCheck->setGeometry(8, 40, 74, 20);
+    underlineCheck->setGeometry(6, 40, 74, 20);
     italicCheck = Named(new QCheckBox("Italic", styleGroup), "italicCheck");
-    italicCheck->setGeometry(8, 62, 74, 20);
+    italicCheck->setGeometry(6, 62, 74, 20);
 }
 
 void EntryEditor::BuildMiddle()
 {
-    entryText = Named(new QPlainTextEdit(this), "entryText");
+    // The record keeps 255 characters, and a text that long is shown and kept whole; typing
+    // stops at 254.
+    auto *textBox = Named(new EntryTextBox(254, this), "entryText");
+    connect(textBox, &EntryTextBox::inputRejected, this, [this] { session_.Dialogs().Beep(); });
+    entryText = textBox;
     entryText->setGeometry(184, 8, 242, 126);
-    // The text holds at most 254 characters: longer input is cut as it is typed.
-    connect(entryText, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = entryText->toPlainText();
-        if (text.size() > 254) {
-            entryText->setPlainText(text.left(254));
-            entryText->moveCursor(QTextCursor::End);
-        }
-    });
     slotTimeLabel = MakeLabel("Slot Time", "slotTimeLabel", this, 184, 140);
     slotTime = MakeSpin("slotTime", this, 0, 24, QRect(184, 156, 42, 22));
-    MakeLabel("24 =", "slotDefaultLabel", this, 228, 154);
-    MakeLabel("Default", "slotDefaultLabel2", this, 228, 166);
+    MakeLabel("24 =", "slotDefaultLabel", this, 228, 153);
+    MakeLabel("Default", "slotDefaultLabel2", this, 228, 167);
     repeatCheck = Named(new QCheckBox(this), "repeatCheck");
     repeatCheck->setGeometry(276, 158, 18, 18);
     repeatLabel = MakeLabel("Repeat", "repeatLabel", this, 296, 160);
@@ -302,7 +299,12 @@ void EntryEditor::BuildRight()
                            QRect(112, 0, 132, 22));
     sound->setEditable(true);
     sound->setInsertPolicy(QComboBox::NoInsert);
-    sound->lineEdit()->setMaxLength(12);
+    // A typed name is stored in the record's eight characters.
+    QStringList soundNames;
+    for (int i = 0; i < sound->count(); ++i)
+        soundNames << sound->itemText(i);
+    sound->setValidator(new CodePageValidator(sound, 8, soundNames));
+    connect(sound->lineEdit(), &QLineEdit::inputRejected, this, [this] { session_.Dialogs().Beep(); });
     sound->setCurrentIndex(kSoundRings);
     alarmTimeLabel = MakeLabel("Alarm Time", "alarmTimeLabel", alarmPanel, 4, 30);
     alarmTime = MakeTime("alarmTime", alarmPanel, QRect(4, 44, 64, 22));
@@ -317,6 +319,8 @@ void EntryEditor::BuildRight()
     connect(symbolCheck, &QCheckBox::clicked, this, &EntryEditor::UpdateEditorControls);
     symbol = Named(new QLineEdit(symbolPanel), "symbol");
     symbol->setInputMask(">A"); // one letter, required
+    symbol->setValidator(new CodePageValidator(symbol));
+    connect(symbol, &QLineEdit::inputRejected, this, [this] { session_.Dialogs().Beep(); });
     symbol->setGeometry(46, 22, 28, 24);
     QFont bold = symbol->font();
     bold.setBold(true);
@@ -498,6 +502,8 @@ void EntryEditor::WriteControls(const EditorValues &v)
     underlineCheck->setChecked(v.Underline);
     italicCheck->setChecked(v.Italic);
     memoCheck->setChecked(v.HasMemo);
+    // The memo window shows this entry's memo or none, never the one of the entry before.
+    memo_.ShowMemoText(v.HasMemo ? v.Memo : std::string());
     repeatCheck->setChecked(v.Repeat);
     repeatKind->setCurrentIndex(qBound(0, v.RepeatKind, 4));
     interval->setValue(v.Interval);
@@ -562,10 +568,6 @@ void EntryEditor::LoadEditor()
 {
     const EditorValues reset = ReadControls();
     WriteControls(RecordValues(editRecord_, reset, CalendarDay(), session_.ShownDate().year(), session_.Locale()));
-    occurrences_.SetEditRecord(editRecord_);
-    occurrences_.ShowExceptionCount(editRecord_.RepeatInfo.Exceptions.size());
-    if (editRecord_.HasMemo())
-        memo_.ShowMemoText(editRecord_.MemoText);
     TypeChosen();
     exec();
     UpdateEditorControls();
@@ -591,17 +593,19 @@ void EntryEditor::SetEntryControlsEnabled(bool on)
 void EntryEditor::UpdateEditorControls()
 {
     const int type = ReadControls().Type;
+    // A crossed-out entry's memo can still be read; an entry without one has nothing to show.
+    viewMemoButton->setEnabled(memoCheck->isChecked());
     if (!crossOutButton->isHidden()) {
         SetEntryControlsEnabled(true);
         ShowRepeatPanel(repeatCheck->isChecked());
         const bool timed = type == 0;
-        for (QWidget *w : std::initializer_list<QWidget *>{startTime, durationHours, durationMinutes, endTime, startTimeLabel, durationLabel, endTimeLabel})
+        for (QWidget *w : std::initializer_list<QWidget *>{startTime, durationHours, durationMinutes, endTime, startTimeLabel,
+                                                           durationLabel, durationHoursLabel, durationMinutesLabel, endTimeLabel})
             w->setEnabled(timed);
         for (QWidget *w : std::initializer_list<QWidget *>{alarmTime, daysBefore, alarmTimeLabel, daysBeforeLabel, soundLabel, sound})
             w->setEnabled(alarmCheck->isChecked());
         symbol->setEnabled(symbolCheck->isChecked());
         symbolLabel->setEnabled(symbolCheck->isChecked());
-        viewMemoButton->setEnabled(memoCheck->isChecked());
         entryText->setEnabled(true);
         startDateLabel->setText("        Date");
         if (type == 3) {
@@ -663,7 +667,7 @@ void EntryEditor::TypeChosen()
     todoPanel->setVisible(type == 3);
 }
 
-void EntryEditor::EndTimeChanged()
+void EntryEditor::TimesChanged()
 {
     updating_ = true;
     if (endTime->time() < startTime->time())
@@ -683,10 +687,10 @@ void EntryEditor::DurationChanged()
         session_.Dialogs().Beep();
     }
     updating_ = true;
-    // The end wraps at midnight, so it may come before the start; EndTimeChanged then clamps it.
+    // The end wraps at midnight, so it may come before the start; TimesChanged then clamps it.
     endTime->setTime(TimeOf(Minutes(startTime->time()) + durationHours->value() * 60 + durationMinutes->value()));
     updating_ = false;
-    EndTimeChanged();
+    TimesChanged();
 }
 
 void EntryEditor::SetAlarmHalfHourBefore()
@@ -823,22 +827,38 @@ void EntryEditor::ViewMemo()
     memo_.exec();
 }
 
+DiaryEntry EntryEditor::WorkingCopy() const
+{
+    DiaryEntry record = editRecord_;
+    if (openedIndex_ < 0) {
+        // A new entry starts from nothing: no rule bytes, no end, nothing of the entry before.
+        record = DiaryEntry{};
+        record.ItemDate = CalendarDay();
+        record.RepeatInfo.RepeatEnd = kNoDate;
+    }
+    StoreValues(ReadControls(), record, record.RecordIndex, CalendarDay(), TodoListChoice(), session_.Locale());
+    return record;
+}
+
 void EntryEditor::ShowOccurrences()
 {
     {
         platform::BusyCursor busy;
-        occurrences_.SetEditRecord(editRecord_);
+        occurrences_.SetEditRecord(WorkingCopy());
         occurrences_.FillOccurrenceList(CalendarDay());
     }
     occurrences_.exec();
 }
 
-bool EntryEditor::Refuse(const std::optional<std::string> &problem)
+bool EntryEditor::Refuse(const std::optional<StoreRefusal> &refusal)
 {
-    if (!problem)
+    if (!refusal)
         return false;
-    // The editor stays open with everything typed, so the user can put the field right.
-    session_.Dialogs().Message(platform::MessageKind::Warning, AnsiToUtf8(*problem));
+    // The editor stays open with everything typed, so the user can put the field right. A
+    // date that is no date is reported in the platform's error box, as a failed date
+    // conversion is; every other refusal is a warning.
+    session_.Dialogs().Message(refusal->BadDate ? platform::MessageKind::Error : platform::MessageKind::Warning,
+                               AnsiToUtf8(refusal->Text));
     return true;
 }
 
@@ -878,7 +898,7 @@ void EntryEditor::SaveEntry()
         Changed();
     } else if (repeatSave_.exec() == QDialog::Accepted) {
         if (!ApplyRepeatSave(repeatSave_.Choice(), store, index, CalendarDay(), values, TodoListChoice(), session_.Locale())) {
-            Refuse(std::string(kTooManyDisabledDates));
+            Refuse(StoreRefusal{kTooManyDisabledDates});
             return;
         }
         Changed();
@@ -898,7 +918,7 @@ void EntryEditor::EraseEntry()
         record.ItemType = kEmptySlot;
     } else if (repeatErase_.exec() == QDialog::Accepted) {
         if (!ApplyRepeatErase(repeatErase_.Choice(), store, index, CalendarDay())) {
-            Refuse(std::string(kTooManyDisabledDates));
+            Refuse(StoreRefusal{kTooManyDisabledDates});
             return;
         }
     }

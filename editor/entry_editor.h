@@ -60,7 +60,11 @@ public:
     void WriteControls(const EditorValues &values);
 
     // What the controls do.
-    void EndTimeChanged();
+    // The start or the end changed: the end is not before the start (it is taken to it) and
+    // the duration is end - start.
+    void TimesChanged();
+    // The duration changed: minutes of 60 go back to 0 with a beep; the end is start +
+    // duration, wrapping at midnight, and then held as TimesChanged holds it.
     void DurationChanged();
     void SetAlarmHalfHourBefore();
     void TypeChosen();
@@ -87,6 +91,7 @@ public:
     QLabel *crossedOutMark, *pagePicture;
     QTimeEdit *startTime, *endTime;
     QLabel *startTimeLabel, *durationLabel, *endTimeLabel;
+    QLabel *durationHoursLabel, *durationMinutesLabel; // "H" and "M" after the duration spins
     QPushButton *alarmHalfHourButton;
     QSpinBox *durationHours, *durationMinutes;
     QComboBox *anniversaryDisplay;
@@ -155,8 +160,13 @@ private:
     void BuildRepeatPanel();
     void SetDateControlsEnabled(bool on);
     void SetEntryControlsEnabled(bool on);
-    bool Refuse(const std::optional<std::string> &problem);
+    // Tells the user why the form cannot be stored; false when there is nothing to refuse.
+    bool Refuse(const std::optional<StoreRefusal> &refusal);
     void PickDate(QLineEdit *field, bool fromCalendar);
+    // The entry as the editor holds it: the opened record, or an empty one on the calendar's
+    // date for a new entry, with the form's values stored over it (a date field that is no
+    // date keeps the record's date). The occurrence dialog lists this.
+    DiaryEntry WorkingCopy() const;
     std::uint16_t CalendarDay() const;
     int TodoListChoice() const;
     void Changed();
@@ -167,7 +177,7 @@ private:
     RepeatEraseDialog &repeatErase_;
     DatePickerDialog &datePicker_;
     MemoWindow &memo_;
-    DiaryEntry editRecord_;     // the working copy of the opened entry
+    DiaryEntry editRecord_;     // the opened entry as it was opened
     int openedIndex_ = -1;      // the record the editor was opened on; -1 for a new entry
     EditorValues lastValues_;   // what the controls held when the editor closed
     bool updating_ = false;     // set while the controls are filled, so their handlers keep still

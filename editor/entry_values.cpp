@@ -44,11 +44,11 @@ std::uint8_t WithBit(std::uint8_t value, int bit, bool set) { return set ? SetBi
 // The label the user sees beside the start date: a to-do's start date is its warning date.
 std::string StartDateLabel(const EditorValues &values) { return values.Type == 3 ? "Warning from" : "Date"; }
 
-std::string BadDate(const std::string &text, const std::string &field)
+StoreRefusal BadDate(const std::string &text, const std::string &field)
 {
     if (text.find_first_not_of(" /_") == std::string::npos)
-        return "There is no date in \"" + field + "\".";
-    return "The date \"" + text + "\" in \"" + field + "\" is not a valid date.";
+        return {"There is no date in \"" + field + "\".", true};
+    return {"The date \"" + text + "\" in \"" + field + "\" is not a valid date.", true};
 }
 
 std::string OutOfRange(const std::string &field, int value, int low, int high)
@@ -125,10 +125,9 @@ EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &d
     v.DueDisplay = 0;
     v.Interval = 1;
     v.Forever = true;
-    // The end field keeps its text while Forever is checked; on the first use there is none, so
-    // it shows the "for ever" date that checking Forever would put there.
-    if (!ParseDateField(v.DateEnd, locale))
-        v.DateEnd = DateFieldText(kNoDate, locale);
+    // Forever is checked, so the end field shows the "for ever" date that checking it puts
+    // there, not the end of the entry shown before.
+    v.DateEnd = DateFieldText(kNoDate, locale);
     v.WeekStart = 0;
     v.Dated = true;
     v.Weekdays[0] = true;
@@ -226,9 +225,9 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
         }
         default: break;
         }
+        // The stored end, "for ever" (6 June 2149) too: unticking Forever then offers it.
         v.Forever = r.RepeatEnd == kNoDate;
-        if (!v.Forever)
-            v.DateEnd = DateFieldText(r.RepeatEnd, locale);
+        v.DateEnd = DateFieldText(r.RepeatEnd, locale);
     }
 
     v.Type = record.ItemType - 1;
@@ -259,57 +258,48 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
     return v;
 }
 
-std::optional<std::string> CheckValues(const EditorValues &values, const LocaleFormat &locale)
+std::optional<StoreRefusal> CheckValues(const EditorValues &values, const LocaleFormat &locale)
 {
     if (values.Text.empty())
-        return "No Data To Add !!";
+        return StoreRefusal{"No Data To Add !!"};
     if (values.Type < 0 || values.Type > 3)
-        return "Choose the type of the entry.";
+        return StoreRefusal{"Choose the type of the entry."};
 
     const bool todo = values.Type == 3;
-    const bool datedTodo = todo && values.Dated;
     // The start date is read for every type, an undated to-do's too, so it must always parse.
     const std::optional<std::uint16_t> start = ParseDateField(values.DateStart, locale);
     if (!start)
         return BadDate(values.DateStart, StartDateLabel(values));
-    std::optional<std::uint16_t> due;
-    if (datedTodo) {
-        due = ParseDateField(values.DueDateEdit, locale);
-        if (!due)
-            return BadDate(values.DueDateEdit, "Due Date");
-    }
+    if (todo && values.Dated && !ParseDateField(values.DueDateEdit, locale))
+        return BadDate(values.DueDateEdit, "Due Date");
     if (values.Repeat && !values.Forever && !ParseDateField(values.DateEnd, locale))
         return BadDate(values.DateEnd, "End Date");
 
     if (values.Repeat && (values.RepeatKind < kDaily || values.RepeatKind > kYearly))
-        return "Choose how the entry repeats in \"Repeat\".";
+        return StoreRefusal{"Choose how the entry repeats in \"Repeat\"."};
     if (values.Repeat && (values.Interval < 1 || values.Interval > 254))
-        return OutOfRange("Interval", values.Interval, 1, 254);
+        return StoreRefusal{OutOfRange("Interval", values.Interval, 1, 254)};
     if (values.Type == 2 && values.BaseYear && (values.AnniYear < 1900 || values.AnniYear > 2049))
-        return OutOfRange("Base Year", values.AnniYear, 1900, 2049);
+        return StoreRefusal{OutOfRange("Base Year", values.AnniYear, 1900, 2049)};
     if (todo && (values.Priority < 1 || values.Priority > 9))
-        return OutOfRange("Priority", values.Priority, 1, 9);
+        return StoreRefusal{OutOfRange("Priority", values.Priority, 1, 9)};
     if (values.Alarm && (values.DaysBefore < 0 || values.DaysBefore > 30))
-        return OutOfRange("Days Prev.", values.DaysBefore, 0, 30);
+        return StoreRefusal{OutOfRange("Days Prev.", values.DaysBefore, 0, 30)};
 
     if (todo && values.Repeat && !values.Dated)
-        return "Cannot have undated Repeating ToDo";
-    // A crossed-out to-do is stored with the day it was crossed out, not its warning date, so
-    // the order of its two dates does not matter.
-    if (datedTodo && values.Active && *due < *start) {
-        const int n = *due - *start;
-        return "Cannot have Warning Date before Due Date. (" + std::to_string(n) + " ) days" + "\n" +
-               "Due Date  : " + values.DueDateEdit + "\n" + "Start Date : " + values.DateStart;
-    }
+        return StoreRefusal{"Cannot have undated Repeating ToDo"};
+    // The order of a to-do's warning and due dates is not checked here: the date fields put it
+    // right while they are edited, and a to-do re-enabled after being crossed out carries the
+    // day it was crossed out, which may well lie after its due date.
     if (values.Repeat && values.Exceptions.size() > kMaxExceptions)
-        return std::string(kTooManyDisabledDates);
+        return StoreRefusal{kTooManyDisabledDates};
 
     // Only the values decide the record's size, so an otherwise empty record measures it.
     DiaryEntry probe;
     StoreValues(values, probe, 0, *start, 0, locale);
     const BuildResult built = BuildDiaryImage({probe});
     if (built.Error)
-        return DescribeBuildError(*built.Error);
+        return StoreRefusal{DescribeBuildError(*built.Error)};
     return std::nullopt;
 }
 

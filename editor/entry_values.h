@@ -81,21 +81,32 @@ inline constexpr const char *kEmptyDate = "  /  /    ";
 std::optional<std::uint16_t> ParseDateField(const std::string &text, const LocaleFormat &locale);
 std::string DateFieldText(std::uint16_t dayNumber, const LocaleFormat &locale);
 
-// What a new entry starts with: the entry defaults, the calendar's date in the date fields,
-// Daily / not repeating / Forever and the first weekday. The symbol check, slot, anniversary,
+// What a new entry starts with: the entry defaults, the calendar's date in the start and due
+// date fields, Daily / not repeating / Forever with its date (6 June 2149) as the end, and the
+// first weekday. The symbol check, slot, anniversary,
 // priority, warning days, day of month and the other weekday boxes keep what `previous` (the
 // editor's last use) had.
 EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &defaults, std::uint16_t calendarDay,
                             const LocaleFormat &locale);
 
 // What an opened record shows, over the values of a reset editor (`reset`, from NewEntryValues).
+// The end date is a repeating record's stored end (for ever too), else the calendar's date.
 EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, std::uint16_t calendarDay,
                           int calendarYear, const LocaleFormat &locale);
 
+// Why values cannot be stored: the text to tell the user, and whether it is a date field that
+// holds no valid date (an input error, as the platform's date conversion reports one) rather
+// than a value the entry cannot take.
+struct StoreRefusal {
+    std::string Text;
+    bool BadDate = false;
+    bool operator==(const StoreRefusal &) const = default;
+};
+
 // The reason the values cannot be stored, or nothing: every date field the store would read is
-// a real date, the interval and years are in range, a repeating to-do is dated, the warning date
-// is not after the due date, and the record would fit the file's 4095-byte limit.
-std::optional<std::string> CheckValues(const EditorValues &values, const LocaleFormat &locale);
+// a real date, the interval and years are in range, a repeating to-do is dated, and the record
+// would fit the file's 4095-byte limit.
+std::optional<StoreRefusal> CheckValues(const EditorValues &values, const LocaleFormat &locale);
 
 // Writes the values into `record` field by field; fields the form does not show keep their
 // values. Call only with values CheckValues accepted. `editIndex` becomes RecordIndex,

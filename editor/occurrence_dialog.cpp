@@ -146,9 +146,7 @@ void OccurrenceDialog::SetEditRecord(const DiaryEntry &record) { editRecord_ = r
 void OccurrenceDialog::SetExceptions(std::vector<std::uint16_t> dates)
 {
     exceptions_ = ExceptionList(std::move(dates));
-    disabledDayNumbers->clear();
-    for (std::uint16_t day : exceptions_.Dates())
-        disabledDayNumbers->addItem(QString::number(day));
+    ShowDisabledChange();
 }
 
 void OccurrenceDialog::FillOccurrenceList(std::uint16_t selectedDay)
@@ -234,7 +232,7 @@ void OccurrenceDialog::ShowDisabledDate()
 void OccurrenceDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    ShowDisabledDates();
+    ShowDisabledChange();
 }
 
 // Every way out of the dialog (Exit, Escape, the window manager) ends in a hide.
@@ -248,9 +246,8 @@ std::optional<std::uint16_t> OccurrenceDialog::SelectedDate()
 {
     const QString shown = occurrenceDate->displayText();
     const auto day = ParseShortDate(session_.Locale(), shown);
-    if (!day)
-        session_.Dialogs().Message(platform::MessageKind::Warning,
-                                              ("\"" + shown + "\" is not a valid date.").toStdString());
+    if (!day) // reported as a failed date conversion is: in the platform's error box
+        session_.Dialogs().Message(platform::MessageKind::Error, ("\"" + shown + "\" is not a valid date.").toStdString());
     return day;
 }
 

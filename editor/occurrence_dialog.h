@@ -39,7 +39,7 @@ public:
     void SetEditRecord(const DiaryEntry &record);
 
     // The disabled dates, in the order they were added. SetExceptions replaces them (the
-    // editor, on opening an entry); the visible list follows when the dialog is next shown.
+    // editor, whenever it fills its controls); the count and both lists follow at once.
     ExceptionList &Exceptions() { return exceptions_; }
     void SetExceptions(std::vector<std::uint16_t> dates);
 
@@ -51,6 +51,8 @@ public:
     void ShowExceptionCount(std::size_t n);
     // Refills disabledDates (and the hidden disabledDayNumbers) from the disabled dates.
     void ShowDisabledDates();
+    // Both lists and the count from the disabled dates, so the count is always the list's.
+    void ShowDisabledChange();
 
     // The occurrences of the last fill.
     const OccurrenceList &Occurrences() const { return occurrences_; }
@@ -96,7 +98,6 @@ private:
     // occurrenceDate's date, or nothing after telling the user it is not one.
     std::optional<std::uint16_t> SelectedDate();
     void ColourShownDate(bool disabled);
-    void ShowDisabledChange();
 
     session::Session &session_;
     DiaryEntry editRecord_;

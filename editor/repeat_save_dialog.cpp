@@ -26,14 +26,13 @@ RepeatSaveDialog::RepeatSaveDialog(QWidget *parent) : QDialog(parent)
 
     choiceGroup = new QGroupBox("Change Repeating entry", this);
     choiceGroup->setObjectName("choiceGroup");
-    // A little wider than designed, so that "This and all previous" keeps clear of the frame.
-    choiceGroup->setGeometry(4, 2, 137, 96);
+    choiceGroup->setGeometry(4, 2, 136, 96);
     items_ = new QButtonGroup(this);
     const char *captions[] = {"All", "Just this one", "This and all future", "This and all previous"};
     for (int i = 0; i < 4; ++i) {
         auto *item = new QRadioButton(captions[i], choiceGroup);
         item->setObjectName(QString("choiceButton%1").arg(i));
-        item->setGeometry(6, 18 + 18 * i, 128, 17);
+        item->setGeometry(4, 18 + 18 * i, 128, 17); // the longest item whole, clear of the frame
         items_->addButton(item, i);
         choiceButtons[static_cast<std::size_t>(i)] = item;
     }

@@ -2,9 +2,12 @@
 // commands, fields typed and ticked, buttons pressed; checked in the store and the saved file.
 
 #include "app/application.h"
+#include "data/ansi_text.h"
 #include "data/diary_store.h"
 #include "data/diary_writer.h"
 #include "data/locale_format.h"
+#include "editor/memo_window.h"
+#include "editor/occurrence_dialog.h"
 #include "engine/alarm_scan.h"
 #include "tests/session/test_services.h"
 
@@ -12,13 +15,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -31,13 +43,21 @@ namespace {
 
 const std::uint16_t kToday = 20811; // Thursday 24 December 2026
 
-// Runs `act` once the next modal window is up.
+// Runs `act` once the next modal window is up, with that window active as a person would have
+// it; a window `act` leaves open (a failed assertion returns early) is closed after it.
 void WhenModal(std::function<void()> act)
 {
     QTimer::singleShot(0, [act] {
         if (QApplication::activeModalWidget() == nullptr)
             QTest::qWait(10);
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal != nullptr) {
+            modal->activateWindow();
+            (void)QTest::qWaitForWindowActive(modal);
+        }
         act();
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()); dialog != nullptr && dialog == modal)
+            dialog->reject();
     });
 }
 
@@ -130,8 +150,25 @@ protected:
     app::MainWindow *main = &program.Main();
     EntryEditor *editor = &program.Editor();
     RepeatSaveDialog *repeatSave = &program.RepeatSave();
+    OccurrenceDialog *occurrences = &program.Occurrences();
+    MemoWindow *memo = &program.Memo();
     views::DayView *day = &program.DayView();
 };
+
+// Types `text` key by key; a character with no key of its own comes as the text of an unknown
+// key, as a keyboard layout or a compose sequence delivers it.
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The line edit inside a time field, where the clicks and the digits go.
+QLineEdit *EditOf(QTimeEdit *time) { return time->findChild<QLineEdit *>(); }
 
 TEST_F(EditorTest, EveryKindSavedUnchangedIsTheSameRecordOnDisk)
 {
@@ -186,6 +223,7 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
     });
     day->AddTimedEntry();
     ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
     EXPECT_EQ(dialogs.shown[0].Text, "No Data To Add !!");
     EXPECT_EQ(session.Store().Entries.size(), 5u);
 
@@ -202,6 +240,7 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
     });
     day->AddTimedEntry();
     ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Error); // as a failed date conversion
     EXPECT_NE(dialogs.shown[0].Text.find("31/02/2026"), std::string::npos);
     ASSERT_EQ(session.Store().Entries.size(), 6u);
     const DiaryEntry &added = session.Store().Entries[5];
@@ -331,6 +370,469 @@ TEST_F(EditorTest, ARepeatingUndatedTodoIsRefused)
     });
     EXPECT_EQ(session.Store().Entries[3].ItemDate, kNoDate);
     EXPECT_EQ(session.Store().Entries[3].DueDate, kNoDate);
+}
+
+TEST_F(EditorTest, TabAndShiftTabLeaveTheText)
+{
+    Open(1, [](EntryEditor &form) {
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            form.entryText->setFocus();
+            ASSERT_TRUE(form.entryText->hasFocus());
+            QTest::keyClick(form.entryText, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            EXPECT_FALSE(form.entryText->hasFocus()) << key;
+        }
+        EXPECT_EQ(form.entryText->toPlainText().toStdString(), "Walk the dog");
+        form.saveButton->click();
+    });
+    EXPECT_EQ(session.Store().Entries[1].ItemText, "Walk the dog");
+}
+
+// What the text box takes, typed or pasted into a new entry, and what the file then keeps:
+// the diary's own code page (Windows-1252) and 254 characters typed.
+TEST_F(EditorTest, TheTextTakesOnlyWhatTheDiaryKeeps)
+{
+    enum How { Typed, Pasted, Composed };
+    struct Case {
+        const char *name;
+        QString before;
+        How how;
+        QString input;
+        std::string stored; // Windows-1252
+        int beeps;
+    };
+    const std::vector<Case> cases{
+        {"letters of the code page, typed", "", Typed, QString::fromUtf8("Zo\u00EB \u20AC5 \u2013 ok"),
+         "Zo\xEB \x80" "5 \x96 ok", 0},
+        {"a letter it lacks, typed", "", Typed, QString::fromUtf8("a\u0151b"), "ab", 1},
+        {"an emoji from an input method", "tea ", Composed, QString::fromUtf8("\U0001F600"), "tea ", 1},
+        {"pasted tabs become spaces", "", Pasted, "a\tb\t\tc", "a b  c", 0},
+        {"pasted text loses what the code page lacks", "", Pasted, QString::fromUtf8("caf\u00E9 \U0001F600\u0151!"),
+         "caf\xE9 !", 1},
+        {"typing stops at 254", QString(253, 'x'), Typed, "yz", std::string(253, 'x') + "y", 1},
+        {"pasting stops at 254", QString(250, 'x'), Pasted, "abcdef", std::string(250, 'x') + "abcd", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t added = session.Store().Entries.size();
+        dialogs.beeps = 0;
+        WhenModal([this, &c] {
+            QPlainTextEdit *text = editor->entryText;
+            text->setFocus();
+            Type(text, c.before);
+            if (c.how == Typed) {
+                Type(text, c.input);
+            } else if (c.how == Pasted) {
+                QApplication::clipboard()->setText(c.input);
+                text->paste();
+            } else {
+                QInputMethodEvent composed;
+                composed.setCommitString(c.input);
+                QApplication::sendEvent(text, &composed);
+            }
+            editor->addButton->click();
+        });
+        day->AddUntimedEntry();
+        ASSERT_EQ(session.Store().Entries.size(), added + 1);
+        EXPECT_EQ(session.Store().Entries.back().ItemText, c.stored);
+        EXPECT_EQ(dialogs.beeps, c.beeps);
+    }
+}
+
+TEST_F(EditorTest, ATextOf255CharactersIsShownAndSavedWhole)
+{
+    const std::string full = std::string(254, 'a') + "\xE9";
+    session.Store().Entries[1].ItemText = full;
+    Open(1, [this, &full](EntryEditor &form) {
+        EXPECT_EQ(form.entryText->toPlainText().size(), 255);
+        form.entryText->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form.entryText, "b"); // typing is held to 254: nothing more goes in
+        EXPECT_EQ(Utf8ToAnsi(form.entryText->toPlainText().toStdString()), full);
+        form.saveButton->click();
+    });
+    EXPECT_EQ(session.Store().Entries[1].ItemText, full);
+}
+
+// "View Memo" shows the memo of the entry in the editor, or nothing at all.
+TEST_F(EditorTest, AnEntryWithoutAMemoShowsNone)
+{
+    DiaryEntry crossed = session.Store().Entries[3];
+    crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02U);
+    session.Store().Entries.push_back(crossed);
+    struct Case {
+        const char *name;
+        std::function<void()> open;
+    };
+    const std::vector<Case> cases{
+        {"an active entry", [this] { Open(3, [](EntryEditor &form) { form.cancelButton->click(); }); }},
+        {"a crossed-out entry", [this] { Open(5, [](EntryEditor &form) { form.cancelButton->click(); }); }},
+        {"a new entry", [this] {
+             WhenModal([this] { editor->cancelButton->click(); });
+             day->AddUntimedEntry();
+         }},
+    };
+    for (const Case &c : cases) {
+        Open(1, [this](EntryEditor &form) {
+            EXPECT_TRUE(form.viewMemoButton->isEnabled());
+            EXPECT_EQ(memo->memoText->toPlainText().toStdString(), "Park");
+            form.cancelButton->click();
+        });
+        c.open();
+        EXPECT_FALSE(editor->viewMemoButton->isEnabled()) << c.name;
+        EXPECT_EQ(memo->memoText->toPlainText().toStdString(), "") << c.name;
+    }
+}
+
+// The occurrence dialog lists the entry in the editor as it stands, with its own disabled
+// dates, however many the entry opened before had.
+TEST_F(EditorTest, OccurrencesAreThoseOfTheEntryInTheEditor)
+{
+    struct Shown {
+        std::string caption, firstDate, count;
+        int disabled = -1;
+    };
+    auto showOccurrences = [this](Shown &shown) {
+        WhenModal([this, &shown] {
+            shown.caption = occurrences->windowTitle().toStdString();
+            shown.count = occurrences->disabledCount->text().toStdString();
+            shown.disabled = occurrences->disabledDates->count();
+            occurrences->occurrenceNumber->setValue(2);
+            occurrences->occurrenceNumber->setValue(1);
+            shown.firstDate = occurrences->occurrenceDate->displayText().toStdString();
+            occurrences->exitButton->click();
+        });
+        editor->occurrencesButton->click();
+    };
+
+    Shown dentist;
+    Open(0, [&](EntryEditor &form) {
+        showOccurrences(dentist);
+        form.cancelButton->click();
+    });
+    EXPECT_EQ(dentist.count, "2");
+    EXPECT_EQ(dentist.disabled, 2);
+
+    // A new entry, weekly on Mondays up to 25 January 2027: five Mondays from 28 December.
+    Shown added;
+    WhenModal([&] {
+        editor->repeatCheck->click();
+        editor->repeatKind->setCurrentIndex(kWeekly);
+        for (std::size_t weekday = 1; weekday < 7; ++weekday)
+            editor->weekdayChecks[weekday]->setChecked(false);
+        editor->foreverCheck->click();
+        editor->endDate->setText("25/01/2027");
+        showOccurrences(added);
+        editor->cancelButton->click();
+    });
+    day->AddTimedEntry();
+    EXPECT_EQ(added.caption, "Occurrences shown  5");
+    EXPECT_EQ(added.firstDate, "28/12/2026");
+    EXPECT_EQ(added.count, "0");
+    EXPECT_EQ(added.disabled, 0);
+}
+
+// A click puts the field on the hour or the minutes under it; digits then set them, as in any
+// time field. The new time counts once the field is left.
+TEST_F(EditorTest, TimesTakeDigitsAfterAClick)
+{
+    Open(0, [](EntryEditor &form) { // 09:15 to 10:30
+        struct Case {
+            QTimeEdit *field;
+            bool onMinutes;
+            const char *digits;
+            QTime time;
+        } cases[] = {
+            {form.startTime, false, "0845", QTime(8, 45)},
+            {form.startTime, true, "05", QTime(8, 5)},
+            {form.endTime, false, "1130", QTime(11, 30)},
+            {form.endTime, true, "59", QTime(11, 59)},
+            {form.alarmTime, false, "0715", QTime(7, 15)},
+        };
+        for (const Case &c : cases) {
+            QLineEdit *edit = EditOf(c.field);
+            const int x = edit->fontMetrics().horizontalAdvance(c.onMinutes ? "00:0" : "0") + 4;
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+            QTest::keyClicks(c.field, c.digits); // keys go to the field, clicks to its text
+            form.entryText->setFocus();
+            EXPECT_EQ(c.field->time().toString().toStdString(), c.time.toString().toStdString())
+                << c.field->objectName().toStdString() << " " << c.digits;
+        }
+        EXPECT_EQ(form.durationHours->value(), 3);
+        EXPECT_EQ(form.durationMinutes->value(), 54);
+        form.cancelButton->click();
+    });
+}
+
+// A new start keeps the end and the duration follows; a start after the end takes the end with it.
+TEST_F(EditorTest, ANewStartTimeKeepsTheEnd)
+{
+    Open(0, [](EntryEditor &form) {
+        form.startTime->setTime(QTime(9, 0));
+        form.endTime->setTime(QTime(10, 0));
+        struct Case {
+            QTime start, end;
+            int hours, minutes;
+        } cases[] = {
+            {QTime(10, 0), QTime(10, 0), 0, 0},
+            {QTime(8, 0), QTime(10, 0), 2, 0},
+            {QTime(8, 40), QTime(10, 0), 1, 20},
+            {QTime(11, 15), QTime(11, 15), 0, 0},
+        };
+        for (const Case &c : cases) {
+            form.startTime->setTime(c.start);
+            EXPECT_EQ(form.endTime->time().toString().toStdString(), c.end.toString().toStdString())
+                << c.start.toString().toStdString();
+            EXPECT_EQ(form.durationHours->value(), c.hours) << c.start.toString().toStdString();
+            EXPECT_EQ(form.durationMinutes->value(), c.minutes) << c.start.toString().toStdString();
+        }
+        form.cancelButton->click();
+    });
+}
+
+// The order of a to-do's two dates is checked while they are edited, not when it is saved: a
+// crossed-out to-do carries the day it was crossed out, which may be long after its due date.
+TEST_F(EditorTest, AnOverdueCrossedOutTodoIsEnabledAndSaved)
+{
+    DiaryEntry &todo = session.Store().Entries[3];
+    todo.ItemFlags &= static_cast<std::uint8_t>(~0x02U);
+    todo.ItemDate = todo.DueDate + 66;
+    const std::uint16_t due = todo.DueDate;
+    Open(3, [](EntryEditor &form) {
+        form.enableButton->click();
+        form.saveButton->click();
+    });
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().Text;
+    EXPECT_TRUE(session.Store().Entries[3].IsActive());
+    EXPECT_EQ(session.Store().Entries[3].DueDate, due);
+
+    // Typing a warning date after the due date is still put right at once.
+    Open(3, [this](EntryEditor &form) {
+        form.startDate->setText("30/12/2026");
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].Text.rfind("Cannot have Warning Date before Due Date. (-2 ) days", 0), 0u);
+        EXPECT_EQ(form.startDate->text().toStdString(), "28/12/2026");
+        EXPECT_EQ(form.warningDays->value(), 0);
+        form.cancelButton->click();
+    });
+}
+
+// A repeat for ever shows its stored end, 6 June 2149, which unticking Forever then offers; a
+// new entry starts there too, whatever the entry before it showed.
+TEST_F(EditorTest, ForeverShowsTheStoredEnd)
+{
+    Open(2, [](EntryEditor &form) { // yearly, for ever
+        EXPECT_TRUE(form.foreverCheck->isChecked());
+        EXPECT_FALSE(form.endDate->isEnabled());
+        EXPECT_EQ(form.endDate->text().toStdString(), "06/06/2149");
+        form.foreverCheck->click();
+        EXPECT_TRUE(form.endDate->isEnabled());
+        EXPECT_EQ(form.endDate->text().toStdString(), "06/06/2149");
+        form.cancelButton->click();
+    });
+    Open(0, [](EntryEditor &form) { // weekly up to 12 July 2027
+        EXPECT_EQ(form.endDate->text().toStdString(), "12/07/2027");
+        form.cancelButton->click();
+    });
+    WhenModal([this] {
+        EXPECT_TRUE(editor->foreverCheck->isChecked());
+        EXPECT_EQ(editor->endDate->text().toStdString(), "06/06/2149");
+        editor->cancelButton->click();
+    });
+    day->AddTimedEntry();
+}
+
+// The typed sound name and the display letter hold to what the record keeps: eight characters
+// of the code page, and one letter.
+TEST_F(EditorTest, TypedNamesHoldToTheRecord)
+{
+    Open(1, [this](EntryEditor &form) {
+        form.alarmCheck->click();
+        QLineEdit *name = form.sound->lineEdit();
+        name->selectAll();
+        Type(name, QString::fromUtf8("Gl\u00F6ck\u0151chenBell"));
+        EXPECT_EQ(name->text().toStdString(), "Gl\u00F6ckche");
+        name->selectAll();
+        QApplication::clipboard()->setText("a\tb");
+        name->paste();
+        EXPECT_EQ(name->text().toStdString(), "Gl\u00F6ckche");
+        form.symbolCheck->click();
+        form.symbol->selectAll();
+        Type(form.symbol, QString::fromUtf8("\u0151"));
+        EXPECT_NE(form.symbol->text().toStdString(), "\u0150");
+        EXPECT_GE(dialogs.beeps, 2);
+        form.saveButton->click();
+    });
+    EXPECT_EQ(session.Store().Entries[1].AlarmSound, "Gl\xF6" "ckche");
+}
+
+// The width a control needs to show its caption (or its longest item or value) whole, by the
+// font's own advance and the style's indicators and margins; 0 for a control without one.
+int CaptionWidth(const QWidget *w)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    const QStyle *style = w->style();
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->text().isEmpty() ? 0 : fm.horizontalAdvance(label->text()) + 2 * label->margin() + 2 * label->frameWidth();
+    if (qobject_cast<const QCheckBox *>(w) != nullptr || qobject_cast<const QRadioButton *>(w) != nullptr)
+        return w->sizeHint().width();
+    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        // The common measure; some styles also give every captioned button a minimum width.
+        const int contents = button->text().isEmpty() ? button->iconSize().width() : fm.horizontalAdvance(button->text());
+        return contents + style->pixelMetric(QStyle::PM_ButtonMargin) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    }
+    if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
+        // Where the style draws the title (with a blank after it), from the group's left edge.
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        return style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group).right() + 1;
+    }
+    return 0;
+}
+
+// The width of the field in which a chooser, a spin box or a line edit shows its text, and the
+// widest text it has to show there; the field is -1 for other controls.
+std::pair<int, int> FieldAndText(const QWidget *w)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        return {field.width() - 2, widest}; // the label is drawn one pixel in from each side
+    }
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.frame = spin->hasFrame();
+        option.subControls = QStyle::SC_SpinBoxEditField;
+        option.buttonSymbols = spin->buttonSymbols();
+        const QRect field = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin);
+        QString widest = spin->text();
+        if (const auto *numbers = qobject_cast<const QSpinBox *>(w))
+            widest = QString::number(numbers->maximum());
+        return {field.width() - 4, fm.horizontalAdvance(widest)}; // the line edit's own margins
+    }
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+        if (qobject_cast<const QAbstractSpinBox *>(edit->parentWidget()) != nullptr || qobject_cast<const QComboBox *>(edit->parentWidget()) != nullptr)
+            return {-1, 0}; // measured with its spin box or chooser
+        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        const QString shown = edit->inputMask().isEmpty() ? edit->text() : QString("00/00/0000").left(edit->displayText().size());
+        return {edit->width() - 2 * frame - 4, fm.horizontalAdvance(shown)};
+    }
+    return {-1, 0};
+}
+
+// Where a control's caption, or the control itself, takes room in its parent.
+QRect TakenRect(const QWidget *w)
+{
+    const int caption = CaptionWidth(w);
+    if (caption == 0 || qobject_cast<const QGroupBox *>(w) != nullptr || qobject_cast<const QPushButton *>(w) != nullptr)
+        return w->geometry();
+    return QRect(w->pos(), QSize(caption, w->height()));
+}
+
+// What does not fit in the editor as it is shown now: captions cut by their control, controls
+// out of their parent or the window, controls on a group's frame, visible neighbours on top of
+// each other.
+std::vector<std::string> LayoutFaults(const QWidget &window)
+{
+    std::vector<std::string> faults;
+    auto fault = [&faults](const QWidget *w, const std::string &what) {
+        faults.push_back(w->objectName().toStdString() + " \"" + [w] {
+            if (const auto *l = qobject_cast<const QLabel *>(w)) return l->text().toStdString();
+            if (const auto *b = qobject_cast<const QAbstractButton *>(w)) return b->text().toStdString();
+            if (const auto *g = qobject_cast<const QGroupBox *>(w)) return g->title().toStdString();
+            return std::string();
+        }() + "\": " + what);
+    };
+    const QList<QWidget *> all = window.findChildren<QWidget *>();
+    for (const QWidget *w : all) {
+        // The parts Qt builds inside a chooser, spin box or list are not the window's to place.
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+            continue;
+        const QRect box = w->geometry();
+        if (const int caption = CaptionWidth(w); caption > box.width())
+            fault(w, "needs " + std::to_string(caption) + " wide, is " + std::to_string(box.width()));
+        if (const auto [field, text] = FieldAndText(w); field >= 0 && text > field)
+            fault(w, "shows " + std::to_string(text) + " in a field of " + std::to_string(field));
+        int height = 0; // what the control draws must be no taller than it
+        if (const auto *label = qobject_cast<const QLabel *>(w); label != nullptr && !label->text().isEmpty())
+            height = label->fontMetrics().height();
+        else if (qobject_cast<const QCheckBox *>(w) != nullptr)
+            height = std::max(w->fontMetrics().height(), w->style()->pixelMetric(QStyle::PM_IndicatorHeight));
+        else if (qobject_cast<const QRadioButton *>(w) != nullptr)
+            height = std::max(w->fontMetrics().height(), w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
+        if (height > box.height())
+            fault(w, "is lower than its text");
+        const QWidget *parent = w->parentWidget();
+        if (!parent->rect().contains(box))
+            fault(w, "lies outside " + parent->objectName().toStdString());
+        if (!window.rect().contains(QRect(w->mapTo(&window, QPoint(0, 0)), box.size())))
+            fault(w, "lies outside the window");
+        // Inside a group, a control keeps to the room the style leaves within the frame and
+        // under the title (the group's contents, as a layout would place it).
+        if (const auto *group = qobject_cast<const QGroupBox *>(parent); group != nullptr && !group->contentsRect().contains(box))
+            fault(w, "reaches the frame of " + group->objectName().toStdString());
+        // Visible neighbours do not lie over each other. The panels (plain widgets) are laid
+        // over one another by design, as the picture and the frame under the controls are;
+        // the controls of a panel are checked against each other inside it.
+        auto stacked = [](const QWidget *c) {
+            return c->metaObject() == &QWidget::staticMetaObject || c->objectName() == "pagePicture" ||
+                   c->objectName() == "bevel";
+        };
+        if (!w->isVisibleTo(&window) || stacked(w))
+            continue;
+        for (const QWidget *other : all) {
+            if (other == w || other->parentWidget() != parent || !other->isVisibleTo(&window) || stacked(other) ||
+                other->objectName() < w->objectName())
+                continue;
+            if (TakenRect(w).intersects(TakenRect(other)))
+                fault(w, "lies over " + other->objectName().toStdString());
+        }
+    }
+    return faults;
+}
+
+// Every caption fits its control and every control its place, in each state the editor shows,
+// with the fonts the program installs and each style this Qt offers; and so in the dialogs the
+// editor opens.
+TEST_F(EditorTest, EveryCaptionFitsItsControl)
+{
+    DiaryEntry crossed = session.Store().Entries[3];
+    crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02U);
+    session.Store().Entries.push_back(crossed);
+    const QString usual = QApplication::style()->name();
+    for (const QString &styleName : QStyleFactory::keys()) {
+        QApplication::setStyle(styleName);
+        for (int index : {0, 1, 2, 3, 5}) {
+            Open(index, [&](EntryEditor &form) {
+                EXPECT_EQ(form.size(), QSize(683, 264));
+                for (QLabel *unit : {form.durationHoursLabel, form.durationMinutesLabel})
+                    EXPECT_EQ(unit->isVisibleTo(&form), index == 0) << unit->text().toStdString();
+                for (int kind = 0; kind < 5; ++kind) {
+                    form.repeatKind->setCurrentIndex(kind);
+                    for (const std::string &fault : LayoutFaults(form))
+                        ADD_FAILURE() << styleName.toStdString() << ", record " << index << ", repeat " << kind << ": " << fault;
+                }
+                form.cancelButton->click();
+            });
+        }
+        for (QDialog *dialog : std::initializer_list<QDialog *>{&program.Occurrences(), &program.RepeatSave(), &program.RepeatErase(),
+                                                               &program.DatePicker(), &program.Memo()}) {
+            dialog->show();
+            for (const std::string &fault : LayoutFaults(*dialog))
+                ADD_FAILURE() << styleName.toStdString() << ", " << dialog->objectName().toStdString() << ": " << fault;
+            dialog->hide();
+        }
+    }
+    QApplication::setStyle(usual);
 }
 
 } // namespace

@@ -331,7 +331,7 @@ TEST(EntryValues, NewEntryTakesTheDefaultsAndKeepsTheRest)
     EXPECT_EQ(v.RepeatKind, 0);
     EXPECT_EQ(v.DateStart, "14/03/2026");
     EXPECT_EQ(v.DueDateEdit, "14/03/2026");
-    EXPECT_EQ(v.DateEnd, "01/06/2026");
+    EXPECT_EQ(v.DateEnd, "06/06/2149"); // Forever's own date, not the end shown before
     EXPECT_EQ(v.DueDisplay, 0);
     EXPECT_EQ(v.Interval, 1);
     EXPECT_TRUE(v.Forever);
@@ -351,8 +351,6 @@ TEST(EntryValues, NewEntryTakesTheDefaultsAndKeepsTheRest)
 
     defaults.Sound = Padded("SYS$AL03");
     EXPECT_EQ(NewEntryValues(previous, defaults, kCalendar, English()).Sound, kSoundChurchBells);
-    // On the very first use the end field shows the "for ever" date that Forever stands for.
-    EXPECT_EQ(Reset().DateEnd, "06/06/2149");
 }
 
 TEST(EntryValues, SlotAndAlarmAsShown)
@@ -560,6 +558,7 @@ TEST(EntryValues, RepeatRulesAsShown)
         const EditorValues v = Open(e);
         EXPECT_TRUE(v.Repeat);
         EXPECT_TRUE(v.Forever);
+        EXPECT_EQ(v.DateEnd, "06/06/2149");
         EXPECT_EQ(v.Exceptions, e.RepeatInfo.Exceptions);
         c.check(v);
     }
@@ -754,6 +753,7 @@ TEST(EntryValues, CheckMessages)
         std::function<void(EditorValues &)> change;
         std::optional<std::string> message;
         bool prefixOnly = false;
+        bool badDate = false; // a date field holds no date: an error rather than a warning
     };
     auto todo = [](EditorValues &v) {
         v.Type = 3;
@@ -764,21 +764,21 @@ TEST(EntryValues, CheckMessages)
         {"a plain entry", [](EditorValues &) {}, std::nullopt},
         {"no text", [](EditorValues &v) { v.Text.clear(); }, "No Data To Add !!"},
         {"impossible date", [](EditorValues &v) { v.DateStart = "31/02/2026"; },
-         "The date \"31/02/2026\" in \"Date\" is not a valid date."},
-        {"empty date", [](EditorValues &v) { v.DateStart = kEmptyDate; }, "There is no date in \"Date\"."},
+         "The date \"31/02/2026\" in \"Date\" is not a valid date.", false, true},
+        {"empty date", [](EditorValues &v) { v.DateStart = kEmptyDate; }, "There is no date in \"Date\".", false, true},
         {"an undated to-do's start date is still read",
          [&](EditorValues &v) {
              todo(v);
              v.Dated = false;
              v.DateStart = "32/01/2026";
          },
-         "The date \"32/01/2026\" in \"Warning from\" is not a valid date."},
+         "The date \"32/01/2026\" in \"Warning from\" is not a valid date.", false, true},
         {"bad due date",
          [&](EditorValues &v) {
              todo(v);
              v.DueDateEdit = "14/13/2026";
          },
-         "The date \"14/13/2026\" in \"Due Date\" is not a valid date."},
+         "The date \"14/13/2026\" in \"Due Date\" is not a valid date.", false, true},
         {"an undated to-do's due date is not read",
          [&](EditorValues &v) {
              todo(v);
@@ -792,7 +792,7 @@ TEST(EntryValues, CheckMessages)
              v.Forever = false;
              v.DateEnd = "00/01/2026";
          },
-         "The date \"00/01/2026\" in \"End Date\" is not a valid date."},
+         "The date \"00/01/2026\" in \"End Date\" is not a valid date.", false, true},
         {"the end date is not read for ever",
          [](EditorValues &v) {
              v.Repeat = true;
@@ -838,12 +838,12 @@ TEST(EntryValues, CheckMessages)
              v.Repeat = true;
          },
          "Cannot have undated Repeating ToDo"},
-        {"warning date after the due date",
+        {"a warning date after the due date is the date fields' to put right",
          [&](EditorValues &v) {
              todo(v);
              v.DateStart = "20/03/2026";
          },
-         "Cannot have Warning Date before Due Date. (-6 ) days\nDue Date  : 14/03/2026\nStart Date : 20/03/2026"},
+         std::nullopt},
         {"a crossed-out to-do keeps its dates in any order",
          [&](EditorValues &v) {
              todo(v);
@@ -881,7 +881,9 @@ TEST(EntryValues, CheckMessages)
     for (const Case &c : cases) {
         EditorValues v = base;
         c.change(v);
-        const std::optional<std::string> message = CheckValues(v, English());
+        const std::optional<StoreRefusal> refusal = CheckValues(v, English());
+        const std::optional<std::string> message = refusal ? std::optional(refusal->Text) : std::nullopt;
+        EXPECT_EQ(refusal && refusal->BadDate, c.badDate) << c.name;
         if (c.prefixOnly) {
             ASSERT_TRUE(message) << c.name;
             EXPECT_EQ(message->rfind(*c.message, 0), 0U) << c.name << ": " << *message;

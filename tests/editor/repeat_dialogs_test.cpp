@@ -304,7 +304,7 @@ TEST_F(OccurrenceDialogTest, NotADateIsReportedAndChangesNothing)
             TypeDate(c.typed);
             QTest::mouseClick(button, Qt::LeftButton);
             ASSERT_EQ(dialogs.shown.size(), 1u) << c.typed;
-            EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
+            EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Error);
             EXPECT_EQ(dialogs.shown[0].Text, c.message);
             EXPECT_EQ(form->Exceptions().Dates(), std::vector<std::uint16_t>{Day(1999, 3, 8)});
             EXPECT_EQ(Lines(form->disabledDates), QStringList{"08/03/1999"});
