@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
+#include "platform/notifier.h"
 #include "platform/program_launcher.h"
 #include "platform/window_fonts.h"
 
@@ -87,10 +88,11 @@ int main(int argc, char **argv)
     platform::ScriptedDialogs dialogs;
     platform::RecordingLauncher launcher;
     platform::DiskDiaryFiles files;
+    platform::RecordingNotifier notifier;
 
     // A configuration file of its own, so nothing of the user's is read or written.
     QTemporaryDir configuration;
-    app::Application program({clock, dialogs, launcher, EnglishLocale(), files},
+    app::Application program({clock, dialogs, launcher, EnglishLocale(), files, notifier},
                              {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
                              configuration.filePath("Ivarel.Ini").toStdString());
     app::MainWindow &mainWindow = program.Main();

@@ -1,7 +1,7 @@
 #pragma once
 // The doubles a window test gives its session: a clock that says what it is told (Thursday
 // 24 December 2026, 10:00, until set), scripted dialogs, a recording launcher, the English
-// locale and the real diary files. A test makes its session in two lines:
+// locale, the real diary files and a recording notifier. A test makes its session in two lines:
 //
 //     test::TestServices services;
 //     session::Session session(services.Services());
@@ -9,6 +9,7 @@
 #include "data/locale_format.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/notifier.h"
 #include "platform/diary_file.h"
 #include "platform/program_launcher.h"
 #include "session/session.h"
@@ -22,8 +23,9 @@ struct TestServices {
     platform::ScriptedDialogs dialogs;
     platform::RecordingLauncher launcher;
     platform::DiskDiaryFiles files;
+    platform::RecordingNotifier notifier;
 
-    session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files}; }
+    session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files, notifier}; }
 };
 
 } // namespace tessaryn::test
