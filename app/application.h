@@ -2,7 +2,9 @@
 // The composition root: the session and every window of the program, made once in their order,
 // owned here and connected here. main() installs the services and shows the main window.
 
+#include "app/alarm_window.h"
 #include "app/main_window.h"
+#include "app/missed_alarms_window.h"
 #include "editor/date_picker_dialog.h"
 #include "editor/entry_editor.h"
 #include "editor/memo_window.h"
@@ -24,6 +26,7 @@ public:
     Application(session::Services services, std::vector<std::string> arguments, std::string iniPath);
 
     // Shows the main window; its first showing loads the diary and reads the configuration.
+    // The first call then lists the alarms missed since the last scan of the run before.
     void Show();
 
     session::Session &Session() { return session_; }
@@ -35,9 +38,17 @@ public:
     editor::DatePickerDialog &DatePicker() { return datePicker_; }
     editor::MemoWindow &Memo() { return memo_; }
     views::DayView &DayView() { return dayView_; }
+    AlarmWindow &Alarm() { return alarmWindow_; }
+    MissedAlarmsWindow &MissedAlarms() { return missedAlarms_; }
 
 private:
     void Connect();
+    // A tick of the minute timer: the moment is remembered, then the alarm window scans.
+    void ScanAlarms();
+    // With alarms on: the alarms between the remembered moment (at most the last 30 days) and
+    // now are listed, and now is remembered. A first start remembers now and lists none.
+    void ListMissedAlarms();
+    void RememberAlarmScan(AlarmMoment moment);
 
     // Made in this order. A dialog comes before the window that opens it, so that window can
     // take it in its constructor.
@@ -50,6 +61,10 @@ private:
     editor::MemoWindow memo_;
     editor::EntryEditor editor_;
     views::DayView dayView_;
+    AlarmWindow alarmWindow_;
+    MissedAlarmsWindow missedAlarms_;
+    std::string iniPath_;
+    bool started_ = false;
 };
 
 } // namespace tessaryn::app
