@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "data/diary_store.h"
+#include "engine/alarm_scan.h"
 #include "data/locale_format.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -154,6 +155,35 @@ int main(int argc, char **argv)
     if (groceries >= 0)
         CaptureModal("editor_groceries", [&] { editForm.EditListLine(groceries, 0, kUntimed, "unTimed"); },
                      [&](QWidget *) { CaptureModal("memo", [&] { editForm.viewMemoButton->click(); }); });
+
+    // The alarm window as a scan on Monday 28 December at 09:45 shows it, its bell swung both
+    // ways; and an entry's text of the full fifty characters, in the smaller font that fits.
+    app::AlarmWindow &alarmForm = program.Alarm();
+    const std::vector<DiaryEntry> &entries = program.Session().Store().Entries;
+    const int monday = 20815;
+    const std::vector<DueAlarm> due = DueAlarms(entries, monday, 9 * 60 + 45, EnglishLocale());
+    if (due.empty()) {
+        std::fprintf(stderr, "tessaryn-screens: the sample has no alarm on 28 December at 09:45\n");
+        ++failures;
+    } else {
+        alarmForm.ShowAlarm(due.front());
+        alarmForm.show();
+        Save(&alarmForm, "alarm_window");
+        alarmForm.SwapBells();
+        Save(&alarmForm, "alarm_window_swung");
+        DueAlarm longest = due.front();
+        longest.TextLabel = "\"Team meeting: budget review with finance, room 4.12\"";
+        alarmForm.ShowAlarm(longest);
+        Save(&alarmForm, "alarm_window_long_text");
+        alarmForm.hide();
+    }
+
+    // Missed alarms: as if the diary had last been scanned at the fixed moment and started
+    // again on Tuesday 12 January 2027 at 10:00.
+    app::MissedAlarmsWindow &missedForm = program.MissedAlarms();
+    missedForm.ShowAlarms(MissedAlarms(entries, {20811, 10 * 60}, {20830, 10 * 60}, EnglishLocale()));
+    Save(&missedForm, "missed_alarms");
+    missedForm.hide();
 
     mainWindow.SelectView(0);
     return failures == 0 ? 0 : 1;
