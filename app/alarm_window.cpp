@@ -106,6 +106,8 @@ AlarmWindow::AlarmWindow(session::Session &session, QWidget *parent)
     yesButton = button("Yes", "yesButton", 15, &AlarmWindow::CancelAlarm);
     noButton = button("No", "noButton", 96, &AlarmWindow::LetAlarmRing);
     allButton = button("All", "allButton", 180, &AlarmWindow::SwitchAlarmsOff);
+
+    connect(&session_, &session::Session::storeReplaced, this, [this] { notified_.clear(); });
 }
 
 void AlarmWindow::SetWaitForAnswer(std::function<void()> wait) { wait_ = std::move(wait); }
@@ -120,11 +122,13 @@ void AlarmWindow::ScanAlarms()
                          [this](const DueAlarm &alarm) {
                              emit ringing();
                              ShowAlarm(alarm);
-                             const DiaryEntry &entry = session_.Store().Entries[alarm.RecordIndex];
-                             const int minutes = alarm.Rings.Minutes;
-                             session_.Notifier().Notify(
-                                 "Alarm", AnsiToUtf8(session_.Locale().ShortTime(minutes / 60, minutes % 60) + "  " +
-                                                     entry.ItemText));
+                             if (notified_.insert({alarm.RecordIndex, alarm.Date}).second) {
+                                 const DiaryEntry &entry = session_.Store().Entries[alarm.RecordIndex];
+                                 const int minutes = alarm.Rings.Minutes;
+                                 session_.Notifier().Notify(
+                                     "Alarm", AnsiToUtf8(session_.Locale().ShortTime(minutes / 60, minutes % 60) +
+                                                         "  " + entry.ItemText));
+                             }
                              answer_ = Answer::None;
                              wait_();
                              if (answer_ == Answer::None) // the wait ended without an answer
@@ -171,6 +175,10 @@ void AlarmWindow::CancelAlarm()
     std::vector<DiaryEntry> &entries = session_.Store().Entries;
     if (ringingRecord_ >= 0 && static_cast<std::size_t>(ringingRecord_) < entries.size())
         entries[static_cast<std::size_t>(ringingRecord_)].AlarmArmed = 0;
+    // Armed again later (stored or loaded), it is a new alarm for the desktop too.
+    std::erase_if(notified_, [this](const auto &alarm) {
+        return alarm.first == static_cast<std::uint32_t>(ringingRecord_);
+    });
     emit alarmCancelled();
     accept();
 }
@@ -185,6 +193,7 @@ void AlarmWindow::LetAlarmRing()
 void AlarmWindow::SwitchAlarmsOff()
 {
     answer_ = Answer::All;
+    notified_.clear();
     emit alarmsSwitchedOff();
     accept();
 }

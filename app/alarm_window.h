@@ -9,6 +9,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <set>
+#include <utility>
 
 class QFrame;
 class QLabel;
@@ -26,8 +28,10 @@ public:
     explicit AlarmWindow(session::Session &session, QWidget *parent = nullptr);
 
     // One pass of the alarm scan at the clock's moment: each alarm due is shown in turn, in
-    // front of every window, and waited for; "All" ends the pass. Every alarm shown is also sent
-    // to the desktop's notifications. A call while a pass waits for an answer does nothing.
+    // front of every window, and waited for; "All" ends the pass. An alarm is also sent to the
+    // desktop's notifications the first time it is shown, not again each time "No" brings it
+    // back (after Yes or All it counts as new). A call while a pass waits for an answer does
+    // nothing.
     void ScanAlarms();
     // Fills the labels for `alarm` and shows the first bell, without showing the window.
     void ShowAlarm(const DueAlarm &alarm);
@@ -77,6 +81,9 @@ private:
     int ringingRecord_ = -1;
     Answer answer_ = Answer::None;
     bool scanning_ = false;
+    // The alarms (record, entry date) already sent to the desktop; forgotten when the diary is
+    // replaced, whose records they name.
+    std::set<std::pair<std::uint32_t, int>> notified_;
 };
 
 } // namespace tessaryn::app

@@ -108,8 +108,8 @@ void Application::ListMissedAlarms()
     const AlarmMoment now{clock.Day, clock.Minutes};
     platform::IniFile ini(iniPath_);
     if (const std::optional<AlarmMoment> remembered = ReadLastAlarmScan(ini))
-        missedAlarms_.ShowAlarms(
-            tessaryn::MissedAlarms(session_.Store().Entries, MissedAlarmsFrom(*remembered, now), now, session_.Locale()));
+        missedAlarms_.ShowAlarms(tessaryn::MissedAlarms(session_.Store().Entries, MissedAlarmsFrom(*remembered, now),
+                                                        now, session_.Locale()));
     // These alarms have been shown now; a start soon after this one lists none of them again.
     WriteLastAlarmScan(ini, now);
 }

@@ -94,8 +94,8 @@ std::optional<AlarmMoment> ReadLastAlarmScan(const platform::IniFile &ini)
         text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || !IsValidDate(year, month, day) ||
         hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
-    const std::uint16_t dayNumber = DateToDayNumber(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
-                                                    std::chrono::day{static_cast<unsigned>(day)});
+    const std::uint16_t dayNumber = DateToDayNumber(
+        std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::day{static_cast<unsigned>(day)});
     if (dayNumber == kNoDate)
         return std::nullopt;
     return AlarmMoment{dayNumber, hour * 60 + minute};

@@ -96,7 +96,10 @@ protected:
             }
             const Answer answer = answers.front();
             answers.erase(answers.begin());
-            (answer == Answer::Yes ? alarm.yesButton : answer == Answer::No ? alarm.noButton : alarm.allButton)->click();
+            QPushButton *button = answer == Answer::Yes  ? alarm.yesButton
+                                  : answer == Answer::No ? alarm.noButton
+                                                         : alarm.allButton;
+            button->click();
         });
     }
 
@@ -199,6 +202,7 @@ TEST_F(AlarmTest, NoLetsItRingOnAndItComesBackAtTheNextScan)
 
     ASSERT_EQ(Tick(kToday, 10 * 60, {Answer::Yes}).size(), 1u);
     EXPECT_TRUE(Idle());
+    EXPECT_EQ(services.notifier.shown.size(), 1u); // the desktop is told once, not every 30 s
 }
 
 TEST_F(AlarmTest, AllSwitchesAlarmsOffUntilAlarmIsCheckedAgain)
@@ -214,8 +218,9 @@ TEST_F(AlarmTest, AllSwitchesAlarmsOffUntilAlarmIsCheckedAgain)
     main.alarmAction->trigger();
     EXPECT_TRUE(main.alarmAction->isChecked());
     EXPECT_TRUE(Idle());
-    // All cancels no alarm: both ring at the next scan.
+    // All cancels no alarm: both ring at the next scan, and reach the desktop again.
     EXPECT_EQ(Records(Tick(kToday, 9 * 60 + 1, {Answer::Yes, Answer::Yes})), (std::vector<int>{0, 1}));
+    EXPECT_EQ(services.notifier.shown.size(), 3u);
 }
 
 TEST_F(AlarmTest, EscapeAnswersNo)
@@ -267,7 +272,10 @@ protected:
 
     QString IniPath() const { return dir.filePath("Ivarel.Ini"); }
     QString DiaryPath() const { return dir.filePath("diary.ivr"); }
-    std::optional<AlarmMoment> Remembered() const { return ReadLastAlarmScan(platform::IniFile(IniPath().toStdString())); }
+    std::optional<AlarmMoment> Remembered() const
+    {
+        return ReadLastAlarmScan(platform::IniFile(IniPath().toStdString()));
+    }
 
     // Each line of the list as "time | date | text".
     QStringList Lines()

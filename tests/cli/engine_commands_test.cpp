@@ -55,7 +55,8 @@ TEST(EngineCommandsTest, OccurrencesAndAlarms)
     const ToolRun span = test::Run({"alarms", kSample, "--from", "2027-01-01 09:45", "--to", "2027-01-11 17:30"});
     ASSERT_EQ(span.Status, 0) << span.Err;
     EXPECT_EQ(span.Out, "6\t2027-01-02\tAlarm time: 17:30:00\tSat, Jan 2, 2027\t\"Yoga class\"\n"
-                        "17\t2027-01-05\tAlarm time: 08:30:00\tTue, Jan 5, 2027\t\"\xC3\x9C" "berraschung f\xC3\xBCr J\xC3\xBCrgen\"\n"
+                        "17\t2027-01-05\tAlarm time: 08:30:00\tTue, Jan 5, 2027\t"
+                        "\"\xC3\x9C" "berraschung f\xC3\xBCr J\xC3\xBCrgen\"\n"
                         "6\t2027-01-05\tAlarm time: 17:30:00\tTue, Jan 5, 2027\t\"Yoga class\"\n"
                         "6\t2027-01-08\tAlarm time: 17:30:00\tFri, Jan 8, 2027\t\"Yoga class\"\n"
                         "4\t2027-01-12\tAlarm time: 09:00:00\tTue, Jan 12, 2027\t\"Dentist appointment\"\n"
