@@ -8,6 +8,7 @@
 #include "data/diary_writer.h"
 #include "editor/repeat_save_dialog.h"
 #include "engine/alarm_scan.h"
+#include "tests/caption_fit.h"
 #include "tests/engine/engine_fixtures.h"
 #include "tests/session/test_services.h"
 
@@ -77,6 +78,7 @@ struct Rung {
     int Record;
     QString Time, Date, Text;
     bool Beeping, Scanning;
+    std::vector<std::string> Clipped;
 };
 
 class AlarmTest : public ::testing::Test {
@@ -88,7 +90,8 @@ protected:
         alarm.SetWaitForAnswer([this] {
             alarm.show();
             rung.push_back({alarm.RingingRecord(), alarm.timeLabel->text(), alarm.dateLabel->text(),
-                            alarm.textLabel->text(), main.beepTimer->isActive(), main.minuteTimer->isActive()});
+                            alarm.textLabel->text(), main.beepTimer->isActive(), main.minuteTimer->isActive(),
+                            test::ClippedCaptions(&alarm)});
             if (answers.empty()) {
                 ADD_FAILURE() << "an alarm more than answers: record " << alarm.RingingRecord();
                 alarm.noButton->click();
@@ -158,6 +161,8 @@ TEST_F(AlarmTest, RingsFromItsMomentTwoInOnePassAndYesCancelsEach)
     for (const Rung &r : shown) {
         EXPECT_TRUE(r.Beeping);
         EXPECT_FALSE(r.Scanning); // no second scan starts while one waits
+        // Every caption fits, the fifty characters too; the bell hangs from the top edge.
+        EXPECT_EQ(r.Clipped, std::vector<std::string>{"firstBell runs past the edge of alarmPanel"});
     }
     EXPECT_TRUE(Idle());
     EXPECT_EQ(entries[0].AlarmArmed, 0);
@@ -313,6 +318,7 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     Start("[Alarms]\nLast scan=2026-12-20 08:00\n", AroundChristmas());
     const MissedAlarmsWindow &missed = program->MissedAlarms();
     EXPECT_TRUE(missed.isVisible());
+    EXPECT_EQ(test::ClippedCaptions(&missed), std::vector<std::string>{});
     EXPECT_EQ(Lines(), (QStringList{
                            "21/12/2026 07:00 | Mon, Dec 21, 2026 | entry",
                            "21/12/2026 18:30 | Mon, Dec 21, 2026 | Carols",
