@@ -2,7 +2,9 @@
 // The composition root: the session and every window of the program, made once in their order,
 // owned here and connected here. main() installs the services and shows the main window.
 
+#include "app/alarm_window.h"
 #include "app/main_window.h"
+#include "app/missed_alarms_window.h"
 #include "editor/date_picker_dialog.h"
 #include "editor/entry_editor.h"
 #include "editor/memo_window.h"
@@ -27,6 +29,7 @@ public:
     Application(session::Services services, std::vector<std::string> arguments, std::string iniPath);
 
     // Shows the main window; its first showing loads the diary and reads the configuration.
+    // The first call then lists the alarms missed since the last scan of the run before.
     void Show();
 
     session::Session &Session() { return session_; }
@@ -41,12 +44,20 @@ public:
     views::MonthView &MonthView() { return monthView_; }
     views::DayView &DayView() { return dayView_; }
     views::YearView &YearView() { return yearView_; }
+    AlarmWindow &Alarm() { return alarmWindow_; }
+    MissedAlarmsWindow &MissedAlarms() { return missedAlarms_; }
 
 private:
     void Connect();
     // The requests every view makes: open the editor on a line or empty, find, find next, and
     // new captions after a change of its width.
     template <typename View> void ConnectView(View &view);
+    // A tick of the minute timer: the moment is remembered, then the alarm window scans.
+    void ScanAlarms();
+    // With alarms on: the alarms between the remembered moment (at most the last 30 days) and
+    // now are listed, and now is remembered. A first start remembers now and lists none.
+    void ListMissedAlarms();
+    void RememberAlarmScan(AlarmMoment moment);
 
     // Made in this order. A dialog comes before the window that opens it, so that window can
     // take it in its constructor. The views follow in the diary's order, the week view first
@@ -63,6 +74,10 @@ private:
     views::YearView yearView_;
     views::MonthView monthView_;
     views::DayView dayView_;
+    AlarmWindow alarmWindow_;
+    MissedAlarmsWindow missedAlarms_;
+    std::string iniPath_;
+    bool started_ = false;
 };
 
 } // namespace tessaryn::app

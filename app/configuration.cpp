@@ -1,5 +1,7 @@
 #include "app/configuration.h"
 
+#include "data/date_rules.h"
+
 #include <algorithm>
 
 #include <QDir>
@@ -7,6 +9,8 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <chrono>
+#include <cstdio>
 #include <string_view>
 
 namespace tessaryn::app {
@@ -17,6 +21,8 @@ constexpr const char *kFileName = "Ivarel.Ini";
 constexpr const char *kPaths = "Paths";
 constexpr const char *kMainWindow = "Main Window";
 constexpr const char *kMainMenu = "Main menu";
+constexpr const char *kAlarms = "Alarms";
+constexpr const char *kLastScan = "Last scan";
 // A program path nobody has chosen yet; it names no program, so the first run asks for one.
 constexpr const char *kNoProgram = "C:\\";
 
@@ -86,6 +92,34 @@ bool WriteConfiguration(platform::IniFile &ini, const ConfigurationValues &value
         ini.WriteInteger(view.Name, "width", bounds.Width);
         ini.WriteInteger(view.Name, "height", bounds.Height);
     }
+    return ini.Save();
+}
+
+std::optional<AlarmMoment> ReadLastAlarmScan(const platform::IniFile &ini)
+{
+    const std::string text = ini.ReadString(kAlarms, kLastScan, "");
+    int year = 0, month = 0, day = 0, hour = -1, minute = -1;
+    char tail = 0;
+    if (text.size() != 16 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%c", &year, &month, &day, &hour, &minute, &tail) != 5 ||
+        text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || !IsValidDate(year, month, day) ||
+        hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    const std::uint16_t dayNumber = DateToDayNumber(
+        std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::day{static_cast<unsigned>(day)});
+    if (dayNumber == kNoDate)
+        return std::nullopt;
+    return AlarmMoment{dayNumber, hour * 60 + minute};
+}
+
+bool WriteLastAlarmScan(platform::IniFile &ini, AlarmMoment moment)
+{
+    const std::chrono::year_month_day date = DayNumberToDate(static_cast<std::uint16_t>(moment.Day));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), moment.Minutes / 60,
+                  moment.Minutes % 60);
+    ini.WriteString(kAlarms, kLastScan, text);
     return ini.Save();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The configuration file: the program paths and the diary folder, three options and the
-// positions and sizes of the windows, kept in a private-profile INI file ("Ivarel.Ini").
+// positions and sizes of the windows, kept in a private-profile INI file ("Ivarel.Ini"); and,
+// in a section of its own, the last moment the alarm scan covered.
 
+#include "engine/alarm_scan.h"
 #include "platform/ini_file.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,13 @@ ConfigurationValues ReadConfiguration(const platform::IniFile &ini, const Config
 // week, day, month and year windows), keeps the file's other sections and keys, and saves.
 // False when the file could not be written.
 bool WriteConfiguration(platform::IniFile &ini, const ConfigurationValues &values);
+
+// The last moment an alarm scan covered: section "Alarms", key "Last scan", written
+// "YYYY-MM-DD HH:MM". None when the key is missing or holds no such moment.
+std::optional<AlarmMoment> ReadLastAlarmScan(const platform::IniFile &ini);
+// Writes that key, keeps the file's other sections and keys, and saves. False when the file
+// could not be written.
+bool WriteLastAlarmScan(platform::IniFile &ini, AlarmMoment moment);
 
 // Where the INI file lives: `override` when not empty; else "Ivarel.Ini" in
 // `executableDirectory` when that folder (or an INI file already there) is writable; else

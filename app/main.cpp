@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
+#include "platform/notifier.h"
 #include "platform/program_launcher.h"
 #include "platform/qt_locale.h"
 #include "platform/window_fonts.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     platform::QtProgramLauncher launcher;
     const platform::QtLocaleFormat locale;
     platform::DiskDiaryFiles files;
+    platform::TrayNotifier notifier;
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -59,7 +61,7 @@ int main(int argc, char **argv)
     const std::string iniPath = app::ConfigurationFilePath(
         QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString(), commandLine.IniPath);
 
-    app::Application program({clock, dialogs, launcher, locale, files}, commandLine.Files, iniPath);
+    app::Application program({clock, dialogs, launcher, locale, files, notifier}, commandLine.Files, iniPath);
     program.Show();
     return application.exec();
 }

@@ -158,6 +158,20 @@ void BM_AlarmScanYear(benchmark::State &state)
 }
 BENCHMARK(BM_AlarmScanYear)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The missed-alarm list of a start after the longest absence it looks back over: 30 days.
+void BM_MissedAlarmsThirtyDays(benchmark::State &state)
+{
+    const auto entries = MixedStore(static_cast<int>(state.range(0)));
+    const AlarmMoment now{kToday, 10 * 60};
+    for (auto _ : state) {
+        const std::vector<DueAlarm> missed =
+            MissedAlarms(entries, {kToday - kMissedAlarmDays, 10 * 60}, now, EnglishLocale());
+        benchmark::DoNotOptimize(missed.data());
+        state.counters["alarms"] = static_cast<double>(missed.size());
+    }
+}
+BENCHMARK(BM_MissedAlarmsThirtyDays)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The day view with its to-do list: every to-do's note searches its occurrence from today.
 void TodoFill(benchmark::State &state, const std::vector<DiaryEntry> &entries)
 {

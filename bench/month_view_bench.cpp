@@ -15,6 +15,7 @@
 #include "platform/program_launcher.h"
 #include "platform/window_fonts.h"
 #include "session/session.h"
+#include "tests/session/test_services.h"
 #include "views/month_view.h"
 
 #include <benchmark/benchmark.h>
@@ -105,10 +106,9 @@ void BM_MonthViewFill(benchmark::State &state)
     const std::chrono::year_month month = Month(state.range(0));
     const std::chrono::year_month_day day = month / std::chrono::day{15};
     platform::FixedClock clock({static_cast<std::uint16_t>(DaysSinceEpoch(day)), 10 * 60, 0});
-    platform::ScriptedDialogs dialogs;
-    platform::RecordingLauncher launcher;
-    platform::DiskDiaryFiles files;
-    session::Session session({clock, dialogs, launcher, EnglishLocale(), files});
+    test::TestServices services;
+    services.clock.Set(clock.Now());
+    session::Session session{services.Services()};
     session.Store().Entries = Diary();
     session.SetView(ViewChoice::Month);
     views::MonthView view(session);

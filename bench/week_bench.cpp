@@ -13,6 +13,7 @@
 #include "platform/qt_dates.h"
 #include "platform/window_fonts.h"
 #include "session/session.h"
+#include "tests/session/test_services.h"
 #include "views/week_view.h"
 
 #include <benchmark/benchmark.h>
@@ -104,10 +105,9 @@ BENCHMARK(BM_WeekListingWalkPerDay)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"w
 void BM_WeekViewFill(benchmark::State &state)
 {
     platform::FixedClock clock({static_cast<std::uint16_t>(kToday), 10 * 60, 0});
-    platform::ScriptedDialogs dialogs;
-    platform::RecordingLauncher launcher;
-    platform::DiskDiaryFiles files;
-    session::Session session({clock, dialogs, launcher, EnglishLocale(), files});
+    test::TestServices services;
+    services.clock.Set(clock.Now());
+    session::Session session{services.Services()};
     session.Store().Entries = Diary();
     session.SetView(ViewChoice::Week);
     session.SetWeekShowTodos(state.range(1) != 0);

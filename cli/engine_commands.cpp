@@ -289,30 +289,62 @@ int OccurrencesCommand(const Operands &operands, std::ostream &out, std::ostream
     return kExitOk;
 }
 
+namespace {
+
+// A moment written "YYYY-MM-DD HH:MM".
+std::optional<AlarmMoment> ParseMoment(const std::string &text)
+{
+    int hour = -1, minute = -1;
+    const auto date = text.size() == 16 && text[10] == ' ' ? ParseDate(text.substr(0, 10)) : std::nullopt;
+    const bool timeOk = text.size() == 16 && text[13] == ':' &&
+                        std::sscanf(text.c_str() + 11, "%2d:%2d", &hour, &minute) == 2 && hour >= 0 &&
+                        hour <= 23 && minute >= 0 && minute <= 59 &&
+                        text.substr(11).find_first_not_of("0123456789:") == std::string::npos;
+    if (!date || !timeOk)
+        return std::nullopt;
+    return AlarmMoment{DateToDayNumber(*date), hour * 60 + minute};
+}
+
+void PrintAlarms(const std::vector<DueAlarm> &alarms, std::ostream &out)
+{
+    for (const DueAlarm &alarm : alarms)
+        out << alarm.RecordIndex << '\t' << IsoDate(alarm.Date) << '\t' << alarm.TimeLabel << '\t' << alarm.DateLabel
+            << '\t' << AnsiToUtf8(alarm.TextLabel) << '\n';
+}
+
+} // namespace
+
 int AlarmsCommand(const Operands &operands, std::ostream &out, std::ostream &err)
 {
-    const auto options = ParseOptions(operands, {"--at"}, {}, err);
-    if (!options || options->Positional.size() != 1 || !options->Values.count("--at")) {
-        if (options)
-            err << "tessaryn-tool: alarms takes FILE --at \"YYYY-MM-DD HH:MM\"\n";
+    const auto options = ParseOptions(operands, {"--at", "--from", "--to"}, {}, err);
+    if (!options)
+        return kExitUsage;
+    const bool at = options->Values.count("--at") > 0;
+    const bool span = options->Values.count("--from") > 0 && options->Values.count("--to") > 0;
+    const bool partOfSpan = options->Values.count("--from") > 0 || options->Values.count("--to") > 0;
+    if (options->Positional.size() != 1 || at == partOfSpan || partOfSpan != span) {
+        err << "tessaryn-tool: alarms takes FILE --at \"YYYY-MM-DD HH:MM\", or FILE --from \"YYYY-MM-DD HH:MM\" "
+               "--to \"YYYY-MM-DD HH:MM\"\n";
         return kExitUsage;
     }
-    const std::string &at = options->Values.at("--at");
-    int hour = -1, minute = -1;
-    const auto date = at.size() == 16 && at[10] == ' ' ? ParseDate(at.substr(0, 10)) : std::nullopt;
-    const bool timeOk = at.size() == 16 && at[13] == ':' && std::sscanf(at.c_str() + 11, "%2d:%2d", &hour, &minute) == 2 &&
-                        hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
-                        at.substr(11).find_first_not_of("0123456789:") == std::string::npos;
-    if (!date || !timeOk) {
-        err << "tessaryn-tool: --at \"" << at << "\" is not a moment written \"YYYY-MM-DD HH:MM\"\n";
-        return kExitUsage;
+    std::map<std::string, AlarmMoment> moments;
+    for (const auto &[name, text] : options->Values) {
+        const auto moment = ParseMoment(text);
+        if (!moment) {
+            err << "tessaryn-tool: " << name << " \"" << text << "\" is not a moment written \"YYYY-MM-DD HH:MM\"\n";
+            return kExitUsage;
+        }
+        moments[name] = *moment;
     }
     DiaryStore store;
     if (!LoadDiaryForTool(options->Positional[0], store, err))
         return kExitFailure;
-    for (const DueAlarm &alarm : DueAlarms(store.Entries, DateToDayNumber(*date), hour * 60 + minute, EnglishLocale()))
-        out << alarm.RecordIndex << '\t' << IsoDate(alarm.Date) << '\t' << alarm.TimeLabel << '\t' << alarm.DateLabel
-            << '\t' << AnsiToUtf8(alarm.TextLabel) << '\n';
+    if (at) {
+        const AlarmMoment moment = moments.at("--at");
+        PrintAlarms(DueAlarms(store.Entries, moment.Day, moment.Minutes, EnglishLocale()), out);
+    } else {
+        PrintAlarms(MissedAlarms(store.Entries, moments.at("--from"), moments.at("--to"), EnglishLocale()), out);
+    }
     return kExitOk;
 }
 

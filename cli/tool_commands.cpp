@@ -93,10 +93,12 @@ constexpr std::array<ToolCommand, 6> kCommands{{
      "--around date, default today), then one line \"n<TAB>YYYY-MM-DD\" each, with \"<TAB>disabled\"\n"
      "for a disabled date, and last \"Disabled<TAB>count\" with the disabled dates in order.",
      OccurrencesCommand},
-    {"alarms", "FILE --at \"YYYY-MM-DD HH:MM\"", kOwnOperands,
+    {"alarms", "FILE --at \"YYYY-MM-DD HH:MM\" | --from \"YYYY-MM-DD HH:MM\" --to \"YYYY-MM-DD HH:MM\"", kOwnOperands,
      "Print the alarms a scan at that moment raises, in order, one line each with\n"
      "tab-separated fields: INDEX DATE TIME-LABEL DATE-LABEL TEXT-LABEL, where DATE is the\n"
-     "entry's date (not the day the alarm rings).",
+     "entry's date (not the day the alarm rings). With --from and --to: every alarm that\n"
+     "would have rung after --from and at or before --to, in time order, in the same\n"
+     "fields (the list of alarms missed while the program was closed).",
      AlarmsCommand},
 }};
 

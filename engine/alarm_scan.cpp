@@ -4,6 +4,7 @@
 #include "engine/day_listing.h"
 #include "engine/repeat_rules.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tessaryn {
@@ -23,9 +24,77 @@ bool TodoDueOn(const DiaryEntry &e, int d, int today)
     return e.ItemDate == d && d >= today;
 }
 
+namespace {
+
+// The records that may ring, by their days-before count, in store order.
+using RecordsByDaysBefore = std::array<std::vector<std::uint32_t>, kAlarmDaysAhead + 1>;
+
+RecordsByDaysBefore SortByDaysBefore(const std::vector<DiaryEntry> &entries)
+{
+    RecordsByDaysBefore byDay;
+    for (std::size_t j = 0; j < entries.size(); ++j) {
+        const DiaryEntry &e = entries[j];
+        if (!e.IsEntry() || e.ItemText.empty() || !e.HasAlarm() || !e.IsActive())
+            continue;
+        const int before = AlarmDaysBefore(e.AlarmOffset);
+        if (before <= kAlarmDaysAhead)
+            byDay[static_cast<std::size_t>(before)].push_back(static_cast<std::uint32_t>(j));
+    }
+    return byDay;
+}
+
+// Calls `visit(j, d)` for each record j whose alarm for its date d falls to day `today`, in
+// the scan's order (days ahead, then records); a visit that returns false ends the walk, and
+// then so does the caller's pass (false).
+template <typename Visit>
+bool VisitAlarmsOfDay(const std::vector<DiaryEntry> &entries, const RecordsByDaysBefore &byDay, int today,
+                      Visit &&visit)
+{
+    for (int i = 0; i <= kAlarmDaysAhead; ++i) {
+        const int d = today + i;
+        if (d >= kNoDate)
+            break; // no date lies beyond the last one the file can hold
+        const std::vector<std::uint32_t> &records = byDay[static_cast<std::size_t>(i)];
+        if (records.empty())
+            continue;
+        const DayFields fields = DayFieldsOf(d);
+        for (std::uint32_t j : records) {
+            const DiaryEntry &e = entries[j];
+            bool due;
+            if (e.ItemType == kTodo)
+                due = TodoDueOn(e, d, today);
+            else if (!e.Repeats())
+                due = e.ItemDate == d;
+            else
+                due = OccursOn(fields, e);
+            if (due && !visit(j, d))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Not on a disabled date, not crossed out, has an alarm.
+bool AlarmCanRing(const DiaryEntry &e, int d) { return !IsDisabledOn(e, d) && e.IsActive() && e.HasAlarm(); }
+
+DueAlarm MakeDueAlarm(const DiaryEntry &e, std::uint32_t j, int d, int today, const LocaleFormat &locale)
+{
+    const int minutes = AlarmMinutes(e.AlarmOffset);
+    DueAlarm alarm;
+    alarm.RecordIndex = j;
+    alarm.Date = d;
+    alarm.Rings = {today, minutes};
+    alarm.TimeLabel = "Alarm time: " + locale.LongTime(minutes / 60, minutes % 60, 0);
+    alarm.DateLabel = locale.FormatDate("ddd, mmm d, yyyy", DayNumberToDate(static_cast<std::uint16_t>(d)));
+    alarm.TextLabel = "\"" + e.ItemText.substr(0, 50) + "\"";
+    return alarm;
+}
+
+} // namespace
+
 bool AlarmMustRing(const DiaryEntry &e, int d, int nowMinutes)
 {
-    if (IsDisabledOn(e, d) || !e.IsActive() || !e.HasAlarm())
+    if (!AlarmCanRing(e, d))
         return false;
     if (nowMinutes < AlarmMinutes(e.AlarmOffset))
         return false;
@@ -38,42 +107,13 @@ void ScanAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinute
     // A record is considered only on the day its alarm is set before, so the records are sorted
     // by that day once, in store order; the pass then visits days and records in the same order
     // as a walk over every record for every day.
-    std::array<std::vector<std::uint32_t>, kAlarmDaysAhead + 1> byDay;
-    for (std::size_t j = 0; j < entries.size(); ++j) {
+    const RecordsByDaysBefore byDay = SortByDaysBefore(entries);
+    VisitAlarmsOfDay(entries, byDay, today, [&](std::uint32_t j, int d) {
         const DiaryEntry &e = entries[j];
-        if (!e.IsEntry() || e.ItemText.empty() || !e.HasAlarm() || !e.IsActive())
-            continue;
-        const int before = AlarmDaysBefore(e.AlarmOffset);
-        if (before <= kAlarmDaysAhead)
-            byDay[static_cast<std::size_t>(before)].push_back(static_cast<std::uint32_t>(j));
-    }
-    for (int i = 0; i <= kAlarmDaysAhead; ++i) {
-        if (byDay[static_cast<std::size_t>(i)].empty())
-            continue;
-        const int d = today + i;
-        const DayFields fields = DayFieldsOf(d);
-        for (std::uint32_t j : byDay[static_cast<std::size_t>(i)]) {
-            const DiaryEntry &e = entries[j];
-            bool due;
-            if (e.ItemType == kTodo)
-                due = TodoDueOn(e, d, today);
-            else if (!e.Repeats())
-                due = e.ItemDate == d;
-            else
-                due = OccursOn(fields, e);
-            if (!due || !AlarmMustRing(e, d, nowMinutes))
-                continue;
-            const int minutes = AlarmMinutes(e.AlarmOffset);
-            DueAlarm alarm;
-            alarm.RecordIndex = j;
-            alarm.Date = d;
-            alarm.TimeLabel = "Alarm time: " + locale.LongTime(minutes / 60, minutes % 60, 0);
-            alarm.DateLabel = locale.FormatDate("ddd, mmm d, yyyy", DayNumberToDate(static_cast<std::uint16_t>(d)));
-            alarm.TextLabel = "\"" + e.ItemText.substr(0, 50) + "\"";
-            if (!raise(alarm))
-                return;
-        }
-    }
+        if (!AlarmMustRing(e, d, nowMinutes))
+            return true;
+        return raise(MakeDueAlarm(e, j, d, today, locale));
+    });
 }
 
 std::vector<DueAlarm> DueAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes,
@@ -85,6 +125,34 @@ std::vector<DueAlarm> DueAlarms(const std::vector<DiaryEntry> &entries, int toda
         return true;
     });
     return due;
+}
+
+std::vector<DueAlarm> MissedAlarms(const std::vector<DiaryEntry> &entries, AlarmMoment from, AlarmMoment to,
+                                   const LocaleFormat &locale)
+{
+    std::vector<DueAlarm> missed;
+    if (!(from < to))
+        return missed;
+    const RecordsByDaysBefore byDay = SortByDaysBefore(entries);
+    // Each day of the span is a scan at its last minute; the moments outside the span are
+    // dropped. The span holds at most the 65,535 days a file can name.
+    for (int day = std::max(from.Day, 0); day <= to.Day && day < kNoDate; ++day)
+        VisitAlarmsOfDay(entries, byDay, day, [&](std::uint32_t j, int d) {
+            const DiaryEntry &e = entries[j];
+            const AlarmMoment rings{day, AlarmMinutes(e.AlarmOffset)};
+            if (from < rings && rings <= to && AlarmCanRing(e, d))
+                missed.push_back(MakeDueAlarm(e, j, d, day, locale));
+            return true;
+        });
+    // The days come in order already; within a day the times decide.
+    std::stable_sort(missed.begin(), missed.end(),
+                     [](const DueAlarm &a, const DueAlarm &b) { return a.Rings < b.Rings; });
+    return missed;
+}
+
+AlarmMoment MissedAlarmsFrom(AlarmMoment remembered, AlarmMoment now)
+{
+    return std::max(remembered, AlarmMoment{now.Day - kMissedAlarmDays, now.Minutes});
 }
 
 } // namespace tessaryn

@@ -1,7 +1,8 @@
 #pragma once
 // The alarm scan as a pure pass: which alarms must ring at a moment, in the order the alarm
-// dialog shows them. Alarm days and times use one scale: offset = days before x 1440 +
-// (1439 - alarm minutes).
+// dialog shows them; and the alarms that would have rung between two moments, for the list
+// of alarms missed while the program was closed. Alarm days and times use one scale:
+// offset = days before x 1440 + (1439 - alarm minutes).
 
 #include "data/diary_types.h"
 #include "data/locale_format.h"
@@ -20,9 +21,20 @@ int AlarmDaysBefore(std::uint16_t alarmOffset);
 int AlarmMinutes(std::uint16_t alarmOffset);
 std::uint16_t MakeAlarmOffset(int daysBefore, int alarmMinutes);
 
+// A minute of a day: day number and minutes after midnight, ordered in time.
+struct AlarmMoment {
+    int Day = 0;
+    int Minutes = 0;
+    auto operator<=>(const AlarmMoment &) const = default;
+};
+
+// The missed-alarm list looks back this many days at most.
+inline constexpr int kMissedAlarmDays = 30;
+
 struct DueAlarm {
     std::uint32_t RecordIndex = 0;
     int Date = 0;            // the entry's date (day number), not the day the alarm rings
+    AlarmMoment Rings;       // the day the alarm rings and its time of day
     std::string TimeLabel;   // "Alarm time: " + the long time
     std::string DateLabel;   // "ddd, mmm d, yyyy"
     std::string TextLabel;   // the first 50 characters of the text, in double quotes
@@ -44,5 +56,16 @@ void ScanAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinute
 // All alarms due at a moment, for a caller that only lists them.
 std::vector<DueAlarm> DueAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes,
                                 const LocaleFormat &locale);
+
+// Every alarm whose moment (the day it rings, at its time) lies after `from` and at or before
+// `to`, once each, in time order and, at one moment, in the order a scan raises them. The rules
+// of the scan decide, except that AlarmArmed is not looked at: the list is what a program
+// started afresh would have rung. An empty list when `to` is not after `from`.
+std::vector<DueAlarm> MissedAlarms(const std::vector<DiaryEntry> &entries, AlarmMoment from, AlarmMoment to,
+                                   const LocaleFormat &locale);
+
+// Where the missed-alarm list of a start at `now` begins: at `remembered`, the last moment a
+// scan covered, but no earlier than kMissedAlarmDays before `now`.
+AlarmMoment MissedAlarmsFrom(AlarmMoment remembered, AlarmMoment now);
 
 } // namespace tessaryn

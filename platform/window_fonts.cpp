@@ -14,6 +14,8 @@ void InstallWindowFonts()
         QFont::insertSubstitution(name, "Liberation Sans");
     QFont::insertSubstitution("Times New Roman", "Liberation Serif");
     QFont::insertSubstitution("Courier New", "Liberation Mono");
+    // Arial Black has no twin: its windows ask for Arial's twin at the heaviest weight.
+    QFont::insertSubstitution("Arial Black", "Liberation Sans");
     QFont dialogFont("MS Sans Serif");
     dialogFont.setPointSize(8);
     QApplication::setFont(dialogFont);

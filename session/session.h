@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/diary_file.h"
 #include "platform/dialogs.h"
+#include "platform/notifier.h"
 #include "platform/program_launcher.h"
 
 #include <QDate>
@@ -23,6 +24,7 @@ struct Services {
     platform::ProgramLauncher &launcher;
     const LocaleFormat &locale;
     platform::DiaryFiles &files;
+    platform::Notifier &notifier;
 };
 
 class Session : public QObject {
@@ -39,6 +41,7 @@ public:
     platform::ProgramLauncher &Launcher() const { return services_.launcher; }
     const LocaleFormat &Locale() const { return services_.locale; }
     platform::DiaryFiles &Files() const { return services_.files; }
+    platform::Notifier &Notifier() const { return services_.notifier; }
 
     // Today, as the clock says.
     QDate Today() const;

@@ -199,6 +199,26 @@ TEST_F(ConfigurationTest, SaveThatCannotBeDoneIsReported)
     EXPECT_FALSE(WriteConfiguration(ini, Current()));
 }
 
+TEST_F(ConfigurationTest, LastAlarmScanInItsOwnSection)
+{
+    WriteFile("[Main menu]\nAlarm=1\n");
+    const AlarmMoment moment{20807, 8 * 60 + 5}; // Sunday 20 December 2026, 08:05
+    {
+        platform::IniFile ini(Path());
+        EXPECT_EQ(ReadLastAlarmScan(ini), std::nullopt);
+        ASSERT_TRUE(WriteLastAlarmScan(ini, moment));
+    }
+    EXPECT_EQ(Lines(), (QStringList{"[Main menu]", "Alarm=1", "[Alarms]", "Last scan=2026-12-20 08:05"}));
+    EXPECT_EQ(ReadLastAlarmScan(platform::IniFile(Path())), moment);
+
+    // A value that is no moment counts as none.
+    for (const char *bad : {"2026-12-20", "2026-02-30 08:05", "2026-12-20 24:00", "1969-12-31 23:59",
+                            "2026-12-20 08:05x", "20/12/2026 08:05"}) {
+        WriteFile((std::string("[Alarms]\nLast scan=") + bad + "\n").c_str());
+        EXPECT_EQ(ReadLastAlarmScan(platform::IniFile(Path())), std::nullopt) << bad;
+    }
+}
+
 // The user's configuration folder is pointed into a temporary folder for these tests.
 class ConfigurationFilePathTest : public ::testing::Test {
 protected:

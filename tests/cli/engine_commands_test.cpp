@@ -49,6 +49,18 @@ TEST(EngineCommandsTest, OccurrencesAndAlarms)
     const ToolRun alarms = test::Run({"alarms", kSample, "--at", "2026-12-28 09:45"});
     EXPECT_EQ(alarms.Out, "5\t2026-12-28\tAlarm time: 09:45:00\tMon, Dec 28, 2026\t\"Team meeting\"\n");
     EXPECT_EQ(test::Run({"alarms", kSample, "--at", "2026-12-28 09:44"}).Out, "");
+
+    // Between two moments, in the order they ring: the entry dated 12 January rings a day
+    // before it, the one dated 5 January two days before.
+    const ToolRun span = test::Run({"alarms", kSample, "--from", "2027-01-01 09:45", "--to", "2027-01-11 17:30"});
+    ASSERT_EQ(span.Status, 0) << span.Err;
+    EXPECT_EQ(span.Out, "6\t2027-01-02\tAlarm time: 17:30:00\tSat, Jan 2, 2027\t\"Yoga class\"\n"
+                        "17\t2027-01-05\tAlarm time: 08:30:00\tTue, Jan 5, 2027\t"
+                        "\"\xC3\x9C" "berraschung f\xC3\xBCr J\xC3\xBCrgen\"\n"
+                        "6\t2027-01-05\tAlarm time: 17:30:00\tTue, Jan 5, 2027\t\"Yoga class\"\n"
+                        "6\t2027-01-08\tAlarm time: 17:30:00\tFri, Jan 8, 2027\t\"Yoga class\"\n"
+                        "4\t2027-01-12\tAlarm time: 09:00:00\tTue, Jan 12, 2027\t\"Dentist appointment\"\n"
+                        "6\t2027-01-11\tAlarm time: 17:30:00\tMon, Jan 11, 2027\t\"Yoga class\"\n");
 }
 
 TEST(EngineCommandsTest, BadDatesAndNumbersExitTwo)
@@ -65,6 +77,9 @@ TEST(EngineCommandsTest, BadDatesAndNumbersExitTwo)
         {"alarms", kSample, "--at", "2026-12-28 24:00"},
         {"alarms", kSample, "--at", "2026-12-28"},
         {"alarms", kSample},
+        {"alarms", kSample, "--from", "2027-01-01 09:45"},
+        {"alarms", kSample, "--at", "2027-01-01 09:45", "--from", "2027-01-01 09:45", "--to", "2027-01-02 09:45"},
+        {"alarms", kSample, "--from", "2027-01-01", "--to", "2027-01-02 09:45"},
     };
     for (const auto &args : cases) {
         const ToolRun run = test::Run(args);

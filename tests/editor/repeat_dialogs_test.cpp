@@ -321,7 +321,8 @@ TEST_F(OccurrenceDialogTest, NotADateIsReportedAndChangesNothing)
 TEST_F(OccurrenceDialogTest, MonthFirstLocaleReadsAndShowsMonthFirst)
 {
     const MonthFirstLocale monthFirst;
-    session::Session monthFirstSession({clock, dialogs, services.launcher, monthFirst, services.files});
+    session::Session monthFirstSession(
+        {clock, dialogs, services.launcher, monthFirst, services.files, services.notifier});
     form = std::make_unique<OccurrenceDialog>(monthFirstSession);
     form->SetEditRecord(WeeklyMondays(Day(1999, 3, 1)));
     form->FillOccurrenceList(Day(1999, 3, 15));

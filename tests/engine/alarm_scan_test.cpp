@@ -101,7 +101,9 @@ TEST(AlarmScan, LabelsAndOrder)
     EXPECT_EQ(due[0].TimeLabel, "Alarm time: 08:15:00");
     EXPECT_EQ(due[0].DateLabel, "Thu, Dec 24, 2026");
     EXPECT_EQ(due[0].TextLabel, "\"Dentist\"");
+    EXPECT_EQ(due[0].Rings, (AlarmMoment{kToday, 8 * 60 + 15}));
     EXPECT_EQ(due[1].DateLabel, "Fri, Dec 25, 2026");
+    EXPECT_EQ(due[1].Rings, (AlarmMoment{kToday, 11 * 60})); // a day before its date
     EXPECT_EQ(due[1].TextLabel, "\"" + std::string(50, 'x') + "\"");
 
     // A raise that ends the pass stops it there.
@@ -111,6 +113,62 @@ TEST(AlarmScan, LabelsAndOrder)
         return false;
     });
     EXPECT_EQ(raised, 1);
+}
+
+TEST(MissedAlarms, BetweenTwoMomentsInTimeOrder)
+{
+    // Closed on Sunday 20 December at 08:00, started on Thursday 24 December at 10:00.
+    const int sunday = Day(2026, 12, 20);
+    const AlarmMoment closed{sunday, 8 * 60};
+    const AlarmMoment started{kToday, 10 * 60};
+    DiaryEntry daily = WithAlarm(Repeating(kDaily, Day(2026, 12, 1)), 0, 12 * 60);
+    daily.RepeatInfo.Exceptions = {static_cast<std::uint16_t>(sunday + 2)};
+    DiaryEntry crossed = WithAlarm(Entry(kTimed, sunday + 1), 0, 9 * 60);
+    crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
+    DiaryEntry answered = WithAlarm(Entry(kTimed, sunday + 3), 0, 9 * 60);
+    answered.AlarmArmed = 0; // answered in a run before: a new start would ring it again
+    const std::vector<DiaryEntry> entries{
+        WithAlarm(Entry(kTimed, sunday), 0, 8 * 60),           // 0: at the moment of closing
+        WithAlarm(Entry(kTimed, sunday), 0, 8 * 60 + 1),       // 1: a minute after it
+        daily,                                                 // 2: 20, 21, 23 (22 disabled)
+        WithAlarm(Entry(kUntimed, kToday + 2), 2, 9 * 60),     // 3: rings today for Saturday
+        WithAlarm(Entry(kTimed, kToday), 0, 10 * 60),          // 4: at the start
+        WithAlarm(Entry(kTimed, kToday), 0, 10 * 60 + 1),      // 5: a minute after it
+        WithAlarm(Entry(kTimed, sunday - 1), 0, 23 * 60),      // 6: the day before
+        crossed,                                               // 7
+        answered,                                              // 8
+    };
+    struct Row {
+        std::uint32_t record;
+        int date;
+        AlarmMoment rings;
+    };
+    const std::vector<Row> expected{
+        {1, sunday, {sunday, 8 * 60 + 1}},        {2, sunday, {sunday, 12 * 60}},
+        {2, sunday + 1, {sunday + 1, 12 * 60}},   {8, sunday + 3, {sunday + 3, 9 * 60}},
+        {2, sunday + 3, {sunday + 3, 12 * 60}},   {3, kToday + 2, {kToday, 9 * 60}},
+        {4, kToday, {kToday, 10 * 60}},
+    };
+    const std::vector<DueAlarm> missed = MissedAlarms(entries, closed, started, EnglishLocale());
+    ASSERT_EQ(missed.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(missed[i].RecordIndex, expected[i].record) << i;
+        EXPECT_EQ(missed[i].Date, expected[i].date) << i;
+        EXPECT_EQ(missed[i].Rings, expected[i].rings) << i;
+    }
+    EXPECT_EQ(missed[5].DateLabel, "Sat, Dec 26, 2026");
+    EXPECT_EQ(missed[5].TimeLabel, "Alarm time: 09:00:00");
+
+    EXPECT_TRUE(MissedAlarms(entries, started, started, EnglishLocale()).empty());
+    EXPECT_TRUE(MissedAlarms(entries, started, closed, EnglishLocale()).empty()); // the clock went back
+}
+
+TEST(MissedAlarms, LookBackIsCapped)
+{
+    const AlarmMoment now{kToday, 10 * 60};
+    EXPECT_EQ(MissedAlarmsFrom({kToday - 2, 8 * 60}, now), (AlarmMoment{kToday - 2, 8 * 60}));
+    EXPECT_EQ(MissedAlarmsFrom({kToday - 31, 23 * 60}, now), (AlarmMoment{kToday - kMissedAlarmDays, 10 * 60}));
+    EXPECT_EQ(MissedAlarmsFrom({kToday + 1, 0}, now), (AlarmMoment{kToday + 1, 0})); // a list of none
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include "app/application.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
+#include "engine/alarm_scan.h"
 #include "data/locale_format.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
+#include "platform/notifier.h"
 #include "platform/program_launcher.h"
 #include "platform/window_fonts.h"
 
@@ -88,10 +90,11 @@ int main(int argc, char **argv)
     platform::ScriptedDialogs dialogs;
     platform::RecordingLauncher launcher;
     platform::DiskDiaryFiles files;
+    platform::RecordingNotifier notifier;
 
     // A configuration file of its own, so nothing of the user's is read or written.
     QTemporaryDir configuration;
-    app::Application program({clock, dialogs, launcher, EnglishLocale(), files},
+    app::Application program({clock, dialogs, launcher, EnglishLocale(), files, notifier},
                              {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
                              configuration.filePath("Ivarel.Ini").toStdString());
     app::MainWindow &mainWindow = program.Main();
@@ -181,6 +184,35 @@ int main(int argc, char **argv)
     Save(&weekForm, "week_view_large");
     weekForm.resize(weekForm.minimumSize());
     program.Session().SetShownDate(QDate(2026, 12, 24));
+
+    // The alarm window as a scan on Monday 28 December at 09:45 shows it, its bell swung both
+    // ways; and an entry's text of the full fifty characters, in the smaller font that fits.
+    app::AlarmWindow &alarmForm = program.Alarm();
+    const std::vector<DiaryEntry> &entries = program.Session().Store().Entries;
+    const int monday = 20815;
+    const std::vector<DueAlarm> due = DueAlarms(entries, monday, 9 * 60 + 45, EnglishLocale());
+    if (due.empty()) {
+        std::fprintf(stderr, "tessaryn-screens: the sample has no alarm on 28 December at 09:45\n");
+        ++failures;
+    } else {
+        alarmForm.ShowAlarm(due.front());
+        alarmForm.show();
+        Save(&alarmForm, "alarm_window");
+        alarmForm.SwapBells();
+        Save(&alarmForm, "alarm_window_swung");
+        DueAlarm longest = due.front();
+        longest.TextLabel = "\"Team meeting: budget review with finance, room 4.12\"";
+        alarmForm.ShowAlarm(longest);
+        Save(&alarmForm, "alarm_window_long_text");
+        alarmForm.hide();
+    }
+
+    // Missed alarms: as if the diary had last been scanned at the fixed moment and started
+    // again on Tuesday 12 January 2027 at 10:00.
+    app::MissedAlarmsWindow &missedForm = program.MissedAlarms();
+    missedForm.ShowAlarms(MissedAlarms(entries, {20811, 10 * 60}, {20830, 10 * 60}, EnglishLocale()));
+    Save(&missedForm, "missed_alarms");
+    missedForm.hide();
 
     // The year planner of the sample's year, the calendar on its 24 December.
     mainWindow.SelectView(4);

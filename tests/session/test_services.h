@@ -1,8 +1,8 @@
 #pragma once
 // The doubles a window test gives its session: a clock that says what it is told (Thursday
 // 24 December 2026, 10:00, until set), scripted dialogs, a recording launcher, the English
-// locale and the real diary files, with their backups in a folder of the test's own. A test
-// makes its session in two lines:
+// locale, the real diary files with their backups in a folder of the test's own, and a
+// recording notifier. A test makes its session in two lines:
 //
 //     test::TestServices services;
 //     session::Session session(services.Services());
@@ -10,6 +10,7 @@
 #include "data/locale_format.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/notifier.h"
 #include "platform/diary_file.h"
 #include "platform/program_launcher.h"
 #include "session/session.h"
@@ -26,8 +27,9 @@ struct TestServices {
     platform::RecordingLauncher launcher;
     QTemporaryDir backupRoot;
     platform::DiskDiaryFiles files{backupRoot.path().toStdString()};
+    platform::RecordingNotifier notifier;
 
-    session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files}; }
+    session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files, notifier}; }
 };
 
 } // namespace tessaryn::test

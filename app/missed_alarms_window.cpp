@@ -1,0 +1,86 @@
+#include "app/missed_alarms_window.h"
+
+#include "data/ansi_text.h"
+#include "data/date_rules.h"
+#include "session/session.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace tessaryn::app {
+
+namespace {
+
+QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+
+} // namespace
+
+MissedAlarmsWindow::MissedAlarmsWindow(session::Session &session, QWidget *parent)
+    : QDialog(parent), session_(session)
+{
+    setObjectName("missedAlarmsWindow");
+    setWindowTitle("Missed alarms");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(440, 232);
+
+    heading = new QLabel("These alarms came while the diary was closed:", this);
+    heading->setObjectName("heading");
+    heading->setGeometry(8, 8, 424, 16);
+
+    alarmList = new QTreeWidget(this);
+    alarmList->setObjectName("alarmList");
+    alarmList->setGeometry(8, 28, 424, 162);
+    alarmList->setColumnCount(3);
+    alarmList->setHeaderLabels({"Alarm time", "Date", "Text"});
+    alarmList->setRootIsDecorated(false);
+    alarmList->setUniformRowHeights(true);
+    alarmList->setAllColumnsShowFocus(true);
+    alarmList->header()->setSectionsMovable(false);
+    alarmList->setColumnWidth(0, 108);
+    alarmList->setColumnWidth(1, 112);
+    connect(alarmList, &QTreeWidget::itemActivated, this, &MissedAlarmsWindow::OpenCurrentAlarm);
+
+    okButton = new QPushButton("OK", this);
+    okButton->setObjectName("okButton");
+    okButton->setGeometry(357, 198, 75, 25);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The list names records of the diary that was open when it was made.
+    connect(&session_, &session::Session::storeReplaced, this, [this] {
+        alarmList->clear();
+        hide();
+    });
+}
+
+void MissedAlarmsWindow::ShowAlarms(const std::vector<DueAlarm> &alarms)
+{
+    alarmList->clear();
+    const LocaleFormat &locale = session_.Locale();
+    const std::vector<DiaryEntry> &entries = session_.Store().Entries;
+    for (const DueAlarm &alarm : alarms) {
+        const std::string when = locale.ShortDate(DayNumberToDate(static_cast<std::uint16_t>(alarm.Rings.Day))) +
+                                 " " + locale.ShortTime(alarm.Rings.Minutes / 60, alarm.Rings.Minutes % 60);
+        const std::string text =
+            alarm.RecordIndex < entries.size() ? entries[alarm.RecordIndex].ItemText : std::string();
+        auto *line = new QTreeWidgetItem(alarmList, {Text(when), Text(alarm.DateLabel), Text(text)});
+        line->setData(0, Qt::UserRole, static_cast<int>(alarm.RecordIndex));
+        line->setToolTip(2, Text(text));
+    }
+    if (alarms.empty()) {
+        hide();
+        return;
+    }
+    alarmList->setCurrentItem(alarmList->topLevelItem(0));
+    show();
+    raise();
+}
+
+void MissedAlarmsWindow::OpenCurrentAlarm()
+{
+    if (const QTreeWidgetItem *line = alarmList->currentItem())
+        emit entryOpened(line->data(0, Qt::UserRole).toInt());
+}
+
+} // namespace tessaryn::app
