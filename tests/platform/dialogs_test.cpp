@@ -171,7 +171,7 @@ TEST(QtDialogs, OpenFileStartsWhereAndWithTheFilterAsked)
     file.close();
 
     FileDialogRequest request;
-    request.Title = "Select Psi Link program to run";
+    request.Title = "Select Link program to run";
     request.Filters = {{"Ivarel File", "*.IVR"}, {"executable", "*.exe;*.COM"}};
     request.FilterIndex = 1;
     request.InitialDirectory = dir.path().toStdString();
@@ -182,7 +182,7 @@ TEST(QtDialogs, OpenFileStartsWhereAndWithTheFilterAsked)
     AnswerNextFileDialog(diary, seen);
     EXPECT_EQ(dialogs.OpenFile(request), std::optional(QDir::toNativeSeparators(diary).toStdString()));
     EXPECT_FALSE(seen.save);
-    EXPECT_EQ(seen.title, "Select Psi Link program to run");
+    EXPECT_EQ(seen.title, "Select Link program to run");
     EXPECT_EQ(seen.directory, QDir(dir.path()).absolutePath());
     EXPECT_EQ(seen.nameFilters, QStringList({"Ivarel File (*.IVR)", "executable (*.exe *.COM)"}));
     EXPECT_EQ(seen.selectedFilter, "executable"); // shown by name only

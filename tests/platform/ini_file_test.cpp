@@ -82,12 +82,12 @@ TEST_F(IniFileTest, HandWrittenFileReadsWithoutRegardToCase)
     // Windows line ends, blanks around "=", a key given twice (the first counts) and a path in
     // the ANSI code page, as an older Windows program leaves it.
     const IniFile ini(Write("Ivarel.Ini", "[PATHS]\r\n"
-                                          "LINK FILENAME = D:\\Psi\\link.exe\r\n"
+                                          "LINK FILENAME = D:\\Programs\\link.exe\r\n"
                                           "ivr directory=C:\\T\xE4gliches\r\n"
                                           "[main Menu]\r\n"
                                           "alarm=0\r\n"
                                           "ALARM=1\r\n"));
-    EXPECT_EQ(ini.ReadString("Paths", "link filename", "C:\\"), "D:\\Psi\\link.exe");
+    EXPECT_EQ(ini.ReadString("Paths", "link filename", "C:\\"), "D:\\Programs\\link.exe");
     EXPECT_EQ(ini.ReadString("Paths", "Ivr Directory", ""), "C:\\T\xC3\xA4gliches");
     EXPECT_FALSE(ini.ReadBool("Main menu", "Alarm", true));
     EXPECT_EQ(ini.ReadString("Paths", "Data FileName", "C:\\"), "C:\\");
