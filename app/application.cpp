@@ -12,8 +12,8 @@ Application::Application(session::Services services, std::vector<std::string> ar
 {
     mainWindow_.SetViewWindow(ViewChoice::Day, &dayView_);
     Connect();
-    // Every window starts with the caption of the diary as it stands (none yet).
-    mainWindow_.UpdateCaptions(session_.Store().CurrentFileName);
+    // The windows keep the captions they were made with ("No File", "Day View") until a diary
+    // is loaded or saved, the date moves or a view is laid out.
 }
 
 void Application::Connect()
