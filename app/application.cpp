@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <QApplication>
+
 namespace tessaryn::app {
 
 Application::Application(session::Services services, std::vector<std::string> arguments, std::string iniPath)
@@ -41,6 +43,18 @@ void Application::Connect()
     // Leaving the occurrence dialog puts the repeat-save choice back to All, as its advice says.
     QObject::connect(&occurrences_, &editor::OccurrenceDialog::closed, &repeatSave_,
                      [this] { repeatSave_.SetChoice(editor::RepeatSaveChoice::All); });
+
+    // A view left open would keep the program running with no main window.
+    QObject::connect(&mainWindow_, &MainWindow::closed, &mainWindow_, [this] { CloseOtherWindows(); });
+}
+
+void Application::CloseOtherWindows()
+{
+    // Every top-level window, so a window added later goes too. Hidden, not closed: a view's
+    // own close selects another view, which would show a window again.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != &mainWindow_ && window->isVisible())
+            window->hide();
 }
 
 void Application::Show() { mainWindow_.show(); }

@@ -24,6 +24,8 @@ public:
     Application(session::Services services, std::vector<std::string> arguments, std::string iniPath);
 
     // Shows the main window; its first showing loads the diary and reads the configuration.
+    // Closing it, once the unsaved-changes guard lets it, closes every window and so ends the
+    // event loop.
     void Show();
 
     session::Session &Session() { return session_; }
@@ -38,6 +40,9 @@ public:
 
 private:
     void Connect();
+    // Hides every window but the main window, which is closing: with no window left the event
+    // loop ends, and the program with it.
+    void CloseOtherWindows();
 
     // Made in this order. A dialog comes before the window that opens it, so that window can
     // take it in its constructor.

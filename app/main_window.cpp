@@ -629,6 +629,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     WriteConfigurationFile();
     findDialog->hide();
+    emit closed();
     event->accept();
 }
 

@@ -1,5 +1,5 @@
 // The whole program as the composition root makes it: the captions every window starts with and
-// gets.
+// gets, and closing the main window, which ends the program with every other window.
 
 #include "app/application.h"
 #include "data/diary_store.h"
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <optional>
 #include <string>
@@ -103,6 +104,57 @@ TEST_F(ApplicationTest, OpeningTheDayViewRefreshesTheCaptions)
     ASSERT_TRUE(p.DayView().isVisible());
     EXPECT_EQ(p.DayView().windowTitle().toStdString(), DayCaption(""));
     EXPECT_EQ(p.Main().windowTitle().toStdString(), "December 24, 2026    ");
+}
+
+// Runs the event loop as main() does, with `act` as its first event; its exit code, or 1 when it
+// was still running a few seconds later.
+int RunEventLoop(const std::function<void()> &act)
+{
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(3000);
+    QTimer::singleShot(0, act);
+    return QApplication::exec();
+}
+
+TEST_F(ApplicationTest, ClosingTheMainWindowEndsTheProgramWithEveryWindow)
+{
+    struct Case {
+        const char *name;
+        void (*close)(MainWindow &);
+    } cases[] = {
+        {"File > Quit", [](MainWindow &w) { w.quitAction->trigger(); }},
+        {"the window's close button", [](MainWindow &w) { w.close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Application &p = Start();
+        p.Main().viewDayAction->trigger();
+        ASSERT_TRUE(p.DayView().isVisible());
+
+        EXPECT_EQ(RunEventLoop([&] { c.close(p.Main()); }), 0);
+        EXPECT_FALSE(p.Main().isVisible());
+        EXPECT_FALSE(p.DayView().isVisible());
+        EXPECT_TRUE(QFile::exists(dir.filePath("Ivarel.Ini")));
+        QFile::remove(dir.filePath("Ivarel.Ini"));
+    }
+}
+
+TEST_F(ApplicationTest, AnAbandonedCloseLeavesEveryWindowOpen)
+{
+    Application &p = Start();
+    p.Main().viewDayAction->trigger();
+    p.Session().Store().FileChanged = true;
+    services.dialogs.yesNoAnswers = {true}; // save the changes, then cancel the save dialog
+    services.dialogs.saveAnswers = {std::nullopt};
+
+    EXPECT_FALSE(p.Main().close());
+    EXPECT_TRUE(p.Main().isVisible());
+    EXPECT_TRUE(p.DayView().isVisible());
+    EXPECT_EQ(p.Session().View(), ViewChoice::Day);
+    EXPECT_TRUE(p.Session().Store().FileChanged);
+    EXPECT_FALSE(QFile::exists(dir.filePath("Ivarel.Ini")));
 }
 
 } // namespace
