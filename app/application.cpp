@@ -4,6 +4,7 @@
 #include "platform/ini_file.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTimer>
 
 namespace tessaryn::app {
@@ -27,8 +28,8 @@ Application::Application(session::Services services, std::vector<std::string> ar
     mainWindow_.SetViewWindow(ViewChoice::Week, &weekView_);
     mainWindow_.SetViewWindow(ViewChoice::Year, &yearView_);
     Connect();
-    // Every window starts with the caption of the diary as it stands (none yet).
-    mainWindow_.UpdateCaptions(session_.Store().CurrentFileName);
+    // The windows keep the captions they were made with ("No File", "Day View") until a diary
+    // is loaded or saved, the date moves or a view is laid out.
 }
 
 template <typename View> void Application::ConnectView(View &view)
@@ -91,6 +92,18 @@ void Application::Connect()
         // An entry erased since the list was made has type 0, which the editor does not open.
         editor_.EditListLine(record, 0, type, type == kTimed ? "Timed" : type == kTodo ? "ToDo" : "unTimed");
     });
+
+    // A view left open would keep the program running with no main window.
+    QObject::connect(&mainWindow_, &MainWindow::closed, &mainWindow_, [this] { CloseOtherWindows(); });
+}
+
+void Application::CloseOtherWindows()
+{
+    // Every top-level window, so a window added later goes too. Hidden, not closed: a view's
+    // own close selects another view, which would show a window again.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != &mainWindow_ && window->isVisible())
+            window->hide();
 }
 
 void Application::Show()

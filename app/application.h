@@ -30,6 +30,8 @@ public:
 
     // Shows the main window; its first showing loads the diary and reads the configuration.
     // The first call then lists the alarms missed since the last scan of the run before.
+    // Closing it, once the unsaved-changes guard lets it, closes every window and so ends the
+    // event loop.
     void Show();
 
     session::Session &Session() { return session_; }
@@ -58,6 +60,9 @@ private:
     // now are listed, and now is remembered. A first start remembers now and lists none.
     void ListMissedAlarms();
     void RememberAlarmScan(AlarmMoment moment);
+    // Hides every window but the main window, which is closing: with no window left the event
+    // loop ends, and the program with it.
+    void CloseOtherWindows();
 
     // Made in this order. A dialog comes before the window that opens it, so that window can
     // take it in its constructor. The views follow in the diary's order, the week view first

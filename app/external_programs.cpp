@@ -24,7 +24,7 @@ void StartIfPresent(const std::string &path, platform::ProgramLauncher &launcher
 platform::FileDialogRequest ProgramRequest(ProgramKind kind, const std::string &path)
 {
     platform::FileDialogRequest request;
-    request.Title = kind == ProgramKind::Link ? "Select Psi Link program to run" : "Select Psi Data program to run";
+    request.Title = kind == ProgramKind::Link ? "Select Link program to run" : "Select Data program to run";
     request.FileName = "*.exe";
     request.Filters = {{"Ivarel File", "*.IVR"}, {"executable", "*.exe"}};
     request.FilterIndex = 1;

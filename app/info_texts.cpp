@@ -21,7 +21,7 @@ std::string StatisticsText(const DiaryStore &store)
 
 std::string InfoText()
 {
-    return "Tessaryn V45.1 \xE2\x80\x94 a desktop diary for organiser files\n"
+    return "Tessaryn V45.1 \xE2\x80\x94 a desktop diary for organiser files, by the Tessaryn developers\n"
            "Project page: https://tessaryn.example.org\n"
            "Issue tracker: https://tessaryn.example.org/issues";
 }

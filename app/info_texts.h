@@ -11,7 +11,7 @@ namespace tessaryn::app {
 // of its array), and whether day entry defaults were loaded. Lines end in "\n".
 std::string StatisticsText(const DiaryStore &store);
 
-// The product name and version with its credit on the first line, then two contact lines.
+// The product name, the version and the authors' credit on the first line, then two contact lines.
 std::string InfoText();
 
 } // namespace tessaryn::app

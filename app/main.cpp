@@ -42,8 +42,8 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication application(argc, argv);
+    // Only the name: a display name would be added by Qt to the end of every window's caption.
     QApplication::setApplicationName("Tessaryn");
-    QApplication::setApplicationDisplayName("Tessaryn");
 
     using namespace tessaryn;
     platform::InstallWindowFonts();

@@ -356,6 +356,8 @@ void MainWindow::ShowChosenView()
         view->Window()->show();
         view->Fill();
         view->Focus();
+        // A view is shown with the caption of the diary as it stands.
+        UpdateCaptions(session_.Store().CurrentFileName);
     }
 }
 
@@ -632,6 +634,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     WriteConfigurationFile();
     findDialog->hide();
+    emit closed();
     event->accept();
 }
 

@@ -135,6 +135,9 @@ signals:
     void minuteTick();
     // Every tick of the beep timer, before the beep: the alarm window swaps its bells.
     void beepTick();
+    // The window is closing, the unsaved-changes guard having let it and the configuration
+    // written: the program ends with it, so every other window must go too.
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -63,9 +64,48 @@ QString FilterText(const FileFilter &filter)
     return Text(filter.Name) + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
+bool IsPattern(const QString &name) { return name.contains(u'*') || name.contains(u'?'); }
+
+// Qt's file dialog with the name box of the common dialogs: a pattern there ("*.ivr") is not a
+// file name. Open or Save with a pattern in the box lists the files it matches and chooses
+// nothing; Qt's own dialog would report "File not found" or take the pattern for a new file.
+class FileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        const QString name = chosen.isEmpty() ? QString() : QFileInfo(chosen.front()).fileName();
+        if (IsPattern(name)) {
+            ListMatching(name);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // Chooses the filter that is exactly this pattern (in any case), adding it when none is.
+    void ListMatching(const QString &pattern)
+    {
+        QStringList filters = nameFilters();
+        for (const QString &filter : filters) {
+            const qsizetype open = filter.lastIndexOf(u'(');
+            const QString patterns = open < 0 ? filter : filter.mid(open + 1).chopped(1);
+            if (patterns.trimmed().compare(pattern, Qt::CaseInsensitive) == 0) {
+                selectNameFilter(filter);
+                return;
+            }
+        }
+        filters << pattern;
+        setNameFilters(filters);
+        selectNameFilter(pattern);
+    }
+};
+
 std::optional<std::string> RunFileDialog(const FileDialogRequest &request, bool save)
 {
-    QFileDialog dialog(QApplication::activeWindow(), Text(request.Title), Text(request.InitialDirectory));
+    FileDialog dialog(QApplication::activeWindow(), Text(request.Title), Text(request.InitialDirectory));
     // Qt's own dialog everywhere, so the filters and options below mean the same on every system.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Only the filter's name is shown, as the names are written for it ("Ivarel File").
@@ -84,8 +124,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest &request, bool 
         const bool known = request.FilterIndex >= 0 && request.FilterIndex < filters.size();
         dialog.selectNameFilter(filters[known ? request.FilterIndex : 0]);
     }
-    // A pattern in the name field ("*.ivr") is a hint of what to pick, not a name to offer.
-    if (!request.FileName.empty() && request.FileName.find_first_of("*?") == std::string::npos)
+    if (!request.FileName.empty())
         dialog.selectFile(Text(request.FileName));
 
     if (dialog.exec() != QDialog::Accepted)
@@ -98,9 +137,10 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest &request, bool 
 
 } // namespace
 
-void QtDialogs::Message(MessageKind kind, const std::string &text, bool beep)
+void QtDialogs::Message(MessageKind kind, const std::string &text, bool beep, MessageButtons buttons)
 {
-    Ask(kind, text, beep, QMessageBox::Ok, QMessageBox::Ok);
+    const QMessageBox::StandardButton button = buttons == MessageButtons::Cancel ? QMessageBox::Cancel : QMessageBox::Ok;
+    Ask(kind, text, beep, button, button);
 }
 
 bool QtDialogs::AskYesNo(const std::string &text, bool beep, MessageKind kind)
@@ -161,14 +201,14 @@ void QtDialogs::Beep()
     QApplication::beep();
 }
 
-void ScriptedDialogs::Message(MessageKind kind, const std::string &text, bool beep)
+void ScriptedDialogs::Message(MessageKind kind, const std::string &text, bool beep, MessageButtons buttons)
 {
-    shown.push_back({kind, text, beep});
+    shown.push_back({kind, text, beep, buttons == MessageButtons::Cancel ? MessageButtons::Cancel : MessageButtons::Ok});
 }
 
 bool ScriptedDialogs::AskYesNo(const std::string &text, bool beep, MessageKind kind)
 {
-    shown.push_back({kind, text, beep});
+    shown.push_back({kind, text, beep, MessageButtons::YesNo});
     if (yesNoAnswers.empty())
         return false;
     const bool answer = yesNoAnswers.front();

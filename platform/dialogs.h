@@ -15,6 +15,10 @@ namespace tessaryn::platform {
 
 enum class MessageKind { Warning, Information, Confirmation, Error };
 
+// The buttons of a box: OK; Cancel alone, for a refusal that leaves the user where they were;
+// or Yes and No, for a question.
+enum class MessageButtons { Ok, Cancel, YesNo };
+
 struct FileFilter {
     std::string Name;    // "Ivarel File"
     std::string Pattern; // "*.IVR"; several patterns separated by ";"
@@ -32,15 +36,19 @@ struct FileDialogRequest {
     std::vector<FileFilter> Filters;
     int FilterIndex = 0;      // the filter chosen when the dialog opens
     std::string InitialDirectory;
-    std::string FileName;     // the name offered; a pattern such as "*.ivr" offers none
+    // What the name box shows when the dialog opens: a name, or a pattern such as "*.ivr". A
+    // pattern is never chosen as a file: confirming it lists the files it matches instead.
+    std::string FileName;
     bool OverwritePrompt = true;
 };
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // A box with an OK button; `beep` sounds the default beep first.
-    virtual void Message(MessageKind kind, const std::string &text, bool beep = false) = 0;
+    // A box with one button, OK or Cancel (YesNo is taken as OK); `beep` sounds the default beep
+    // first.
+    virtual void Message(MessageKind kind, const std::string &text, bool beep = false,
+                         MessageButtons buttons = MessageButtons::Ok) = 0;
     // A box with Yes and No, Yes the default button; true for Yes, false for No or for closing
     // the box. `kind` chooses the icon: a confirmation, or a warning that asks whether to go on.
     virtual bool AskYesNo(const std::string &text, bool beep = false,
@@ -56,7 +64,8 @@ public:
 // Qt's message boxes and file dialogs, parented to the active window.
 class QtDialogs final : public Dialogs {
 public:
-    void Message(MessageKind kind, const std::string &text, bool beep = false) override;
+    void Message(MessageKind kind, const std::string &text, bool beep = false,
+                 MessageButtons buttons = MessageButtons::Ok) override;
     bool AskYesNo(const std::string &text, bool beep = false,
                   MessageKind kind = MessageKind::Confirmation) override;
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
@@ -72,9 +81,11 @@ public:
         MessageKind Kind;
         std::string Text;
         bool Beeped;
+        MessageButtons Buttons;
     };
 
-    void Message(MessageKind kind, const std::string &text, bool beep = false) override;
+    void Message(MessageKind kind, const std::string &text, bool beep = false,
+                 MessageButtons buttons = MessageButtons::Ok) override;
     bool AskYesNo(const std::string &text, bool beep = false,
                   MessageKind kind = MessageKind::Confirmation) override;
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;

@@ -15,10 +15,12 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tessaryn::platform {
 
@@ -59,10 +61,99 @@ std::string AsUtf8(const char *value)
     return AnsiToUtf8(value);
 }
 
+#ifdef _WIN32
+constexpr std::string_view kNativeLineEnd = "\r\n";
+#else
+constexpr std::string_view kNativeLineEnd = "\n";
+#endif
+
+// The line end a file was written with: that of its first line; a file of one line or none
+// gets the system's.
+std::string LineEndOf(std::string_view text)
+{
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos)
+        return std::string(kNativeLineEnd);
+    return end > 0 && text[end - 1] == '\r' ? "\r\n" : "\n";
+}
+
+bool IsCommentStart(char c) { return c == ';' || c == '#'; }
+
+// The comment lines the file opens with. SimpleIni keeps them as the file's comment, apart from
+// every section, and gives no way to read them back, so they are taken here by its rule: the
+// lines from the start that begin with ";" or "#".
+std::vector<std::string> FileCommentOf(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size() && IsCommentStart(text[at])) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        lines.emplace_back(text.substr(at, end - at));
+        at = end;
+        if (at < text.size())
+            at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 struct IniFile::Impl {
     CSimpleIniA ini;
+    std::string lineEnd{kNativeLineEnd};
+    std::vector<std::string> fileComment;
+
+    // The whole file: its opening comment, then each section with its comment and its keys in
+    // the order they were read or added, one empty line between sections and every line ended
+    // as the file's were. (SimpleIni's own Save puts two empty lines between sections, an extra
+    // one before each commented key, and always the system's line ends.)
+    std::string Text() const
+    {
+        std::string text;
+        const auto addLines = [&](std::string_view lines) {
+            for (std::size_t start = 0;;) {
+                const std::size_t end = lines.find('\n', start);
+                text.append(lines.substr(start, end == std::string_view::npos ? end : end - start));
+                text += lineEnd;
+                if (end == std::string_view::npos)
+                    break;
+                start = end + 1;
+            }
+        };
+        for (const std::string &line : fileComment)
+            addLines(line);
+        bool apart = !fileComment.empty();
+
+        CSimpleIniA::TNamesDepend sections;
+        ini.GetAllSections(sections);
+        sections.sort(CSimpleIniA::Entry::LoadOrder());
+        // Keys before the first section header have no section name and come first.
+        sections.sort([](const CSimpleIniA::Entry &a, const CSimpleIniA::Entry &b) {
+            return *a.pItem == '\0' && *b.pItem != '\0';
+        });
+        for (const CSimpleIniA::Entry &section : sections) {
+            if (apart)
+                text += lineEnd;
+            if (section.pComment)
+                addLines(section.pComment);
+            if (*section.pItem != '\0')
+                addLines(std::string("[") + section.pItem + "]");
+            CSimpleIniA::TNamesDepend keys;
+            ini.GetAllKeys(section.pItem, keys);
+            keys.sort(CSimpleIniA::Entry::LoadOrder());
+            for (const CSimpleIniA::Entry &key : keys) {
+                CSimpleIniA::TNamesDepend values;
+                ini.GetAllValues(section.pItem, key.pItem, values);
+                for (const CSimpleIniA::Entry &value : values) {
+                    if (value.pComment)
+                        addLines(value.pComment);
+                    addLines(std::string(key.pItem) + "=" + value.pItem);
+                }
+            }
+            apart = true;
+        }
+        return text;
+    }
 };
 
 IniFile::IniFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>())
@@ -80,8 +171,15 @@ IniFile::IniFile(std::string path) : path_(std::move(path)), impl_(std::make_uni
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = file.readAll();
-    if (ini.LoadData(bytes.constData(), static_cast<std::size_t>(bytes.size())) < 0)
+    if (ini.LoadData(bytes.constData(), static_cast<std::size_t>(bytes.size())) < 0) {
         ini.Reset();
+        return;
+    }
+    std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (text.starts_with(SI_UTF8_SIGNATURE))
+        text.remove_prefix(3);
+    impl_->lineEnd = LineEndOf(text);
+    impl_->fileComment = FileCommentOf(text);
 }
 
 IniFile::~IniFile() = default;
@@ -131,10 +229,8 @@ void IniFile::WriteBool(const std::string &section, const std::string &key, bool
 
 bool IniFile::Save()
 {
-    std::string text;
     // No byte-order mark: other readers of the file would take it for part of the first line.
-    if (impl_->ini.Save(text, false) < 0)
-        return false;
+    const std::string text = impl_->Text();
     QSaveFile file(QString::fromStdString(path_));
     // A folder where no temporary file can be made may still hold a writable INI file.
     file.setDirectWriteFallback(true);

@@ -24,7 +24,8 @@ public:
     void WriteInteger(const std::string &section, const std::string &key, int value);
     void WriteBool(const std::string &section, const std::string &key, bool value);
 
-    // Writes the file back; false when it could not be written.
+    // Writes the file back, with the line ends it was read with (the system's for a new file)
+    // and one empty line between sections; false when it could not be written.
     bool Save();
     const std::string &Path() const { return path_; }
 

@@ -99,9 +99,9 @@ TEST_F(ConfigurationTest, MissingFileReadsAsDefaults)
 TEST_F(ConfigurationTest, ReadsEveryKey)
 {
     WriteFile("[Paths]\r\n"
-              "link filename=C:\\Psi\\link.exe\r\n"
+              "link filename=C:\\Programs\\link.exe\r\n"
               "Ivr Directory=D:\\Diaries\\\r\n"
-              "Data FileName=C:\\Psi\\data.exe\r\n"
+              "Data FileName=C:\\Programs\\data.exe\r\n"
               "[Main Window]\r\ntop=-5\r\nleft=300\r\n"
               "[Main menu]\r\nToolBar=0\r\nAlarm=0\r\nLarge Fonts Month=1\r\n"
               "[Week Window]\r\ntop=1\r\nleft=2\r\nwidth=3\r\nheight=4\r\n"
@@ -110,9 +110,9 @@ TEST_F(ConfigurationTest, ReadsEveryKey)
               "[Year Window]\r\ntop=13\r\nleft=14\r\nwidth=15\r\nheight=16\r\n");
     const platform::IniFile ini(Path());
     ConfigurationValues expected;
-    expected.LinkProgram = "C:\\Psi\\link.exe";
+    expected.LinkProgram = "C:\\Programs\\link.exe";
     expected.DiaryDirectory = "D:\\Diaries\\";
-    expected.DataProgram = "C:\\Psi\\data.exe";
+    expected.DataProgram = "C:\\Programs\\data.exe";
     expected.MainTop = -5;
     expected.MainLeft = 300;
     expected.ToolBar = false;
@@ -177,7 +177,7 @@ TEST_F(ConfigurationTest, WritingKeepsOtherSectionsAndReadsBackTheSame)
               "[Paths]\nlink filename=C:\\old.exe\nnote=kept\n"
               "[Main menu]\nAlarm=1\n");
     ConfigurationValues values = Current();
-    values.LinkProgram = "/opt/Psi Link/link.exe";
+    values.LinkProgram = "/opt/Link Program/link.exe";
     values.Alarm = false;
     {
         platform::IniFile ini(Path());

@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkdir("Psi Link"));
-        for (const char *name : {"Psi Link/link.exe", "data.exe"}) {
+        ASSERT_TRUE(QDir(dir.path()).mkdir("Programs"));
+        for (const char *name : {"Programs/link.exe", "data.exe"}) {
             QFile file(dir.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
@@ -33,13 +33,13 @@ protected:
 
 TEST_F(ExternalProgramsTest, KnownProgramStartsInItsFolderWithoutAsking)
 {
-    std::string path = Path("Psi Link/link.exe");
+    std::string path = Path("Programs/link.exe");
     RunExternalProgram(ProgramKind::Link, path, false, dialogs, launcher);
     EXPECT_TRUE(dialogs.openRequests.empty());
-    EXPECT_EQ(path, Path("Psi Link/link.exe"));
+    EXPECT_EQ(path, Path("Programs/link.exe"));
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].Program, Path("Psi Link/link.exe"));
-    EXPECT_EQ(launcher.started[0].WorkingDirectory, Path("Psi Link"));
+    EXPECT_EQ(launcher.started[0].Program, Path("Programs/link.exe"));
+    EXPECT_EQ(launcher.started[0].WorkingDirectory, Path("Programs"));
 }
 
 TEST_F(ExternalProgramsTest, UnknownProgramIsAskedForThenStarted)
@@ -50,7 +50,7 @@ TEST_F(ExternalProgramsTest, UnknownProgramIsAskedForThenStarted)
 
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     const platform::FileDialogRequest &request = dialogs.openRequests[0];
-    EXPECT_EQ(request.Title, "Select Psi Data program to run");
+    EXPECT_EQ(request.Title, "Select Data program to run");
     EXPECT_EQ(request.FileName, "*.exe");
     ASSERT_GE(request.Filters.size(), 2u);
     EXPECT_EQ(request.Filters[0].Name, "Ivarel File");
@@ -86,16 +86,16 @@ TEST_F(ExternalProgramsTest, AskingCases)
         const char *started;   // nullptr: nothing started
     };
     const Row rows[] = {
-        {"change cancelled", ProgramKind::Link, "Psi Link/link.exe", true, std::nullopt,
-         "Select Psi Link program to run", nullptr, nullptr},
+        {"change cancelled", ProgramKind::Link, "Programs/link.exe", true, std::nullopt,
+         "Select Link program to run", nullptr, nullptr},
         {"run, unknown program, cancelled", ProgramKind::Link, nullptr, false, std::nullopt,
-         "Select Psi Link program to run", nullptr, nullptr},
-        {"change asks although the program is there", ProgramKind::Data, "Psi Link/link.exe", true, "data.exe",
-         "Select Psi Data program to run", "data.exe", "data.exe"},
+         "Select Link program to run", nullptr, nullptr},
+        {"change asks although the program is there", ProgramKind::Data, "Programs/link.exe", true, "data.exe",
+         "Select Data program to run", "data.exe", "data.exe"},
         {"a chosen file that is missing is kept but not started", ProgramKind::Link, nullptr, false,
-         "gone.exe", "Select Psi Link program to run", "gone.exe", nullptr},
-        {"a removed program is asked for again", ProgramKind::Link, "removed.exe", false, "Psi Link/link.exe",
-         "Select Psi Link program to run", "Psi Link/link.exe", "Psi Link/link.exe"},
+         "gone.exe", "Select Link program to run", "gone.exe", nullptr},
+        {"a removed program is asked for again", ProgramKind::Link, "removed.exe", false, "Programs/link.exe",
+         "Select Link program to run", "Programs/link.exe", "Programs/link.exe"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

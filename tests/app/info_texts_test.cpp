@@ -33,10 +33,12 @@ TEST(StatisticsText, CountsTheLastIndexOfEachArray)
                                      " Total repeating Records: -1\n");
 }
 
-TEST(InfoText, NameAndVersionThenTwoContactLines)
+TEST(InfoText, NameVersionAndCreditThenTwoContactLines)
 {
     const std::string text = InfoText();
-    EXPECT_EQ(text.rfind("Tessaryn V45.1", 0), 0u);
+    const std::string firstLine = text.substr(0, text.find('\n'));
+    EXPECT_EQ(firstLine.rfind("Tessaryn V45.1", 0), 0u);
+    EXPECT_NE(firstLine.find("by the Tessaryn developers"), std::string::npos) << firstLine;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     EXPECT_EQ(text.find('\r'), std::string::npos);
 }

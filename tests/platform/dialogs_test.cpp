@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 #include <ostream>
 
 // Readable failures: Qt's strings as text rather than as arrays of 16-bit units.
@@ -68,7 +70,7 @@ void AnswerNextBox(int key, SeenBox &seen)
 
 TEST(QtDialogs, MessageShowsTheKindAndThePlainText)
 {
-    QApplication::setApplicationDisplayName("Tessaryn");
+    QApplication::setApplicationName("Tessaryn"); // as the program names itself
     const struct {
         MessageKind kind;
         QMessageBox::Icon icon;
@@ -87,6 +89,16 @@ TEST(QtDialogs, MessageShowsTheKindAndThePlainText)
         EXPECT_EQ(seen.title, "Tessaryn");
         EXPECT_EQ(seen.buttons, QMessageBox::Ok);
         EXPECT_EQ(seen.text, "File not found: \"<b>x</b>.ivr\"");
+    }
+
+    // A refusal offers Cancel alone, which Enter and Escape both press.
+    for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SeenBox seen;
+        AnswerNextBox(key, seen);
+        dialogs.Message(MessageKind::Warning, "No Data To Add !!", false, MessageButtons::Cancel);
+        EXPECT_EQ(seen.buttons, QMessageBox::Cancel);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::Cancel);
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
     }
 }
 
@@ -109,12 +121,59 @@ TEST(QtDialogs, AskYesNoDefaultsToYesAndEscapeIsNo)
     EXPECT_FALSE(dialogs.AskYesNo("Again?"));
 }
 
+// The files a file dialog offers for choosing, once at least `count` of them have appeared: the
+// folder is read in the background, so they show up a moment after the dialog opens.
+QStringList OfferedFiles(QFileDialog *dialog, int count)
+{
+    auto *model = dialog->findChild<QFileSystemModel *>();
+    EXPECT_NE(model, nullptr);
+    if (model == nullptr)
+        return {};
+    const QModelIndex folder = model->index(dialog->directory().absolutePath());
+    const auto offered = [&] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            const QModelIndex item = model->index(row, 0, folder);
+            if (!model->isDir(item) && (model->flags(item) & Qt::ItemIsEnabled))
+                names << model->fileName(item);
+        }
+        names.sort();
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offered().size() >= count; }, 5000));
+    return offered();
+}
+
+// The file-name box of a file dialog.
+QLineEdit *NameEdit(QFileDialog *dialog)
+{
+    auto *box = dialog->findChild<QLineEdit *>("fileNameEdit");
+    EXPECT_NE(box, nullptr);
+    return box;
+}
+
+QString NameBox(QFileDialog *dialog)
+{
+    QLineEdit *box = NameEdit(dialog);
+    return box ? box->text() : QString();
+}
+
+// Types `path` into the name box and presses Open or Save, so the file dialog's own checks run.
+// (selectFile() leaves the box alone while it has the focus.)
+void Choose(QFileDialog *dialog, const QString &path)
+{
+    if (QLineEdit *box = NameEdit(dialog))
+        box->setText(path);
+    static_cast<QDialog *>(dialog)->accept();
+}
+
 struct SeenFileDialog {
     QString title;
     QString directory;
     QStringList nameFilters;
     QString selectedFilter;
     QStringList selectedFiles;
+    QString nameBox;
     bool confirmsOverwrite = false;
     bool save = false;
     QStringList listed; // the files offered for choosing, once `listing` of them have appeared
@@ -126,37 +185,20 @@ void AnswerNextFileDialog(const QString &choice, SeenFileDialog &seen, int listi
     OnNextModal([&seen, choice, listing](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
-        if (listing > 0) {
-            // The folder is read in the background; the files show up a moment later.
-            auto *model = dialog->findChild<QFileSystemModel *>();
-            ASSERT_NE(model, nullptr);
-            const QModelIndex folder = model->index(dialog->directory().absolutePath());
-            const auto offered = [&] {
-                QStringList names;
-                for (int row = 0; row < model->rowCount(folder); ++row) {
-                    const QModelIndex item = model->index(row, 0, folder);
-                    if (!model->isDir(item) && (model->flags(item) & Qt::ItemIsEnabled))
-                        names << model->fileName(item);
-                }
-                names.sort();
-                return names;
-            };
-            EXPECT_TRUE(QTest::qWaitFor([&] { return offered().size() >= listing; }, 5000));
-            seen.listed = offered();
-        }
+        if (listing > 0)
+            seen.listed = OfferedFiles(dialog, listing);
         seen.title = dialog->windowTitle();
         seen.directory = dialog->directory().absolutePath();
         seen.nameFilters = dialog->nameFilters();
         seen.selectedFilter = dialog->selectedNameFilter();
         seen.selectedFiles = dialog->selectedFiles();
+        seen.nameBox = NameBox(dialog);
         seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         seen.save = dialog->acceptMode() == QFileDialog::AcceptSave;
         if (choice.isEmpty()) {
             dialog->reject();
         } else {
-            dialog->selectFile(choice);
-            // As the Open or Save button does: the file dialog's own checks run.
-            static_cast<QDialog *>(dialog)->accept();
+            Choose(dialog, choice);
         }
     });
 }
@@ -171,7 +213,7 @@ TEST(QtDialogs, OpenFileStartsWhereAndWithTheFilterAsked)
     file.close();
 
     FileDialogRequest request;
-    request.Title = "Select Psi Link program to run";
+    request.Title = "Select Link program to run";
     request.Filters = {{"Ivarel File", "*.IVR"}, {"executable", "*.exe;*.COM"}};
     request.FilterIndex = 1;
     request.InitialDirectory = dir.path().toStdString();
@@ -182,13 +224,11 @@ TEST(QtDialogs, OpenFileStartsWhereAndWithTheFilterAsked)
     AnswerNextFileDialog(diary, seen);
     EXPECT_EQ(dialogs.OpenFile(request), std::optional(QDir::toNativeSeparators(diary).toStdString()));
     EXPECT_FALSE(seen.save);
-    EXPECT_EQ(seen.title, "Select Psi Link program to run");
+    EXPECT_EQ(seen.title, "Select Link program to run");
     EXPECT_EQ(seen.directory, QDir(dir.path()).absolutePath());
     EXPECT_EQ(seen.nameFilters, QStringList({"Ivarel File (*.IVR)", "executable (*.exe *.COM)"}));
     EXPECT_EQ(seen.selectedFilter, "executable"); // shown by name only
-    // A pattern is not offered as a name.
-    for (const QString &selected : seen.selectedFiles)
-        EXPECT_FALSE(selected.contains('*')) << selected.toStdString();
+    EXPECT_EQ(seen.nameBox, "*.exe");
 
     AnswerNextFileDialog(QString(), seen);
     EXPECT_EQ(dialogs.OpenFile(request), std::nullopt);
@@ -216,6 +256,7 @@ TEST(QtDialogs, SaveFileOffersTheNameAndAsksBeforeOverwriting)
     EXPECT_TRUE(seen.save);
     EXPECT_TRUE(seen.confirmsOverwrite);
     EXPECT_EQ(seen.selectedFiles, QStringList(dir.filePath("year.ivr")));
+    EXPECT_EQ(seen.nameBox, "year.ivr");
     // Diaries are found whatever the case of their names; other files are not offered.
     EXPECT_EQ(seen.listed, QStringList({"YEAR.IVR", "week.ivr"}));
 
@@ -223,6 +264,60 @@ TEST(QtDialogs, SaveFileOffersTheNameAndAsksBeforeOverwriting)
     AnswerNextFileDialog(QString(), seen);
     EXPECT_EQ(dialogs.SaveFile(request), std::nullopt);
     EXPECT_FALSE(seen.confirmsOverwrite);
+}
+
+TEST(QtDialogs, APatternInTheNameBoxListsWhatItMatchesAndIsNeverChosen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"week.ivr", "YEAR.IVR", "notes.txt"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char *name;
+        bool save;
+        std::vector<FileFilter> filters;
+        QStringList listedBefore; // before the pattern is confirmed
+    } cases[] = {
+        {"open, every file listed", false, {{"All files", "*"}}, {"YEAR.IVR", "notes.txt", "week.ivr"}},
+        {"save, diaries listed", true, {{"Ivarel File", "*.IVR"}}, {"YEAR.IVR", "week.ivr"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDialogRequest request;
+        request.Filters = c.filters;
+        request.InitialDirectory = dir.path().toStdString();
+        request.FileName = "*.ivr";
+        request.OverwritePrompt = false; // the diary picked below is there already
+        QString shown;
+        QStringList before, after;
+        bool stayedOpen = false;
+        OnNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown = NameBox(dialog);
+            before = OfferedFiles(dialog, static_cast<int>(c.listedBefore.size()));
+            // Qt's own dialog would answer a pattern with a "File not found" box; close it so the
+            // test fails instead of waiting.
+            QTimer::singleShot(1000, dialog, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->reject();
+            });
+            static_cast<QDialog *>(dialog)->accept(); // Open or Save, with the pattern in the box
+            stayedOpen = dialog->isVisible();
+            (void)QTest::qWaitFor([&] { return OfferedFiles(dialog, 0).size() == 2; }, 2000);
+            after = OfferedFiles(dialog, 0);
+            Choose(dialog, dir.filePath("week.ivr"));
+        });
+        QtDialogs dialogs;
+        const std::optional<std::string> chosen = c.save ? dialogs.SaveFile(request) : dialogs.OpenFile(request);
+        EXPECT_EQ(shown, "*.ivr");
+        EXPECT_EQ(before, c.listedBefore);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(after, QStringList({"YEAR.IVR", "week.ivr"}));
+        EXPECT_EQ(chosen, std::optional(QDir::toNativeSeparators(dir.filePath("week.ivr")).toStdString()));
+    }
 }
 
 TEST(ScriptedDialogs, AnswersFromTheScriptThenNoAndRecordsEverything)
@@ -233,6 +328,7 @@ TEST(ScriptedDialogs, AnswersFromTheScriptThenNoAndRecordsEverything)
     dialogs.saveAnswers = {std::nullopt, std::string("/tmp/b.ivr")};
 
     dialogs.Message(MessageKind::Information, "Text not found", true);
+    dialogs.Message(MessageKind::Warning, "No Data To Add !!", false, MessageButtons::Cancel);
     EXPECT_TRUE(dialogs.AskYesNo("Save the file ?"));
     EXPECT_FALSE(dialogs.AskYesNo("Print?", true, MessageKind::Warning)); // script used up
     dialogs.Beep();
@@ -244,13 +340,16 @@ TEST(ScriptedDialogs, AnswersFromTheScriptThenNoAndRecordsEverything)
     EXPECT_EQ(dialogs.SaveFile(request), std::nullopt);
     EXPECT_EQ(dialogs.SaveFile(request), std::optional<std::string>("/tmp/b.ivr"));
 
-    ASSERT_EQ(dialogs.shown.size(), 3u);
+    ASSERT_EQ(dialogs.shown.size(), 4u);
     EXPECT_EQ(dialogs.shown[0].Kind, MessageKind::Information);
     EXPECT_EQ(dialogs.shown[0].Text, "Text not found");
     EXPECT_TRUE(dialogs.shown[0].Beeped);
-    EXPECT_EQ(dialogs.shown[1].Kind, MessageKind::Confirmation);
-    EXPECT_FALSE(dialogs.shown[1].Beeped);
-    EXPECT_EQ(dialogs.shown[2].Kind, MessageKind::Warning);
+    EXPECT_EQ(dialogs.shown[0].Buttons, MessageButtons::Ok);
+    EXPECT_EQ(dialogs.shown[1].Buttons, MessageButtons::Cancel);
+    EXPECT_EQ(dialogs.shown[2].Kind, MessageKind::Confirmation);
+    EXPECT_FALSE(dialogs.shown[2].Beeped);
+    EXPECT_EQ(dialogs.shown[2].Buttons, MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.shown[3].Kind, MessageKind::Warning);
     EXPECT_EQ(dialogs.beeps, 1);
     ASSERT_EQ(dialogs.openRequests.size(), 2u);
     EXPECT_EQ(dialogs.openRequests[0].Title, "Select .ivr file to load");

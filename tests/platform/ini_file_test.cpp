@@ -65,14 +65,15 @@ TEST_F(IniFileTest, FileIsPlainPrivateProfileText)
     ini.WriteBool("Main menu", "Large Fonts Month", true);
     ini.WriteInteger("Week Window", "width", 640);
     ASSERT_TRUE(ini.Save());
-    // No byte-order mark, no spaces around "=", no quotes or escapes, booleans as 1 and 0.
+    // No byte-order mark, no spaces around "=", no quotes or escapes, booleans as 1 and 0, one
+    // empty line between sections.
     EXPECT_EQ(Read(path), "[Paths]\n"
                           "link filename=C:\\\n"
                           "Ivr Directory=C:\\My Diaries\\2026 \"old\"\n"
-                          "\n\n"
+                          "\n"
                           "[Main menu]\n"
                           "Large Fonts Month=1\n"
-                          "\n\n"
+                          "\n"
                           "[Week Window]\n"
                           "width=640\n");
 }
@@ -82,12 +83,12 @@ TEST_F(IniFileTest, HandWrittenFileReadsWithoutRegardToCase)
     // Windows line ends, blanks around "=", a key given twice (the first counts) and a path in
     // the ANSI code page, as an older Windows program leaves it.
     const IniFile ini(Write("Ivarel.Ini", "[PATHS]\r\n"
-                                          "LINK FILENAME = D:\\Psi\\link.exe\r\n"
+                                          "LINK FILENAME = D:\\Programs\\link.exe\r\n"
                                           "ivr directory=C:\\T\xE4gliches\r\n"
                                           "[main Menu]\r\n"
                                           "alarm=0\r\n"
                                           "ALARM=1\r\n"));
-    EXPECT_EQ(ini.ReadString("Paths", "link filename", "C:\\"), "D:\\Psi\\link.exe");
+    EXPECT_EQ(ini.ReadString("Paths", "link filename", "C:\\"), "D:\\Programs\\link.exe");
     EXPECT_EQ(ini.ReadString("Paths", "Ivr Directory", ""), "C:\\T\xC3\xA4gliches");
     EXPECT_FALSE(ini.ReadBool("Main menu", "Alarm", true));
     EXPECT_EQ(ini.ReadString("Paths", "Data FileName", "C:\\"), "C:\\");
@@ -109,18 +110,40 @@ TEST_F(IniFileTest, SaveKeepsWhatItDidNotWrite)
     ini.WriteInteger("Main Window", "Top", 260); // the same key again: still one line
     ini.WriteInteger("Main Window", "left", 40);
     ASSERT_TRUE(ini.Save());
-    // The existing line keeps its place and its spelling; a new key goes to the end of its section.
+    // The existing line keeps its place and its spelling; a new key goes to the end of its section;
+    // the comments stay where they were.
     EXPECT_EQ(Read(path), "; written by hand\n"
-                          "\n\n"
+                          "\n"
                           "[Main Window]\n"
                           "TOP=260\n"
                           "colour=blue\n"
                           "left=40\n"
-                          "\n\n"
-                          "[Printer]\n"
                           "\n"
+                          "[Printer]\n"
                           "; the office one\n"
                           "name=Laser 2\n");
+}
+
+TEST_F(IniFileTest, SaveKeepsTheLineEndsTheFileWasReadWith)
+{
+    const struct {
+        const char *name;
+        std::string end;
+    } cases[] = {{"Windows line ends", "\r\n"}, {"Unix line ends", "\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string &n = c.end;
+        const std::string path = Write("Ivarel.Ini", "; kept" + n + n + "[Paths]" + n + "link filename=C:\\" + n +
+                                                         n + n + "[Printer]" + n + "; the office one" + n +
+                                                         "name=Laser 2" + n);
+        IniFile ini(path);
+        ini.WriteString("Paths", "link filename", "C:\\Programs\\link.exe");
+        ini.WriteInteger("Main Window", "top", 7);
+        ASSERT_TRUE(ini.Save());
+        EXPECT_EQ(Read(path), "; kept" + n + n + "[Paths]" + n + "link filename=C:\\Programs\\link.exe" + n + n +
+                                  "[Printer]" + n + "; the office one" + n + "name=Laser 2" + n + n +
+                                  "[Main Window]" + n + "top=7" + n);
+    }
 }
 
 TEST_F(IniFileTest, ValueThatIsNotANumberReadsAsTheDefault)

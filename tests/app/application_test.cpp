@@ -1,0 +1,164 @@
+// The whole program as the composition root makes it: the captions every window starts with and
+// gets, and closing the main window, which ends the program with every other window.
+
+#include "app/application.h"
+#include "data/diary_store.h"
+#include "platform/diary_file.h"
+#include "tests/session/test_services.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+
+namespace tessaryn::app {
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    std::string Path(const char *name) const { return dir.filePath(name).toStdString(); }
+
+    // A diary of one entry, written by the project's own writer.
+    void WriteDiary(const char *name)
+    {
+        DiaryEntry entry;
+        entry.ItemType = kUntimed;
+        entry.ItemDate = test::kTestToday;
+        entry.SlotTime = kNoSlot;
+        entry.ItemFlags = 0x1B;
+        entry.ItemText = "Dentist";
+        ASSERT_TRUE(platform::SaveStore(Path(name), {entry, DiaryEntry{}}).Ok);
+    }
+
+    void WriteText(const char *name, const char *text)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    Application &Start(std::vector<std::string> arguments = {})
+    {
+        program.emplace(services.Services(), std::move(arguments), Path("Ivarel.Ini"));
+        program->Show();
+        return *program;
+    }
+
+    QTemporaryDir dir;
+    test::TestServices services;
+    std::optional<Application> program;
+};
+
+// The day view's caption at its first size, 562 pixels wide: 56 - 35 = 21 blanks of padding.
+std::string DayCaption(const std::string &file)
+{
+    const std::string padding(21, ' ');
+    return " Day View" + padding + "TESSARYN " + padding + " File : " + file;
+}
+
+TEST_F(ApplicationTest, CaptionsFromStartUpOn)
+{
+    WriteDiary("home.ivr");
+    WriteText("notes.ivr", "not a diary at all");
+    struct Case {
+        const char *name;
+        std::vector<std::string> arguments;
+        std::string mainAtStart, dayAtStart; // the day view not opened yet
+        std::string fileAfterMove;           // the file name part once the date has moved
+    } cases[] = {
+        // Until a diary is loaded or saved, or the date moves, the windows keep their own captions.
+        {"no diary named", {}, "No File", "Day View", ""},
+        {"a diary that is there", {Path("home.ivr")}, "December 24, 2026    home.ivr", DayCaption("home.ivr"),
+         "home.ivr"},
+        // The name is kept to save to, though nothing was loaded from it.
+        {"a name with no file yet", {Path("new.ivr")}, "No File", "Day View", "new.ivr"},
+        {"a file that is not a diary", {Path("notes.ivr")}, "No File", "Day View", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        services.dialogs.shown.clear();
+        Application &p = Start(c.arguments);
+        EXPECT_EQ(p.Main().windowTitle().toStdString(), c.mainAtStart);
+        EXPECT_EQ(p.DayView().windowTitle().toStdString(), c.dayAtStart);
+
+        p.Main().NextMonth();
+        EXPECT_EQ(p.Main().windowTitle().toStdString(), "January 24, 2027    " + c.fileAfterMove);
+        EXPECT_EQ(p.DayView().windowTitle().toStdString(), DayCaption(c.fileAfterMove));
+        p.Main().saveConfigurationAction->setChecked(false);
+        p.Main().close();
+    }
+}
+
+TEST_F(ApplicationTest, OpeningTheDayViewRefreshesTheCaptions)
+{
+    Application &p = Start();
+    p.Main().viewDayAction->trigger();
+    ASSERT_TRUE(p.DayView().isVisible());
+    EXPECT_EQ(p.DayView().windowTitle().toStdString(), DayCaption(""));
+    EXPECT_EQ(p.Main().windowTitle().toStdString(), "December 24, 2026    ");
+}
+
+// Runs the event loop as main() does, with `act` as its first event; its exit code, or 1 when it
+// was still running a few seconds later.
+int RunEventLoop(const std::function<void()> &act)
+{
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(3000);
+    QTimer::singleShot(0, act);
+    return QApplication::exec();
+}
+
+TEST_F(ApplicationTest, ClosingTheMainWindowEndsTheProgramWithEveryWindow)
+{
+    struct Case {
+        const char *name;
+        void (*close)(MainWindow &);
+    } cases[] = {
+        {"File > Quit", [](MainWindow &w) { w.quitAction->trigger(); }},
+        {"the window's close button", [](MainWindow &w) { w.close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Application &p = Start();
+        p.Main().viewDayAction->trigger();
+        ASSERT_TRUE(p.DayView().isVisible());
+
+        EXPECT_EQ(RunEventLoop([&] { c.close(p.Main()); }), 0);
+        EXPECT_FALSE(p.Main().isVisible());
+        EXPECT_FALSE(p.DayView().isVisible());
+        EXPECT_TRUE(QFile::exists(dir.filePath("Ivarel.Ini")));
+        QFile::remove(dir.filePath("Ivarel.Ini"));
+    }
+}
+
+TEST_F(ApplicationTest, AnAbandonedCloseLeavesEveryWindowOpen)
+{
+    Application &p = Start();
+    p.Main().viewDayAction->trigger();
+    p.Session().Store().FileChanged = true;
+    services.dialogs.yesNoAnswers = {true}; // save the changes, then cancel the save dialog
+    services.dialogs.saveAnswers = {std::nullopt};
+
+    EXPECT_FALSE(p.Main().close());
+    EXPECT_TRUE(p.Main().isVisible());
+    EXPECT_TRUE(p.DayView().isVisible());
+    EXPECT_EQ(p.Session().View(), ViewChoice::Day);
+    EXPECT_TRUE(p.Session().Store().FileChanged);
+    // The configuration is not written by a close that did not happen (the alarm scan keeps
+    // only its own section there).
+    QFile ini(dir.filePath("Ivarel.Ini"));
+    EXPECT_FALSE(ini.open(QIODevice::ReadOnly) && ini.readAll().contains("[Main Window]"));
+}
+
+} // namespace
+} // namespace tessaryn::app
