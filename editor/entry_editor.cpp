@@ -858,7 +858,8 @@ bool EntryEditor::Refuse(const std::optional<StoreRefusal> &refusal)
     // date that is no date is reported in the platform's error box, as a failed date
     // conversion is; every other refusal is a warning.
     session_.Dialogs().Message(refusal->BadDate ? platform::MessageKind::Error : platform::MessageKind::Warning,
-                               AnsiToUtf8(refusal->Text));
+                               AnsiToUtf8(refusal->Text), false,
+                               refusal->Empty ? platform::MessageButtons::Cancel : platform::MessageButtons::Ok);
     return true;
 }
 

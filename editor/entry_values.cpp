@@ -261,7 +261,7 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
 std::optional<StoreRefusal> CheckValues(const EditorValues &values, const LocaleFormat &locale)
 {
     if (values.Text.empty())
-        return StoreRefusal{"No Data To Add !!"};
+        return StoreRefusal{"No Data To Add !!", false, true};
     if (values.Type < 0 || values.Type > 3)
         return StoreRefusal{"Choose the type of the entry."};
 

@@ -100,6 +100,7 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
 struct StoreRefusal {
     std::string Text;
     bool BadDate = false;
+    bool Empty = false; // no text at all: the box offers Cancel, as there is nothing to put right
     bool operator==(const StoreRefusal &) const = default;
 };
 

@@ -225,6 +225,7 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
     EXPECT_EQ(dialogs.shown[0].Text, "No Data To Add !!");
+    EXPECT_EQ(dialogs.shown[0].Buttons, platform::MessageButtons::Cancel);
     EXPECT_EQ(session.Store().Entries.size(), 5u);
 
     // A date that is not a date is refused before anything is written.
