@@ -285,7 +285,8 @@ void MonthView::LayoutMonth()
     weekFont.setFixedPitch(true);
     weekFont.setPointSize(g.WeekFontPoints);
     weekNumbers->setFont(weekFont);
-    weekNumbers->setGeometry(8, g.WeekTop, 19, 385);
+    // As long as the column is designed, but never past the box that holds it.
+    weekNumbers->setGeometry(8, g.WeekTop, 19, std::min(385, weekNumbers->parentWidget()->height() - g.WeekTop));
 
     titlePanel->setGeometry(33 + 2 * W, 5 * P + 41, 5 * W, P);
     dateCaption->setGeometry(g.CaptionLeft, g.CaptionTop, 262, 47);

@@ -206,7 +206,7 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
     blankPanel = new QWidget(buttonPanel);
     blankPanel->setObjectName("blankPanel");
     blankPanel->setAutoFillBackground(true);
-    blankPanel->setGeometry(0, 0, kButtonPanelWidth, kButtonPanelHeight + 2);
+    blankPanel->setGeometry(0, 0, kButtonPanelWidth, kButtonPanelHeight);
     blankPanel->hide();
 
     const QColor highlight = palette().color(QPalette::Highlight);

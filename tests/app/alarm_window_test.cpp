@@ -8,7 +8,7 @@
 #include "data/diary_writer.h"
 #include "editor/repeat_save_dialog.h"
 #include "engine/alarm_scan.h"
-#include "tests/caption_fit.h"
+#include "tests/layout_faults.h"
 #include "tests/engine/engine_fixtures.h"
 #include "tests/session/test_services.h"
 
@@ -91,7 +91,7 @@ protected:
             alarm.show();
             rung.push_back({alarm.RingingRecord(), alarm.timeLabel->text(), alarm.dateLabel->text(),
                             alarm.textLabel->text(), main.beepTimer->isActive(), main.minuteTimer->isActive(),
-                            test::ClippedCaptions(&alarm)});
+                            test::LayoutFaults(alarm)});
             if (answers.empty()) {
                 ADD_FAILURE() << "an alarm more than answers: record " << alarm.RingingRecord();
                 alarm.noButton->click();
@@ -162,7 +162,10 @@ TEST_F(AlarmTest, RingsFromItsMomentTwoInOnePassAndYesCancelsEach)
         EXPECT_TRUE(r.Beeping);
         EXPECT_FALSE(r.Scanning); // no second scan starts while one waits
         // Every caption fits, the fifty characters too; the bell hangs from the top edge.
-        EXPECT_EQ(r.Clipped, std::vector<std::string>{"firstBell runs past the edge of alarmPanel"});
+        EXPECT_EQ(r.Clipped, (std::vector<std::string>{"firstBell \"\": lies outside alarmPanel",
+                                                       "firstBell \"\": lies outside the window",
+                                                       "secondBell \"\": lies outside alarmPanel",
+                                                       "secondBell \"\": lies outside the window"}));
     }
     EXPECT_TRUE(Idle());
     EXPECT_EQ(entries[0].AlarmArmed, 0);
@@ -318,7 +321,7 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     Start("[Alarms]\nLast scan=2026-12-20 08:00\n", AroundChristmas());
     const MissedAlarmsWindow &missed = program->MissedAlarms();
     EXPECT_TRUE(missed.isVisible());
-    EXPECT_EQ(test::ClippedCaptions(&missed), std::vector<std::string>{});
+    EXPECT_EQ(test::LayoutFaults(missed), std::vector<std::string>{});
     EXPECT_EQ(Lines(), (QStringList{
                            "21/12/2026 07:00 | Mon, Dec 21, 2026 | entry",
                            "21/12/2026 18:30 | Mon, Dec 21, 2026 | Carols",

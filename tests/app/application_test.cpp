@@ -2,8 +2,10 @@
 // gets, and closing the main window, which ends the program with every other window.
 
 #include "app/application.h"
+#include "app/find_dialog.h"
 #include "data/diary_store.h"
 #include "platform/diary_file.h"
+#include "tests/layout_faults.h"
 #include "tests/session/test_services.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,44 @@ TEST_F(ApplicationTest, AnAbandonedCloseLeavesEveryWindowOpen)
     // only its own section there).
     QFile ini(dir.filePath("Ivarel.Ini"));
     EXPECT_FALSE(ini.open(QIODevice::ReadOnly) && ini.readAll().contains("[Main Window]"));
+}
+
+// Every window of the program shows every caption whole and every control in its place, with
+// the sample diary, at the sizes it can take.
+TEST_F(ApplicationTest, EveryWindowShowsItsCaptionsWhole)
+{
+    Application program(services.Services(), {TESSARYN_SOURCE_DIR "/examples/sample.ivr"}, Path("Ivarel.Ini"));
+    program.Show();
+    auto check = [](QWidget &window, const std::string &name) {
+        window.show();
+        QApplication::processEvents();
+        for (const std::string &fault : test::LayoutFaults(window))
+            ADD_FAILURE() << name << ": " << fault;
+    };
+    check(program.Main(), "main window");
+    check(*program.Main().findDialog, "find dialog");
+    program.Main().findDialog->hide();
+    for (int view = 1; view <= 4; ++view) {
+        program.Main().SelectView(view);
+        QWidget *shown = QApplication::activeWindow();
+        for (QWidget *window : std::initializer_list<QWidget *>{&program.DayView(), &program.WeekView(),
+                                                               &program.MonthView(), &program.YearView()})
+            if (window->isVisible())
+                shown = window;
+        ASSERT_NE(shown, nullptr);
+        check(*shown, "view " + std::to_string(view));
+        if (shown->minimumSize() != shown->maximumSize()) {
+            for (const QSize size : {shown->minimumSize(), shown->maximumSize()}) {
+                shown->resize(size);
+                check(*shown, "view " + std::to_string(view) + " resized");
+            }
+        }
+    }
+    program.Main().largeFontsAction->trigger(); // the month view's other size
+    program.Main().SelectView(3);
+    check(program.MonthView(), "month view, the other size");
+    program.Main().SelectView(0);
+    check(program.MissedAlarms(), "missed alarms");
 }
 
 } // namespace

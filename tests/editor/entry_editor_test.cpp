@@ -9,6 +9,7 @@
 #include "editor/memo_window.h"
 #include "editor/occurrence_dialog.h"
 #include "engine/alarm_scan.h"
+#include "tests/layout_faults.h"
 #include "tests/session/test_services.h"
 
 #include <gtest/gtest.h>
@@ -665,142 +666,6 @@ TEST_F(EditorTest, TypedNamesHoldToTheRecord)
     EXPECT_EQ(session.Store().Entries[1].AlarmSound, "Gl\xF6" "ckche");
 }
 
-// The width a control needs to show its caption (or its longest item or value) whole, by the
-// font's own advance and the style's indicators and margins; 0 for a control without one.
-int CaptionWidth(const QWidget *w)
-{
-    const QFontMetrics fm = w->fontMetrics();
-    const QStyle *style = w->style();
-    if (const auto *label = qobject_cast<const QLabel *>(w))
-        return label->text().isEmpty() ? 0 : fm.horizontalAdvance(label->text()) + 2 * label->margin() + 2 * label->frameWidth();
-    if (qobject_cast<const QCheckBox *>(w) != nullptr || qobject_cast<const QRadioButton *>(w) != nullptr)
-        return w->sizeHint().width();
-    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
-        // The common measure; some styles also give every captioned button a minimum width.
-        const int contents = button->text().isEmpty() ? button->iconSize().width() : fm.horizontalAdvance(button->text());
-        return contents + style->pixelMetric(QStyle::PM_ButtonMargin) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    }
-    if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
-        // Where the style draws the title (with a blank after it), from the group's left edge.
-        QStyleOptionGroupBox option;
-        option.initFrom(group);
-        option.text = group->title();
-        option.textAlignment = group->alignment();
-        option.subControls = QStyle::SC_GroupBoxLabel;
-        return style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group).right() + 1;
-    }
-    return 0;
-}
-
-// The width of the field in which a chooser, a spin box or a line edit shows its text, and the
-// widest text it has to show there; the field is -1 for other controls.
-std::pair<int, int> FieldAndText(const QWidget *w)
-{
-    const QFontMetrics fm = w->fontMetrics();
-    if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        option.editable = combo->isEditable();
-        option.frame = combo->hasFrame();
-        int widest = 0;
-        for (int i = 0; i < combo->count(); ++i)
-            widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
-        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        return {field.width() - 2, widest}; // the label is drawn one pixel in from each side
-    }
-    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
-        QStyleOptionSpinBox option;
-        option.initFrom(spin);
-        option.frame = spin->hasFrame();
-        option.subControls = QStyle::SC_SpinBoxEditField;
-        option.buttonSymbols = spin->buttonSymbols();
-        const QRect field = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin);
-        QString widest = spin->text();
-        if (const auto *numbers = qobject_cast<const QSpinBox *>(w))
-            widest = QString::number(numbers->maximum());
-        return {field.width() - 4, fm.horizontalAdvance(widest)}; // the line edit's own margins
-    }
-    if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
-        if (qobject_cast<const QAbstractSpinBox *>(edit->parentWidget()) != nullptr || qobject_cast<const QComboBox *>(edit->parentWidget()) != nullptr)
-            return {-1, 0}; // measured with its spin box or chooser
-        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
-        const QString shown = edit->inputMask().isEmpty() ? edit->text() : QString("00/00/0000").left(edit->displayText().size());
-        return {edit->width() - 2 * frame - 4, fm.horizontalAdvance(shown)};
-    }
-    return {-1, 0};
-}
-
-// Where a control's caption, or the control itself, takes room in its parent.
-QRect TakenRect(const QWidget *w)
-{
-    const int caption = CaptionWidth(w);
-    if (caption == 0 || qobject_cast<const QGroupBox *>(w) != nullptr || qobject_cast<const QPushButton *>(w) != nullptr)
-        return w->geometry();
-    return QRect(w->pos(), QSize(caption, w->height()));
-}
-
-// What does not fit in the editor as it is shown now: captions cut by their control, controls
-// out of their parent or the window, controls on a group's frame, visible neighbours on top of
-// each other.
-std::vector<std::string> LayoutFaults(const QWidget &window)
-{
-    std::vector<std::string> faults;
-    auto fault = [&faults](const QWidget *w, const std::string &what) {
-        faults.push_back(w->objectName().toStdString() + " \"" + [w] {
-            if (const auto *l = qobject_cast<const QLabel *>(w)) return l->text().toStdString();
-            if (const auto *b = qobject_cast<const QAbstractButton *>(w)) return b->text().toStdString();
-            if (const auto *g = qobject_cast<const QGroupBox *>(w)) return g->title().toStdString();
-            return std::string();
-        }() + "\": " + what);
-    };
-    const QList<QWidget *> all = window.findChildren<QWidget *>();
-    for (const QWidget *w : all) {
-        // The parts Qt builds inside a chooser, spin box or list are not the window's to place.
-        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
-            continue;
-        const QRect box = w->geometry();
-        if (const int caption = CaptionWidth(w); caption > box.width())
-            fault(w, "needs " + std::to_string(caption) + " wide, is " + std::to_string(box.width()));
-        if (const auto [field, text] = FieldAndText(w); field >= 0 && text > field)
-            fault(w, "shows " + std::to_string(text) + " in a field of " + std::to_string(field));
-        int height = 0; // what the control draws must be no taller than it
-        if (const auto *label = qobject_cast<const QLabel *>(w); label != nullptr && !label->text().isEmpty())
-            height = label->fontMetrics().height();
-        else if (qobject_cast<const QCheckBox *>(w) != nullptr)
-            height = std::max(w->fontMetrics().height(), w->style()->pixelMetric(QStyle::PM_IndicatorHeight));
-        else if (qobject_cast<const QRadioButton *>(w) != nullptr)
-            height = std::max(w->fontMetrics().height(), w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
-        if (height > box.height())
-            fault(w, "is lower than its text");
-        const QWidget *parent = w->parentWidget();
-        if (!parent->rect().contains(box))
-            fault(w, "lies outside " + parent->objectName().toStdString());
-        if (!window.rect().contains(QRect(w->mapTo(&window, QPoint(0, 0)), box.size())))
-            fault(w, "lies outside the window");
-        // Inside a group, a control keeps to the room the style leaves within the frame and
-        // under the title (the group's contents, as a layout would place it).
-        if (const auto *group = qobject_cast<const QGroupBox *>(parent); group != nullptr && !group->contentsRect().contains(box))
-            fault(w, "reaches the frame of " + group->objectName().toStdString());
-        // Visible neighbours do not lie over each other. The panels (plain widgets) are laid
-        // over one another by design, as the picture and the frame under the controls are;
-        // the controls of a panel are checked against each other inside it.
-        auto stacked = [](const QWidget *c) {
-            return c->metaObject() == &QWidget::staticMetaObject || c->objectName() == "pagePicture" ||
-                   c->objectName() == "bevel";
-        };
-        if (!w->isVisibleTo(&window) || stacked(w))
-            continue;
-        for (const QWidget *other : all) {
-            if (other == w || other->parentWidget() != parent || !other->isVisibleTo(&window) || stacked(other) ||
-                other->objectName() < w->objectName())
-                continue;
-            if (TakenRect(w).intersects(TakenRect(other)))
-                fault(w, "lies over " + other->objectName().toStdString());
-        }
-    }
-    return faults;
-}
-
 // Every caption fits its control and every control its place, in each state the editor shows,
 // with the fonts the program installs and each style this Qt offers; and so in the dialogs the
 // editor opens.
@@ -819,7 +684,7 @@ TEST_F(EditorTest, EveryCaptionFitsItsControl)
                     EXPECT_EQ(unit->isVisibleTo(&form), index == 0) << unit->text().toStdString();
                 for (int kind = 0; kind < 5; ++kind) {
                     form.repeatKind->setCurrentIndex(kind);
-                    for (const std::string &fault : LayoutFaults(form))
+                    for (const std::string &fault : test::LayoutFaults(form))
                         ADD_FAILURE() << styleName.toStdString() << ", record " << index << ", repeat " << kind << ": " << fault;
                 }
                 form.cancelButton->click();
@@ -828,7 +693,7 @@ TEST_F(EditorTest, EveryCaptionFitsItsControl)
         for (QDialog *dialog : std::initializer_list<QDialog *>{&program.Occurrences(), &program.RepeatSave(), &program.RepeatErase(),
                                                                &program.DatePicker(), &program.Memo()}) {
             dialog->show();
-            for (const std::string &fault : LayoutFaults(*dialog))
+            for (const std::string &fault : test::LayoutFaults(*dialog))
                 ADD_FAILURE() << styleName.toStdString() << ", " << dialog->objectName().toStdString() << ": " << fault;
             dialog->hide();
         }

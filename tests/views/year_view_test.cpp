@@ -4,7 +4,7 @@
 #include "app/application.h"
 #include "data/diary_store.h"
 #include "session/session.h"
-#include "tests/caption_fit.h"
+#include "tests/layout_faults.h"
 #include "tests/session/test_services.h"
 #include "views/year_view.h"
 
@@ -254,7 +254,7 @@ TEST_F(YearViewTest, WindowSizeAndControls)
     EXPECT_EQ(year->monthColumn->RowText(8).toStdString(), "   Sep");
     EXPECT_EQ(year->previousYearButton->toolTip().toStdString(), "Pev. Year [key <- ]");
     EXPECT_EQ(year->CaptionTitle(), " Year View for 2026");
-    EXPECT_EQ(test::ClippedCaptions(year.get()), std::vector<std::string>{});
+    EXPECT_EQ(test::LayoutFaults(*year), std::vector<std::string>{});
 }
 
 TEST_F(YearViewTest, Colours)
