@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
 #include "platform/notifier.h"
+#include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/qt_locale.h"
 #include "platform/window_fonts.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     const platform::QtLocaleFormat locale;
     platform::DiskDiaryFiles files;
     platform::TrayNotifier notifier;
+    platform::QtPrinter printer; // landscape from the start
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -61,7 +63,7 @@ int main(int argc, char **argv)
     const std::string iniPath = app::ConfigurationFilePath(
         QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString(), commandLine.IniPath);
 
-    app::Application program({clock, dialogs, launcher, locale, files, notifier}, commandLine.Files, iniPath);
+    app::Application program({clock, dialogs, launcher, locale, files, notifier, printer}, commandLine.Files, iniPath);
     program.Show();
     return application.exec();
 }

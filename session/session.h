@@ -10,6 +10,7 @@
 #include "platform/diary_file.h"
 #include "platform/dialogs.h"
 #include "platform/notifier.h"
+#include "platform/printer.h"
 #include "platform/program_launcher.h"
 
 #include <QDate>
@@ -25,6 +26,7 @@ struct Services {
     const LocaleFormat &locale;
     platform::DiaryFiles &files;
     platform::Notifier &notifier;
+    platform::Printer &printer;
 };
 
 class Session : public QObject {
@@ -42,6 +44,7 @@ public:
     const LocaleFormat &Locale() const { return services_.locale; }
     platform::DiaryFiles &Files() const { return services_.files; }
     platform::Notifier &Notifier() const { return services_.notifier; }
+    platform::Printer &Printer() const { return services_.printer; }
 
     // Today, as the clock says.
     QDate Today() const;

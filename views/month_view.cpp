@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -112,7 +113,6 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
     findAction = menuBar()->addAction("&Find");
     findAction->setObjectName("findAction");
     connect(findAction, &QAction::triggered, this, &MonthView::FindText);
-    // Printing is not there yet: its items are shown, and cannot be chosen.
     QMenu *print = menuBar()->addMenu("&Print");
     print->setObjectName("printMenu");
     printMonthAction = print->addAction("&Print Month");
@@ -121,8 +121,7 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
     printDialogAction->setObjectName("printDialogAction");
     printSetupAction = print->addAction("Print &Setup");
     printSetupAction->setObjectName("printSetupAction");
-    for (QAction *item : {printMonthAction, printDialogAction, printSetupAction})
-        item->setEnabled(false);
+    ConnectPrintMenu(*this, *this, session_, print, printMonthAction, printDialogAction, printSetupAction);
 
     auto *client = new QWidget(this);
     client->setObjectName("clientArea");
@@ -442,6 +441,54 @@ bool MonthView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return false; // the key or the press still reaches the control
+}
+
+PrintAppearance MonthView::PrintLook()
+{
+    struct Remembered {
+        int Height = 0;
+        int TopHeight = 0;
+        int CaptionPoints = 0;
+        int CaptionWidth = 0;
+    };
+    auto remembered = std::make_shared<Remembered>();
+    auto colours = [this](const QColor &colour) {
+        SetColour(this, QPalette::Window, colour);
+        SetColour(weekNumbers, QPalette::Base, colour);
+        SetColour(weekNumbers, QPalette::Window, colour);
+    };
+    auto put = [this, remembered, colours] {
+        *remembered = {height(), topPanel->height(), dateCaption->font().pointSize(), dateCaption->width()};
+        colours(Qt::white);
+        for (QWidget *w : std::initializer_list<QWidget *>{previousMonthButton, nextMonthButton, cancelButton, todayButton,
+                                                           buttonStrip})
+            w->hide();
+        setFixedHeight(remembered->Height + 80);
+        topPanel->setFixedHeight(80);
+        QFont large = dateCaption->font();
+        large.setPointSize(35);
+        dateCaption->setFont(large);
+        dateCaption->resize(500, dateCaption->height());
+    };
+    auto takeOff = [this, remembered, colours] {
+        topPanel->setFixedHeight(remembered->TopHeight);
+        QFont font = dateCaption->font();
+        font.setPointSize(remembered->CaptionPoints);
+        dateCaption->setFont(font);
+        dateCaption->resize(remembered->CaptionWidth, dateCaption->height());
+        setFixedHeight(remembered->Height);
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        colours(face);
+        for (QWidget *w : std::initializer_list<QWidget *>{previousMonthButton, nextMonthButton, cancelButton, todayButton,
+                                                           buttonStrip})
+            w->show();
+    };
+    return {put, takeOff};
+}
+
+std::string MonthView::PrintName() const
+{
+    return session_.ShownDate().toString("'month' yyyy-MM").toStdString();
 }
 
 } // namespace tessaryn::views

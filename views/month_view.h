@@ -7,6 +7,7 @@
 
 #include "views/entry_list.h"
 #include "views/view_window.h"
+#include "views/window_printing.h"
 
 #include <QMainWindow>
 
@@ -26,7 +27,7 @@ class Session;
 
 namespace tessaryn::views {
 
-class MonthView : public QMainWindow, public ViewWindow {
+class MonthView : public QMainWindow, public ViewWindow, public PrintableView {
     Q_OBJECT
 public:
     static constexpr int kCells = 37; // numbered 1..37 row by row from the first row's Monday
@@ -39,6 +40,11 @@ public:
     void Fill() override { FillMonth(); }
     void Focus() override;
     std::string CaptionTitle() const override { return " Month View"; }
+
+    // PrintableView: white, the buttons hidden, an 80-pixel band above the grid, the title at
+    // 35 pt; the window 80 pixels higher for the picture. "month 2026-12".
+    PrintAppearance PrintLook() override;
+    std::string PrintName() const override;
 
     // Lists the month of the shown date into the cells, one pass over the store for the whole
     // month; the shown day's number turns red and its list takes the focus.

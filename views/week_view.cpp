@@ -133,7 +133,6 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
     findAction = menuBar()->addAction("&Find");
     findAction->setObjectName("findAction");
     connect(findAction, &QAction::triggered, this, &WeekView::FindText);
-    // Printing the window comes later; until then its items are there but cannot be chosen.
     QMenu *print = menuBar()->addMenu("&Print");
     print->setObjectName("printMenu");
     printWeekAction = print->addAction("&Print Week");
@@ -142,8 +141,7 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
     printDialogAction->setObjectName("printDialogAction");
     printSetupAction = print->addAction("Print &Set up");
     printSetupAction->setObjectName("printSetupAction");
-    for (QAction *action : {printWeekAction, printDialogAction, printSetupAction})
-        action->setEnabled(false);
+    ConnectPrintMenu(*this, *this, session_, print, printWeekAction, printDialogAction, printSetupAction);
 
     mainPanel = new QWidget(this);
     mainPanel->setObjectName("mainPanel");
@@ -469,6 +467,18 @@ void WeekView::PlaceTitle()
     const int labelTop = baseline - small.ascent();
     weekLabel->setGeometry(width - 60, labelTop, 38, small.height());
     weekNumber->setGeometry(width - 20, labelTop, 20, QFontMetrics(weekNumber->font()).height());
+}
+
+PrintAppearance WeekView::PrintLook()
+{
+    return {[this] { blankPanel->show(); }, [this] { blankPanel->hide(); }};
+}
+
+std::string WeekView::PrintName() const
+{
+    int isoYear = 0;
+    const int week = session_.ShownDate().weekNumber(&isoYear);
+    return QString("week %1-%2").arg(isoYear).arg(week, 2, 10, QChar('0')).toStdString();
 }
 
 } // namespace tessaryn::views

@@ -7,6 +7,7 @@
 
 #include "views/entry_list.h"
 #include "views/view_window.h"
+#include "views/window_printing.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -24,7 +25,7 @@ class Session;
 
 namespace tessaryn::views {
 
-class WeekView : public QMainWindow, public ViewWindow {
+class WeekView : public QMainWindow, public ViewWindow, public PrintableView {
     Q_OBJECT
 public:
     static constexpr int kDays = 7;
@@ -37,6 +38,10 @@ public:
     void Fill() override { FillWeek(); }
     void Focus() override;
     std::string CaptionTitle() const override { return " Week View"; }
+
+    // PrintableView: the blank panel over the buttons; "week 2026-52" by the ISO week.
+    PrintAppearance PrintLook() override;
+    std::string PrintName() const override;
 
     // Lists the week of the shown date: titles, day numbers and the seven lists, in one pass over
     // the store.

@@ -2,8 +2,13 @@
 
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "session/session.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QDir>
+#include <QMenu>
 #include <QImage>
 #include <QWidget>
 
@@ -61,6 +66,64 @@ std::optional<std::string> PrintWindowImageToPdf(QWidget &window, const PrintApp
         picture = platform::CaptureClientArea(window, 3);
     }
     return printer.PrintPictureToPdf(picture, path, title);
+}
+
+std::string PrintTitle(const session::Session &session, const PrintableView &view)
+{
+    const std::string diary = session.Store().CurrentFileName;
+    const QString name = QFileInfo(QString::fromStdString(diary)).fileName();
+    return (name.isEmpty() ? std::string("Diary") : name.toStdString()) + " " + view.PrintName();
+}
+
+std::string DefaultPdfPath(const session::Session &session, const PrintableView &view)
+{
+    const DiaryStore &store = session.Store();
+    const QFileInfo diary(QString::fromStdString(store.CurrentFileName));
+    const QString folder = store.CurrentFileName.empty() ? QString::fromStdString(store.DiaryDirectory)
+                                                         : diary.absolutePath();
+    const QString base = store.CurrentFileName.empty() ? QStringLiteral("Diary") : diary.completeBaseName();
+    const QString file = base + " " + QString::fromStdString(view.PrintName()) + ".pdf";
+    return (folder.isEmpty() ? file : QDir(folder).filePath(file)).toStdString();
+}
+
+std::optional<std::string> WriteViewPdf(QWidget &window, PrintableView &view, session::Session &session,
+                                        const std::string &path)
+{
+    return PrintWindowImageToPdf(window, view.PrintLook(), PrintTitle(session, view), path, session.Printer());
+}
+
+void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &session, QMenu *menu, QAction *print,
+                      QAction *printDialog, QAction *printSetup)
+{
+    QObject::connect(print, &QAction::triggered, &window, [&window, &view, &session] {
+        PrintWindowImage(window, view.PrintLook(), PrintTitle(session, view), session.Dialogs(), session.Printer());
+    });
+    // The two dialogs only configure the printer, in landscape before they open.
+    QObject::connect(printDialog, &QAction::triggered, &window, [&session] {
+        session.Printer().SetLandscape();
+        session.Printer().ShowPrintDialog();
+    });
+    QObject::connect(printSetup, &QAction::triggered, &window, [&session] {
+        session.Printer().SetLandscape();
+        session.Printer().ShowSetupDialog();
+    });
+    QAction *pdf = menu->addAction("Print to &PDF...");
+    pdf->setObjectName("printPdfAction");
+    QObject::connect(pdf, &QAction::triggered, &window, [&window, &view, &session] {
+        platform::FileDialogRequest request;
+        request.Title = "Print to PDF";
+        request.Filters = {{"PDF document", "*.pdf"}};
+        request.FileName = DefaultPdfPath(session, view);
+        request.InitialDirectory = QFileInfo(QString::fromStdString(request.FileName)).absolutePath().toStdString();
+        request.OverwritePrompt = true;
+        const std::optional<std::string> path = session.Dialogs().SaveFile(request);
+        if (!path)
+            return;
+        if (const std::optional<std::string> failed = WriteViewPdf(window, view, session, *path))
+            session.Dialogs().Message(platform::MessageKind::Error, *failed);
+    });
+    for (QAction *action : {print, printDialog, printSetup})
+        action->setEnabled(true);
 }
 
 } // namespace tessaryn::views

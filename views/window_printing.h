@@ -7,12 +7,18 @@
 #include <optional>
 #include <string>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace tessaryn::platform {
 class Dialogs;
 class Printer;
 } // namespace tessaryn::platform
+
+namespace tessaryn::session {
+class Session;
+}
 
 namespace tessaryn::views {
 
@@ -35,5 +41,28 @@ bool PrintWindowImage(QWidget &window, const PrintAppearance &appearance, const 
 std::optional<std::string> PrintWindowImageToPdf(QWidget &window, const PrintAppearance &appearance,
                                                  const std::string &title, const std::string &path,
                                                  platform::Printer &printer);
+
+// What a view that prints itself gives the printing: its print appearance, and the name of
+// what it shows ("week 2026-52", "month 2026-12", "year 2026").
+class PrintableView {
+public:
+    virtual ~PrintableView() = default;
+    virtual PrintAppearance PrintLook() = 0;
+    virtual std::string PrintName() const = 0;
+};
+
+// The title a printed page or PDF of `view` carries: the diary's file name and what it shows.
+std::string PrintTitle(const session::Session &session, const PrintableView &view);
+// The file a PDF of `view` is offered under: "<diary> week 2026-52.pdf" in the diary's folder.
+std::string DefaultPdfPath(const session::Session &session, const PrintableView &view);
+
+// Connects a view's print menu: print (after the warning), the print and printer-setup dialogs,
+// and "Print to &PDF..." added to `menu`, which asks for a file name and writes the page there.
+void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &session, QMenu *menu, QAction *print,
+                      QAction *printDialog, QAction *printSetup);
+
+// Writes the PDF of `view` (shown in `window`) to `path`; the reason when it could not.
+std::optional<std::string> WriteViewPdf(QWidget &window, PrintableView &view, session::Session &session,
+                                        const std::string &path);
 
 } // namespace tessaryn::views

@@ -1,5 +1,7 @@
 #include "views/year_view.h"
 
+#include <memory>
+
 #include "data/ansi_text.h"
 #include "data/diary_store.h"
 #include "platform/arrow_icon.h"
@@ -102,15 +104,13 @@ YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(par
     addUntimedAction->setObjectName("addUntimedAction");
     QMenu *print = menuBar()->addMenu("&Print");
     print->setObjectName("printMenu");
-    // Printing the window is not built yet; its commands are in place and off.
     printYearAction = print->addAction("&Print Year");
     printYearAction->setObjectName("printYearAction");
     printDialogAction = print->addAction("Print &Dialog");
     printDialogAction->setObjectName("printDialogAction");
     printSetupAction = print->addAction("Print &Setup");
     printSetupAction->setObjectName("printSetupAction");
-    for (QAction *a : {printYearAction, printDialogAction, printSetupAction})
-        a->setEnabled(false);
+    ConnectPrintMenu(*this, *this, session_, print, printYearAction, printDialogAction, printSetupAction);
     findAction = menuBar()->addAction("&Find");
     findAction->setObjectName("findAction");
     connect(findAction, &QAction::triggered, this, &YearView::FindText);
@@ -369,5 +369,34 @@ bool YearView::eventFilter(QObject *watched, QEvent *event)
     }
     return false; // the key still reaches the focused control
 }
+
+PrintAppearance YearView::PrintLook()
+{
+    auto clientHeight = std::make_shared<int>(0);
+    auto colour = [this](const QColor &c) {
+        QPalette palette = clientArea->palette();
+        palette.setColor(QPalette::Window, c);
+        clientArea->setPalette(palette);
+        clientArea->setAutoFillBackground(true);
+    };
+    auto put = [this, clientHeight, colour] {
+        *clientHeight = clientArea->height();
+        colour(Qt::white);
+        setFixedHeight(height() + 20);
+        clientArea->setFixedHeight(*clientHeight + 20);
+        titleBand->setText(QString("Year Planner for  %1").arg(session_.ShownDate().year()));
+        titleBand->show();
+        titleBand->raise();
+    };
+    auto takeOff = [this, clientHeight, colour] {
+        colour(QApplication::palette().color(QPalette::Button));
+        titleBand->hide();
+        clientArea->setFixedHeight(*clientHeight);
+        setFixedHeight(height() - 20);
+    };
+    return {put, takeOff};
+}
+
+std::string YearView::PrintName() const { return "year " + std::to_string(session_.ShownDate().year()); }
 
 } // namespace tessaryn::views

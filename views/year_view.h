@@ -5,6 +5,7 @@
 // opens its entry, starts a timed entry on an empty cell, or opens the day view on a full day.
 
 #include "views/view_window.h"
+#include "views/window_printing.h"
 #include "views/year_planner.h"
 
 #include <QMainWindow>
@@ -21,7 +22,7 @@ class Session;
 
 namespace tessaryn::views {
 
-class YearView : public QMainWindow, public ViewWindow {
+class YearView : public QMainWindow, public ViewWindow, public PrintableView {
     Q_OBJECT
 public:
     explicit YearView(session::Session &session, QWidget *parent = nullptr);
@@ -32,6 +33,11 @@ public:
     void Fill() override { FillYear(); }
     void Focus() override;
     std::string CaptionTitle() const override;
+
+    // PrintableView: white, 20 pixels higher, the title band "Year Planner for  2026" over the
+    // bottom row. "year 2026".
+    PrintAppearance PrintLook() override;
+    std::string PrintName() const override;
 
     // Builds the planner for the main calendar's year when it holds another year, or when a
     // rebuild was asked for (a diary loaded or made new, an entry added, saved or erased);

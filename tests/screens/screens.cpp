@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
 #include "platform/notifier.h"
+#include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/window_fonts.h"
 
@@ -91,10 +92,11 @@ int main(int argc, char **argv)
     platform::RecordingLauncher launcher;
     platform::DiskDiaryFiles files;
     platform::RecordingNotifier notifier;
+    platform::RecordingPrinter printer;
 
     // A configuration file of its own, so nothing of the user's is read or written.
     QTemporaryDir configuration;
-    app::Application program({clock, dialogs, launcher, EnglishLocale(), files, notifier},
+    app::Application program({clock, dialogs, launcher, EnglishLocale(), files, notifier, printer},
                              {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
                              configuration.filePath("Ivarel.Ini").toStdString());
     app::MainWindow &mainWindow = program.Main();

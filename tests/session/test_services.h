@@ -2,7 +2,7 @@
 // The doubles a window test gives its session: a clock that says what it is told (Thursday
 // 24 December 2026, 10:00, until set), scripted dialogs, a recording launcher, the English
 // locale, the real diary files with their backups in a folder of the test's own, and a
-// recording notifier. A test makes its session in two lines:
+// recording notifier and printer. A test makes its session in two lines:
 //
 //     test::TestServices services;
 //     session::Session session(services.Services());
@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/notifier.h"
+#include "platform/printer.h"
 #include "platform/diary_file.h"
 #include "platform/program_launcher.h"
 #include "session/session.h"
@@ -28,8 +29,9 @@ struct TestServices {
     QTemporaryDir backupRoot;
     platform::DiskDiaryFiles files{backupRoot.path().toStdString()};
     platform::RecordingNotifier notifier;
+    platform::RecordingPrinter printer;
 
-    session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files, notifier}; }
+    session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files, notifier, printer}; }
 };
 
 } // namespace tessaryn::test

@@ -305,8 +305,6 @@ TEST_F(MonthViewTest, MenuAndCancel)
     ASSERT_EQ(added.count(), 2);
     EXPECT_EQ(added[0][0].toInt(), 0);
     EXPECT_EQ(added[1][0].toInt(), 1);
-    for (const QAction *print : {month->printMonthAction, month->printDialogAction, month->printSetupAction})
-        EXPECT_FALSE(print->isEnabled()) << print->text().toStdString();
 
     QTest::mouseClick(month->cancelButton, Qt::LeftButton);
     EXPECT_FALSE(month->isVisible());

@@ -416,10 +416,6 @@ TEST_F(WeekViewTest, ClosingLeavesNoViewChosen)
     week->close();
     EXPECT_FALSE(week->isVisible());
     EXPECT_EQ(session.View(), ViewChoice::None);
-    // Printing comes later: its items are there, and cannot be chosen yet.
-    EXPECT_FALSE(week->printWeekAction->isEnabled());
-    EXPECT_FALSE(week->printDialogAction->isEnabled());
-    EXPECT_FALSE(week->printSetupAction->isEnabled());
 }
 
 // The whole program: the main window's "View by.." shows the week, and the editor opened from a

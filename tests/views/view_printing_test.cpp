@@ -1,0 +1,189 @@
+// The week, month and year views printed as their pictures: the warning first, each view's
+// print appearance at the moment of capture and the window put back afterwards, the two printer
+// dialogs, and the page written to a PDF file.
+
+#include "app/application.h"
+#include "platform/printer.h"
+#include "tests/session/test_services.h"
+#include "views/window_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace tessaryn::views {
+namespace {
+
+class ViewPrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program.Show();
+        session.SetShownDate(QDate(2026, 12, 24));
+    }
+
+    // The view chosen in the main window, as a person would.
+    QMainWindow &Show(ViewChoice view)
+    {
+        program.Main().SelectView(static_cast<int>(view));
+        QApplication::processEvents();
+        switch (view) {
+        case ViewChoice::Week: return program.WeekView();
+        case ViewChoice::Month: return program.MonthView();
+        default: return program.YearView();
+        }
+    }
+
+    static QAction *Item(QMainWindow &window, const char *name) { return window.findChild<QAction *>(name); }
+
+    QTemporaryDir dir;
+    test::TestServices services;
+    app::Application program{services.Services(), {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
+                              dir.filePath("Ivarel.Ini").toStdString()};
+    session::Session &session = program.Session();
+    platform::RecordingPrinter &printer = services.printer;
+    platform::ScriptedDialogs &dialogs = services.dialogs;
+};
+
+TEST_F(ViewPrintingTest, NoToTheWarningPrintsNothingAndChangesNothing)
+{
+    const struct {
+        ViewChoice view;
+        const char *item;
+    } cases[] = {{ViewChoice::Week, "printWeekAction"}, {ViewChoice::Month, "printMonthAction"}, {ViewChoice::Year, "printYearAction"}};
+    for (const auto &c : cases) {
+        QMainWindow &window = Show(c.view);
+        const QSize before = window.size();
+        dialogs.shown.clear();
+        dialogs.yesNoAnswers = {false};
+        Item(window, c.item)->trigger();
+        ASSERT_EQ(dialogs.shown.size(), 1u) << c.item;
+        EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
+        EXPECT_EQ(dialogs.shown[0].Text, "Print may not work if Windows is set to 32 bit color!\n\r"
+                                         "                         PRINT? ");
+        EXPECT_TRUE(printer.printed.empty());
+        EXPECT_EQ(window.size(), before);
+    }
+}
+
+TEST_F(ViewPrintingTest, EachViewPrintsInItsPrintLookAndComesBack)
+{
+    // The week: the blank panel lies over the buttons in the picture and is gone afterwards.
+    WeekView &week = static_cast<WeekView &>(Show(ViewChoice::Week));
+    const QSize weekSize = week.size();
+    dialogs.yesNoAnswers = {true};
+    week.printWeekAction->trigger();
+    ASSERT_EQ(printer.printed.size(), 1u);
+    EXPECT_EQ(printer.printed[0].deviceIndependentSize().toSize(), week.centralWidget()->size());
+    const QPoint today = week.todayButton->mapTo(week.centralWidget(), week.todayButton->rect().center());
+    EXPECT_EQ(printer.printed[0].pixelColor(today), week.blankPanel->palette().color(QPalette::Window));
+    EXPECT_FALSE(week.blankPanel->isVisible());
+    EXPECT_EQ(week.size(), weekSize);
+    EXPECT_EQ(printer.titles[0], "sample.ivr week 2026-52");
+
+    // The month, in both sizes: 80 pixels higher with the white band and no buttons, then back.
+    for (bool large : {false, true}) {
+        if (program.Main().largeFontsAction->isChecked() != large)
+            program.Main().largeFontsAction->trigger();
+        MonthView &month = static_cast<MonthView &>(Show(ViewChoice::Month));
+        const int height = month.height();
+        EXPECT_EQ(height, large ? 506 : 446);
+        dialogs.yesNoAnswers = {true};
+        printer.printed.clear();
+        month.printMonthAction->trigger();
+        ASSERT_EQ(printer.printed.size(), 1u);
+        const QImage &picture = printer.printed[0];
+        EXPECT_EQ(picture.deviceIndependentSize().height(), height + 80 - month.menuBar()->height());
+        EXPECT_EQ(picture.pixelColor(5, 40), QColor(Qt::white)); // the band above the grid
+        EXPECT_EQ(month.height(), height);
+        EXPECT_TRUE(month.cancelButton->isVisible());
+        EXPECT_TRUE(month.buttonStrip->isVisible());
+        EXPECT_EQ(month.topPanel->height(), 0);
+    }
+
+    // The year: 20 pixels higher, the title band over the bottom row, then back.
+    YearView &year = static_cast<YearView &>(Show(ViewChoice::Year));
+    const QSize yearSize = year.size();
+    dialogs.yesNoAnswers = {true};
+    printer.printed.clear();
+    year.printYearAction->trigger();
+    ASSERT_EQ(printer.printed.size(), 1u);
+    EXPECT_EQ(printer.printed[0].deviceIndependentSize().toSize(), QSize(784, 530));
+    EXPECT_EQ(year.titleBand->text().toStdString(), "Year Planner for  2026");
+    const QPoint band = year.titleBand->mapTo(year.centralWidget(), QPoint(4, 4));
+    EXPECT_EQ(printer.printed[0].pixelColor(band), QColor(0, 128, 128));
+    EXPECT_FALSE(year.titleBand->isVisible());
+    EXPECT_EQ(year.size(), yearSize);
+    EXPECT_EQ(printer.titles.back(), "sample.ivr year 2026");
+}
+
+TEST_F(ViewPrintingTest, TheDialogsOnlyConfigureThePrinterInLandscape)
+{
+    for (ViewChoice view : {ViewChoice::Week, ViewChoice::Month, ViewChoice::Year}) {
+        QMainWindow &window = Show(view);
+        const int landscape = printer.landscapeSettings;
+        Item(window, "printDialogAction")->trigger();
+        Item(window, "printSetupAction")->trigger();
+        EXPECT_EQ(printer.landscapeSettings, landscape + 2);
+    }
+    EXPECT_EQ(printer.printDialogs, 3);
+    EXPECT_EQ(printer.setupDialogs, 3);
+    EXPECT_TRUE(printer.printed.empty());
+}
+
+TEST_F(ViewPrintingTest, PrintToPdfWritesTheSamePage)
+{
+    WeekView &week = static_cast<WeekView &>(Show(ViewChoice::Week));
+    const QString pdf = dir.filePath("week.pdf");
+    dialogs.saveAnswers = {pdf.toStdString()};
+    Item(week, "printPdfAction")->trigger();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs.saveRequests[0].FileName, TESSARYN_SOURCE_DIR "/examples/sample week 2026-52.pdf");
+    EXPECT_TRUE(dialogs.shown.empty()); // no warning for a file
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_EQ(printer.printed.size(), 1u);
+    const QImage picture = printer.printed[0];
+    EXPECT_FALSE(week.blankPanel->isVisible());
+
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    // The rendered page's picture, coarsely, is the window's: a few spots of the day blocks.
+    QProcess render;
+    render.start("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf, dir.filePath("page")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    QRect drawn; // where the page is not white
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y).lightness() < 250)
+                drawn |= QRect(x, y, 1, 1);
+    const QSizeF size = picture.deviceIndependentSize();
+    // Corners of two weekday strips (teal, no text there) and of a day's list (white).
+    for (const QPoint spot : {week.dayNameLabels[0]->geometry().topLeft() + QPoint(3, 3),
+                              week.dayNameLabels[3]->geometry().topLeft() + QPoint(3, 3),
+                              week.dayNameLabels[0]->geometry().topRight() + QPoint(20, 30)}) {
+        const QPoint in = week.dayNameLabels[0]->parentWidget()->mapTo(week.centralWidget(), spot);
+        const QColor expected = picture.pixelColor(in * picture.devicePixelRatio());
+        const QPoint onPage(drawn.left() + int(in.x() * drawn.width() / size.width()),
+                            drawn.top() + int(in.y() * drawn.width() / size.width()));
+        const QColor got = page.pixelColor(onPage);
+        EXPECT_NEAR(got.red(), expected.red(), 60);
+        EXPECT_NEAR(got.green(), expected.green(), 60);
+        EXPECT_NEAR(got.blue(), expected.blue(), 60);
+    }
+}
+
+} // namespace
+} // namespace tessaryn::views
