@@ -144,21 +144,67 @@ std::string ConfigurationFilePath(const std::string &executableDirectory, const 
 
 CommandLine ParseCommandLine(const std::vector<std::string> &args)
 {
-    constexpr std::string_view kOption = "--ini";
-    constexpr std::string_view kOptionWithValue = "--ini=";
     CommandLine line;
+    struct Valued {
+        std::string_view Name;
+        std::string CommandLine::*Value;
+    };
+    const Valued valued[] = {{"--ini", &CommandLine::IniPath},
+                             {"--print-pdf", &CommandLine::PrintPdfView},
+                             {"--date", &CommandLine::PrintPdfDate},
+                             {"--out", &CommandLine::PrintPdfOut}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == kOption) {
-            if (i + 1 < args.size())
-                line.IniPath = args[++i];
-        } else if (arg.starts_with(kOptionWithValue)) {
-            line.IniPath = std::string(arg.substr(kOptionWithValue.size()));
-        } else {
-            line.Files.push_back(args[i]);
+        if (arg == "--help" || arg == "-h") {
+            line.Help = true;
+            continue;
         }
+        if (arg == "--version") {
+            line.Version = true;
+            continue;
+        }
+        bool taken = false;
+        for (const Valued &option : valued) {
+            if (arg == option.Name) {
+                if (i + 1 >= args.size()) {
+                    line.Refusal = "the option " + std::string(option.Name) + " needs a value";
+                } else {
+                    line.*option.Value = args[++i];
+                }
+                taken = true;
+            } else if (arg.size() > option.Name.size() && arg.starts_with(option.Name) && arg[option.Name.size()] == '=') {
+                line.*option.Value = std::string(arg.substr(option.Name.size() + 1));
+                taken = true;
+            }
+            if (taken)
+                break;
+        }
+        if (taken)
+            continue;
+        if (arg.starts_with("--") && arg.size() > 2) {
+            line.Refusal = "unknown option " + std::string(arg);
+            continue;
+        }
+        line.Files.push_back(args[i]);
     }
+    if (line.Refusal.empty() && !line.PrintPdfView.empty() &&
+        (line.PrintPdfOut.empty() || line.PrintPdfDate.empty() || line.Files.empty()))
+        line.Refusal = "--print-pdf needs --date, --out and the diary";
     return line;
+}
+
+std::string UsageText()
+{
+    return "Usage: tessaryn [--ini PATH] [DIARY.ivr]\n"
+           "       tessaryn --print-pdf week|month|year --date YYYY-MM-DD --out FILE.pdf [--ini PATH] DIARY.ivr\n"
+           "\n"
+           "A desktop diary for the organiser's .ivr diary files.\n"
+           "\n"
+           "  --ini PATH         the configuration file to use instead of Ivarel.Ini\n"
+           "  --print-pdf VIEW   write the week, month or year view of DIARY on the date --date\n"
+           "                     to the PDF file --out, without a window, and end\n"
+           "  -h, --help         show this text\n"
+           "  --version          show the version\n";
 }
 
 } // namespace tessaryn::app

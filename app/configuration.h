@@ -55,10 +55,21 @@ std::string ConfigurationFilePath(const std::string &executableDirectory, const 
 struct CommandLine {
     std::string IniPath;            // empty when no --ini option was given
     std::vector<std::string> Files; // the other arguments; the first names the diary to open
+    bool Help = false;              // --help or -h: the usage on standard output
+    bool Version = false;           // --version
+    // --print-pdf VIEW --date YYYY-MM-DD --out FILE.pdf: that view of the diary written to a
+    // PDF file, without a window on the screen. Empty when not asked for.
+    std::string PrintPdfView, PrintPdfDate, PrintPdfOut;
+    std::string Refusal; // why the arguments cannot be taken (an unknown option, a missing value)
 };
 
-// Takes "--ini PATH" or "--ini=PATH" out of the arguments (without the program's name); the
-// last one given wins, and a lone "--ini" at the end is dropped.
+// Takes the options out of the arguments (without the program's name): "--ini PATH" or
+// "--ini=PATH" (the last one given wins), --help, -h, --version and the three --print-pdf
+// options, each with its value as the next argument or after "=". Any other argument starting
+// with "--", or an option without its value, makes Refusal say so.
 CommandLine ParseCommandLine(const std::vector<std::string> &args);
+
+// What --help prints.
+std::string UsageText();
 
 } // namespace tessaryn::app

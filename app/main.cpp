@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/configuration.h"
+#include "app/print_command.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -35,7 +37,28 @@ bool DisplayAvailable()
 
 int main(int argc, char **argv)
 {
-    if (!DisplayAvailable()) {
+    using namespace tessaryn;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    const app::CommandLine commandLine = app::ParseCommandLine(arguments);
+    // These answer without a display.
+    if (!commandLine.Refusal.empty()) {
+        std::fprintf(stderr, "tessaryn: %s\n\n%s", commandLine.Refusal.c_str(), app::UsageText().c_str());
+        return 2;
+    }
+    if (commandLine.Help) {
+        std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine.Version) {
+        std::printf("tessaryn %s\n", TESSARYN_VERSION);
+        return 0;
+    }
+    const bool printPdf = !commandLine.PrintPdfView.empty();
+    if (printPdf)
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // no window reaches a screen
+    else if (!DisplayAvailable()) {
         std::fprintf(stderr, "Tessaryn needs a display, and none was found (DISPLAY is not set).\n"
                              "On a machine without one, run it under a virtual display:\n"
                              "  xvfb-run -a %s [FILE.ivr]\n",
@@ -46,23 +69,27 @@ int main(int argc, char **argv)
     // Only the name: a display name would be added by Qt to the end of every window's caption.
     QApplication::setApplicationName("Tessaryn");
 
-    using namespace tessaryn;
     platform::InstallWindowFonts();
     platform::SystemClock clock;
     platform::QtDialogs dialogs;
+    platform::ScriptedDialogs quietDialogs; // the PDF form asks nobody anything
     platform::QtProgramLauncher launcher;
     const platform::QtLocaleFormat locale;
     platform::DiskDiaryFiles files;
     platform::TrayNotifier notifier;
+    platform::RecordingNotifier quietNotifier;
     platform::QtPrinter printer; // landscape from the start
 
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
-    const app::CommandLine commandLine = app::ParseCommandLine(arguments);
+    if (printPdf) {
+        std::ostringstream err;
+        const int status = app::PrintPdfCommand(
+            commandLine, {clock, quietDialogs, launcher, locale, files, quietNotifier, printer}, commandLine.IniPath, err);
+        std::fputs(err.str().c_str(), stderr);
+        return status;
+    }
+
     const std::string iniPath = app::ConfigurationFilePath(
         QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString(), commandLine.IniPath);
-
     app::Application program({clock, dialogs, launcher, locale, files, notifier, printer}, commandLine.Files, iniPath);
     program.Show();
     return application.exec();

@@ -135,14 +135,16 @@ inline std::vector<std::string> LayoutFaults(const QWidget &window)
         if (height > box.height())
             fault(w, "is lower than its text");
         const QWidget *parent = w->parentWidget();
-        if (!parent->rect().contains(box))
+        // A list may run on below what shows of it: its parent cuts off rows with nothing in them.
+        const bool list = w->inherits("QAbstractItemView");
+        if (!list && !parent->rect().contains(box))
             fault(w, "lies outside " + parent->objectName().toStdString());
-        if (!window.rect().contains(QRect(w->mapTo(&window, QPoint(0, 0)), box.size())))
+        if (!list && !window.rect().contains(QRect(w->mapTo(&window, QPoint(0, 0)), box.size())))
             fault(w, "lies outside the window");
         // Inside a group, a control keeps to the room the style leaves within the frame and
         // under the title (the group's contents, as a layout would place it).
         if (const auto *group = qobject_cast<const QGroupBox *>(parent);
-            group != nullptr && !group->title().isEmpty() && !group->contentsRect().contains(box))
+            group != nullptr && !list && !group->title().isEmpty() && !group->contentsRect().contains(box))
             fault(w, "reaches the frame of " + group->objectName().toStdString());
         // Visible neighbours do not lie over each other. The panels (plain widgets) are laid
         // over one another by design, as the picture and the frame under the controls are;

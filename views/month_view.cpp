@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -284,8 +286,7 @@ void MonthView::LayoutMonth()
     weekFont.setFixedPitch(true);
     weekFont.setPointSize(g.WeekFontPoints);
     weekNumbers->setFont(weekFont);
-    // As long as the column is designed, but never past the box that holds it.
-    weekNumbers->setGeometry(8, g.WeekTop, 19, std::min(385, weekNumbers->parentWidget()->height() - g.WeekTop));
+    weekNumbers->setGeometry(8, g.WeekTop, 19, 385);
 
     titlePanel->setGeometry(33 + 2 * W, 5 * P + 41, 5 * W, P);
     dateCaption->setGeometry(g.CaptionLeft, g.CaptionTop, 262, 47);
@@ -448,18 +449,19 @@ PrintAppearance MonthView::PrintLook()
     struct Remembered {
         int Height = 0;
         int TopHeight = 0;
-        int CaptionPoints = 0;
+        QFont CaptionFont;
         int CaptionWidth = 0;
+        QString WeekSheet;
     };
     auto remembered = std::make_shared<Remembered>();
-    auto colours = [this](const QColor &colour) {
-        SetColour(this, QPalette::Window, colour);
-        SetColour(weekNumbers, QPalette::Base, colour);
-        SetColour(weekNumbers, QPalette::Window, colour);
-    };
+    auto colours = [this](const QColor &colour) { SetColour(this, QPalette::Window, colour); };
     auto put = [this, remembered, colours] {
-        *remembered = {height(), topPanel->height(), dateCaption->font().pointSize(), dateCaption->width()};
+        *remembered = {height(), topPanel->height(), dateCaption->font(), dateCaption->width(), weekNumbers->styleSheet()};
         colours(Qt::white);
+        // The column's look is a style sheet on the button colour: white for the picture.
+        QString sheet = remembered->WeekSheet;
+        sheet.replace(QRegularExpression("background: [^;]*;"), "background: white;");
+        weekNumbers->setStyleSheet(sheet);
         for (QWidget *w : std::initializer_list<QWidget *>{previousMonthButton, nextMonthButton, cancelButton, todayButton,
                                                            buttonStrip})
             w->hide();
@@ -472,13 +474,11 @@ PrintAppearance MonthView::PrintLook()
     };
     auto takeOff = [this, remembered, colours] {
         topPanel->setFixedHeight(remembered->TopHeight);
-        QFont font = dateCaption->font();
-        font.setPointSize(remembered->CaptionPoints);
-        dateCaption->setFont(font);
+        dateCaption->setFont(remembered->CaptionFont);
         dateCaption->resize(remembered->CaptionWidth, dateCaption->height());
         setFixedHeight(remembered->Height);
-        const QColor face = QApplication::palette().color(QPalette::Button);
-        colours(face);
+        colours(QApplication::palette().color(QPalette::Button));
+        weekNumbers->setStyleSheet(remembered->WeekSheet);
         for (QWidget *w : std::initializer_list<QWidget *>{previousMonthButton, nextMonthButton, cancelButton, todayButton,
                                                            buttonStrip})
             w->show();

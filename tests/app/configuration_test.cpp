@@ -300,16 +300,34 @@ TEST(ParseCommandLine, TakesTheIniOptionOut)
         {"a diary only", {"week.ivr"}, "", {"week.ivr"}},
         {"option then path, before the diary", {"--ini", "my.ini", "week.ivr"}, "my.ini", {"week.ivr"}},
         {"option with =, after the diary", {"week.ivr", "--ini=/tmp/a b.ini"}, "/tmp/a b.ini", {"week.ivr"}},
-        {"lone option at the end is dropped", {"week.ivr", "--ini"}, "", {"week.ivr"}},
+        {"lone option at the end is refused", {"week.ivr", "--ini"}, "", {"week.ivr"}},
         {"the last option wins", {"--ini", "a.ini", "--ini=b.ini"}, "b.ini", {}},
         {"the path may look like an option", {"--ini", "--ini", "x.ivr"}, "--ini", {"x.ivr"}},
-        {"a longer word is no option", {"--initial", "x.ivr"}, "", {"--initial", "x.ivr"}},
+        {"a longer word is another option, refused", {"--initial", "x.ivr"}, "", {"x.ivr"}},
+        {"a lone dash or a short word is a file", {"-", "x.ivr"}, "", {"-", "x.ivr"}},
     };
     for (const Row &row : rows) {
         const CommandLine line = ParseCommandLine(row.args);
         EXPECT_EQ(line.IniPath, row.iniPath) << row.name;
         EXPECT_EQ(line.Files, row.files) << row.name;
+        const bool refused = std::string(row.name).find("refused") != std::string::npos;
+        EXPECT_EQ(!line.Refusal.empty(), refused) << row.name << ": " << line.Refusal;
     }
+}
+
+TEST(ParseCommandLine, HelpVersionAndThePdfForm)
+{
+    const CommandLine pdf = ParseCommandLine({"--print-pdf", "week", "--date=2026-12-24", "--out", "w.pdf", "d.ivr"});
+    EXPECT_EQ(pdf.Refusal, "");
+    EXPECT_EQ(pdf.PrintPdfView, "week");
+    EXPECT_EQ(pdf.PrintPdfDate, "2026-12-24");
+    EXPECT_EQ(pdf.PrintPdfOut, "w.pdf");
+    EXPECT_EQ(pdf.Files, std::vector<std::string>{"d.ivr"});
+    EXPECT_EQ(ParseCommandLine({"--print-pdf", "week", "d.ivr"}).Refusal, "--print-pdf needs --date, --out and the diary");
+    EXPECT_TRUE(ParseCommandLine({"-h"}).Help);
+    EXPECT_TRUE(ParseCommandLine({"--help", "d.ivr"}).Help);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).Version);
+    EXPECT_NE(UsageText().find("--print-pdf"), std::string::npos);
 }
 
 } // namespace

@@ -230,9 +230,7 @@ TEST_F(MonthViewTest, NormalAndLargeLayouts)
         EXPECT_EQ(month->titlePanel->geometry(), QRect(33 + 2 * c.W, 5 * c.P + 41, 5 * c.W, c.P));
         EXPECT_EQ(month->dateCaption->geometry(), QRect(c.caption, QSize(262, 47)));
         EXPECT_EQ(month->buttonStrip->geometry(), QRect(c.stripLeft, c.caption.y(), c.stripWidth, 52));
-        // 385 high as designed, but cut at the bottom of the box that holds it.
-        const int room = month->weekNumbers->parentWidget()->height() - c.weekTop;
-        EXPECT_EQ(month->weekNumbers->geometry(), QRect(8, c.weekTop, 19, std::min(385, room)));
+        EXPECT_EQ(month->weekNumbers->geometry(), QRect(8, c.weekTop, 19, 385));
         EXPECT_EQ(month->weekNumbers->font().pointSize(), c.weekPoints);
         // Every button lies inside the strip, clear of the others.
         const QRect strip = month->buttonStrip->rect();

@@ -1,0 +1,61 @@
+#include "app/print_command.h"
+
+#include "app/application.h"
+#include "views/window_printing.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace tessaryn::app {
+
+int PrintPdfCommand(const CommandLine &line, session::Services services, const std::string &iniPath,
+                    std::ostream &err)
+{
+    const std::string &viewName = line.PrintPdfView;
+    const ViewChoice view = viewName == "week"    ? ViewChoice::Week
+                            : viewName == "month" ? ViewChoice::Month
+                            : viewName == "year"  ? ViewChoice::Year
+                                                  : ViewChoice::None;
+    if (view == ViewChoice::None) {
+        err << "tessaryn: --print-pdf takes week, month or year, not \"" << viewName << "\"\n";
+        return 2;
+    }
+    const QDate date = QDate::fromString(QString::fromStdString(line.PrintPdfDate), Qt::ISODate);
+    if (!date.isValid()) {
+        err << "tessaryn: \"" << line.PrintPdfDate << "\" is not a date (YYYY-MM-DD)\n";
+        return 1;
+    }
+    const std::string &diary = line.Files.front();
+    if (!QFileInfo(QString::fromStdString(diary)).isFile()) {
+        err << "tessaryn: \"" << diary << "\": no such file\n";
+        return 1;
+    }
+    QTemporaryDir scratch;
+    const std::string ini = iniPath.empty() ? scratch.filePath("Ivarel.Ini").toStdString() : iniPath;
+    Application program(services, {diary}, ini);
+    program.Show();
+    QApplication::processEvents();
+    session::Session &session = program.Session();
+    if (session.Store().CurrentFileName.empty()) {
+        err << "tessaryn: \"" << diary << "\" cannot be opened as a diary\n";
+        return 1;
+    }
+    session.SetShownDate(date);
+    program.Main().SelectView(static_cast<int>(view));
+    QApplication::processEvents();
+    QWidget *window = view == ViewChoice::Week    ? static_cast<QWidget *>(&program.WeekView())
+                      : view == ViewChoice::Month ? static_cast<QWidget *>(&program.MonthView())
+                                                  : static_cast<QWidget *>(&program.YearView());
+    views::PrintableView *printable = view == ViewChoice::Week    ? static_cast<views::PrintableView *>(&program.WeekView())
+                                      : view == ViewChoice::Month ? static_cast<views::PrintableView *>(&program.MonthView())
+                                                                  : static_cast<views::PrintableView *>(&program.YearView());
+    if (const std::optional<std::string> failed = views::WriteViewPdf(*window, *printable, session, line.PrintPdfOut)) {
+        err << "tessaryn: " << *failed << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tessaryn::app

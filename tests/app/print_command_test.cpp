@@ -1,0 +1,59 @@
+// tessaryn --print-pdf: a view of a diary written to a PDF file without a window on a screen,
+// and the answers it gives when it cannot.
+
+#include "app/print_command.h"
+#include "tests/session/test_services.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sstream>
+
+namespace tessaryn::app {
+namespace {
+
+TEST(PrintPdfCommand, WritesTheViewOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    QFile notes(dir.filePath("notes.ivr"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a diary");
+    notes.close();
+    const std::string sample = TESSARYN_SOURCE_DIR "/examples/sample.ivr";
+    const struct {
+        const char *name;
+        std::string view, date, out, diary;
+        int status;
+        const char *said;
+    } cases[] = {
+        {"week", "week", "2026-12-24", dir.filePath("w.pdf").toStdString(), sample, 0, ""},
+        {"month", "month", "2026-12-24", dir.filePath("m.pdf").toStdString(), sample, 0, ""},
+        {"year", "year", "2026-12-24", dir.filePath("y.pdf").toStdString(), sample, 0, ""},
+        {"a view there is not", "day", "2026-12-24", dir.filePath("d.pdf").toStdString(), sample, 2, "week, month or year"},
+        {"no date", "week", "24.12.2026", dir.filePath("x.pdf").toStdString(), sample, 1, "is not a date"},
+        {"no diary", "week", "2026-12-24", dir.filePath("x.pdf").toStdString(), dir.filePath("none.ivr").toStdString(), 1, "no such file"},
+        {"not a diary", "week", "2026-12-24", dir.filePath("x.pdf").toStdString(), dir.filePath("notes.ivr").toStdString(), 1, "cannot be opened"},
+        {"a folder that is not there", "week", "2026-12-24", dir.filePath("no/x.pdf").toStdString(), sample, 1, "cannot be written"},
+    };
+    for (const auto &c : cases) {
+        test::TestServices services;
+        CommandLine line;
+        line.PrintPdfView = c.view;
+        line.PrintPdfDate = c.date;
+        line.PrintPdfOut = c.out;
+        line.Files = {c.diary};
+        std::ostringstream err;
+        EXPECT_EQ(PrintPdfCommand(line, services.Services(), "", err), c.status) << c.name;
+        EXPECT_NE(err.str().find(c.said), std::string::npos) << c.name << ": " << err.str();
+        EXPECT_EQ(QFile::exists(QString::fromStdString(c.out)), c.status == 0) << c.name;
+        if (c.status == 0) {
+            ASSERT_EQ(services.printer.titles.size(), 1u) << c.name;
+            EXPECT_EQ(services.printer.titles[0].rfind("sample.ivr " + c.view + " ", 0), 0u) << services.printer.titles[0];
+        }
+    }
+}
+
+} // namespace
+} // namespace tessaryn::app
