@@ -14,6 +14,9 @@ namespace tessaryn {
 namespace {
 
 // The year grid's 2 x 2 block of one day: four places, then "#" in all four.
+// Once a day's block shows "#", no later record of the day can change the grid: the walk ends.
+constexpr int kBlockFull = 5;
+
 struct YearBlock {
     int Placed = 0;
     int ColStep = 0;
@@ -104,7 +107,7 @@ void AddLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row
         } else if (block.Placed == 4 && TakesYearPlace(e)) {
             // A fifth mark does not fit: the whole block says so. Later entries of the day
             // would write the same "#" again, so it is written once.
-            block.Placed = 5;
+            block.Placed = kBlockFull;
             sink.SetYearCell(col, row, "#", -1);
             sink.SetYearCell(col, row + 1, "#", -1);
             sink.SetYearCell(col + 1, row, "#", -1);
@@ -213,6 +216,8 @@ void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target
         }
         if (falls)
             AddLine(e, d, target, row, context, sink, block);
+        if (block.Placed == kBlockFull)
+            break;
     }
 }
 
@@ -276,6 +281,8 @@ void DayListingPass::ListSlots(const std::vector<Slot> &slots, std::uint16_t tar
         }
         if (falls)
             AddLine(entries_[slot.Index], d, target, row, context, sink, block);
+        if (block.Placed == kBlockFull)
+            break;
     }
 }
 
