@@ -81,4 +81,32 @@ std::vector<DiaryEntry> MixedStore(int count)
     return entries;
 }
 
+std::vector<DiaryEntry> RuleMixStore(int count)
+{
+    std::mt19937 rng(1990);
+    const int first = 7305; // 1 January 1990
+    const int span = 20454 - first; // .. 31 December 2025
+    std::vector<DiaryEntry> entries;
+    entries.reserve(static_cast<std::size_t>(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        const int start = first + static_cast<int>(rng() % static_cast<unsigned>(span + 1));
+        const std::uint8_t type = i % 2 == 0 ? kTimed : kUntimed;
+        DiaryEntry e = RepeatingEntry(rng, kDaily, start, type);
+        e.RepeatInfo.RepeatInterval = 0;
+        e.RepeatInfo.RepeatEnd = kNoDate;
+        e.ItemFlags &= static_cast<std::uint8_t>(~0x01);
+        switch (i % 5) {
+        case 0: e.RepeatInfo.RepeatKind = kDaily, e.RepeatInfo.RepeatInterval = 2, e.RepeatInfo.RepeatDays = ""; break;
+        case 1: e.RepeatInfo.RepeatKind = kWeekly, e.RepeatInfo.RepeatDays = std::string("\x11\x00", 2); break;
+        case 2: e.RepeatInfo.RepeatKind = kMonthlyByDate, e.RepeatInfo.RepeatDays = std::string("\0\0\x01\0", 4); break;
+        case 3: e.RepeatInfo.RepeatKind = kMonthlyByDay, e.RepeatInfo.RepeatDays = std::string("\0\0\0\0\x10", 5); break;
+        default: e.RepeatInfo.RepeatKind = kYearly, e.RepeatInfo.RepeatDays = ""; break;
+        }
+        e.RecordIndex = static_cast<std::uint32_t>(i);
+        entries.push_back(std::move(e));
+    }
+    entries.emplace_back();
+    return entries;
+}
+
 } // namespace tessaryn::bench

@@ -23,4 +23,10 @@ DiaryEntry RepeatingEntry(std::mt19937 &rng, int kind, int start, std::uint8_t t
 // or two, and half of all rules end within two years. RecordIndex set, one trailing empty slot.
 std::vector<DiaryEntry> MixedStore(int count);
 
+// The five rules of a long-kept diary in equal shares: every 3 days, weekly on Monday and
+// Friday, monthly on the 17th, monthly on the last Friday, yearly; first dates 1990..2025, no
+// end. Timed and untimed alternate; a third show a symbol in the year planner; a few disabled
+// dates each. RecordIndex set, one trailing empty slot.
+std::vector<DiaryEntry> RuleMixStore(int count);
+
 } // namespace tessaryn::bench

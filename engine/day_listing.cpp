@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace tessaryn {
 
 namespace {
 
 // The year grid's 2 x 2 block of one day: four places, then "#" in all four.
+// Once a day's block shows "#", no later record of the day can change the grid: the walk ends.
+constexpr int kBlockFull = 5;
+
 struct YearBlock {
     int Placed = 0;
     int ColStep = 0;
@@ -45,9 +49,18 @@ int DurationHours(const DiaryEntry &e)
 // The start time as the lists show it: five characters and a blank.
 std::string TimePrefix(const DiaryEntry &e, const ListContext &context)
 {
-    std::string time = MinutesToText(e.StartTime, *context.Locale).substr(0, 5);
+    std::string time = MinutesToText(e.StartTime, *context.Locale);
     time.resize(5, ' ');
     return time + " ";
+}
+
+// `prefix` then `text` in one allocation.
+std::string Joined(std::string_view prefix, const std::string &text)
+{
+    std::string line;
+    line.reserve(prefix.size() + text.size());
+    line.append(prefix).append(text);
+    return line;
 }
 
 void AddLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
@@ -60,7 +73,8 @@ void AddLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row
         if (!allowed)
             return;
         if (e.ItemType == kTimed) {
-            sink.AddLine(LineList::DayTimed, 0, TimePrefix(e, context) + e.ItemText, FillDayItem(e, d, target, context));
+            sink.AddLine(LineList::DayTimed, 0, Joined(TimePrefix(e, context), e.ItemText),
+                         FillDayItem(e, d, target, context));
         } else if (e.ItemType == kTodo) {
             if (context.DayShowTodos)
                 sink.AddLine(LineList::DayUntimed, 0, e.ItemText, FillDayItem(e, d, target, context));
@@ -71,9 +85,10 @@ void AddLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row
         const bool month = target <= 37;
         if (!allowed || (month && !e.IsActive()))
             return;
-        const std::string prefix = e.ItemType == kTimed ? TimePrefix(e, context).substr(0, 5) : "   ";
+        // The time's five characters and a blank, or three blanks and one.
+        const std::string prefix = e.ItemType == kTimed ? TimePrefix(e, context) : std::string("    ");
         sink.AddLine(month ? LineList::MonthCell : LineList::WeekDay, month ? target : target - 99,
-                     prefix + " " + e.ItemText, FillDayItem(e, d, target, context));
+                     Joined(prefix, e.ItemText), FillDayItem(e, d, target, context));
     } else if (target >= 1000 && target <= 2000) {
         if (disabled || e.ItemType == kTodo)
             return;
@@ -92,7 +107,7 @@ void AddLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row
         } else if (block.Placed == 4 && TakesYearPlace(e)) {
             // A fifth mark does not fit: the whole block says so. Later entries of the day
             // would write the same "#" again, so it is written once.
-            block.Placed = 5;
+            block.Placed = kBlockFull;
             sink.SetYearCell(col, row, "#", -1);
             sink.SetYearCell(col, row + 1, "#", -1);
             sink.SetYearCell(col + 1, row, "#", -1);
@@ -201,6 +216,8 @@ void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target
         }
         if (falls)
             AddLine(e, d, target, row, context, sink, block);
+        if (block.Placed == kBlockFull)
+            break;
     }
 }
 
@@ -211,15 +228,22 @@ DayListingPass::DayListingPass(const std::vector<DiaryEntry> &entries, int first
         const DiaryEntry &e = entries[i];
         if (!Listable(e))
             continue;
-        Slot slot{static_cast<std::uint32_t>(i), HowToTest(e), {}};
-        if (slot.How == kRule) {
+        Slot slot{{}, static_cast<std::uint32_t>(i)};
+        switch (HowToTest(e)) {
+        case kRule:
             slot.Rule = CompileRule(e);
             if (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay)
                 continue;
-        } else {
-            slot.Rule.Start = e.ItemDate;
-            if (slot.How == kOnce && (e.ItemDate < firstDay || e.ItemDate > lastDay))
+            break;
+        case kOnce:
+            if (e.ItemDate < firstDay || e.ItemDate > lastDay)
                 continue;
+            slot.Rule.Start = slot.Rule.Last = e.ItemDate;
+            slot.Rule.Kind = kDaily;
+            break;
+        case kTodoDates:
+            slot.Rule.Kind = kTodoKind;
+            break;
         }
         slots_.push_back(slot);
         if (e.ItemType != kTodo && TakesYearPlace(e))
@@ -241,25 +265,24 @@ void DayListingPass::List(std::uint16_t target, std::uint16_t row, std::uint16_t
 void DayListingPass::ListSlots(const std::vector<Slot> &slots, std::uint16_t target, std::uint16_t row,
                                const DayFields &day, const ListContext &context, ListingSink &sink) const
 {
-    const DayFields *fields = &day;
     const int d = day.DayNumber;
     // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
     // need no test (the month view, for one, never lists to-dos).
     const bool todosListed = target == kTargetTodoList || ViewShowsTodos(context);
     YearBlock block;
     for (const Slot &slot : slots) {
-        bool falls = false;
-        switch (slot.How) {
-        case kTodoDates:
+        bool falls;
+        if (slot.Rule.Kind == kTodoKind) {
             if (!todosListed)
                 continue;
             falls = TodoShownOn(entries_[slot.Index], d, context.Today, target);
-            break;
-        case kOnce: falls = slot.Rule.Start == d; break;
-        case kRule: falls = OccursOn(*fields, slot.Rule); break;
+        } else {
+            falls = OccursOn(day, slot.Rule);
         }
         if (falls)
             AddLine(entries_[slot.Index], d, target, row, context, sink, block);
+        if (block.Placed == kBlockFull)
+            break;
     }
 }
 

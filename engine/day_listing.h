@@ -55,10 +55,12 @@ public:
               const ListContext &context, ListingSink &sink) const;
 
 private:
+    // A record as the walk tests it: a dated entry is a daily rule from its date to its date,
+    // a to-do carries kTodoKind and is tested by its dates. 32 bytes, walked in store order.
+    static constexpr std::uint8_t kTodoKind = 0xFF;
     struct Slot {
-        std::uint32_t Index;
-        std::uint8_t How; // how the day is tested: the date, the rule or the to-do dates
         CompiledRule Rule;
+        std::uint32_t Index;
     };
     void ListSlots(const std::vector<Slot> &slots, std::uint16_t target, std::uint16_t row, const DayFields &day,
                    const ListContext &context, ListingSink &sink) const;

@@ -3,6 +3,7 @@
 #include "data/bits.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tessaryn {
 
@@ -133,38 +134,59 @@ CompiledRule CompileRule(const DiaryEntry &e)
     return r;
 }
 
-bool OccursOn(const DayFields &day, const CompiledRule &r)
+bool OccursOn(const DayFields &day, const DiaryEntry &e)
 {
+    // Most records of a long diary have ended or not begun: no need to look at their rule.
     const int d = day.DayNumber;
-    if (d < r.Start || d > r.Last)
+    const int s = e.ItemDate;
+    if (d < s || d > LastDay(e))
         return false;
-    // The cheap tests of each kind come first; the interval's division only when they pass.
-    switch (r.Kind) {
+    // A single day's listing meets each rule once, so compiling it would cost more than the
+    // test. Each kind's test on the rule bytes comes first; S's calendar fields, which take a
+    // conversion, only when it passes. The answers are those of the compiled rule.
+    const int n = Interval(e);
+    switch (e.RepeatInfo.Kind()) {
     case kDaily:
-        return r.Interval == 1 || (d - r.Start) % r.Interval == 0;
-    case kWeekly:
-        return TestBit(r.WeekdayMask, day.Weekday) &&
-               (WeekBegin(d, r.WeekStart) - r.StartKey) % (7 * r.Interval) == 0;
-    case kMonthlyByDate:
-        return ((r.DayMask >> (day.Day - 1)) & 1U) != 0 && (day.MonthIndex - r.StartKey) % r.Interval == 0;
-    case kMonthlyByDay: {
-        const bool pattern = day.WeekOfMonth == r.PatternWeek && day.Weekday == r.PatternDay;
-        const bool last = day.LastSevenDays && day.WeekOfMonth == 4 && day.Weekday == r.LastDay;
-        return (pattern || last) && (day.MonthIndex - r.StartKey) % r.Interval == 0;
+        return n == 1 || (d - s) % n == 0;
+    case kWeekly: {
+        if (!TestBit(RuleByte(e, 0), day.Weekday))
+            return false;
+        const int start = WeekStart(e);
+        return (WeekBegin(d, start) - WeekBegin(s, start)) % (7 * n) == 0;
     }
-    case kYearly:
-        return day.Month == r.StartMonth && day.Day == r.StartDay && (day.Year - r.StartKey) % r.Interval == 0;
+    case kMonthlyByDate: {
+        const std::size_t bit = static_cast<std::size_t>(day.Day - 1);
+        if (!TestBit(RuleByte(e, bit / 8), static_cast<int>(bit % 8)))
+            return false;
+        return n == 1 || (day.MonthIndex - MonthIndexOf(s)) % n == 0;
+    }
+    case kMonthlyByDay: {
+        int patternWeek = -1, patternDay = -1, lastDay = -1;
+        for (std::size_t k = 0; k < 5; ++k)
+            if (const unsigned bits = RuleByte(e, k) & 0x7FU) {
+                patternWeek = static_cast<int>(k) + 1;
+                patternDay = std::countr_zero(bits);
+                break;
+            }
+        if (const unsigned bits = RuleByte(e, 4) & 0x7FU)
+            lastDay = std::countr_zero(bits);
+        const bool pattern = day.WeekOfMonth == patternWeek && day.Weekday == patternDay;
+        const bool last = day.LastSevenDays && day.WeekOfMonth == 4 && day.Weekday == lastDay;
+        return (pattern || last) && (n == 1 || (day.MonthIndex - MonthIndexOf(s)) % n == 0);
+    }
+    case kYearly: {
+        // The same month and day k years on lie 365 k days on plus one for each 29 February
+        // passed, at most k / 4 + 1 of them: any other distance cannot match.
+        const int distance = d - s;
+        if (distance % 365 > distance / 365 / 4 + 1)
+            return false;
+        int y, m, dd;
+        CivilFromDays(s, y, m, dd);
+        return day.Month == m && day.Day == dd && (day.Year - y) % n == 0;
+    }
     default:
         return false;
     }
-}
-
-bool OccursOn(const DayFields &day, const DiaryEntry &e)
-{
-    // Most records of a long diary have ended or not begun: no need to decode their rule.
-    if (day.DayNumber < e.ItemDate || day.DayNumber > LastDay(e))
-        return false;
-    return OccursOn(day, CompileRule(e));
 }
 
 bool OccursOn(int dayNumber, const DiaryEntry &entry)

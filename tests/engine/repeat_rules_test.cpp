@@ -207,6 +207,33 @@ TEST(RepeatRules, SearchesAgreeWithTheDayByDayWalk)
     }
 }
 
+// The single-day test reads the rule bytes straight from the record; a fill compiles them
+// first. Both must answer alike for every rule, rule bytes cut short and 29 February starts
+// included, on every day of a long stretch and near the last date.
+TEST(RepeatRules, RecordTestAgreesWithTheCompiledRule)
+{
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 600; ++round) {
+        DiaryEntry e = RandomRule(rng);
+        if (round % 4 == 0)
+            e.RepeatInfo.RepeatDays.resize(rng() % 5);
+        if (round % 5 == 0)
+            e.ItemDate = static_cast<std::uint16_t>(Day(1972 + 4 * static_cast<int>(rng() % 30), 2, 29));
+        if (round % 7 == 0)
+            e.RepeatInfo.RepeatInterval = static_cast<std::uint8_t>(rng() % 256);
+        const CompiledRule rule = CompileRule(e);
+        auto agree = [&](int d) {
+            const DayFields day = DayFieldsOf(d);
+            ASSERT_EQ(OccursOn(day, e), OccursOn(day, rule))
+                << "round " << round << " kind " << e.RepeatInfo.Kind() << " start " << e.ItemDate << " day " << d;
+        };
+        for (int d = e.ItemDate - 2; d < e.ItemDate + 4000 && d <= 0xFFFF; ++d)
+            agree(d);
+        for (int d = 0xFFFF - 400; d <= 0xFFFF; ++d)
+            agree(d);
+    }
+}
+
 // The to-do search as first written: step through occurrences forwards, then back.
 int WalkTodoOccurrence(const DiaryEntry &e, int ref)
 {

@@ -1,0 +1,198 @@
+// The fills of a diary of 10,000 repeating entries (RuleMixStore) beside a plain baseline: the
+// same rules decoded once into a straightforward struct and tested day by day with an O(1)
+// predicate, counting the days that match. Each fill reports its median time per iteration
+// over the baseline's as "x_plain" (1.0 = as fast as the plain predicate).
+
+#include "bench/mixed_diary.h"
+#include "data/date_rules.h"
+#include "engine/day_listing.h"
+#include "engine/repeat_rules.h"
+#include "engine/view_targets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+namespace tessaryn {
+namespace {
+
+constexpr int kEntries = 10000;
+const int kYearStart = DaysSinceEpoch(std::chrono::year{2026} / 1 / 1);
+
+const std::vector<DiaryEntry> &Store()
+{
+    static const std::vector<DiaryEntry> store = bench::RuleMixStore(kEntries);
+    return store;
+}
+
+class CountingSink : public ListingSink {
+public:
+    void AddLine(LineList, int, std::string line, DayItem item) override
+    {
+        benchmark::DoNotOptimize(line);
+        benchmark::DoNotOptimize(item);
+        ++lines;
+    }
+    void SetYearCell(int, int, std::string text, std::int64_t) override
+    {
+        benchmark::DoNotOptimize(text);
+        ++lines;
+    }
+    long lines = 0;
+};
+
+ListContext Context(ViewChoice view)
+{
+    ListContext c;
+    c.View = view;
+    c.Today = static_cast<std::uint16_t>(kYearStart);
+    c.CalendarYear = 2026;
+    return c;
+}
+
+// The baseline's rule: what a reader of the rules would write first.
+struct PlainRule {
+    int Kind, Start, Last, Interval;
+    int WeekdayMask, MonthDay, LastWeekday, Month, Day, Year, MonthIndex, Week;
+};
+
+std::vector<PlainRule> PlainRules(const std::vector<DiaryEntry> &entries)
+{
+    std::vector<PlainRule> rules;
+    for (const DiaryEntry &e : entries) {
+        if (!e.Repeats())
+            continue;
+        const DayFields s = DayFieldsOf(e.ItemDate);
+        PlainRule r{};
+        r.Kind = e.RepeatInfo.Kind();
+        r.Start = e.ItemDate;
+        r.Last = e.RepeatInfo.RepeatEnd == 0 ? kZeroRepeatEnd : e.RepeatInfo.RepeatEnd;
+        r.Interval = e.RepeatInfo.RepeatInterval + 1;
+        const std::string &b = e.RepeatInfo.RepeatDays;
+        r.WeekdayMask = b.empty() ? 0 : static_cast<std::uint8_t>(b[0]);
+        r.MonthDay = b.size() > 2 && b[2] == 1 ? 17 : 0;
+        r.LastWeekday = b.size() > 4 && b[4] == 0x10 ? 4 : -1;
+        r.Month = s.Month, r.Day = s.Day, r.Year = s.Year, r.MonthIndex = s.MonthIndex;
+        r.Week = s.DayNumber - s.Weekday;
+        rules.push_back(r);
+    }
+    return rules;
+}
+
+bool PlainOccurs(const PlainRule &r, const DayFields &f)
+{
+    const int d = f.DayNumber;
+    if (d < r.Start || d > r.Last)
+        return false;
+    switch (r.Kind) {
+    case kDaily: return (d - r.Start) % r.Interval == 0;
+    case kWeekly: return (r.WeekdayMask >> f.Weekday & 1) && (d - f.Weekday - r.Week) % (7 * r.Interval) == 0;
+    case kMonthlyByDate: return f.Day == r.MonthDay && (f.MonthIndex - r.MonthIndex) % r.Interval == 0;
+    case kMonthlyByDay:
+        return f.Weekday == r.LastWeekday && f.LastSevenDays && (f.MonthIndex - r.MonthIndex) % r.Interval == 0;
+    case kYearly: return f.Month == r.Month && f.Day == r.Day && (f.Year - r.Year) % r.Interval == 0;
+    default: return false;
+    }
+}
+
+long PlainFill(const std::vector<PlainRule> &rules, int first, int days)
+{
+    long matches = 0;
+    for (int d = first; d < first + days; ++d) {
+        const DayFields f = DayFieldsOf(d);
+        for (const PlainRule &r : rules)
+            matches += PlainOccurs(r, f);
+    }
+    return matches;
+}
+
+double MedianSeconds(const std::function<void()> &run, int repetitions)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        run();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    std::nth_element(times.begin(), times.begin() + repetitions / 2, times.end());
+    return times[static_cast<std::size_t>(repetitions / 2)];
+}
+
+// Runs `fill` as the benchmark, with the median of its own timings and the baseline's in the
+// counters. The baseline is timed in the same process, just before.
+void RunBesidePlain(benchmark::State &state, int first, int days, const std::function<long()> &fill)
+{
+    const std::vector<PlainRule> rules = PlainRules(Store());
+    long plainMatches = 0;
+    const double plain = MedianSeconds([&] { plainMatches = PlainFill(rules, first, days); }, 31);
+    std::vector<double> times;
+    long lines = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        lines = fill();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        benchmark::DoNotOptimize(lines);
+    }
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    const double median = times[times.size() / 2];
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["plain_matches"] = static_cast<double>(plainMatches);
+    state.counters["median_us"] = median * 1e6;
+    state.counters["plain_us"] = plain * 1e6;
+    state.counters["x_plain"] = median / plain;
+}
+
+// A year of day-view lines, as a fill over many days makes them: one pass, then each day.
+void BM_RuleMix_YearDayLines(benchmark::State &state)
+{
+    const ListContext context = Context(ViewChoice::Day);
+    RunBesidePlain(state, kYearStart, 365, [&] {
+        CountingSink sink;
+        const DayListingPass pass(Store(), kYearStart, kYearStart + 364);
+        for (int d = kYearStart; d < kYearStart + 365; ++d) {
+            const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
+            pass.List(kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+                      static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
+        }
+        return sink.lines;
+    });
+}
+BENCHMARK(BM_RuleMix_YearDayLines)->Unit(benchmark::kMillisecond);
+
+// The year planner's targets over the same year.
+void BM_RuleMix_YearGrid(benchmark::State &state)
+{
+    const ListContext context = Context(ViewChoice::Year);
+    RunBesidePlain(state, kYearStart, 365, [&] {
+        CountingSink sink;
+        const DayListingPass pass(Store(), kYearStart, kYearStart + 364);
+        for (int d = kYearStart; d < kYearStart + 365; ++d) {
+            const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
+            const YearPlace place = YearTarget(date);
+            pass.List(place.Target, place.Row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+                      static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
+        }
+        return sink.lines;
+    });
+}
+BENCHMARK(BM_RuleMix_YearGrid)->Unit(benchmark::kMillisecond);
+
+// One day as the day view lists it (Friday 17 April 2026: four of the five rules can fall on it).
+void BM_RuleMix_OneDay(benchmark::State &state)
+{
+    const ListContext context = Context(ViewChoice::Day);
+    const int friday17 = kYearStart + 106; // 17 April 2026
+    RunBesidePlain(state, friday17, 1, [&] {
+        CountingSink sink;
+        const auto date = DayNumberToDate(static_cast<std::uint16_t>(friday17));
+        ListDayEntries(Store(), kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+                       static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
+        return sink.lines;
+    });
+}
+BENCHMARK(BM_RuleMix_OneDay)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace tessaryn
