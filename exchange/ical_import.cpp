@@ -351,9 +351,10 @@ void Importer::Import(icalcomponent *item)
                 e.TodoListIndex = static_cast<std::uint8_t>(found - result.TodoListNames.begin());
         }
     }
-    if (start.Day < 0 || start.Day > kLastDiaryDay)
+    const bool undated = todo && startProperty == nullptr && e.DueDate == kNoDate;
+    if (!undated && (start.Day < 0 || start.Day > kLastDiaryDay))
         return skip("a date before 1970 or after 2149, outside the diary's dates");
-    e.ItemDate = todo && startProperty == nullptr && e.DueDate == kNoDate ? kNoDate : static_cast<std::uint16_t>(start.Day);
+    e.ItemDate = undated ? kNoDate : static_cast<std::uint16_t>(start.Day);
     if (e.ItemType != kTimed)
         e.SlotTime = static_cast<std::uint16_t>(Number(fields, "slot", kNoSlot));
     if (e.ItemType == kAnniversary) {
