@@ -9,6 +9,9 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
+#include "exchange/ical_calendar.h"
+#include "exchange/ical_export.h"
+#include "exchange/ical_import.h"
 #include "platform/arrow_icon.h"
 #include "platform/ini_file.h"
 #include "platform/month_grid.h"
@@ -22,7 +25,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -34,6 +39,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <ctime>
 
 namespace tessaryn::app {
 
@@ -156,6 +163,8 @@ void MainWindow::BuildMenus()
     connect(saveAsAction, &QAction::triggered, this, [this] { files_->SaveAs(); });
     restoreBackupAction = action(file, "Restore Backup...", "restoreBackupAction", nullptr);
     connect(restoreBackupAction, &QAction::triggered, this, [this] { files_->RestoreBackup(); });
+    exportCalendarAction = action(file, "Export iCalendar...", "exportCalendarAction", &MainWindow::ExportCalendar);
+    importCalendarAction = action(file, "Import iCalendar...", "importCalendarAction", &MainWindow::ImportCalendar);
     quitAction = action(file, "&Quit", "quitAction", nullptr);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
@@ -479,6 +488,76 @@ void MainWindow::FindNext()
     }
     session_.SetShownDate(FromDayNumber(entries[*match].ItemDate));
     ShowSelectedView();
+}
+
+namespace {
+
+const std::vector<platform::FileFilter> kCalendarFilters{{"iCalendar File", "*.ics"}, {"All Files", "*.*"}};
+
+} // namespace
+
+void MainWindow::ExportCalendar()
+{
+    platform::FileDialogRequest request{"Export iCalendar", kCalendarFilters, 0, session_.Store().DiaryDirectory, "*.ics"};
+    const std::optional<std::string> path = session_.Dialogs().SaveFile(request);
+    if (!path)
+        return;
+    // DTSTAMP is UTC; the clock gives local time, which mktime turns into seconds since 1970.
+    const platform::Moment now = session_.Clock().Now();
+    const exchange::CivilDate today = exchange::DateOfDay(now.Day);
+    std::tm local{};
+    local.tm_year = today.Year - 1900;
+    local.tm_mon = today.Month - 1;
+    local.tm_mday = today.Day;
+    local.tm_hour = now.Minutes / 60;
+    local.tm_min = now.Minutes % 60;
+    local.tm_sec = now.Seconds;
+    local.tm_isdst = -1;
+    const exchange::ExportResult exported =
+        exchange::ExportCalendar(session_.Store(), {session_.Store().CurrentFileName, std::mktime(&local)});
+    QSaveFile file(QString::fromStdString(*path));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(exported.Text.data(), static_cast<qint64>(exported.Text.size())) !=
+            static_cast<qint64>(exported.Text.size()) ||
+        !file.commit()) {
+        session_.Dialogs().Message(platform::MessageKind::Error,
+                                   "The calendar could not be written to " + *path + ": " + file.errorString().toStdString());
+        return;
+    }
+    session_.Dialogs().Message(platform::MessageKind::Information, exchange::ReportText(exported.Report, false));
+}
+
+void MainWindow::ImportCalendar()
+{
+    platform::FileDialogRequest request{"Import iCalendar", kCalendarFilters, 0, session_.Store().DiaryDirectory, "*.ics"};
+    request.OverwritePrompt = false;
+    const std::optional<std::string> path = session_.Dialogs().OpenFile(request);
+    if (!path)
+        return;
+    QFile file(QString::fromStdString(*path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        session_.Dialogs().Message(platform::MessageKind::Error, "The file " + *path + " cannot be read: " +
+                                                                     file.errorString().toStdString());
+        return;
+    }
+    // One byte more than the import takes, so a file too large is told as such.
+    const QByteArray bytes = file.read(static_cast<qint64>(exchange::kMaxImportBytes) + 1);
+    const exchange::ImportResult imported =
+        exchange::ImportCalendar(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                 session_.Store().TodoListNames);
+    if (imported.Error) {
+        session_.Dialogs().Message(platform::MessageKind::Error, "The file " + *path + " cannot be imported: " + *imported.Error);
+        return;
+    }
+    const std::string report = exchange::ReportText(imported.Report, true);
+    if (imported.Entries.empty()) {
+        session_.Dialogs().Message(platform::MessageKind::Information, report + "\nNothing to add.");
+        return;
+    }
+    if (!session_.Dialogs().AskYesNo(report + "\nAdd these entries to the diary?"))
+        return;
+    exchange::AddImported(session_.Store(), imported);
+    session_.NotifyEntriesChanged();
 }
 
 void MainWindow::ShowStatistics()

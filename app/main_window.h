@@ -95,6 +95,7 @@ public:
     FindDialog *findDialog;
 
     QAction *openAction, *saveAction, *saveAsAction, *restoreBackupAction, *quitAction;
+    QAction *exportCalendarAction, *importCalendarAction;
     QAction *viewNoneAction, *viewDayAction, *viewWeekAction, *viewMonthAction, *viewYearAction;
     QAction *runLinkAction, *runDataAction, *changeLinkAction, *changeDataAction;
     QAction *findAction, *stayOnTopAction, *alarmAction, *largeFontsAction, *toolBarAction,
@@ -119,6 +120,11 @@ public:
     void OpenFind();
     void FindNext();
     void ShowStatistics();
+    // File > Export iCalendar...: the diary to an .ics file, then the mapping report.
+    void ExportCalendar();
+    // File > Import iCalendar...: reads an .ics file, shows what would be added and skipped,
+    // and adds the entries to the open diary when the user agrees; the user saves as usual.
+    void ImportCalendar();
     void ShowInfo();
     void RunLinkProgram();
     void RunDataProgram();

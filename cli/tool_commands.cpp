@@ -5,6 +5,14 @@
 #include "platform/diary_backups.h"
 #include "cli/tool_loading.h"
 #include "platform/diary_file.h"
+#include "exchange/ical_export.h"
+#include "exchange/ical_import.h"
+
+#include <QFile>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <array>
 #include <string_view>
@@ -56,10 +64,90 @@ int BackupsCommand(const Operands &operands, std::ostream &out, std::ostream &)
     return kExitOk;
 }
 
+// Reads a whole file, or says why it cannot; at most `limit` + 1 bytes are read, so the size
+// check sees a file that is too large without holding all of it.
+bool ReadWhole(const std::string &path, std::size_t limit, std::string &bytes, std::ostream &err)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "tessaryn-tool: \"" << path << "\": cannot be read\n";
+        return false;
+    }
+    bytes.resize(limit + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
+int ExportIcs(const Operands &operands, std::ostream &out, std::ostream &err)
+{
+    DiaryStore store;
+    if (!LoadDiaryForTool(operands[0], store, err))
+        return kExitFailure;
+    std::error_code ignored;
+    const std::string identity = std::filesystem::weakly_canonical(operands[0], ignored).string();
+    const exchange::ExportResult exported =
+        exchange::ExportCalendar(store, {identity.empty() ? operands[0] : identity, std::time(nullptr)});
+    QFile file(QString::fromStdString(operands[1]));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(exported.Text.data(), static_cast<qint64>(exported.Text.size())) !=
+            static_cast<qint64>(exported.Text.size()) ||
+        !file.flush()) {
+        err << "tessaryn-tool: \"" << operands[1] << "\": cannot be written: " << file.errorString().toStdString() << "\n";
+        return kExitFailure;
+    }
+    out << exchange::ReportText(exported.Report, false);
+    return kExitOk;
+}
+
+int ImportIcs(const Operands &operands, std::ostream &out, std::ostream &err)
+{
+    std::vector<std::string> files;
+    std::string into;
+    bool dryRun = false;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (operands[i] == "--dry-run") {
+            dryRun = true;
+        } else if (operands[i] == "--into" && i + 1 < operands.size()) {
+            into = operands[++i];
+        } else if (operands[i].rfind("--", 0) == 0) {
+            err << "tessaryn-tool: import-ics: unknown option \"" << operands[i] << "\"\n" << UsageText();
+            return kExitUsage;
+        } else {
+            files.push_back(operands[i]);
+        }
+    }
+    if (files.size() != (dryRun ? 1U : 2U) && files.size() != 2) {
+        err << "tessaryn-tool: import-ics takes IN.ics OUT.ivr [--into DIARY.ivr] [--dry-run]\n" << UsageText();
+        return kExitUsage;
+    }
+    DiaryStore store;
+    if (!into.empty() && !LoadDiaryForTool(into, store, err))
+        return kExitFailure;
+    std::string text;
+    if (!ReadWhole(files[0], exchange::kMaxImportBytes, text, err))
+        return kExitFailure;
+    const exchange::ImportResult imported = exchange::ImportCalendar(text, store.TodoListNames);
+    if (imported.Error) {
+        err << "tessaryn-tool: \"" << files[0] << "\": " << *imported.Error << "\n";
+        return kExitFailure;
+    }
+    out << exchange::ReportText(imported.Report, true);
+    if (dryRun)
+        return kExitOk;
+    exchange::AddImported(store, imported);
+    const platform::SaveOutcome saved = platform::SaveStore(files[1], store.Entries);
+    if (!saved.Ok) {
+        err << "tessaryn-tool: \"" << files[1] << "\": cannot be written: " << saved.ErrorText << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
 // Commands whose operands include options take any count and check them themselves.
 constexpr std::size_t kOwnOperands = static_cast<std::size_t>(-1);
 
-constexpr std::array<ToolCommand, 6> kCommands{{
+constexpr std::array<ToolCommand, 8> kCommands{{
     {"dump", "FILE", 1,
      "Print the diary as JSON with the keys Entries, RepeatRecords, TodoListNames, Defaults\n"
      "and DefaultsLoaded. Every record shows each field by name, raw and decoded beside it\n"
@@ -100,6 +188,20 @@ constexpr std::array<ToolCommand, 6> kCommands{{
      "would have rung after --from and at or before --to, in time order, in the same\n"
      "fields (the list of alarms missed while the program was closed).",
      AlarmsCommand},
+    {"export-ics", "DIARY.ivr OUT.ics", 2,
+     "Write the diary's entries to OUT.ics as an iCalendar file (RFC 5545): timed entries as\n"
+     "events with floating local times, untimed entries and anniversaries as all-day events,\n"
+     "to-dos as VTODOs, with their repeat rules, disabled dates, alarms and memos. Prints the\n"
+     "mapping report: the entries exported and every entry or field not expressed exactly.",
+     ExportIcs},
+    {"import-ics", "IN.ics OUT.ivr [--into DIARY.ivr] [--dry-run]", kOwnOperands,
+     "Read the events and to-dos of IN.ics as diary entries and write OUT.ivr: the entries of\n"
+     "DIARY.ivr followed by the imported ones, or the imported ones alone. Prints the import\n"
+     "report first: the entries to add, what was changed on the way, what was expanded into\n"
+     "single entries and what was skipped, each with its UID and summary. --dry-run prints\n"
+     "the report and writes nothing (OUT.ivr may then be left out). A file that is not valid\n"
+     "iCalendar is refused and nothing is written.",
+     ImportIcs},
 }};
 
 const ToolCommand *FindCommand(std::string_view name)

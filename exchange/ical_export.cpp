@@ -1,0 +1,315 @@
+#include "exchange/ical_export.h"
+
+#include "data/ansi_text.h"
+#include "engine/alarm_scan.h"
+#include "engine/repeat_rules.h"
+#include "exchange/ical_calendar.h"
+#include "exchange/memo_text.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace tessaryn::exchange {
+
+namespace {
+
+constexpr const char *kWeekdayCodes[7] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 1469598103934665603ULL)
+{
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+icaltimetype DateValue(int day)
+{
+    const CivilDate date = DateOfDay(day);
+    icaltimetype t = icaltime_null_date();
+    t.year = date.Year;
+    t.month = date.Month;
+    t.day = date.Day;
+    return t;
+}
+
+icaltimetype LocalTimeValue(int day, int minutes)
+{
+    icaltimetype t = icaltime_null_time();
+    const CivilDate date = DateOfDay(day + minutes / 1440);
+    t.year = date.Year;
+    t.month = date.Month;
+    t.day = date.Day;
+    t.hour = (minutes % 1440) / 60;
+    t.minute = minutes % 60;
+    t.is_date = 0;
+    return t;
+}
+
+std::string RuleDate(int day, bool timed, int startMinutes)
+{
+    const CivilDate d = DateOfDay(day);
+    char text[32];
+    if (timed)
+        std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d00", d.Year, d.Month, d.Day, startMinutes / 60,
+                      startMinutes % 60);
+    else
+        std::snprintf(text, sizeof text, "%04d%02d%02d", d.Year, d.Month, d.Day);
+    return text;
+}
+
+std::uint8_t RuleByte(const RepeatBlock &r, std::size_t k)
+{
+    return k < r.RepeatDays.size() ? static_cast<std::uint8_t>(r.RepeatDays[k]) : 0;
+}
+
+std::string WeekdayList(std::uint8_t mask, const char *position)
+{
+    std::string list;
+    for (int w = 0; w < 7; ++w)
+        if (mask & (1U << w))
+            list += (list.empty() ? "" : ",") + std::string(position) + kWeekdayCodes[w];
+    return list;
+}
+
+struct RuleText {
+    std::string Text;    // the RRULE value; empty when the rule selects no day
+    std::string Inexact; // why it is not exact, if it is not
+};
+
+// The RRULE of a repeating entry. The diary's five kinds map onto the RFC's frequencies one to
+// one; what the editor cannot produce (several days of the month, a "last" byte beside another
+// week) is mapped where the RFC can say the same and reported where it cannot.
+RuleText MakeRule(const DiaryEntry &e, bool timed)
+{
+    const RepeatBlock &r = e.RepeatInfo;
+    const int interval = r.RepeatInterval + 1;
+    std::string rule;
+    RuleText out;
+    switch (r.Kind()) {
+    case kDaily: rule = "FREQ=DAILY"; break;
+    case kWeekly: {
+        const std::uint8_t mask = RuleByte(r, 0) & 0x7F;
+        if (mask == 0)
+            return out;
+        const int weekStart = RuleByte(r, 1) <= 6 ? RuleByte(r, 1) : 0;
+        rule = "FREQ=WEEKLY;BYDAY=" + WeekdayList(mask, "") + ";WKST=" + kWeekdayCodes[weekStart];
+        break;
+    }
+    case kMonthlyByDate: {
+        std::string days;
+        for (int d = 1; d <= 31; ++d)
+            if (RuleByte(r, static_cast<std::size_t>((d - 1) / 8)) & (1U << ((d - 1) % 8)))
+                days += (days.empty() ? "" : ",") + std::to_string(d);
+        if (days.empty())
+            return out;
+        rule = "FREQ=MONTHLY;BYMONTHDAY=" + days;
+        break;
+    }
+    case kMonthlyByDay: {
+        const CompiledRule compiled = CompileRule(e);
+        if (compiled.PatternWeek < 0 && compiled.LastDay < 0)
+            return out;
+        if (compiled.PatternWeek == 5 || compiled.PatternWeek < 0) {
+            // Week 5 (days 29..31) and the last seven days' week 4 together are the last such
+            // weekday of the month.
+            rule = "FREQ=MONTHLY;BYDAY=-1" + std::string(kWeekdayCodes[compiled.LastDay]);
+            if (compiled.PatternWeek < 0)
+                out.Inexact = "a \"last\" weekday on day 22..28 only, a rule byte pattern the editor cannot produce; "
+                              "exported as the last weekday of the month";
+        } else {
+            rule = "FREQ=MONTHLY;BYDAY=" + std::to_string(compiled.PatternWeek) + kWeekdayCodes[compiled.PatternDay];
+            if (compiled.LastDay >= 0)
+                out.Inexact = "a weekday of a numbered week and a \"last\" weekday together, a rule byte pattern the "
+                              "editor cannot produce; the \"last\" part is not exported";
+        }
+        break;
+    }
+    case kYearly: rule = "FREQ=YEARLY"; break;
+    default: return out;
+    }
+    if (interval > 1)
+        rule += ";INTERVAL=" + std::to_string(interval);
+    const int last = r.RepeatEnd == 0 ? kZeroRepeatEnd : r.RepeatEnd;
+    if (r.RepeatEnd != kNoDate)
+        rule += ";UNTIL=" + RuleDate(last, timed, timed ? e.StartTime : 0);
+    out.Text = rule;
+    return out;
+}
+
+std::string Hex(const std::string &bytes)
+{
+    static const char *digits = "0123456789abcdef";
+    std::string text;
+    for (const char c : bytes) {
+        text += digits[static_cast<unsigned char>(c) >> 4];
+        text += digits[static_cast<unsigned char>(c) & 15];
+    }
+    return text;
+}
+
+// The fields iCalendar has no property for, as "name=value" words.
+std::string DiaryFields(const DiaryEntry &e)
+{
+    std::string f = "type=" + std::to_string(e.ItemType);
+    if (e.ItemType != kTimed)
+        f += " slot=" + std::to_string(e.SlotTime);
+    if (e.ItemType == kAnniversary)
+        f += " base=" + std::to_string(e.AnniBaseYear) + " display=" + std::to_string(e.AnniDisplay);
+    if (e.ItemType == kTodo)
+        f += " due-display=" + std::to_string(e.TodoPriority >> 4) + " extra=" + std::to_string(e.TodoExtra);
+    if (e.HasSymbol())
+        f += " symbol=" + std::to_string(e.Symbol);
+    f += " style=" + std::to_string(e.TextStyle);
+    if (e.HasAlarm())
+        f += " sound=" + Hex(e.AlarmSound);
+    return f;
+}
+
+void AddProperty(icalcomponent *c, icalproperty *p) { icalcomponent_add_property(c, p); }
+
+} // namespace
+
+std::string EntryUid(const std::string &diaryPath, const DiaryEntry &entry, int sameBefore)
+{
+    std::uint64_t hash = Fnv1a(diaryPath);
+    hash = Fnv1a(std::string(1, '\0') + std::to_string(entry.ItemType) + ":" + std::to_string(entry.ItemDate) + ":", hash);
+    hash = Fnv1a(entry.ItemText, hash);
+    char text[64];
+    std::snprintf(text, sizeof text, "%016llx-%d@tessaryn", static_cast<unsigned long long>(hash), sameBefore);
+    return text;
+}
+
+ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &options)
+{
+    ExportResult result;
+    icalcomponent *calendar = icalcomponent_new_vcalendar();
+    AddProperty(calendar, icalproperty_new_version("2.0"));
+    AddProperty(calendar, icalproperty_new_prodid("-//Tessaryn//Tessaryn diary//EN"));
+    AddProperty(calendar, icalproperty_new_calscale("GREGORIAN"));
+    const icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(options.StampUtc), 0,
+                                                             icaltimezone_get_utc_timezone());
+
+    std::map<std::tuple<int, int, std::string>, int> seen;
+    for (const DiaryEntry &e : store.Entries) {
+        if (!e.IsEntry())
+            continue;
+        const int sameBefore = seen[{e.ItemType, e.ItemDate, e.ItemText}]++;
+        const std::string uid = EntryUid(options.DiaryPath, e, sameBefore);
+        const std::string summary = AnsiToUtf8(e.ItemText);
+        auto inexact = [&](const std::string &why) { result.Report.Inexact.push_back({uid, summary, why}); };
+
+        const bool todo = e.ItemType == kTodo;
+        const bool timed = e.ItemType == kTimed;
+        const bool dated = !todo || e.ItemDate != kNoDate || e.DueDate != kNoDate;
+        RuleText rule;
+        if (e.Repeats()) {
+            if (todo && e.ItemDate == kNoDate) {
+                inexact("an undated to-do cannot repeat; exported without its rule");
+            } else {
+                rule = MakeRule(e, timed);
+                if (rule.Text.empty()) {
+                    result.Report.Skipped.push_back({uid, summary, "its repeat rule selects no day"});
+                    continue;
+                }
+                if (!rule.Inexact.empty())
+                    inexact(rule.Inexact);
+            }
+        }
+
+        icalcomponent *item = todo ? icalcomponent_new_vtodo() : icalcomponent_new_vevent();
+        AddProperty(item, icalproperty_new_uid(uid.c_str()));
+        AddProperty(item, icalproperty_new_dtstamp(stamp));
+        AddProperty(item, icalproperty_new_summary(summary.c_str()));
+
+        int startMinutes = 0;
+        if (timed) {
+            startMinutes = std::min<int>(e.StartTime, 1439);
+            if (e.StartTime > 1439)
+                inexact("a start time after 23:59; exported as 23:59");
+            AddProperty(item, icalproperty_new_dtstart(LocalTimeValue(e.ItemDate, startMinutes)));
+            AddProperty(item, icalproperty_new_dtend(LocalTimeValue(e.ItemDate, startMinutes + e.Duration)));
+        } else if (!todo) {
+            AddProperty(item, icalproperty_new_dtstart(DateValue(e.ItemDate)));
+            AddProperty(item, icalproperty_new_dtend(DateValue(e.ItemDate + 1)));
+        } else {
+            // A repeating to-do needs its DTSTART for the rule to start from, and an alarm for its
+            // trigger to be relative to.
+            if (e.ItemDate != kNoDate && (e.ItemDate != e.DueDate || !rule.Text.empty() || e.HasAlarm()))
+                AddProperty(item, icalproperty_new_dtstart(DateValue(e.ItemDate)));
+            if (e.DueDate != kNoDate)
+                AddProperty(item, icalproperty_new_due(DateValue(e.DueDate)));
+            int priority = (e.TodoPriority & 15) + 1;
+            if (priority > 9) {
+                inexact("priority " + std::to_string(priority) + " is above 9; exported as 9");
+                priority = 9;
+            }
+            AddProperty(item, icalproperty_new_priority(priority));
+            if (e.TodoListIndex < store.TodoListNames.size())
+                AddProperty(item, icalproperty_new_categories(AnsiToUtf8(store.TodoListNames[e.TodoListIndex]).c_str()));
+        }
+        if (!e.IsActive())
+            AddProperty(item, icalproperty_new_status(todo ? ICAL_STATUS_COMPLETED : ICAL_STATUS_CANCELLED));
+
+        if (!rule.Text.empty()) {
+            AddProperty(item, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.Text.c_str())));
+            std::set<std::uint16_t> excluded(e.RepeatInfo.Exceptions.begin(), e.RepeatInfo.Exceptions.end());
+            // The RFC counts DTSTART as the first instance; the diary's rule may not select its
+            // first date, so such a date is excluded explicitly.
+            if (!OccursOn(e.ItemDate, e))
+                excluded.insert(e.ItemDate);
+            for (const std::uint16_t day : excluded)
+                AddProperty(item, icalproperty_new_exdate(timed ? LocalTimeValue(day, startMinutes) : DateValue(day)));
+        }
+
+        std::string description;
+        if (e.ItemType == kAnniversary && e.AnniBaseYear != 0)
+            description = "Base year: " + std::to_string(e.AnniBaseYear);
+        if (e.HasMemo()) {
+            const std::string memo = AnsiToUtf8(MemoPlainText(e.MemoText));
+            if (!memo.empty())
+                description += (description.empty() ? "" : "\n") + memo;
+        }
+        if (!description.empty())
+            AddProperty(item, icalproperty_new_description(description.c_str()));
+
+        if (e.HasAlarm()) {
+            if (!dated || (todo && e.ItemDate == kNoDate)) {
+                inexact("the alarm of an undated to-do has no date to ring on; not exported");
+            } else {
+                const int daysBefore = AlarmDaysBefore(e.AlarmOffset);
+                const int minutes = AlarmMinutes(e.AlarmOffset);
+                icalcomponent *alarm = icalcomponent_new_valarm();
+                AddProperty(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+                AddProperty(alarm, icalproperty_new_description(summary.empty() ? "Reminder" : summary.c_str()));
+                icaltriggertype trigger{};
+                trigger.time = icaltime_null_time();
+                const int offsetMinutes = -daysBefore * 1440 + minutes - startMinutes;
+                trigger.duration = icaldurationtype_from_int(offsetMinutes * 60);
+                AddProperty(alarm, icalproperty_new_trigger(trigger));
+                icalcomponent_add_component(item, alarm);
+            }
+        }
+
+        icalproperty *fields = icalproperty_new_x(DiaryFields(e).c_str());
+        icalproperty_set_x_name(fields, "X-TESSARYN-FIELDS");
+        AddProperty(item, fields);
+        icalcomponent_add_component(calendar, item);
+        ++result.Report.Done;
+    }
+
+    char *text = icalcomponent_as_ical_string_r(calendar);
+    result.Text = text != nullptr ? text : "";
+    std::free(text);
+    icalcomponent_free(calendar);
+    return result;
+}
+
+} // namespace tessaryn::exchange

@@ -1,0 +1,41 @@
+#pragma once
+// The diary as an RFC 5545 calendar. Timed entries become VEVENTs with floating local times
+// (the diary has no time zones), untimed entries and anniversaries all-day VEVENTs, to-dos
+// VTODOs; repeat rules become RRULEs, disabled dates EXDATEs, alarms VALARMs, memos
+// DESCRIPTIONs without their emphasis.
+//
+// UIDs are stored nowhere: each is derived from the diary's path and the entry's type, first
+// date and text, with a counter for entries alike in all three, so exporting the same diary
+// twice gives the same UIDs, and an entry whose text or first date is edited becomes a new
+// event for the calendar that receives it.
+//
+// Fields iCalendar has no property for (time slot, base year and display of an anniversary,
+// symbol, style, sound, to-do due display and the to-do record's extra value) travel in one
+// X-TESSARYN-FIELDS property, so an import of the file gives the same entries back.
+
+#include "data/diary_store.h"
+#include "exchange/exchange_report.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessaryn::exchange {
+
+struct ExportOptions {
+    std::string DiaryPath;     // part of every UID; the unsaved diary passes ""
+    std::int64_t StampUtc = 0; // DTSTAMP, seconds since 1970 (UTC)
+};
+
+struct ExportResult {
+    std::string Text; // the calendar, CRLF line ends, UTF-8
+    ExchangeReport Report;
+};
+
+// Every entry of types 1..4 of `store`, in store order; an entry whose rule can select no day
+// is not exported and is listed in the report, as is every field that is not carried exactly.
+ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &options);
+
+// The UID an entry of `store` gets: the same for the same path, type, first date and text.
+std::string EntryUid(const std::string &diaryPath, const DiaryEntry &entry, int sameBefore);
+
+} // namespace tessaryn::exchange

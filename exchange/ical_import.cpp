@@ -1,0 +1,624 @@
+#include "exchange/ical_import.h"
+
+#include "data/ansi_text.h"
+#include "engine/alarm_scan.h"
+#include "engine/repeat_rules.h"
+#include "exchange/ical_calendar.h"
+#include "exchange/memo_text.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <set>
+
+namespace tessaryn::exchange {
+
+namespace {
+
+// The last day a diary date can hold (0xFFFF means "no date").
+constexpr int kLastDiaryDay = 0xFFFE;
+// A memo longer than this would push its record past the 4095 bytes a record can hold.
+constexpr std::size_t kMaxMemoBytes = 3800;
+// Bounds the expansion of a rule: libical is asked for one instance more than may be
+// imported, and for no more than this many candidates in all.
+constexpr int kMaxExpansionSteps = 100000;
+const std::string kDefaultSound("\x01\0\0\0\0\0\0\0", 8);
+
+struct LocalMoment {
+    int Day = 0;
+    int Minutes = 0; // 0 for a date
+};
+
+bool ValidUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+        if (extra == 9 || i + extra >= text.size() + (extra == 0 ? 1 : 0))
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> RefusalOf(std::string_view text)
+{
+    if (text.size() > kMaxImportBytes)
+        return "the file is larger than " + std::to_string(kMaxImportBytes / (1024 * 1024)) +
+               " MB, more than any diary's calendar; nothing was imported";
+    if (text.find('\0') != std::string_view::npos)
+        return std::string("the file holds binary data (NUL bytes), so it is not an iCalendar text");
+    if (!ValidUtf8(text))
+        return std::string("the file is not UTF-8 text, as iCalendar must be");
+    std::string_view body = text;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF")
+        body.remove_prefix(3);
+    while (!body.empty() && (body.front() == ' ' || body.front() == '\r' || body.front() == '\n' || body.front() == '\t'))
+        body.remove_prefix(1);
+    constexpr std::string_view kBegin = "BEGIN:VCALENDAR";
+    if (body.size() < kBegin.size() || !std::equal(kBegin.begin(), kBegin.end(), body.begin(), [](char a, char b) {
+            return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+        }))
+        return std::string("the file does not begin with BEGIN:VCALENDAR, so it is not an iCalendar file");
+    std::string upper(body);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (upper.find("END:VCALENDAR") == std::string::npos)
+        return std::string("the file ends before END:VCALENDAR: it is cut short");
+    return std::nullopt;
+}
+
+// The local date and time of a value: dates and floating times as written, UTC and zoned
+// times through the process's local time zone.
+LocalMoment ToLocal(icaltimetype t)
+{
+    if (t.is_date)
+        return {DayOfDate(t.year, t.month, t.day), 0};
+    if (t.zone == nullptr)
+        return {DayOfDate(t.year, t.month, t.day), t.hour * 60 + t.minute};
+    const time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {DayOfDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), local.tm_hour * 60 + local.tm_min};
+}
+
+bool Floating(icaltimetype t) { return t.is_date || t.zone == nullptr; }
+
+int DiaryWeekday(int icalWeekday) { return (icalWeekday + 5) % 7; }
+
+bool Empty(const short *list) { return list[0] == ICAL_RECURRENCE_ARRAY_MAX; }
+
+std::vector<short> Values(const short *list, int size)
+{
+    std::vector<short> values;
+    for (int i = 0; i < size && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        values.push_back(list[i]);
+    return values;
+}
+
+std::map<std::string, std::string> DiaryFields(icalcomponent *item)
+{
+    std::map<std::string, std::string> fields;
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_X_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_X_PROPERTY)) {
+        const char *name = icalproperty_get_x_name(p);
+        const char *value = icalproperty_get_x(p);
+        if (name == nullptr || value == nullptr || std::string(name) != "X-TESSARYN-FIELDS")
+            continue;
+        std::string words = value;
+        std::size_t at = 0;
+        while (at < words.size()) {
+            const std::size_t end = std::min(words.find(' ', at), words.size());
+            const std::string word = words.substr(at, end - at);
+            const std::size_t eq = word.find('=');
+            if (eq != std::string::npos)
+                fields[word.substr(0, eq)] = word.substr(eq + 1);
+            at = end + 1;
+        }
+    }
+    return fields;
+}
+
+long Number(const std::map<std::string, std::string> &fields, const std::string &name, long fallback)
+{
+    const auto it = fields.find(name);
+    if (it == fields.end() || it->second.empty())
+        return fallback;
+    char *end = nullptr;
+    const long value = std::strtol(it->second.c_str(), &end, 10);
+    return *end == '\0' ? value : fallback;
+}
+
+std::string FromHex(const std::string &hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+    return bytes;
+}
+
+// How an import rule maps onto a repeat block; Holdable false when the diary cannot hold it.
+struct MappedRule {
+    bool Holdable = false;
+    RepeatBlock Block;
+};
+
+MappedRule MapRule(const icalrecurrencetype &rec, const LocalMoment &start)
+{
+    MappedRule mapped;
+    RepeatBlock &r = mapped.Block;
+    if (rec.interval < 1 || rec.interval > 256)
+        return mapped;
+    if (!Empty(rec.by_second) || !Empty(rec.by_minute) || !Empty(rec.by_hour) || !Empty(rec.by_year_day) ||
+        !Empty(rec.by_week_no) || !Empty(rec.by_set_pos))
+        return mapped;
+    r.RepeatInterval = static_cast<std::uint8_t>(rec.interval - 1);
+    const CivilDate date = DateOfDay(start.Day);
+    const std::vector<short> days = Values(rec.by_day, ICAL_BY_DAY_SIZE);
+    const std::vector<short> monthDays = Values(rec.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    const std::vector<short> months = Values(rec.by_month, ICAL_BY_MONTH_SIZE);
+    switch (rec.freq) {
+    case ICAL_DAILY_RECURRENCE:
+        if (!days.empty() || !monthDays.empty() || !months.empty())
+            return mapped;
+        r.RepeatKind = kDaily;
+        break;
+    case ICAL_WEEKLY_RECURRENCE: {
+        if (!monthDays.empty() || !months.empty())
+            return mapped;
+        std::uint8_t mask = 0;
+        for (const short day : days) {
+            if (icalrecurrencetype_day_position(day) != 0)
+                return mapped;
+            mask |= static_cast<std::uint8_t>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(day)));
+        }
+        if (mask == 0)
+            mask = static_cast<std::uint8_t>(1U << DayFieldsOf(start.Day).Weekday);
+        const int weekStart = rec.week_start >= ICAL_SUNDAY_WEEKDAY && rec.week_start <= ICAL_SATURDAY_WEEKDAY
+                                  ? DiaryWeekday(rec.week_start)
+                                  : 0;
+        r.RepeatKind = kWeekly;
+        r.RepeatDays = std::string{static_cast<char>(mask), static_cast<char>(weekStart)};
+        break;
+    }
+    case ICAL_MONTHLY_RECURRENCE:
+        if (!months.empty() || (!days.empty() && !monthDays.empty()))
+            return mapped;
+        if (!days.empty()) {
+            if (days.size() != 1)
+                return mapped;
+            const int position = icalrecurrencetype_day_position(days[0]);
+            if (position != -1 && (position < 1 || position > 4))
+                return mapped;
+            r.RepeatKind = kMonthlyByDay;
+            r.RepeatDays = std::string(5, '\0');
+            r.RepeatDays[static_cast<std::size_t>(position == -1 ? 4 : position - 1)] =
+                static_cast<char>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(days[0])));
+        } else {
+            std::uint32_t mask = 0;
+            for (const short day : monthDays) {
+                if (day < 1 || day > 31)
+                    return mapped;
+                mask |= 1U << (day - 1);
+            }
+            if (mask == 0)
+                mask = 1U << (date.Day - 1);
+            r.RepeatKind = kMonthlyByDate;
+            r.RepeatDays = std::string{static_cast<char>(mask & 0xFF), static_cast<char>((mask >> 8) & 0xFF),
+                                       static_cast<char>((mask >> 16) & 0xFF), static_cast<char>((mask >> 24) & 0xFF)};
+        }
+        break;
+    case ICAL_YEARLY_RECURRENCE:
+        if (!days.empty() || (months.size() > 1) || (months.size() == 1 && months[0] != date.Month) ||
+            monthDays.size() > 1 || (monthDays.size() == 1 && monthDays[0] != date.Day))
+            return mapped;
+        r.RepeatKind = kYearly;
+        break;
+    default: return mapped;
+    }
+    mapped.Holdable = true;
+    return mapped;
+}
+
+struct Importer {
+    ImportResult &result;
+
+    void Import(icalcomponent *item);
+};
+
+std::string Text(icalcomponent *item, icalproperty_kind kind)
+{
+    icalproperty *p = icalcomponent_get_first_property(item, kind);
+    if (p == nullptr)
+        return {};
+    const char *value = icalvalue_as_ical_string(icalproperty_get_value(p));
+    (void)value;
+    const char *text = kind == ICAL_SUMMARY_PROPERTY       ? icalproperty_get_summary(p)
+                       : kind == ICAL_DESCRIPTION_PROPERTY ? icalproperty_get_description(p)
+                       : kind == ICAL_CATEGORIES_PROPERTY  ? icalproperty_get_categories(p)
+                                                           : icalproperty_get_uid(p);
+    return text != nullptr ? text : "";
+}
+
+// Diary text from UTF-8, with the count of characters the code page cannot hold.
+std::string AnsiOf(const std::string &utf8, int &replaced)
+{
+    const std::string ansi = Utf8ToAnsi(utf8);
+    replaced = static_cast<int>(std::count(ansi.begin(), ansi.end(), '?') - std::count(utf8.begin(), utf8.end(), '?'));
+    return ansi;
+}
+
+void Importer::Import(icalcomponent *item)
+{
+    const bool todo = icalcomponent_isa(item) == ICAL_VTODO_COMPONENT;
+    const std::string uid = Text(item, ICAL_UID_PROPERTY);
+    const std::string summary = Text(item, ICAL_SUMMARY_PROPERTY);
+    ExchangeReport &report = result.Report;
+    auto skip = [&](const std::string &why) { report.Skipped.push_back({uid, summary, why}); };
+    auto inexact = [&](const std::string &why) { report.Inexact.push_back({uid, summary, why}); };
+
+    if (icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr)
+        return skip("a changed occurrence of a repeating entry; the diary keeps no such change");
+    const std::map<std::string, std::string> fields = DiaryFields(item);
+
+    DiaryEntry e;
+    e.ItemFlags = (1U << kFlagNoRepeat) | (1U << kFlagActive) | (1U << kFlagNoAlarm) | (1U << kFlagNoMemo);
+    e.Symbol = 'X';
+    e.SlotTime = kNoSlot;
+    e.AlarmSound = kDefaultSound;
+    e.AlarmArmed = 1;
+
+    int replaced = 0;
+    std::string text = AnsiOf(summary, replaced);
+    for (char &c : text)
+        if (c == '\r' || c == '\n' || c == '\t') {
+            c = ' ';
+            ++replaced;
+        }
+    if (replaced > 0)
+        inexact(std::to_string(replaced) + " character(s) of the summary that Windows-1252 cannot hold replaced by \"?\"");
+    if (text.size() > 255) {
+        inexact("summary cut from " + std::to_string(text.size()) + " to 255 characters");
+        text.resize(255);
+    }
+    e.ItemText = text;
+
+    const icalproperty_status status = icalcomponent_get_status(item);
+    if (status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED)
+        e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagActive));
+
+    icalproperty *startProperty = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY);
+    const icaltimetype dtstart = startProperty != nullptr ? icalcomponent_get_dtstart(item) : icaltime_null_time();
+    LocalMoment start;
+    int lengthMinutes = 0; // of a timed event
+    if (!todo) {
+        if (startProperty == nullptr)
+            return skip("an event without DTSTART");
+        start = ToLocal(dtstart);
+        icaltimetype end = icalcomponent_get_dtend(item);
+        if (dtstart.is_date) {
+            const int days = icaltime_is_null_time(end) ? 1 : ToLocal(end).Day - start.Day;
+            if (days > 1)
+                return skip("an all-day event of " + std::to_string(days) + " days; a diary entry lasts one day");
+            e.ItemType = Number(fields, "type", kUntimed) == kAnniversary ? kAnniversary : kUntimed;
+        } else {
+            if (!icaltime_is_null_time(end)) {
+                if (end.zone == nullptr && !end.is_date)
+                    end.zone = dtstart.zone;
+                const LocalMoment stop = ToLocal(end);
+                lengthMinutes = (stop.Day - start.Day) * 1440 + stop.Minutes - start.Minutes;
+            }
+            if (lengthMinutes > 1440)
+                return skip("an event longer than a day");
+            if (lengthMinutes < 0)
+                return skip("an event that ends before it starts");
+            e.ItemType = kTimed;
+            e.StartTime = static_cast<std::uint16_t>(start.Minutes);
+            e.Duration = static_cast<std::uint16_t>(lengthMinutes);
+        }
+        if (Number(fields, "type", 0) == kTodo)
+            inexact("exported as a to-do but read as an event");
+    } else {
+        e.ItemType = kTodo;
+        icalproperty *dueProperty = icalcomponent_get_first_property(item, ICAL_DUE_PROPERTY);
+        const icaltimetype due = dueProperty != nullptr ? icalcomponent_get_due(item) : icaltime_null_time();
+        if ((dueProperty != nullptr && !due.is_date) || (startProperty != nullptr && !dtstart.is_date))
+            inexact("a to-do has dates only; the time of day is dropped");
+        e.DueDate = dueProperty != nullptr ? static_cast<std::uint16_t>(std::clamp(ToLocal(due).Day, 0, kLastDiaryDay))
+                                           : kNoDate;
+        start.Day = startProperty != nullptr ? ToLocal(dtstart).Day : e.DueDate;
+        int priority = icalcomponent_get_first_property(item, ICAL_PRIORITY_PROPERTY) != nullptr
+                           ? icalproperty_get_priority(icalcomponent_get_first_property(item, ICAL_PRIORITY_PROPERTY))
+                           : 0;
+        if (priority < 1 || priority > 9)
+            priority = 5;
+        e.TodoPriority = static_cast<std::uint8_t>((priority - 1) | (std::clamp<long>(Number(fields, "due-display", 0), 0, 3) << 4));
+        e.TodoExtra = static_cast<std::uint32_t>(Number(fields, "extra", 0));
+        const std::string category = Text(item, ICAL_CATEGORIES_PROPERTY);
+        if (!category.empty()) {
+            const std::string name = Utf8ToAnsi(category);
+            auto found = std::find(result.TodoListNames.begin(), result.TodoListNames.end(), name);
+            if (found == result.TodoListNames.end() && result.TodoListNames.size() < 100)
+                found = result.TodoListNames.insert(result.TodoListNames.end(), name);
+            if (found == result.TodoListNames.end())
+                inexact("the diary has 100 to-do lists already; put in the first");
+            else
+                e.TodoListIndex = static_cast<std::uint8_t>(found - result.TodoListNames.begin());
+        }
+    }
+    const bool undated = todo && startProperty == nullptr && e.DueDate == kNoDate;
+    if (!undated && (start.Day < 0 || start.Day > kLastDiaryDay))
+        return skip("a date before 1970 or after 2149, outside the diary's dates");
+    e.ItemDate = undated ? kNoDate : static_cast<std::uint16_t>(start.Day);
+    if (e.ItemType != kTimed)
+        e.SlotTime = static_cast<std::uint16_t>(Number(fields, "slot", kNoSlot));
+    if (e.ItemType == kAnniversary) {
+        e.AnniBaseYear = static_cast<std::uint16_t>(Number(fields, "base", 0));
+        e.AnniDisplay = static_cast<std::uint8_t>(Number(fields, "display", 0) & 3);
+    }
+    if (fields.count("symbol")) {
+        e.Symbol = static_cast<std::uint8_t>(Number(fields, "symbol", 'X'));
+        e.ItemFlags |= 1U << kFlagSymbol;
+    }
+    e.TextStyle = static_cast<std::uint8_t>(Number(fields, "style", 0));
+
+    std::string description = Text(item, ICAL_DESCRIPTION_PROPERTY);
+    const std::string basePrefix = "Base year: " + std::to_string(e.AnniBaseYear);
+    if (e.ItemType == kAnniversary && e.AnniBaseYear != 0 && description.rfind(basePrefix, 0) == 0)
+        description = description.substr(std::min(description.size(), basePrefix.size() + 1));
+    if (!description.empty()) {
+        int memoReplaced = 0;
+        std::string memo = AnsiOf(description, memoReplaced);
+        if (memoReplaced > 0)
+            inexact(std::to_string(memoReplaced) + " character(s) of the description that Windows-1252 cannot hold replaced by \"?\"");
+        if (memo.size() > kMaxMemoBytes) {
+            inexact("description cut to " + std::to_string(kMaxMemoBytes) + " characters, the most a diary record holds");
+            memo.resize(kMaxMemoBytes);
+        }
+        e.MemoText = MemoFromPlainText(memo);
+        e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoMemo));
+    }
+    if (icalcomponent_get_first_property(item, ICAL_ATTENDEE_PROPERTY) != nullptr)
+        inexact("attendees are not kept");
+    if (icalcomponent_get_first_property(item, ICAL_LOCATION_PROPERTY) != nullptr)
+        inexact("the location is not kept");
+
+    // The alarm: the first VALARM with a trigger relative to the start or the end.
+    if (icalcomponent *alarm = icalcomponent_get_first_component(item, ICAL_VALARM_COMPONENT)) {
+        icalproperty *trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+        const icaltriggertype value = trigger != nullptr ? icalproperty_get_trigger(trigger) : icaltriggertype{};
+        icalparameter *related = trigger != nullptr ? icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER) : nullptr;
+        const bool fromEnd = related != nullptr && icalparameter_get_related(related) == ICAL_RELATED_END;
+        if (trigger == nullptr || !icaltime_is_null_time(value.time) || e.ItemDate == kNoDate) {
+            inexact("an alarm at a fixed moment, or on an undated to-do, is not kept");
+        } else {
+            int base = e.ItemType == kTimed ? e.StartTime + (fromEnd ? e.Duration : 0) : (fromEnd && !todo ? 1440 : 0);
+            if (todo && fromEnd && e.DueDate != kNoDate)
+                base = (e.DueDate - e.ItemDate) * 1440;
+            const int seconds = icaldurationtype_as_int(value.duration);
+            const int moment = base + (seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60));
+            const int day = moment >= 0 ? moment / 1440 : -((-moment + 1439) / 1440);
+            const int daysBefore = -day;
+            if (daysBefore < 0 || daysBefore > kAlarmDaysAhead) {
+                inexact("an alarm after the entry's day or more than 30 days before it is not kept");
+            } else {
+                e.AlarmOffset = MakeAlarmOffset(daysBefore, moment - day * 1440);
+                e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
+                if (fields.count("sound"))
+                    e.AlarmSound = FromHex(fields.at("sound")).substr(0, 8);
+                e.AlarmSound.resize(8, '\0');
+            }
+        }
+        if (icalcomponent_get_next_component(item, ICAL_VALARM_COMPONENT) != nullptr)
+            inexact("only the first alarm is kept");
+    }
+
+    // Disabled dates, as local days.
+    std::set<int> excluded;
+    std::set<std::pair<int, int>> excludedMoments;
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_EXDATE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_EXDATE_PROPERTY)) {
+        icaltimetype t = icalproperty_get_exdate(p);
+        if (icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
+            t.zone = icalcomponent_get_timezone(icalcomponent_get_parent(item), icalparameter_get_tzid(tzid));
+        else if (!t.is_date && !icaltime_is_utc(t))
+            t.zone = dtstart.zone;
+        const LocalMoment m = ToLocal(t);
+        excluded.insert(m.Day);
+        excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
+    }
+    auto isExcluded = [&](const LocalMoment &m) {
+        return excludedMoments.count({m.Day, -1}) > 0 || excludedMoments.count({m.Day, m.Minutes}) > 0;
+    };
+
+    const int rules = icalcomponent_count_properties(item, ICAL_RRULE_PROPERTY);
+    const bool extraDates = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY) != nullptr;
+    if (rules == 0 && !extraDates) {
+        if (isExcluded(start) && startProperty != nullptr)
+            return skip("its only date is excluded");
+        result.Entries.push_back(e);
+        ++report.Done;
+        return;
+    }
+    if (startProperty == nullptr)
+        return skip("a repeating to-do without DTSTART");
+
+    icalrecurrencetype rec{};
+    if (rules == 1)
+        rec = icalproperty_get_rrule(icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY));
+    if (rules == 1 && !extraDates) {
+        MappedRule mapped = MapRule(rec, start);
+        int last = kNoDate;
+        if (mapped.Holdable && rec.count > 0) {
+            // A count is held as the end date of its last instance.
+            icalrecur_iterator *it = icalrecur_iterator_new(rec, dtstart);
+            icaltimetype t = icaltime_null_time();
+            for (int n = 0; it != nullptr && n < rec.count; ++n) {
+                const icaltimetype next = icalrecur_iterator_next(it);
+                if (icaltime_is_null_time(next))
+                    break;
+                t = next;
+            }
+            if (it != nullptr)
+                icalrecur_iterator_free(it);
+            if (icaltime_is_null_time(t)) {
+                mapped.Holdable = false;
+            } else {
+                t.zone = dtstart.zone;
+                last = ToLocal(t).Day;
+            }
+        } else if (mapped.Holdable && !icaltime_is_null_time(rec.until)) {
+            icaltimetype until = rec.until;
+            if (!until.is_date && !icaltime_is_utc(until))
+                until.zone = dtstart.zone;
+            const LocalMoment end = ToLocal(until);
+            last = end.Day - (!until.is_date && e.ItemType == kTimed && end.Minutes < start.Minutes ? 1 : 0);
+        }
+        if (mapped.Holdable && last != kNoDate && last < start.Day)
+            return skip("its rule ends before it begins");
+        if (mapped.Holdable) {
+            RepeatBlock &r = e.RepeatInfo;
+            r = mapped.Block;
+            r.RepeatEnd = static_cast<std::uint16_t>(std::min(last, static_cast<int>(kNoDate)));
+            r.RepeatEntryType = e.ItemType;
+            e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
+            for (const int day : excluded)
+                if (day >= 0 && day <= kLastDiaryDay && OccursOn(day, e) && r.Exceptions.size() < kMaxExceptions)
+                    r.Exceptions.push_back(static_cast<std::uint16_t>(day));
+            if (r.Exceptions.size() == kMaxExceptions)
+                inexact("more than 255 excluded dates; the first 255 are kept");
+            if (!Floating(dtstart) && e.ItemType == kTimed)
+                inexact("times converted to local time at the first occurrence; a change of daylight saving time between "
+                        "its zone and the local one is not followed");
+            result.Entries.push_back(e);
+            ++report.Done;
+            if (!OccursOn(start.Day, e) && !excluded.count(start.Day)) {
+                DiaryEntry first = e;
+                first.ItemFlags |= 1U << kFlagNoRepeat;
+                first.RepeatInfo = RepeatBlock{};
+                result.Entries.push_back(first);
+                ++report.Done;
+                report.Expanded.push_back({uid, summary, "DTSTART is not a day of its rule; added as a single entry too"});
+            }
+            return;
+        }
+    }
+
+    // The diary cannot hold the rule: expand it when the instances are few.
+    if (rules > 1)
+        return skip("several RRULEs");
+    const bool bounded = rules == 0 || rec.count > 0 || !icaltime_is_null_time(rec.until);
+    if (!bounded)
+        return skip("an endless rule the diary cannot hold (" + std::string(icalrecurrencetype_as_string(&rec)) + ")");
+    std::vector<LocalMoment> moments;
+    moments.push_back(start);
+    if (rules == 1) {
+        moments.clear();
+        icalrecur_iterator *it = icalrecur_iterator_new(rec, dtstart);
+        for (int steps = 0; it != nullptr && steps < kMaxExpansionSteps && moments.size() <= kMaxExpandedOccurrences * 2; ++steps) {
+            icaltimetype t = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(t))
+                break;
+            t.zone = dtstart.zone;
+            moments.push_back(ToLocal(t));
+        }
+        if (it != nullptr)
+            icalrecur_iterator_free(it);
+    }
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_RDATE_PROPERTY)) {
+        icaldatetimeperiodtype extra = icalproperty_get_rdate(p);
+        if (icaltime_is_null_time(extra.time))
+            return skip("an RDATE period the diary cannot hold");
+        if (!extra.time.is_date && !icaltime_is_utc(extra.time))
+            extra.time.zone = dtstart.zone;
+        moments.push_back(ToLocal(extra.time));
+    }
+    std::vector<LocalMoment> kept;
+    for (const LocalMoment &m : moments)
+        if (!isExcluded(m))
+            kept.push_back(m);
+    if (kept.size() > static_cast<std::size_t>(kMaxExpandedOccurrences))
+        return skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) + " occurrences");
+    for (const LocalMoment &m : kept)
+        if (m.Day < 0 || m.Day > kLastDiaryDay)
+            return skip("an occurrence outside the diary's dates");
+    for (const LocalMoment &m : kept) {
+        DiaryEntry single = e;
+        single.ItemDate = static_cast<std::uint16_t>(m.Day);
+        if (single.ItemType == kTimed)
+            single.StartTime = static_cast<std::uint16_t>(m.Minutes);
+        if (todo && single.DueDate != kNoDate)
+            single.DueDate = static_cast<std::uint16_t>(std::clamp(m.Day + (e.DueDate - start.Day), 0, kLastDiaryDay));
+        result.Entries.push_back(single);
+        ++report.Done;
+    }
+    report.Expanded.push_back({uid, summary, "a rule the diary cannot hold, added as " + std::to_string(kept.size()) +
+                                                 " single entries"});
+}
+
+} // namespace
+
+ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames)
+{
+    ImportResult result;
+    if (std::optional<std::string> refusal = RefusalOf(text)) {
+        result.Error = std::move(refusal);
+        return result;
+    }
+    const std::string copy(text);
+    icalcomponent *root = icalparser_parse_string(copy.c_str());
+    if (root == nullptr || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
+        if (root != nullptr)
+            icalcomponent_free(root);
+        result.Error = "the file is not one iCalendar VCALENDAR";
+        return result;
+    }
+    const std::vector<std::string> errors = [&] {
+        std::vector<std::string> found;
+        const std::vector<std::string> none;
+        if (icalcomponent_count_errors(root) > 0)
+            found = StrictCheck(text);
+        return found.empty() && icalcomponent_count_errors(root) > 0 ? std::vector<std::string>{"a parse error"} : found;
+    }();
+    if (!errors.empty()) {
+        icalcomponent_free(root);
+        result.Error = "the file is not valid iCalendar: " + errors.front();
+        return result;
+    }
+    result.TodoListNames = todoListNames;
+    Importer importer{result};
+    for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT)
+            importer.Import(c);
+    }
+    icalcomponent_free(root);
+    return result;
+}
+
+void AddImported(DiaryStore &store, const ImportResult &result)
+{
+    if (result.Error || result.Entries.empty())
+        return;
+    // The store always ends with one empty slot; new entries take its place and the slot
+    // moves behind them, as the editor's additions do.
+    for (const DiaryEntry &entry : result.Entries) {
+        if (store.Entries.empty() || store.Entries.back().ItemType != kEmptySlot)
+            store.AppendEmptyRecord();
+        DiaryEntry &slot = store.Entries.back();
+        slot = entry;
+        slot.RecordIndex = static_cast<std::uint32_t>(store.Entries.size() - 1);
+        store.AppendEmptyRecord();
+    }
+    store.TodoListNames = result.TodoListNames;
+    store.FileChanged = true;
+}
+
+} // namespace tessaryn::exchange

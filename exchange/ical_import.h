@@ -1,0 +1,40 @@
+#pragma once
+// An RFC 5545 calendar as diary entries. VEVENTs and VTODOs with floating, UTC or TZID times
+// (UTC and zoned times are converted to the local time of the process's time zone), all-day
+// events, the RRULEs the diary can hold, EXDATEs, VALARMs with a relative trigger, SUMMARY and
+// DESCRIPTION. What the diary cannot hold is expanded into single entries when that is exact
+// and gives at most kMaxExpandedOccurrences, and otherwise skipped; every such case is in the
+// report. Nothing is changed by the import itself: the caller adds the entries it returns.
+
+#include "data/diary_store.h"
+#include "exchange/exchange_report.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaryn::exchange {
+
+inline constexpr std::size_t kMaxImportBytes = 8 * 1024 * 1024;
+inline constexpr int kMaxExpandedOccurrences = 100;
+
+struct ImportResult {
+    // Set when the text is refused as a whole (not iCalendar, truncated, too large, binary,
+    // a parse error); then there are no entries.
+    std::optional<std::string> Error;
+    std::vector<DiaryEntry> Entries; // RecordIndex and FilePos 0, ready to be appended
+    std::vector<std::string> TodoListNames; // the store's names plus the new CATEGORIES
+    ExchangeReport Report;
+};
+
+// Reads `text`; the to-do lists are matched by name against `todoListNames`, and a category
+// not among them is added as a new list while there are fewer than 100.
+ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames);
+
+// Appends the result's entries to `store` (each with its RecordIndex), takes its to-do list
+// names and sets FileChanged when anything was added. A refused result changes nothing.
+void AddImported(DiaryStore &store, const ImportResult &result);
+
+} // namespace tessaryn::exchange

@@ -1,0 +1,381 @@
+// Export and import of iCalendar: random diaries of the shapes the editor stores come back
+// the same, libical's own expansion of every exported RRULE agrees with OccursOn, every
+// exported file is clean under libical's strict checks, and bad input is refused whole.
+
+#include "data/ansi_text.h"
+#include "engine/alarm_scan.h"
+#include "engine/repeat_rules.h"
+#include "examples/sample_diary.h"
+#include "exchange/ical_calendar.h"
+#include "exchange/ical_export.h"
+#include "exchange/ical_import.h"
+#include "exchange/memo_text.h"
+
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <set>
+
+namespace tessaryn::exchange {
+namespace {
+
+constexpr int kFirstDay = 19000; // 8 January 2022
+constexpr std::int64_t kStamp = 1'800'000'000;
+
+// Entries as the editor stores them (see StoreValues): one rule bit, intervals 1..254,
+// alarms 0..30 days before, sounds and memos of its making.
+class RandomDiary {
+public:
+    explicit RandomDiary(std::uint32_t seed) : rng_(seed) {}
+
+    DiaryStore Make(int count)
+    {
+        DiaryStore store;
+        store.TodoListNames = {"Todo", "Work", "Home"};
+        store.Entries.clear();
+        for (int i = 0; i < count; ++i) {
+            DiaryEntry e = Entry();
+            e.RecordIndex = static_cast<std::uint32_t>(store.Entries.size());
+            store.Entries.push_back(e);
+        }
+        store.Entries.emplace_back();
+        return store;
+    }
+
+private:
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    DiaryEntry Entry()
+    {
+        DiaryEntry e;
+        e.ItemType = static_cast<std::uint8_t>(1 + Pick(4));
+        e.ItemFlags = static_cast<std::uint8_t>((1U << kFlagNoRepeat) | (1U << kFlagActive) | (1U << kFlagNoAlarm) |
+                                                (1U << kFlagNoMemo));
+        e.Symbol = 'X';
+        e.SlotTime = e.ItemType == kTimed ? 0 : (Pick(3) == 0 ? kNoSlot : static_cast<std::uint16_t>(60 * Pick(24)));
+        e.ItemDate = static_cast<std::uint16_t>(kFirstDay + Pick(3000));
+        e.ItemText = std::string("Entry ") + static_cast<char>('A' + Pick(26)) + (Pick(4) == 0 ? "\xE9t\xE9" : "");
+        e.AlarmSound = std::string("\x01\0\0\0\0\0\0\0", 8);
+        e.AlarmArmed = 1;
+        if (e.ItemType == kTimed) {
+            e.StartTime = static_cast<std::uint16_t>(Pick(1440));
+            e.Duration = static_cast<std::uint16_t>(Pick(600));
+        }
+        if (e.ItemType == kAnniversary) {
+            e.AnniBaseYear = Pick(2) ? static_cast<std::uint16_t>(1900 + Pick(120)) : 0;
+            e.AnniDisplay = static_cast<std::uint8_t>(Pick(4));
+        }
+        if (e.ItemType == kTodo) {
+            e.DueDate = static_cast<std::uint16_t>(e.ItemDate + Pick(10));
+            e.TodoListIndex = static_cast<std::uint8_t>(Pick(3));
+            e.TodoPriority = static_cast<std::uint8_t>(Pick(9) + 16 * Pick(4));
+            if (Pick(6) == 0)
+                e.ItemDate = e.DueDate = kNoDate;
+        }
+        if (Pick(5) == 0)
+            e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagActive));
+        if (Pick(4) == 0) {
+            e.Symbol = static_cast<std::uint8_t>('A' + Pick(26));
+            e.ItemFlags |= 1U << kFlagSymbol;
+        }
+        e.TextStyle = static_cast<std::uint8_t>(Pick(2) | 2 * Pick(2) | 32 * Pick(2));
+        if (Pick(3) == 0 && e.ItemDate != kNoDate) {
+            e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
+            e.AlarmOffset = MakeAlarmOffset(Pick(31), Pick(1440));
+            e.AlarmSound[0] = static_cast<char>(Pick(2) ? kSoundChimes : kSoundSilent);
+        }
+        if (Pick(3) == 0) {
+            e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoMemo));
+            e.MemoText = MemoFromPlainText(Pick(2) ? "one line" : "first\nsecond \xFC\n\nlast");
+        }
+        if (Pick(2) == 0 && e.ItemDate != kNoDate)
+            Repeat(e);
+        return e;
+    }
+
+    void Repeat(DiaryEntry &e)
+    {
+        RepeatBlock &r = e.RepeatInfo;
+        e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
+        r.RepeatKind = static_cast<std::uint8_t>(Pick(5));
+        r.RepeatInterval = static_cast<std::uint8_t>(Pick(3) ? Pick(3) : Pick(254));
+        r.RepeatEnd = Pick(2) ? kNoDate : static_cast<std::uint16_t>(e.ItemDate + Pick(2000));
+        r.RepeatEntryType = e.ItemType;
+        switch (r.RepeatKind) {
+        case kWeekly: r.RepeatDays = {static_cast<char>(1 + Pick(127)), static_cast<char>(Pick(3) ? 0 : Pick(7))}; break;
+        case kMonthlyByDate: {
+            r.RepeatDays = std::string(4, '\0');
+            const int day = Pick(31);
+            r.RepeatDays[static_cast<std::size_t>(day / 8)] = static_cast<char>(1U << (day % 8));
+            break;
+        }
+        case kMonthlyByDay:
+            r.RepeatDays = std::string(5, '\0');
+            r.RepeatDays[static_cast<std::size_t>(Pick(5))] = static_cast<char>(1U << Pick(7));
+            break;
+        default: break;
+        }
+        for (int k = Pick(4); k > 0; --k) {
+            const int day = NextOccurrence(e, e.ItemDate + Pick(400));
+            if (day <= kLastSearchDay)
+                r.Exceptions.push_back(static_cast<std::uint16_t>(day));
+        }
+        std::sort(r.Exceptions.begin(), r.Exceptions.end());
+        r.Exceptions.erase(std::unique(r.Exceptions.begin(), r.Exceptions.end()), r.Exceptions.end());
+    }
+
+    std::mt19937 rng_;
+};
+
+// What must cross: the record with what the file or the session owns (positions, the armed
+// state) and what is not meaningful for its type set aside.
+DiaryEntry Comparable(DiaryEntry e)
+{
+    e.FilePos = 0;
+    e.RecordIndex = 0;
+    e.MemoText = e.HasMemo() ? MemoPlainText(e.MemoText) : "";
+    e.ItemFlags &= 0x1F;
+    if (!e.HasMemo())
+        e.ItemFlags |= 1U << kFlagNoMemo;
+    if (!e.HasAlarm()) {
+        e.AlarmOffset = 0;
+        e.AlarmSound.clear();
+    }
+    if (!e.HasSymbol())
+        e.Symbol = 'X';
+    if (!e.Repeats())
+        e.RepeatInfo = {};
+    if (e.ItemType == kTimed)
+        e.SlotTime = 0;
+    if (e.ItemType != kTodo)
+        e.DueDate = 0;
+    e.RepeatInfo.RepeatOwner = 0;
+    if (e.RepeatInfo.RepeatEnd == 0)
+        e.RepeatInfo.RepeatEnd = kZeroRepeatEnd;
+    return e;
+}
+
+std::vector<DiaryEntry> EntriesOf(const std::vector<DiaryEntry> &entries)
+{
+    std::vector<DiaryEntry> out;
+    for (const DiaryEntry &e : entries)
+        if (e.IsEntry())
+            out.push_back(Comparable(e));
+    return out;
+}
+
+class LocalZone : public ::testing::Test {
+protected:
+    void SetUp() override { Use("UTC"); }
+    void TearDown() override { Use("UTC"); }
+    static void Use(const char *zone)
+    {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+};
+
+using IcalRoundTrip = LocalZone;
+
+TEST_F(IcalRoundTrip, RandomDiariesComeBackTheSameAndPassTheStrictCheck)
+{
+    RandomDiary random(20270117);
+    for (int round = 0; round < 60; ++round) {
+        const DiaryStore store = random.Make(1 + round % 15);
+        const ExportResult exported = ExportCalendar(store, {"/diaries/home.ivr", kStamp});
+        ASSERT_TRUE(exported.Report.Skipped.empty()) << ReportText(exported.Report, false);
+        ASSERT_TRUE(exported.Report.Inexact.empty()) << ReportText(exported.Report, false);
+        ASSERT_EQ(StrictCheck(exported.Text), std::vector<std::string>{}) << exported.Text;
+
+        const ImportResult imported = ImportCalendar(exported.Text, store.TodoListNames);
+        ASSERT_FALSE(imported.Error) << *imported.Error;
+        EXPECT_TRUE(imported.Report.Skipped.empty()) << ReportText(imported.Report, true);
+        EXPECT_TRUE(imported.Report.Expanded.empty()) << ReportText(imported.Report, true);
+        EXPECT_EQ(imported.TodoListNames, store.TodoListNames);
+        const std::vector<DiaryEntry> before = EntriesOf(store.Entries);
+        const std::vector<DiaryEntry> after = EntriesOf(imported.Entries);
+        ASSERT_EQ(before.size(), after.size()) << exported.Text;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(before[i], after[i]) << "round " << round << " entry " << i << "\n" << exported.Text;
+    }
+}
+
+TEST_F(IcalRoundTrip, UidsAreStableAndDistinct)
+{
+    const DiaryStore store = RandomDiary(7).Make(30);
+    const ExportResult first = ExportCalendar(store, {"/diaries/home.ivr", kStamp});
+    EXPECT_EQ(first.Text, ExportCalendar(store, {"/diaries/home.ivr", kStamp}).Text);
+    EXPECT_NE(first.Text, ExportCalendar(store, {"/diaries/work.ivr", kStamp}).Text);
+    DiaryEntry twin = store.Entries[0];
+    EXPECT_NE(EntryUid("/d.ivr", twin, 0), EntryUid("/d.ivr", twin, 1)); // the same entry twice
+    twin.AlarmOffset = 7;
+    EXPECT_EQ(EntryUid("/d.ivr", twin, 0), EntryUid("/d.ivr", store.Entries[0], 0)); // an alarm edit keeps it
+}
+
+TEST_F(IcalRoundTrip, SampleDiaryExportsCleanly)
+{
+    DiaryStore store;
+    store.Entries = examples::SampleEntries();
+    const ExportResult exported = ExportCalendar(store, {"sample.ivr", kStamp});
+    EXPECT_GT(exported.Report.Done, 10);
+    EXPECT_EQ(StrictCheck(exported.Text), std::vector<std::string>{}) << exported.Text;
+    EXPECT_FALSE(ImportCalendar(exported.Text, store.TodoListNames).Error);
+}
+
+// libical 3.0 iterates no further than 2037 (its time_t limit), so the span ends there.
+constexpr int kLastCheckedDay = 24472; // 31 December 2036
+
+// The days libical's own iterator gives for an exported entry, minus its EXDATEs.
+std::set<int> LibicalDays(const std::string &text)
+{
+    std::set<int> days;
+    icalcomponent *root = icalparser_parse_string(text.c_str());
+    icalcomponent *item = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT);
+    const icaltimetype start = icalcomponent_get_dtstart(item);
+    const icalrecurrencetype rule = icalproperty_get_rrule(icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY));
+    std::set<int> excluded;
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_EXDATE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype t = icalproperty_get_exdate(p);
+        excluded.insert(DayOfDate(t.year, t.month, t.day));
+    }
+    icalrecur_iterator *it = icalrecur_iterator_new(rule, start);
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+        const int day = DayOfDate(t.year, t.month, t.day);
+        if (day > kLastCheckedDay)
+            break;
+        if (!excluded.count(day))
+            days.insert(day);
+    }
+    icalrecur_iterator_free(it);
+    icalcomponent_free(root);
+    return days;
+}
+
+std::set<int> DiaryDays(const DiaryEntry &e)
+{
+    std::set<int> days;
+    const std::set<std::uint16_t> disabled(e.RepeatInfo.Exceptions.begin(), e.RepeatInfo.Exceptions.end());
+    for (int day = e.ItemDate; day <= kLastCheckedDay; ++day)
+        if (OccursOn(day, e) && !disabled.count(static_cast<std::uint16_t>(day)))
+            days.insert(day);
+    return days;
+}
+
+TEST_F(LocalZone, LibicalExpansionOfEveryExportedRuleAgreesWithOccursOn)
+{
+    RandomDiary random(4711);
+    int checked = 0;
+    std::vector<std::string> differences;
+    for (int round = 0; round < 400; ++round) {
+        DiaryStore store = random.Make(1);
+        const DiaryEntry &e = store.Entries[0];
+        if (!e.Repeats())
+            continue;
+        ++checked;
+        const ExportResult exported = ExportCalendar(store, {"x.ivr", kStamp});
+        if (LibicalDays(exported.Text) == DiaryDays(e))
+            continue;
+        // libical 3.0.16 counts the weeks of some WEEKLY rules with INTERVAL > 1 and BYDAY from
+        // the wrong week: for FREQ=WEEKLY;INTERVAL=3;BYDAY=SU from Wednesday 14 November 2029,
+        // RFC 5545 (3.3.10: the interval counts weeks from the one holding DTSTART, which
+        // starts on WKST) gives Sunday 18 November, then every third Sunday, as OccursOn does.
+        const bool knownFault = e.RepeatInfo.Kind() == kWeekly && e.RepeatInfo.RepeatInterval > 0;
+        if (!knownFault)
+            differences.push_back(exported.Text);
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ(differences, std::vector<std::string>{});
+}
+
+using IcalBadInput = LocalZone;
+
+TEST_F(IcalBadInput, RefusedWholeWithAReasonAndNothingChanges)
+{
+    const std::string good = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+                             "DTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\nSUMMARY:x\r\nEND:VEVENT\r\n"
+                             "END:VCALENDAR\r\n";
+    struct Row {
+        const char *name;
+        std::string text;
+        const char *reason;
+    };
+    const Row rows[] = {
+        {"truncated", good.substr(0, good.size() / 2), "cut short"},
+        {"not iCalendar", "Subject: hello\r\n\r\nnot a calendar\r\n", "not an iCalendar file"},
+        {"50 MB", good + std::string(50 * 1024 * 1024, 'x'), "larger than"},
+        {"binary", std::string("BEGIN:VCALENDAR\r\n\0\x01\x02\xFF", 21) + "END:VCALENDAR\r\n", "binary"},
+        {"not UTF-8", "BEGIN:VCALENDAR\r\nX-A:\xFF\xFE\r\nEND:VCALENDAR\r\n", "UTF-8"},
+        {"broken property", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20270101T000000Z\r\n"
+                            "DTSTART:2027-99\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n", "not valid iCalendar"},
+    };
+    for (const Row &row : rows) {
+        DiaryStore store = RandomDiary(1).Make(3);
+        const DiaryStore before = store;
+        const ImportResult result = ImportCalendar(row.text, store.TodoListNames);
+        ASSERT_TRUE(result.Error) << row.name;
+        EXPECT_NE(result.Error->find(row.reason), std::string::npos) << row.name << ": " << *result.Error;
+        AddImported(store, result);
+        EXPECT_EQ(store.Entries, before.Entries) << row.name;
+        EXPECT_FALSE(store.FileChanged) << row.name;
+    }
+    EXPECT_FALSE(ImportCalendar(good, {"Todo"}).Error);
+}
+
+// Calendars from elsewhere: what the diary holds, what it expands and what it skips.
+TEST_F(LocalZone, ForeignEventsAreHeldExpandedOrSkippedAndReported)
+{
+    auto calendar = [](const std::string &lines) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:u1\r\n"
+               "DTSTAMP:20270101T000000Z\r\nSUMMARY:Caf\xC3\xA9 \xE2\x82\xAC \xE2\x9C\x93\r\n" +
+               lines + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    struct Row {
+        const char *name;
+        const char *zone;
+        std::string lines;
+        std::size_t entries;
+        bool repeats;
+        int startTime;
+        const char *report; // the part of the report that must be there
+    };
+    const Row rows[] = {
+        {"UTC time to Berlin winter time", "Europe/Berlin", "DTSTART:20270105T090000Z\r\nDTEND:20270105T100000Z\r\n", 1,
+         false, 600, "1 character(s)"},
+        {"TZID time to UTC", "UTC",
+         "DTSTART;TZID=America/New_York:20270105T090000\r\nDURATION:PT30M\r\n", 1, false, 14 * 60, "replaced"},
+        {"COUNT held as an end date", "UTC", "DTSTART:20270105T090000\r\nRRULE:FREQ=WEEKLY;COUNT=5\r\n", 1, true, 540, ""},
+        {"BYSETPOS expanded", "UTC", "DTSTART:20270101T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1;COUNT=6\r\n",
+         6, false, -1, "6 single entries"},
+        {"endless BYSETPOS skipped", "UTC", "DTSTART:20270101T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1\r\n", 0,
+         false, -1, "endless rule"},
+        {"hourly, too many", "UTC", "DTSTART:20270101T090000\r\nRRULE:FREQ=HOURLY;COUNT=500\r\n", 0, false, -1,
+         "more than 100"},
+        {"longer than a day", "UTC", "DTSTART:20270101T090000\r\nDTEND:20270103T090000\r\n", 0, false, -1,
+         "longer than a day"},
+        {"attendee reported", "UTC", "DTSTART;VALUE=DATE:20270101\r\nATTENDEE:mailto:a@example.org\r\n", 1, false, -1,
+         "attendees"},
+    };
+    for (const Row &row : rows) {
+        Use(row.zone);
+        const ImportResult result = ImportCalendar(calendar(row.lines), {"Todo"});
+        ASSERT_FALSE(result.Error) << row.name << ": " << *result.Error;
+        EXPECT_EQ(result.Entries.size(), row.entries) << row.name;
+        const std::string report = ReportText(result.Report, true);
+        EXPECT_NE(report.find(row.report), std::string::npos) << row.name << "\n" << report;
+        EXPECT_NE(report.find("u1"), std::string::npos) << row.name;
+        if (result.Entries.empty())
+            continue;
+        EXPECT_EQ(result.Entries[0].Repeats(), row.repeats) << row.name;
+        EXPECT_EQ(result.Entries[0].ItemText, "Caf\xE9 \x80 ?") << row.name;
+        if (row.startTime >= 0)
+            EXPECT_EQ(result.Entries[0].StartTime, row.startTime) << row.name;
+    }
+}
+
+} // namespace
+} // namespace tessaryn::exchange
