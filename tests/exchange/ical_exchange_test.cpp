@@ -372,8 +372,9 @@ TEST_F(LocalZone, ForeignEventsAreHeldExpandedOrSkippedAndReported)
             continue;
         EXPECT_EQ(result.Entries[0].Repeats(), row.repeats) << row.name;
         EXPECT_EQ(result.Entries[0].ItemText, "Caf\xE9 \x80 ?") << row.name;
-        if (row.startTime >= 0)
+        if (row.startTime >= 0) {
             EXPECT_EQ(result.Entries[0].StartTime, row.startTime) << row.name;
+        }
     }
 }
 
