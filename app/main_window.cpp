@@ -558,6 +558,7 @@ void MainWindow::ImportCalendar()
         return;
     exchange::AddImported(session_.Store(), imported);
     session_.NotifyEntriesChanged();
+    ShowSelectedView(); // the new entries in the view that is open
 }
 
 void MainWindow::ShowStatistics()

@@ -337,6 +337,40 @@ TEST_F(MainWindowTest, ABackupThatCannotBeKeptNeverStopsTheSave)
     EXPECT_NE(dialogs.shown[0].Text.find("could not be kept as a backup"), std::string::npos);
 }
 
+TEST_F(MainWindowTest, ExportThenImportACalendarThroughTheFileMenu)
+{
+    WriteDiary(Path("home.ivr"), Entries({"Dentist", "Swim"}));
+    Start({Path("home.ivr")});
+    dialogs.saveAnswers = {Path("home.ics")};
+    window->exportCalendarAction->trigger();
+    QFile ics(dir.filePath("home.ics"));
+    ASSERT_TRUE(ics.open(QIODevice::ReadOnly));
+    const QByteArray text = ics.readAll();
+    EXPECT_TRUE(text.startsWith("BEGIN:VCALENDAR"));
+    EXPECT_TRUE(text.contains("SUMMARY:Dentist"));
+    ASSERT_EQ(dialogs.shown.size(), 1u); // the report
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Information);
+
+    // Imported into the open diary after the preview is answered Yes: two more entries, unsaved.
+    const std::size_t before = session.Store().Entries.size();
+    dialogs.openAnswers = {Path("home.ics")};
+    dialogs.yesNoAnswers = {true};
+    window->importCalendarAction->trigger();
+    EXPECT_TRUE(session.Store().FileChanged);
+    int dentists = 0;
+    for (const DiaryEntry &e : session.Store().Entries)
+        dentists += e.ItemText == "Dentist" && e.ItemType == kUntimed;
+    EXPECT_EQ(dentists, 2);
+    EXPECT_GT(session.Store().Entries.size(), before);
+
+    // Answered No: nothing added.
+    const std::size_t after = session.Store().Entries.size();
+    dialogs.openAnswers = {Path("home.ics")};
+    dialogs.yesNoAnswers = {false};
+    window->importCalendarAction->trigger();
+    EXPECT_EQ(session.Store().Entries.size(), after);
+}
+
 TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)
 {
     WriteIni("[Main menu]\nToolBar=0\nAlarm=0\n[Main Window]\ntop=40\nleft=50\n[Paths]\nlink filename=/opt/link\n");
