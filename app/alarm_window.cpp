@@ -1,6 +1,7 @@
 #include "app/alarm_window.h"
 
 #include "data/ansi_text.h"
+#include "platform/accessible_names.h"
 #include "platform/bell_glyph.h"
 #include "session/session.h"
 
@@ -108,6 +109,7 @@ AlarmWindow::AlarmWindow(session::Session &session, QWidget *parent)
     allButton = button("All", "allButton", 180, &AlarmWindow::SwitchAlarmsOff);
 
     connect(&session_, &session::Session::storeReplaced, this, [this] { notified_.clear(); });
+    platform::NameControlsFromCaptions(*this);
 }
 
 void AlarmWindow::SetWaitForAnswer(std::function<void()> wait) { wait_ = std::move(wait); }

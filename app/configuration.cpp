@@ -123,12 +123,31 @@ bool WriteLastAlarmScan(platform::IniFile &ini, AlarmMoment moment)
     return ini.Save();
 }
 
+namespace {
+
+// An installed program's folder, which the administrator may be able to write (root, a
+// package's post-install script): its configuration never goes there.
+bool IsSystemFolder(const std::string &folder)
+{
+#if defined(Q_OS_UNIX)
+    const QString path = QDir::cleanPath(QDir(QString::fromStdString(folder)).absolutePath());
+    for (const char *system : {"/usr", "/opt", "/bin", "/sbin"})
+        if (path == system || path.startsWith(QString(system) + "/"))
+            return true;
+#else
+    (void)folder;
+#endif
+    return false;
+}
+
+} // namespace
+
 std::string ConfigurationFilePath(const std::string &executableDirectory, const std::string &override)
 {
     if (!override.empty())
         return override;
     // An empty folder would be taken for the current directory, which is not the program's.
-    if (!executableDirectory.empty()) {
+    if (!executableDirectory.empty() && !IsSystemFolder(executableDirectory)) {
         const QDir beside(QString::fromStdString(executableDirectory));
         const QFileInfo folder(beside.absolutePath());
         const QFileInfo file(beside.absoluteFilePath(kFileName));

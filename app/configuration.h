@@ -48,8 +48,10 @@ std::optional<AlarmMoment> ReadLastAlarmScan(const platform::IniFile &ini);
 bool WriteLastAlarmScan(platform::IniFile &ini, AlarmMoment moment);
 
 // Where the INI file lives: `override` when not empty; else "Ivarel.Ini" in
-// `executableDirectory` when that folder (or an INI file already there) is writable; else
-// "Ivarel.Ini" in the user's application configuration folder, which is made if missing.
+// `executableDirectory` when that folder (or an INI file already there) is writable and is not
+// a system folder (under /usr, /opt, /bin or /sbin, where a package installs the program, even
+// when root may write it); else "Ivarel.Ini" in the user's application configuration folder,
+// which is made if missing.
 std::string ConfigurationFilePath(const std::string &executableDirectory, const std::string &override);
 
 struct CommandLine {

@@ -1,6 +1,7 @@
 #include "app/find_dialog.h"
 
 #include "data/ansi_text.h"
+#include "platform/accessible_names.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -74,6 +75,7 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
     connect(findNextButton, &QPushButton::clicked, this, [this] { emit findNext(); });
     // The window is hidden, not closed, so the text and options are there the next time.
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::hide);
+    platform::NameControlsFromCaptions(*this);
 }
 
 FindOptions FindDialog::Options() const

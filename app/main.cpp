@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,11 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     // Only the name: a display name would be added by Qt to the end of every window's caption.
     QApplication::setApplicationName("Tessaryn");
+    // The project's icon, drawn from desktop/tessaryn.svg at build time, in every size it has.
+    QIcon icon;
+    for (const QString &size : QDir(":/icons").entryList())
+        icon.addFile(":/icons/" + size + "/apps/tessaryn.png");
+    QApplication::setWindowIcon(icon);
 
     platform::InstallWindowFonts();
     platform::SystemClock clock;

@@ -12,6 +12,7 @@
 #include "exchange/ical_calendar.h"
 #include "exchange/ical_export.h"
 #include "exchange/ical_import.h"
+#include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/ini_file.h"
 #include "platform/month_grid.h"
@@ -129,6 +130,7 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     store.StartDirectory = QDir::currentPath().toStdString();
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    platform::NameControlsFromCaptions(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -226,20 +228,22 @@ void MainWindow::BuildToolBar()
         QToolButton **member;
         const char *name;
         const char *hint;
+        const char *description;
         ToolImage image;
         std::function<void()> run;
     };
     const Button buttons[] = {
-        {&openButton, "openButton", "Open File", ToolImage::Open, [this] { files_->Open(); }},
-        {&saveButton, "saveButton", "Save File", ToolImage::Save, [this] { files_->Save(); }},
-        {&saveAsButton, "saveAsButton", "Save As", ToolImage::SaveAs, [this] { files_->SaveAs(); }},
-        {&linkProgramButton, "linkProgramButton", "Run Link Program", ToolImage::LinkProgram, [this] { RunLinkProgram(); }},
-        {&dataProgramButton, "dataProgramButton", "Run Dabase Program", ToolImage::DataProgram, [this] { RunDataProgram(); }},
+        {&openButton, "openButton", "Open File", "Opens a diary file", ToolImage::Open, [this] { files_->Open(); }},
+        {&saveButton, "saveButton", "Save File", "Saves the diary to its file", ToolImage::Save, [this] { files_->Save(); }},
+        {&saveAsButton, "saveAsButton", "Save As", "Saves the diary to another file", ToolImage::SaveAs, [this] { files_->SaveAs(); }},
+        {&linkProgramButton, "linkProgramButton", "Run Link Program", "Starts the link program named in the options", ToolImage::LinkProgram, [this] { RunLinkProgram(); }},
+        {&dataProgramButton, "dataProgramButton", "Run Dabase Program", "Starts the database program named in the options", ToolImage::DataProgram, [this] { RunDataProgram(); }},
     };
     for (const Button &b : buttons) {
         auto *button = new QToolButton(toolBar);
         button->setObjectName(b.name);
         button->setToolTip(b.hint);
+        platform::Describe(*button, b.hint, b.description);
         button->setIcon(ToolBarIcon(b.image));
         button->setIconSize(QSize(50, 20));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -280,6 +284,7 @@ void MainWindow::BuildPanel()
     monthStepper = new platform::SpinButton(stepperPanel);
     monthStepper->setObjectName("monthStepper");
     monthStepper->setGeometry(81, 6, 18, 23);
+    platform::Describe(*monthStepper, "Month", "Shows the next or the previous month");
     connect(monthStepper, &platform::SpinButton::upClicked, this, &MainWindow::NextMonth);
     connect(monthStepper, &platform::SpinButton::downClicked, this, &MainWindow::PreviousMonth);
     monthLabel = MakeLabel("Month", "monthLabel", stepperPanel, 107, 8);
@@ -288,6 +293,7 @@ void MainWindow::BuildPanel()
     yearStepper = new platform::SpinButton(stepperPanel);
     yearStepper->setObjectName("yearStepper");
     yearStepper->setGeometry(160, 6, 20, 23);
+    platform::Describe(*yearStepper, "Year", "Shows the next or the previous year");
     connect(yearStepper, &platform::SpinButton::upClicked, this, &MainWindow::NextYear);
     connect(yearStepper, &platform::SpinButton::downClicked, this, &MainWindow::PreviousYear);
     yearLabel = MakeLabel("Year", "yearLabel", stepperPanel, 185, 8);
@@ -297,6 +303,7 @@ void MainWindow::BuildPanel()
     calendar = new platform::MonthGrid(mainPanel);
     calendar->setObjectName("calendar");
     calendar->setGeometry(18, 41, 225, 89);
+    platform::Describe(*calendar, "Calendar", "The month of the shown date; choose a day to show it");
     calendar->ApplyDiaryLook(session_.Locale());
     connect(calendar, &platform::MonthGrid::dateChanged, this, &MainWindow::CalendarDateChanged);
     connect(calendar, &platform::MonthGrid::dateActivated, this, &MainWindow::CalendarActivated);
@@ -312,6 +319,7 @@ void MainWindow::BuildPanel()
     weekNumbers = new QListWidget(mainPanel);
     weekNumbers->setObjectName("weekNumbers");
     weekNumbers->setGeometry(3, 55, 14, 80);
+    platform::Describe(*weekNumbers, "Week numbers", "The week of the year of each row of the calendar");
     platform::StyleWeekColumn(weekNumbers);
 
     viewChoice = new QGroupBox("View by..", mainPanel);

@@ -2,6 +2,7 @@
 
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
+#include "platform/accessible_names.h"
 #include "session/session.h"
 
 #include <QHeaderView>
@@ -31,6 +32,7 @@ MissedAlarmsWindow::MissedAlarmsWindow(session::Session &session, QWidget *paren
 
     alarmList = new QTreeWidget(this);
     alarmList->setObjectName("alarmList");
+    platform::Describe(*alarmList, "Missed alarms", "The alarms that came while the diary was closed, in time order");
     alarmList->setGeometry(8, 28, 424, 162);
     alarmList->setColumnCount(3);
     alarmList->setHeaderLabels({"Alarm time", "Date", "Text"});
@@ -52,6 +54,7 @@ MissedAlarmsWindow::MissedAlarmsWindow(session::Session &session, QWidget *paren
         alarmList->clear();
         hide();
     });
+    platform::NameControlsFromCaptions(*this);
 }
 
 void MissedAlarmsWindow::ShowAlarms(const std::vector<DueAlarm> &alarms)

@@ -2,6 +2,7 @@
 
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
+#include "platform/accessible_names.h"
 #include "platform/month_grid.h"
 #include "platform/qt_dates.h"
 #include "platform/arrow_icon.h"
@@ -61,6 +62,7 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
     yearStepper = new platform::SpinButton(this);
     yearStepper->setObjectName("yearStepper");
     yearStepper->setGeometry(102, 7, 20, 23);
+    platform::Describe(*yearStepper, "Year", "Shows the next or the previous year");
     connect(yearStepper, &platform::SpinButton::upClicked, this, [this] { NextYear(); });
     connect(yearStepper, &platform::SpinButton::downClicked, this, [this] { PreviousYear(); });
     yearLabel = MakeLabel("Year", "yearLabel", this, 126, 10);
@@ -68,6 +70,7 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
     monthStepper = new platform::SpinButton(this);
     monthStepper->setObjectName("monthStepper");
     monthStepper->setGeometry(176, 7, 20, 23);
+    platform::Describe(*monthStepper, "Month", "Shows the next or the previous month");
     connect(monthStepper, &platform::SpinButton::upClicked, this, [this] { NextMonth(); });
     connect(monthStepper, &platform::SpinButton::downClicked, this, [this] { PreviousMonth(); });
     monthLabel = MakeLabel("Month", "monthLabel", this, 200, 10);
@@ -75,6 +78,7 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
     calendar = new platform::MonthGrid(this);
     calendar->setObjectName("calendar");
     calendar->setGeometry(18, 41, 225, 89);
+    platform::Describe(*calendar, "Calendar", "The month of the chosen date; choose a day");
     calendar->ApplyDiaryLook(session_.Locale());
     // Not the system's date: today comes from the platform clock like everywhere else.
     calendar->SetSelectedDate(session_.Today());
@@ -84,6 +88,7 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
     weekNumbers = new QListWidget(this);
     weekNumbers->setObjectName("weekNumbers");
     weekNumbers->setGeometry(3, 57, 14, 6 * 12);
+    platform::Describe(*weekNumbers, "Week numbers", "The week of the year of each row of the calendar");
     platform::StyleWeekColumn(weekNumbers);
 
     setDateButton = new QPushButton("Set Date", this);
@@ -100,6 +105,7 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
 
     // The caption keeps its design text until the first change; the column is filled now.
     FillWeekNumbers();
+    platform::NameControlsFromCaptions(*this);
 }
 
 void DatePickerDialog::SetDate(const QDate &date)

@@ -11,6 +11,7 @@
 #include "editor/repeat_save_dialog.h"
 #include "editor/time_field.h"
 #include "engine/occurrence_list.h"
+#include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/busy_cursor.h"
 #include "platform/qt_dates.h"
@@ -142,6 +143,7 @@ EntryEditor::EntryEditor(session::Session &session, OccurrenceDialog &occurrence
         field->installEventFilter(this);
     ResetEditor();
     TypeChosen();
+    platform::NameControlsFromCaptions(*this);
 }
 
 void EntryEditor::BuildTopLeft()
@@ -182,11 +184,14 @@ void EntryEditor::BuildTopLeft()
     durationLabel = MakeLabel("Duration", "durationLabel", timePanel, 4, 48);
     // Each spin is followed by its unit, on the spins' row: the panel has no row above them.
     durationHours = MakeSpin("durationHours", timePanel, 0, 23, QRect(70, 44, 38, 22));
+    durationHours->setAccessibleName("Duration hours");
     durationHoursLabel = MakeLabel("H", "durationHoursLabel", timePanel, 111, 48);
     durationMinutes = MakeSpin("durationMinutes", timePanel, 0, 60, QRect(122, 44, 38, 22));
+    durationMinutes->setAccessibleName("Duration minutes");
     durationMinutesLabel = MakeLabel("M", "durationMinutesLabel", timePanel, 163, 48);
     endTimeLabel = MakeLabel("EndTime", "endTimeLabel", timePanel, 4, 72);
     endTime = MakeTime("endTime", timePanel, QRect(70, 68, 64, 22));
+    endTime->setAccessibleName("End time");
     // A new start or end keeps the other and the duration follows.
     for (QTimeEdit *time : {startTime, endTime})
         connect(time, &QTimeEdit::timeChanged, this, [this] {
@@ -211,6 +216,7 @@ void EntryEditor::BuildTopLeft()
     baseYearCheck = Named(new QCheckBox("Base  Year", anniversaryPanel), "baseYearCheck");
     baseYearCheck->setGeometry(4, 42, 80, 20);
     baseYear = MakeSpin("baseYear", anniversaryPanel, 1900, 2049, QRect(90, 41, 70, 22));
+    baseYear->setAccessibleName("Base year");
     MakeLabel("Elapsed Years", "elapsedYearsLabel", anniversaryPanel, 4, 70);
     elapsedYears = Named(new QLineEdit(anniversaryPanel), "elapsedYears");
     elapsedYears->setReadOnly(true);
@@ -267,6 +273,7 @@ void EntryEditor::BuildMiddle()
     // The record keeps 255 characters, and a text that long is shown and kept whole; typing
     // stops at 254.
     auto *textBox = Named(new EntryTextBox(254, this), "entryText");
+    textBox->setAccessibleName("Entry text");
     connect(textBox, &EntryTextBox::inputRejected, this, [this] { session_.Dialogs().Beep(); });
     entryText = textBox;
     entryText->setGeometry(184, 8, 242, 126);
@@ -275,10 +282,12 @@ void EntryEditor::BuildMiddle()
     MakeLabel("24 =", "slotDefaultLabel", this, 228, 153);
     MakeLabel("Default", "slotDefaultLabel2", this, 228, 167);
     repeatCheck = Named(new QCheckBox(this), "repeatCheck");
+    platform::Describe(*repeatCheck, "Repeat", "The entry repeats; the repeat panel sets how");
     repeatCheck->setGeometry(276, 158, 18, 18);
     repeatLabel = MakeLabel("Repeat", "repeatLabel", this, 296, 160);
     connect(repeatCheck, &QCheckBox::clicked, this, &EntryEditor::RepeatToggled);
     datedTodoMark = Named(new QCheckBox(this), "datedTodoMark");
+    platform::Describe(*datedTodoMark, "Dated to-do", "Whether the to-do entry has a due date");
     datedTodoMark->setGeometry(288, 16, 16, 16);
     datedTodoMark->hide();
     startDateLabel = MakeLabel("        Date", "startDateLabel", this, 344, 140, 84);
@@ -318,6 +327,7 @@ void EntryEditor::BuildRight()
     symbolCheck->setGeometry(2, 24, 40, 20);
     connect(symbolCheck, &QCheckBox::clicked, this, &EntryEditor::UpdateEditorControls);
     symbol = Named(new QLineEdit(symbolPanel), "symbol");
+    symbol->setAccessibleName("Display letter");
     symbol->setInputMask(">A"); // one letter, required
     symbol->setValidator(new CodePageValidator(symbol));
     connect(symbol, &QLineEdit::inputRejected, this, [this] { session_.Dialogs().Beep(); });
@@ -330,6 +340,7 @@ void EntryEditor::BuildRight()
     memoPanel->setGeometry(528, 78, 152, 58);
     memoLabel = MakeLabel("Memo", "memoLabel", memoPanel, 4, 4);
     memoCheck = Named(new QCheckBox(memoPanel), "memoCheck");
+    platform::Describe(*memoCheck, "Memo", "The entry has a memo");
     memoCheck->setGeometry(44, 4, 18, 18);
     memoCheck->setEnabled(false);
     connect(memoCheck, &QCheckBox::clicked, this, &EntryEditor::UpdateEditorControls);
@@ -347,10 +358,12 @@ void EntryEditor::BuildRight()
     crossOutButton->setIcon(ButtonPicture(true));
     crossOutButton->setIconSize(QSize(28, 28));
     crossOutButton->setToolTip("Disable Item");
+    platform::Describe(*crossOutButton, "Disable Item", "Crosses the entry out, or disables this occurrence of a repeat");
     enableButton = button("", "enableButton", 431);
     enableButton->setIcon(ButtonPicture(false));
     enableButton->setIconSize(QSize(28, 28));
     enableButton->setToolTip("Enable Item");
+    platform::Describe(*enableButton, "Enable Item", "Takes the cross-out off the entry, or enables this occurrence again");
     enableButton->hide();
     eraseButton = button("Erase", "eraseButton", 481);
     addButton = button("Add", "addButton", 531);

@@ -2,6 +2,7 @@
 
 #include "data/ansi_text.h"
 #include "editor/memo_layout.h"
+#include "platform/accessible_names.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -40,6 +41,7 @@ MemoWindow::MemoWindow(QWidget *parent) : QDialog(parent)
 
     memoText = new QTextEdit(this);
     memoText->setObjectName("memoText");
+    memoText->setAccessibleName("Memo text");
 
     buttonPanel = new QWidget(this);
     buttonPanel->setObjectName("buttonPanel");
@@ -54,6 +56,7 @@ MemoWindow::MemoWindow(QWidget *parent) : QDialog(parent)
     layout->setSpacing(0);
     layout->addWidget(memoText, 1);
     layout->addWidget(buttonPanel);
+    platform::NameControlsFromCaptions(*this);
 }
 
 void MemoWindow::ShowMemoText(const std::string &memo)

@@ -3,6 +3,7 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/locale_format.h"
+#include "platform/accessible_names.h"
 #include "session/session.h"
 
 #include <QFont>
@@ -105,6 +106,7 @@ OccurrenceDialog::OccurrenceDialog(session::Session &session, QWidget *parent) :
 
     occurrenceNumber = new QSpinBox(occurrencesGroup);
     occurrenceNumber->setObjectName("occurrenceNumber");
+    occurrenceNumber->setAccessibleName("Occurrence #");
     occurrenceNumber->setGeometry(32, 40, 49, 22);
     occurrenceNumber->setRange(1, kMaxListedOccurrences);
     occurrenceNumber->setValue(1);
@@ -112,6 +114,7 @@ OccurrenceDialog::OccurrenceDialog(session::Session &session, QWidget *parent) :
 
     occurrenceDate = new QLineEdit(occurrencesGroup);
     occurrenceDate->setObjectName("occurrenceDate");
+    occurrenceDate->setAccessibleName("Occurrence Date");
     occurrenceDate->setGeometry(136, 40, 65, 22);
     occurrenceDate->setInputMask("99/99/9999");
     ColourShownDate(false);
@@ -129,16 +132,19 @@ OccurrenceDialog::OccurrenceDialog(session::Session &session, QWidget *parent) :
 
     disabledDayNumbers = new QListWidget(this);
     disabledDayNumbers->setObjectName("disabledDayNumbers");
+    platform::Describe(*disabledDayNumbers, "Disabled day numbers", "The day numbers of the disabled dates; never shown");
     disabledDayNumbers->hide();
 
     disabledLabel = MakeLabel("Disabled", "disabledLabel", this, 240, 8);
     disabledDates = new QListWidget(this);
     disabledDates->setObjectName("disabledDates");
+    platform::Describe(*disabledDates, "Disabled", "The disabled dates of the repeat; choose one to show it");
     disabledDates->setGeometry(240, 24, 89, 113);
     connect(disabledDates, &QListWidget::itemClicked, this, [this] { ShowDisabledDate(); });
 
     saveAdvice = MakeLabel("To save chenges select 'Exit' then 'Save' on Edit window", "saveAdvice", this, 8, 142);
     repeatModeAdvice = MakeLabel("On the 'Select Repeat Mode' window select 'All'", "repeatModeAdvice", this, 8, 158);
+    platform::NameControlsFromCaptions(*this);
 }
 
 void OccurrenceDialog::SetEditRecord(const DiaryEntry &record) { editRecord_ = record; }

@@ -1,4 +1,5 @@
 #include "editor/repeat_erase_dialog.h"
+#include "platform/accessible_names.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -46,6 +47,7 @@ RepeatEraseDialog::RepeatEraseDialog(QWidget *parent) : QDialog(parent)
     cancelButton->setObjectName("cancelButton");
     cancelButton->setGeometry(148, 64, 62, 25);
     connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
+    platform::NameControlsFromCaptions(*this);
 }
 
 RepeatEraseChoice RepeatEraseDialog::Choice() const

@@ -1,4 +1,5 @@
 #include "editor/repeat_save_dialog.h"
+#include "platform/accessible_names.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -54,6 +55,7 @@ RepeatSaveDialog::RepeatSaveDialog(QWidget *parent) : QDialog(parent)
     cancelButton->setObjectName("cancelButton");
     cancelButton->setGeometry(142, 44, 58, 25);
     connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
+    platform::NameControlsFromCaptions(*this);
 }
 
 RepeatSaveChoice RepeatSaveDialog::Choice() const

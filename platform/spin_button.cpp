@@ -1,5 +1,7 @@
 #include "platform/spin_button.h"
 
+#include "platform/accessible_names.h"
+
 #include "platform/arrow_icon.h"
 
 #include <QToolButton>
@@ -15,6 +17,8 @@ SpinButton::SpinButton(QWidget *parent) : QWidget(parent), up_(new QToolButton(t
     down_->setIconSize(QSize(7, 4));
     up_->setObjectName("upButton");
     down_->setObjectName("downButton");
+    Describe(*up_, "Up", "Steps forward by one");
+    Describe(*down_, "Down", "Steps back by one");
     for (QToolButton *button : {up_, down_}) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRaise(false);

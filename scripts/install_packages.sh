@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins qt6-svg-dev
   libsimpleini-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   xvfb xauth
   poppler-utils
   libical-dev
+  desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "data/date_rules.h"
 #include "data/diary_store.h"
 #include "engine/day_listing.h"
+#include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
@@ -173,12 +174,14 @@ DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(paren
     previousDayButton->setObjectName("previousDayButton");
     previousDayButton->setIcon(platform::ArrowIcon(Qt::LeftArrow, QSize(6, 10)));
     previousDayButton->setToolTip("Prev. Day [key <- ]");
+    platform::Describe(*previousDayButton, "Previous day", "Shows the day before (key Left)");
     previousDayButton->setFocusPolicy(Qt::NoFocus);
     connect(previousDayButton, &QToolButton::clicked, this, &DayView::ShowPreviousDay);
     nextDayButton = new QToolButton(buttonStrip);
     nextDayButton->setObjectName("nextDayButton");
     nextDayButton->setIcon(platform::ArrowIcon(Qt::RightArrow, QSize(6, 10)));
     nextDayButton->setToolTip("Next Day [key ->]");
+    platform::Describe(*nextDayButton, "Next day", "Shows the day after (key Right)");
     nextDayButton->setFocusPolicy(Qt::NoFocus);
     connect(nextDayButton, &QToolButton::clicked, this, &DayView::ShowNextDay);
     captionEdge = new QWidget(captionPanel);
@@ -189,14 +192,17 @@ DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(paren
     todoHeading = Heading("ToDo", "todoHeading", todoPanel);
     todoList = new EntryList(EntryList::Layout::Untimed, todoPanel);
     todoList->setObjectName("todoList");
+    platform::Describe(*todoList, "To-do entries", "The to-do entries of the chosen list; double-click one to edit it");
     dayPanel = new QWidget(mainPanel);
     dayPanel->setObjectName("dayPanel");
     untimedHeading = Heading("Untimed", "untimedHeading", dayPanel);
     untimedList = new EntryList(EntryList::Layout::Untimed, dayPanel);
     untimedList->setObjectName("untimedList");
+    platform::Describe(*untimedList, "Untimed entries", "The untimed entries and anniversaries of the day; double-click one to edit it");
     timedHeading = Heading("Timed", "timedHeading", dayPanel);
     timedList = new EntryList(EntryList::Layout::Timed, dayPanel);
     timedList->setObjectName("timedList");
+    platform::Describe(*timedList, "Timed entries", "The day's time slots and their entries; double-click one to edit it");
     connect(timedList, &EntryList::lineDoubleClicked, this, &DayView::OpenTimedLine);
     connect(untimedList, &EntryList::lineDoubleClicked, this, &DayView::OpenUntimedLine);
     connect(todoList, &EntryList::lineDoubleClicked, this, &DayView::OpenTodoLine);
@@ -205,6 +211,7 @@ DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(paren
     qApp->installEventFilter(this);
     FillTodoNames();
     LayOut();
+    platform::NameControlsFromCaptions(*this);
 }
 
 DayView::~DayView()

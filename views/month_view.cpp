@@ -3,6 +3,7 @@
 #include "data/ansi_text.h"
 #include "data/diary_store.h"
 #include "engine/day_listing.h"
+#include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/month_grid.h"
 #include "platform/qt_dates.h"
@@ -153,6 +154,7 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
 
     weekNumbers = new QListWidget(monthBox);
     weekNumbers->setObjectName("weekNumbers");
+    platform::Describe(*weekNumbers, "Week numbers", "The week of the year of each row of the month");
     platform::StyleWeekColumn(weekNumbers);
 
     const QFont dayFont = [] {
@@ -174,6 +176,7 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
 
         auto *list = new EntryList(EntryList::Layout::Plain, monthBox);
         list->setObjectName(QString("cellList%1").arg(cell));
+        platform::Describe(*list, QString("Day cell %1").arg(cell), "The day number and entries of that cell of the month; double-click a line to edit it");
         list->setFrameShape(QFrame::NoFrame);
         SetColour(list, QPalette::Text, Qt::black);
         connect(list, &EntryList::lineDoubleClicked, this, [this, cell] { OpenLine(cell); });
@@ -232,11 +235,13 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
     previousMonthButton->setObjectName("previousMonthButton");
     previousMonthButton->setIcon(platform::ArrowIcon(Qt::LeftArrow, QSize(6, 10)));
     previousMonthButton->setToolTip("Pev. Month [key <- ]");
+    platform::Describe(*previousMonthButton, "Previous month", "Shows the month before (key Left)");
     previousMonthButton->setFocusPolicy(Qt::NoFocus);
     connect(previousMonthButton, &QToolButton::clicked, this, &MonthView::ShowPreviousMonth);
     nextMonthButton = new QToolButton(buttonStrip);
     nextMonthButton->setObjectName("nextMonthButton");
     nextMonthButton->setIcon(platform::ArrowIcon(Qt::RightArrow, QSize(6, 10)));
+    platform::Describe(*nextMonthButton, "Next month", "Shows the month after (key Right)");
     nextMonthButton->setToolTip("Next Month [key ->]");
     nextMonthButton->setFocusPolicy(Qt::NoFocus);
     connect(nextMonthButton, &QToolButton::clicked, this, &MonthView::ShowNextMonth);
@@ -250,6 +255,7 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
     // a mouse button pressed in a cell before the cell's list does.
     qApp->installEventFilter(this);
     LayoutMonth();
+    platform::NameControlsFromCaptions(*this);
 }
 
 MonthView::~MonthView()

@@ -3,6 +3,7 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
+#include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
@@ -192,6 +193,7 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
     previousWeekButton->setGeometry(147, 9, 25, 25);
     previousWeekButton->setIcon(platform::ArrowIcon(Qt::LeftArrow, QSize(6, 10)));
     previousWeekButton->setToolTip("Prev. Week [key <- ]");
+    platform::Describe(*previousWeekButton, "Previous week", "Shows the week before (key Left)");
     previousWeekButton->setFocusPolicy(Qt::NoFocus);
     connect(previousWeekButton, &QToolButton::clicked, this, &WeekView::ShowPreviousWeek);
     nextWeekButton = new QToolButton(buttonPanel);
@@ -199,6 +201,7 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
     nextWeekButton->setGeometry(177, 9, 25, 25);
     nextWeekButton->setIcon(platform::ArrowIcon(Qt::RightArrow, QSize(6, 10)));
     nextWeekButton->setToolTip("Next Week  [key ->]");
+    platform::Describe(*nextWeekButton, "Next week", "Shows the week after (key Right)");
     nextWeekButton->setFocusPolicy(Qt::NoFocus);
     connect(nextWeekButton, &QToolButton::clicked, this, &WeekView::ShowNextWeek);
     blankPanel = new QWidget(buttonPanel);
@@ -213,6 +216,7 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
         const QString n = QString::number(i + 1);
         auto *list = new EntryList(EntryList::Layout::Week, mainPanel);
         list->setObjectName("dayList" + n);
+        platform::Describe(*list, "Entries of day " + n + " of the week", "The entries of that day; double-click one to edit it");
         list->setFrameShape(QFrame::NoFrame);
         QFont listFont("MS Sans Serif");
         listFont.setPointSize(8);
@@ -236,6 +240,7 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
     // follows the panel's size and the mouse buttons pressed in the day lists.
     qApp->installEventFilter(this);
     LayoutWeek();
+    platform::NameControlsFromCaptions(*this);
 }
 
 WeekView::~WeekView()

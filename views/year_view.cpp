@@ -4,6 +4,7 @@
 
 #include "data/ansi_text.h"
 #include "data/diary_store.h"
+#include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/busy_cursor.h"
 #include "platform/qt_dates.h"
@@ -137,6 +138,7 @@ YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(par
     monthColumn->setGeometry(kPanelInset, kPanelInset + kHeaderHeight, kMonthColumnWidth, innerHeight - kHeaderHeight);
     planner = new PlannerGrid(session_, cells_, plannerPanel);
     planner->setObjectName("planner");
+    platform::Describe(*planner, "Year planner", "Every day of the year, month by month; entries are marked in colour; double-click a day to show it");
     planner->setGeometry(kPanelInset + kMonthColumnWidth, kPanelInset + kHeaderHeight, innerWidth - kMonthColumnWidth,
                          innerHeight - kHeaderHeight);
     connect(planner, &PlannerGrid::cellClicked, this, &YearView::ShowClickedCell);
@@ -189,6 +191,7 @@ YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(par
         b->setObjectName(name);
         b->setIcon(platform::ArrowIcon(direction, QSize(6, 10)));
         b->setToolTip(hint);
+        platform::Describe(*b, direction == Qt::LeftArrow ? "Previous year" : "Next year", hint);
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(x, 6, 25, 22);
         return b;
@@ -230,6 +233,7 @@ YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(par
 
     // The window sees every key before its controls, and lets it through to them.
     qApp->installEventFilter(this);
+    platform::NameControlsFromCaptions(*this);
 }
 
 YearView::~YearView()

@@ -267,6 +267,16 @@ TEST_F(ConfigurationFilePathTest, MissingProgramFolderFallsBackToTheUserConfigur
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).absoluteDir().exists());
 }
 
+// Whoever runs it, root included, an installed program keeps its settings in the user's folder.
+TEST_F(ConfigurationFilePathTest, InstalledProgramUsesTheUserConfigurationFolder)
+{
+    for (const char *folder : {"/usr/bin", "/usr/local/bin", "/opt/tessaryn/bin", "/usr/bin/../bin"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(ConfigurationFilePath(folder, ""), UserConfigFile());
+    }
+    EXPECT_EQ(ConfigurationFilePath("/usr/bin", "/tmp/mine.ini"), "/tmp/mine.ini");
+}
+
 TEST_F(ConfigurationFilePathTest, ReadOnlyProgramFolder)
 {
     const QString folder = dir.filePath("bin");

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Tessaryn from the release build: build/release/tessaryn_*.deb.
+# Installs what it needs first (with apt-get, through sudo when not run as root); does nothing
+# more when everything is already there. Install the package with
+#   sudo apt-get install ./build/release/tessaryn_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install_packages.sh
+# cpack's DEB generator computes the dependencies with dpkg-shlibdeps and builds with fakeroot.
+missing=()
+for p in dpkg-dev fakeroot file; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+fi
+cmake --preset release >/dev/null
+cmake --build --preset release
+(cd build/release && cpack -G DEB)
+ls build/release/tessaryn_*.deb
