@@ -6,6 +6,7 @@
 #include "session/session.h"
 #include "tests/session/test_services.h"
 #include "views/day_view.h"
+#include "tests/views/view_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +25,8 @@ namespace {
 
 const std::uint16_t kToday = 20811; // Thursday 24 December 2026
 
-DiaryEntry Entry(std::uint8_t type, int date, const char *text)
-{
-    DiaryEntry e;
-    e.ItemType = type;
-    e.ItemDate = static_cast<std::uint16_t>(date);
-    e.DueDate = type == kTodo ? static_cast<std::uint16_t>(date) : 0;
-    e.SlotTime = kNoSlot;
-    e.ItemFlags = 0x1B;
-    e.ItemText = text;
-    e.AlarmArmed = 1;
-    return e;
-}
-
-DiaryEntry Timed(int date, int start, const char *text)
-{
-    DiaryEntry e = Entry(kTimed, date, text);
-    e.StartTime = static_cast<std::uint16_t>(start);
-    e.Duration = 60;
-    return e;
-}
+using test::Entry;
+using test::Timed;
 
 class DayViewTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "tests/session/test_services.h"
 #include "views/month_view.h"
+#include "tests/views/view_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -37,26 +38,8 @@ int Day(int year, unsigned month, unsigned day)
     return DaysSinceEpoch(std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day});
 }
 
-DiaryEntry Entry(std::uint8_t type, int date, const char *text)
-{
-    DiaryEntry e;
-    e.ItemType = type;
-    e.ItemDate = static_cast<std::uint16_t>(date);
-    e.DueDate = type == kTodo ? static_cast<std::uint16_t>(date) : 0;
-    e.SlotTime = kNoSlot;
-    e.ItemFlags = 0x1B;
-    e.ItemText = text;
-    e.AlarmArmed = 1;
-    return e;
-}
-
-DiaryEntry Timed(int date, int start, const char *text)
-{
-    DiaryEntry e = Entry(kTimed, date, text);
-    e.StartTime = static_cast<std::uint16_t>(start);
-    e.Duration = 60;
-    return e;
-}
+using test::Entry;
+using test::Timed;
 
 // December 2026: the 1st is a Tuesday, so the 24th is cell 25.
 std::vector<DiaryEntry> DecemberDiary()

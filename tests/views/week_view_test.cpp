@@ -10,6 +10,7 @@
 #include "platform/qt_dates.h"
 #include "session/session.h"
 #include "tests/session/test_services.h"
+#include "tests/views/view_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,26 +36,8 @@ namespace {
 const std::uint16_t kToday = test::kTestToday; // Thursday 24 December 2026
 const QColor kInactiveBorder(192, 192, 192);
 
-DiaryEntry Entry(std::uint8_t type, int date, const char *text)
-{
-    DiaryEntry e;
-    e.ItemType = type;
-    e.ItemDate = static_cast<std::uint16_t>(date);
-    e.DueDate = type == kTodo ? static_cast<std::uint16_t>(date) : 0;
-    e.SlotTime = kNoSlot;
-    e.ItemFlags = 0x1B; // no repeat, active, no alarm, no memo
-    e.ItemText = text;
-    e.AlarmArmed = 1;
-    return e;
-}
-
-DiaryEntry Timed(int date, int start, const char *text)
-{
-    DiaryEntry e = Entry(kTimed, date, text);
-    e.StartTime = static_cast<std::uint16_t>(start);
-    e.Duration = 60;
-    return e;
-}
+using test::Entry;
+using test::Timed;
 
 // The records in the shape loading gives them: RecordIndex set, an empty slot at the end.
 std::vector<DiaryEntry> Indexed(std::vector<DiaryEntry> entries)
