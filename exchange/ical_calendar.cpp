@@ -28,7 +28,10 @@ void CollectErrors(icalcomponent *component, std::vector<std::string> &errors)
     for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p != nullptr;
          p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
         const char *text = icalproperty_get_xlicerror(p);
-        errors.push_back(std::string(icalcomponent_kind_to_string(icalcomponent_isa(component))) + ": " +
+        // A component of a name libical does not know has no kind name: say so rather than
+        // build a text from nothing.
+        const char *kind = icalcomponent_kind_to_string(icalcomponent_isa(component));
+        errors.push_back(std::string(kind != nullptr ? kind : "an unknown component") + ": " +
                          (text != nullptr ? text : "error"));
     }
     for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c != nullptr;

@@ -236,8 +236,6 @@ std::string Text(icalcomponent *item, icalproperty_kind kind)
     icalproperty *p = icalcomponent_get_first_property(item, kind);
     if (p == nullptr)
         return {};
-    const char *value = icalvalue_as_ical_string(icalproperty_get_value(p));
-    (void)value;
     const char *text = kind == ICAL_SUMMARY_PROPERTY       ? icalproperty_get_summary(p)
                        : kind == ICAL_DESCRIPTION_PROPERTY ? icalproperty_get_description(p)
                        : kind == ICAL_CATEGORIES_PROPERTY  ? icalproperty_get_categories(p)
@@ -513,8 +511,10 @@ void Importer::Import(icalcomponent *item)
     if (rules > 1)
         return skip("several RRULEs");
     const bool bounded = rules == 0 || rec.count > 0 || !icaltime_is_null_time(rec.until);
-    if (!bounded)
-        return skip("an endless rule the diary cannot hold (" + std::string(icalrecurrencetype_as_string(&rec)) + ")");
+    if (!bounded) {
+        const char *rule = icalrecurrencetype_as_string(&rec);
+        return skip("an endless rule the diary cannot hold (" + std::string(rule != nullptr ? rule : "?") + ")");
+    }
     std::vector<LocalMoment> moments;
     moments.push_back(start);
     if (rules == 1) {
