@@ -83,8 +83,13 @@ DayItem FillDayItem(const DiaryEntry &e, int d, std::uint16_t target, const List
 
     switch (e.ItemType) {
     case kTimed:
+        // An entry that runs past midnight ends on the next day's clock ("21:00-01:00"), not at a
+        // time no clock shows; a start outside the day is shown as the file has it.
         item.LineNote = MinutesToText(e.StartTime, *context.Locale) + "-" +
-                        MinutesToText(static_cast<std::uint16_t>(e.StartTime + e.Duration), *context.Locale) + " ";
+                        MinutesToText(static_cast<std::uint16_t>(e.StartTime < 1440 ? (e.StartTime + e.Duration) % 1440
+                                                                                    : e.StartTime + e.Duration),
+                                      *context.Locale) +
+                        " ";
         break;
     case kAnniversary:
         item.LineNote = AnniversaryNote(e, context.CalendarYear);

@@ -27,6 +27,12 @@ TEST(LineText, TimedNoteIsTheTimeRange)
     e.StartTime = 9 * 60;
     e.Duration = 90;
     EXPECT_EQ(FillDayItem(e, kToday, 0, Context()).LineNote, "09:00-10:30 ");
+    // Past midnight the end is read on the next day's clock.
+    e.StartTime = 21 * 60;
+    e.Duration = 240;
+    EXPECT_EQ(FillDayItem(e, kToday, 0, Context()).LineNote, "21:00-01:00 ");
+    e.Duration = 180;
+    EXPECT_EQ(FillDayItem(e, kToday, 0, Context()).LineNote, "21:00-00:00 ");
 }
 
 TEST(LineText, AnniversaryNotes)
