@@ -280,11 +280,13 @@ TEST_F(LocalZone, LibicalExpansionOfEveryExportedRuleAgreesWithOccursOn)
         const ExportResult exported = ExportCalendar(store, {"x.ivr", kStamp});
         if (LibicalDays(exported.Text) == DiaryDays(e))
             continue;
-        // libical 3.0.16 counts the weeks of some WEEKLY rules with INTERVAL > 1 and BYDAY from
-        // the wrong week: for FREQ=WEEKLY;INTERVAL=3;BYDAY=SU from Wednesday 14 November 2029,
-        // RFC 5545 (3.3.10: the interval counts weeks from the one holding DTSTART, which
-        // starts on WKST) gives Sunday 18 November, then every third Sunday, as OccursOn does.
-        const bool knownFault = e.RepeatInfo.Kind() == kWeekly && e.RepeatInfo.RepeatInterval > 0;
+        // libical 3.0.16 counts the weeks of a WEEKLY rule with INTERVAL > 1 and BYDAY from the
+        // wrong week when DTSTART is not itself one of the rule's days: for
+        // FREQ=WEEKLY;INTERVAL=3;BYDAY=SU from Wednesday 14 November 2029, RFC 5545 (3.3.10: the
+        // interval counts weeks from the one holding DTSTART, which starts on WKST) gives Sunday
+        // 18 November, then every third Sunday, as OccursOn does. Only that case is let pass.
+        const bool knownFault = e.RepeatInfo.Kind() == kWeekly && e.RepeatInfo.RepeatInterval > 0 &&
+                                !OccursOn(e.ItemDate, e);
         if (!knownFault)
             differences.push_back(exported.Text);
     }
