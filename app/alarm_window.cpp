@@ -1,6 +1,7 @@
 #include "app/alarm_window.h"
 
 #include "data/ansi_text.h"
+#include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/bell_glyph.h"
 #include "session/session.h"
@@ -20,7 +21,6 @@ constexpr int kLabelFontPixels = 13;
 // The entry's text may take a smaller font to fit the window, down to this size.
 constexpr int kSmallestTextPixels = 9;
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 QFont LabelFont(int pixels)
 {
@@ -143,9 +143,9 @@ void AlarmWindow::ScanAlarms()
 void AlarmWindow::ShowAlarm(const DueAlarm &alarm)
 {
     ringingRecord_ = static_cast<int>(alarm.RecordIndex);
-    timeLabel->setText(Text(alarm.TimeLabel));
-    dateLabel->setText(Text(alarm.DateLabel));
-    textLabel->setText(Text(alarm.TextLabel));
+    timeLabel->setText(platform::FromAnsi(alarm.TimeLabel));
+    dateLabel->setText(platform::FromAnsi(alarm.DateLabel));
+    textLabel->setText(platform::FromAnsi(alarm.TextLabel));
     FitText();
     firstBell->show();
     secondBell->hide();

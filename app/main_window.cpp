@@ -12,6 +12,7 @@
 #include "exchange/ical_calendar.h"
 #include "exchange/ical_export.h"
 #include "exchange/ical_import.h"
+#include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/ini_file.h"
@@ -52,7 +53,6 @@ constexpr int kClientHeight = 169;
 constexpr int kToolBarHeight = 33;
 constexpr int kMainPanelHeight = 137;
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 using platform::FromDayNumber;
 using platform::ToYmd;
@@ -389,9 +389,9 @@ void MainWindow::UpdateCaptions(const std::string &path)
     for (views::ViewWindow *view : views_)
         if (view != nullptr)
             view->Window()->setWindowTitle(
-                Text(ViewCaption(view->CaptionTitle(), view->Window()->width(), Utf8ToAnsi(path))));
+                platform::FromAnsi(ViewCaption(view->CaptionTitle(), view->Window()->width(), Utf8ToAnsi(path))));
     const std::string date = session_.Locale().FormatDate("mmmm d, yyyy", ToYmd(session_.ShownDate()));
-    setWindowTitle(Text(date) + "    " + QString::fromStdString(FileNamePart(path)));
+    setWindowTitle(platform::FromAnsi(date) + "    " + QString::fromStdString(FileNamePart(path)));
 }
 
 void MainWindow::FillWeekNumbers() { platform::FillWeekColumn(weekNumbers, session_.ShownDate()); }

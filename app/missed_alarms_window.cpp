@@ -1,7 +1,7 @@
 #include "app/missed_alarms_window.h"
 
-#include "data/ansi_text.h"
 #include "data/date_rules.h"
+#include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "session/session.h"
 
@@ -14,7 +14,6 @@ namespace tessaryn::app {
 
 namespace {
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 } // namespace
 
@@ -67,9 +66,9 @@ void MissedAlarmsWindow::ShowAlarms(const std::vector<DueAlarm> &alarms)
                                  " " + locale.ShortTime(alarm.Rings.Minutes / 60, alarm.Rings.Minutes % 60);
         const std::string text =
             alarm.RecordIndex < entries.size() ? entries[alarm.RecordIndex].ItemText : std::string();
-        auto *line = new QTreeWidgetItem(alarmList, {Text(when), Text(alarm.DateLabel), Text(text)});
+        auto *line = new QTreeWidgetItem(alarmList, {platform::FromAnsi(when), platform::FromAnsi(alarm.DateLabel), platform::FromAnsi(text)});
         line->setData(0, Qt::UserRole, static_cast<int>(alarm.RecordIndex));
-        line->setToolTip(2, Text(text));
+        line->setToolTip(2, platform::FromAnsi(text));
     }
     if (alarms.empty()) {
         hide();

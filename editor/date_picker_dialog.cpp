@@ -1,7 +1,7 @@
 #include "editor/date_picker_dialog.h"
 
-#include "data/ansi_text.h"
 #include "data/date_rules.h"
+#include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/month_grid.h"
 #include "platform/qt_dates.h"
@@ -22,7 +22,6 @@ namespace {
 constexpr int kClientWidth = 332;
 constexpr int kClientHeight = 148;
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 QLabel *MakeLabel(const QString &text, const char *name, QWidget *parent, int x, int y)
 {
@@ -124,7 +123,7 @@ void DatePickerDialog::FillWeekNumbers() { platform::FillWeekColumn(weekNumbers,
 
 void DatePickerDialog::DateChanged()
 {
-    setWindowTitle(Text(session_.Locale().FormatDate("mmmm d, yyyy", platform::ToYmd(Date()))));
+    setWindowTitle(platform::FromAnsi(session_.Locale().FormatDate("mmmm d, yyyy", platform::ToYmd(Date()))));
     FillWeekNumbers();
 }
 

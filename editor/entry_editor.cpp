@@ -11,6 +11,7 @@
 #include "editor/repeat_save_dialog.h"
 #include "editor/time_field.h"
 #include "engine/occurrence_list.h"
+#include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/busy_cursor.h"
@@ -35,8 +36,6 @@ namespace tessaryn::editor {
 
 namespace {
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
-std::string Ansi(const QString &text) { return Utf8ToAnsi(text.toStdString()); }
 
 template <typename T>
 T *Named(T *widget, const char *name)
@@ -133,8 +132,8 @@ EntryEditor::EntryEditor(session::Session &session, OccurrenceDialog &occurrence
     // Weekday captions and combos from the locale, index 0 always Monday.
     QStringList longNames;
     for (int weekday = 0; weekday < 7; ++weekday) {
-        weekdayChecks[static_cast<std::size_t>(weekday)]->setText(Text(session_.Locale().ShortDayName(weekday)));
-        longNames << Text(session_.Locale().DayName(weekday));
+        weekdayChecks[static_cast<std::size_t>(weekday)]->setText(platform::FromAnsi(session_.Locale().ShortDayName(weekday)));
+        longNames << platform::FromAnsi(session_.Locale().DayName(weekday));
     }
     weekStart->addItems(longNames);
     occurrenceWeekday->addItems(longNames);
@@ -445,10 +444,10 @@ EditorValues EntryEditor::ReadControls() const
     for (int i = 0; i < 4; ++i)
         if (typeButtons[static_cast<std::size_t>(i)]->isChecked())
             v.Type = i;
-    v.Text = Ansi(entryText->toPlainText());
-    v.DateStart = Ansi(startDate->displayText());
-    v.DueDateEdit = Ansi(dueDate->displayText());
-    v.DateEnd = Ansi(endDate->displayText());
+    v.Text = platform::ToAnsi(entryText->toPlainText());
+    v.DateStart = platform::ToAnsi(startDate->displayText());
+    v.DueDateEdit = platform::ToAnsi(dueDate->displayText());
+    v.DateEnd = platform::ToAnsi(endDate->displayText());
     v.StartMinutes = Minutes(startTime->time());
     v.DurationHours = durationHours->value();
     v.DurationMinutes = durationMinutes->value();
@@ -459,9 +458,9 @@ EditorValues EntryEditor::ReadControls() const
     v.DaysBefore = daysBefore->value();
     const int item = sound->findText(sound->currentText());
     v.Sound = item >= 0 ? item : kSoundTyped;
-    v.SoundText = item >= 0 ? std::string() : Ansi(sound->currentText());
+    v.SoundText = item >= 0 ? std::string() : platform::ToAnsi(sound->currentText());
     v.SymbolShown = symbolCheck->isChecked();
-    v.Symbol = Ansi(symbol->text());
+    v.Symbol = platform::ToAnsi(symbol->text());
     v.Bold = boldCheck->isChecked();
     v.Underline = underlineCheck->isChecked();
     v.Italic = italicCheck->isChecked();
@@ -491,10 +490,10 @@ void EntryEditor::WriteControls(const EditorValues &v)
 {
     updating_ = true;
     typeButtons[static_cast<std::size_t>(qBound(0, v.Type, 3))]->setChecked(true);
-    entryText->setPlainText(Text(v.Text));
-    startDate->setText(Text(v.DateStart));
-    dueDate->setText(Text(v.DueDateEdit));
-    endDate->setText(Text(v.DateEnd));
+    entryText->setPlainText(platform::FromAnsi(v.Text));
+    startDate->setText(platform::FromAnsi(v.DateStart));
+    dueDate->setText(platform::FromAnsi(v.DueDateEdit));
+    endDate->setText(platform::FromAnsi(v.DateEnd));
     startTime->setTime(TimeOf(v.StartMinutes));
     durationHours->setValue(v.DurationHours);
     durationMinutes->setValue(v.DurationMinutes);
@@ -508,9 +507,9 @@ void EntryEditor::WriteControls(const EditorValues &v)
     if (v.Sound >= 0)
         sound->setCurrentIndex(v.Sound);
     else
-        sound->setEditText(Text(v.SoundText));
+        sound->setEditText(platform::FromAnsi(v.SoundText));
     symbolCheck->setChecked(v.SymbolShown);
-    symbol->setText(Text(v.Symbol));
+    symbol->setText(platform::FromAnsi(v.Symbol));
     boldCheck->setChecked(v.Bold);
     underlineCheck->setChecked(v.Underline);
     italicCheck->setChecked(v.Italic);
@@ -651,7 +650,7 @@ void EntryEditor::ShowRepeatPanel(bool show)
     ShowRepeatGroup();
     repeatPanel->show();
     if (startDate->displayText().startsWith(' '))
-        startDate->setText(Text(DateFieldText(CalendarDay(), session_.Locale())));
+        startDate->setText(platform::FromAnsi(DateFieldText(CalendarDay(), session_.Locale())));
     if (interval->value() < 1)
         interval->setValue(1);
     if (weekStart->currentIndex() < 0)
@@ -728,7 +727,7 @@ void EntryEditor::ForeverToggled()
 {
     if (foreverCheck->isChecked()) {
         endDate->setEnabled(false);
-        endDate->setText(Text(DateFieldText(kNoDate, session_.Locale())));
+        endDate->setText(platform::FromAnsi(DateFieldText(kNoDate, session_.Locale())));
     } else {
         endDate->setEnabled(true);
     }
@@ -748,15 +747,15 @@ void EntryEditor::TodoDatesChanged(QLineEdit *changed)
 {
     if (updating_ || !isActiveWindow() || ReadControls().Type != 3)
         return;
-    const auto warning = ParseDateField(Ansi(startDate->displayText()), session_.Locale());
-    const auto due = ParseDateField(Ansi(dueDate->displayText()), session_.Locale());
+    const auto warning = ParseDateField(platform::ToAnsi(startDate->displayText()), session_.Locale());
+    const auto due = ParseDateField(platform::ToAnsi(dueDate->displayText()), session_.Locale());
     if (!warning || !due)
         return;
     updating_ = true;
     if (changed == nullptr) { // the warning days changed: the warning date follows
         const int day = *due - warningDays->value();
         if (day >= 0)
-            startDate->setText(Text(DateFieldText(static_cast<std::uint16_t>(day), session_.Locale())));
+            startDate->setText(platform::FromAnsi(DateFieldText(static_cast<std::uint16_t>(day), session_.Locale())));
     } else {
         const int n = *due - *warning;
         if (n >= 0) {
@@ -781,12 +780,12 @@ void EntryEditor::PickDate(QLineEdit *field, bool fromCalendar)
 {
     QDate start = session_.ShownDate();
     if (!fromCalendar) {
-        if (const auto day = ParseDateField(Ansi(field->displayText()), session_.Locale()))
+        if (const auto day = ParseDateField(platform::ToAnsi(field->displayText()), session_.Locale()))
             start = platform::FromDayNumber(*day);
     }
     datePicker_.SetDate(start);
     if (datePicker_.exec() == QDialog::Accepted)
-        field->setText(Text(DateFieldText(platform::DayNumberOf(datePicker_.Date()), session_.Locale())));
+        field->setText(platform::FromAnsi(DateFieldText(platform::DayNumberOf(datePicker_.Date()), session_.Locale())));
 }
 
 void EntryEditor::PickStartDate() { PickDate(startDate, false); }

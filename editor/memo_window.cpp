@@ -1,8 +1,8 @@
 #include "editor/memo_window.h"
 
-#include "data/ansi_text.h"
 #include "editor/memo_layout.h"
 #include "platform/accessible_names.h"
+#include "platform/ansi_qstring.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -72,7 +72,7 @@ void MemoWindow::ShowMemoText(const std::string &memo)
     for (std::size_t i = 0; i < layout.Lines.size(); ++i) {
         if (i > 0)
             cursor.insertBlock();
-        cursor.insertText(QString::fromStdString(AnsiToUtf8(layout.Lines[i])));
+        cursor.insertText(platform::FromAnsi(layout.Lines[i]));
     }
 
     const int last = memoText->document()->characterCount() - 1; // after the final character

@@ -1,10 +1,10 @@
 #include "editor/occurrence_dialog.h"
 
-#include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/locale_format.h"
 #include "platform/accessible_names.h"
 #include "session/session.h"
+#include "platform/ansi_qstring.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -28,7 +28,7 @@ namespace {
 
 QString ShortDateText(const LocaleFormat &locale, std::uint16_t day)
 {
-    return QString::fromStdString(AnsiToUtf8(locale.ShortDate(DayNumberToDate(day))));
+    return platform::FromAnsi(locale.ShortDate(DayNumberToDate(day)));
 }
 
 // Day and month of one or two digits (the mask lets a leading blank stand), a four-digit year,

@@ -1,9 +1,9 @@
 #include "platform/month_grid.h"
 
-#include "data/ansi_text.h"
 #include "data/date_rules.h"
-#include "platform/qt_dates.h"
 #include "data/locale_format.h"
+#include "platform/ansi_qstring.h"
+#include "platform/qt_dates.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -146,7 +146,7 @@ void MonthGrid::ApplyDiaryLook(const LocaleFormat &locale)
     setFont(calendarFont);
     QStringList names;
     for (int weekday = 0; weekday < 7; ++weekday)
-        names << QString::fromStdString(AnsiToUtf8(locale.ShortDayName(weekday)));
+        names << FromAnsi(locale.ShortDayName(weekday));
     SetDayNames(names);
 }
 

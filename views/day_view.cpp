@@ -1,9 +1,9 @@
 #include "views/day_view.h"
 
-#include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
 #include "engine/day_listing.h"
+#include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/qt_dates.h"
@@ -27,7 +27,6 @@ namespace {
 constexpr int kCaptionHeight = 75;
 constexpr int kHeadingHeight = 17;
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 QLabel *Heading(const QString &text, const char *name, QWidget *parent)
 {
@@ -228,7 +227,7 @@ void DayView::FillTodoNames()
     const int chosen = qMax(0, todoListChooser->currentIndex());
     QStringList names;
     for (const std::string &name : session_.Store().TodoListNames)
-        names << Text(name);
+        names << platform::FromAnsi(name);
     QStringList shown;
     for (int i = 0; i < todoListChooser->count(); ++i)
         shown << todoListChooser->itemText(i);
@@ -252,7 +251,7 @@ void DayView::FillDayView()
     Finish(timedList);
     Finish(untimedList);
     weekNumber->setText(QString::number(WeekOfYear(platform::ToYmd(date))));
-    dateCaption->setText(Text(session_.Locale().FormatDate("dddd d mmmm yyyy", platform::ToYmd(date))));
+    dateCaption->setText(platform::FromAnsi(session_.Locale().FormatDate("dddd d mmmm yyyy", platform::ToYmd(date))));
     FillTodoList();
 }
 

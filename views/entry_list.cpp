@@ -1,6 +1,6 @@
 #include "views/entry_list.h"
 
-#include "data/ansi_text.h"
+#include "platform/ansi_qstring.h"
 #include "engine/line_text.h"
 #include "views/line_icons.h"
 
@@ -16,16 +16,6 @@ namespace {
 const QColor kTimedNote(0, 0, 255);
 const QColor kUntimedNote(255, 0, 0);
 const QColor kSeparator(187, 255, 187);
-
-QString Text(const std::string &ansi)
-{
-    // Windows-1252 differs from Latin-1 only in 0x80..0x9F; a text without those bytes, nearly
-    // every one, is read as Latin-1 at once.
-    for (char c : ansi)
-        if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F)
-            return QString::fromStdString(AnsiToUtf8(ansi));
-    return QString::fromLatin1(ansi.data(), static_cast<qsizetype>(ansi.size()));
-}
 
 // The width of the memo column: the memo picture is one pixel narrower than the others.
 int MemoWidth(const DayItem &item) { return IconSize(item.MemoImage).width(); }
@@ -45,10 +35,10 @@ struct WeekLineParts {
 WeekLineParts WeekParts(const EntryLineItem &line)
 {
     switch (line.Item.EntryType) {
-    case kTimed: return {Text(TimedText(line.Line)), Text(line.Item.LineNote), true};
-    case kUntimed: return {Text(line.Line), {}, false};
+    case kTimed: return {platform::FromAnsi(TimedText(line.Line)), platform::FromAnsi(line.Item.LineNote), true};
+    case kUntimed: return {platform::FromAnsi(line.Line), {}, false};
     case kAnniversary:
-    case kTodo: return {Text(line.Line + " "), Text(line.Item.LineNote), false};
+    case kTodo: return {platform::FromAnsi(line.Line + " "), platform::FromAnsi(line.Item.LineNote), false};
     default: return {};
     }
 }
@@ -79,7 +69,7 @@ QFont LineFont(const QFont &base, const DayItem &item)
 
 EntryLineItem::EntryLineItem(std::string line, DayItem item) : Line(std::move(line)), Item(std::move(item))
 {
-    setText(Text(Line));
+    setText(platform::FromAnsi(Line));
 }
 
 bool EntryLineItem::operator<(const QListWidgetItem &other) const
@@ -142,11 +132,11 @@ int EntryList::LineWidth(int row) const
     if (layout_ == Layout::Week)
         return WeekLineWidth(WeekParts(*line), font(), LineFont(font(), line->Item), line->Item);
     if (layout_ == Layout::Timed) {
-        const int n = plain.horizontalAdvance(Text(line->Item.LineNote));
-        return styled.horizontalAdvance(Text(TimedText(line->Line))) + n + m + 42;
+        const int n = plain.horizontalAdvance(platform::FromAnsi(line->Item.LineNote));
+        return styled.horizontalAdvance(platform::FromAnsi(TimedText(line->Line))) + n + m + 42;
     }
-    const int w = styled.horizontalAdvance(Text(line->Line + " "));
-    return plain.horizontalAdvance(Text(line->Item.LineNote)) + w + m + 42;
+    const int w = styled.horizontalAdvance(platform::FromAnsi(line->Line + " "));
+    return plain.horizontalAdvance(platform::FromAnsi(line->Item.LineNote)) + w + m + 42;
 }
 
 int EntryList::LineHeight() const { return layout_ == Layout::Plain ? fontMetrics().height() : kLineHeight; }
@@ -234,10 +224,10 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         icon(item.AlarmImage, left, top);
         icon(item.RepeatImage, left + 20, top);
         icon(item.MemoImage, left + 10, top);
-        const QString note = Text(item.LineNote);
+        const QString note = platform::FromAnsi(item.LineNote);
         const int n = QFontMetrics(plain).horizontalAdvance(note);
         text(left + 22 + m, plain, kTimedNote, note);
-        const QString entry = Text(TimedText(line->Line));
+        const QString entry = platform::FromAnsi(TimedText(line->Line));
         text(left + n + 22 + m, styled, textColour, entry);
         width = QFontMetrics(styled).horizontalAdvance(entry) + n + m + 42;
     } else {
@@ -245,10 +235,10 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         icon(item.AlarmImage, left + 10, top);
         icon(item.MemoImage, left + 20, top);
         icon(item.RepeatImage, left + 30, top);
-        const QString entry = Text(line->Line + " ");
+        const QString entry = platform::FromAnsi(line->Line + " ");
         const int w = QFontMetrics(styled).horizontalAdvance(entry);
         text(left + 32 + m, styled, textColour, entry);
-        const QString note = Text(item.LineNote);
+        const QString note = platform::FromAnsi(item.LineNote);
         text(left + w + 32 + m, plain, kUntimedNote, note);
         width = QFontMetrics(plain).horizontalAdvance(note) + w + m + 42;
     }

@@ -1,8 +1,8 @@
 #include "views/month_view.h"
 
-#include "data/ansi_text.h"
 #include "data/diary_store.h"
 #include "engine/day_listing.h"
+#include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/month_grid.h"
@@ -55,7 +55,6 @@ constexpr MonthGeometry kLarge{124, 55, 913, 506, 28, 8, 11, 72, "Arial", 8};
 
 constexpr int kWeekColumnLines = 4; // a cell row is four lines of the week column high
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
@@ -196,7 +195,7 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
     headingFont.setPointSize(12);
     headingFont.setBold(true);
     for (int weekday = 0; weekday < 7; ++weekday) {
-        auto *heading = new QLabel(Text(session_.Locale().DayName(weekday)), monthBox);
+        auto *heading = new QLabel(platform::FromAnsi(session_.Locale().DayName(weekday)), monthBox);
         heading->setObjectName(QString("dayHeading%1").arg(weekday + 1));
         heading->setAlignment(Qt::AlignCenter);
         heading->setAutoFillBackground(true);
@@ -326,7 +325,7 @@ int MonthView::DayInCell(int cell) const
 void MonthView::FillMonth()
 {
     const QDate shown = session_.ShownDate();
-    dateCaption->setText(Text(session_.Locale().FormatDate("mmmm yyyy", platform::ToYmd(shown))));
+    dateCaption->setText(platform::FromAnsi(session_.Locale().FormatDate("mmmm yyyy", platform::ToYmd(shown))));
     platform::FillWeekColumn(weekNumbers, shown, {large_ ? kLarge.RowPitch() : kNormal.RowPitch(), kWeekColumnLines - 1});
 
     const QDate first(shown.year(), shown.month(), 1);

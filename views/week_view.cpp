@@ -1,8 +1,8 @@
 #include "views/week_view.h"
 
-#include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
+#include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/qt_dates.h"
@@ -45,7 +45,6 @@ const QColor kInactiveBorder(192, 192, 192);
 
 constexpr std::uint16_t kFirstWeekTarget = 100; // Monday's list; Sunday's is 106
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 void SetTextColour(QWidget *widget, const QColor &colour)
 {
@@ -224,7 +223,7 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
         connect(list, &EntryList::lineDoubleClicked, this, [this, i] { OpenLine(i); });
         dayLists[at] = list;
         dayNameLabels[at] = TealLabel(mainPanel, "dayNameLabel" + n, 16, Qt::black);
-        dayNameLabels[at]->setText(Text(session_.Locale().ShortDayName(i)));
+        dayNameLabels[at]->setText(platform::FromAnsi(session_.Locale().ShortDayName(i)));
         dayNumberLabels[at] = TealLabel(mainPanel, "dayNumberLabel" + n, 30, highlight);
         dayNumberLabels[at]->setText("10");
     }
@@ -298,7 +297,7 @@ void WeekView::FillWeek()
     const LocaleFormat &locale = session_.Locale();
     const std::string first = locale.FormatDate("mmmm yyyy", platform::ToYmd(monday));
     const std::string last = locale.FormatDate("mmmm yyyy", platform::ToYmd(sunday));
-    dateCaption->setText(Text(last == first ? first
+    dateCaption->setText(platform::FromAnsi(last == first ? first
                                             : first.substr(0, 3) + "/" +
                                                   locale.FormatDate("mmm yyyy", platform::ToYmd(sunday))));
     PlaceTitle();

@@ -1,10 +1,10 @@
 #include "views/year_planner.h"
 
-#include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/locale_format.h"
 #include "engine/day_listing.h"
 #include "engine/view_targets.h"
+#include "platform/ansi_qstring.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
 
@@ -37,7 +37,6 @@ constexpr int kHeaderColumn = 2 * kPlannerCellWidth + 1; // one day column: both
 constexpr int kHeaderColumns = 38;
 constexpr int kMonthRow = 3 * kPlannerCellHeight + 2;     // a month's three rows and the lines between
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 // Text drawn as the platform draws it: `x`, `y` is the top left of the text's cell.
 void DrawTextAt(QPainter &p, int x, int y, const QString &text)
@@ -190,7 +189,7 @@ WeekdayHeader::WeekdayHeader(const LocaleFormat &locale, QWidget *parent) : QWid
     texts_.append(QString());
     for (int week = 0; week < 6; ++week)
         for (int weekday = 0; weekday < 7; ++weekday)
-            texts_.append(Text(locale.ShortDayName(weekday)));
+            texts_.append(platform::FromAnsi(locale.ShortDayName(weekday)));
     QFont font("MS Sans Serif");
     font.setPixelSize(12);
     setFont(font);
@@ -221,7 +220,7 @@ void WeekdayHeader::paintEvent(QPaintEvent *)
 MonthColumn::MonthColumn(const LocaleFormat &locale, QWidget *parent) : QWidget(parent)
 {
     for (int month = 1; month <= 12; ++month)
-        texts_.append("   " + Text(locale.ShortMonthName(month)));
+        texts_.append("   " + platform::FromAnsi(locale.ShortMonthName(month)));
     texts_.append(QString());
 }
 
@@ -289,7 +288,7 @@ void PlannerGrid::DrawLetter(QPainter &p, QPoint at, unsigned char code, bool nu
     QStaticText &letter = (number ? numberLetters_ : markLetters_)[code];
     if (letter.text().isEmpty()) {
         letter.setTextFormat(Qt::PlainText);
-        letter.setText(Text(std::string(1, static_cast<char>(code))));
+        letter.setText(platform::FromAnsi(std::string(1, static_cast<char>(code))));
         letter.prepare(QTransform(), number ? numberFont_ : markFont_);
     }
     p.drawStaticText(at, letter);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "data/ansi_text.h"
 #include "data/diary_store.h"
+#include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
 #include "platform/busy_cursor.h"
@@ -35,7 +35,6 @@ constexpr int kMonthColumnWidth = 35;
 
 const QColor kTeal(0, 128, 128);
 
-QString Text(const std::string &ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 // The panel that holds the three grids, with its border and raised bevel.
 class BevelPanel : public QWidget {
@@ -305,11 +304,11 @@ void YearView::ShowClickedCell()
     const QDate date = cells_.Date(cell.x(), cell.y());
     if (!date.isValid())
         return;
-    dateField->setText(Text(session_.Locale().FormatDate("mmm dd yyyy", platform::ToYmd(date))));
+    dateField->setText(platform::FromAnsi(session_.Locale().FormatDate("mmm dd yyyy", platform::ToYmd(date))));
     session_.SetShownDate(date);
     // The mark less its symbol and duration characters: the entry's text.
     const std::string &text = cells_.Text(cell.x(), cell.y());
-    entryField->setText(text.size() > 2 ? Text(text.substr(2)) : QString());
+    entryField->setText(text.size() > 2 ? platform::FromAnsi(text.substr(2)) : QString());
 }
 
 void YearView::OpenClickedCell()
