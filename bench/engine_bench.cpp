@@ -1,6 +1,7 @@
 // The occurrence engine: the repeat predicate per kind, the fills the views make, the alarm
 // scan, and the to-do notes whose cost must not grow with the age of a rule.
 
+#include "bench/counting_sink.h"
 #include "bench/mixed_diary.h"
 #include "data/date_rules.h"
 #include "engine/alarm_scan.h"
@@ -17,21 +18,7 @@ namespace {
 
 const int kToday = bench::kMixedDiaryToday;
 
-class CountingSink : public ListingSink {
-public:
-    void AddLine(LineList, int, std::string line, DayItem item) override
-    {
-        benchmark::DoNotOptimize(line);
-        benchmark::DoNotOptimize(item);
-        ++lines;
-    }
-    void SetYearCell(int, int, std::string text, std::int64_t) override
-    {
-        benchmark::DoNotOptimize(text);
-        ++lines;
-    }
-    long lines = 0;
-};
+using bench::CountingSink;
 
 using bench::MixedStore;
 using bench::RepeatingEntry;

@@ -4,6 +4,7 @@
 //
 //   month_view_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/counting_sink.h"
 #include "bench/large_diary.h"
 #include "data/date_rules.h"
 #include "data/locale_format.h"
@@ -13,30 +14,19 @@
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
 #include "platform/program_launcher.h"
-#include "platform/window_fonts.h"
 #include "session/session.h"
 #include "tests/session/test_services.h"
 #include "views/month_view.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 namespace tessaryn {
 namespace {
 
 constexpr std::size_t kEntries = 10000;
 
-class CountingSink : public ListingSink {
-public:
-    void AddLine(LineList, int, std::string line, DayItem item) override
-    {
-        benchmark::DoNotOptimize(line);
-        benchmark::DoNotOptimize(item);
-        ++lines;
-    }
-    long lines = 0;
-};
+using bench::CountingSink;
 
 const std::vector<DiaryEntry> &Diary()
 {
@@ -127,16 +117,3 @@ BENCHMARK(BM_MonthViewFill)->Arg(0)->Arg(1)->ArgName("month")->Unit(benchmark::k
 
 } // namespace
 } // namespace tessaryn
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    tessaryn::platform::InstallWindowFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

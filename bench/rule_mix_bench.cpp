@@ -3,6 +3,7 @@
 // predicate, counting the days that match. Each fill reports its median time per iteration
 // over the baseline's as "x_plain" (1.0 = as fast as the plain predicate).
 
+#include "bench/counting_sink.h"
 #include "bench/mixed_diary.h"
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
@@ -27,21 +28,7 @@ const std::vector<DiaryEntry> &Store()
     return store;
 }
 
-class CountingSink : public ListingSink {
-public:
-    void AddLine(LineList, int, std::string line, DayItem item) override
-    {
-        benchmark::DoNotOptimize(line);
-        benchmark::DoNotOptimize(item);
-        ++lines;
-    }
-    void SetYearCell(int, int, std::string text, std::int64_t) override
-    {
-        benchmark::DoNotOptimize(text);
-        ++lines;
-    }
-    long lines = 0;
-};
+using bench::CountingSink;
 
 ListContext Context(ViewChoice view)
 {

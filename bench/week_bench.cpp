@@ -2,6 +2,7 @@
 // store, the same listing made one full walk a day, and the whole window's fill (titles, day
 // numbers, the seven owner-drawn lists sorted and fitted) on Qt's offscreen platform.
 
+#include "bench/counting_sink.h"
 #include "bench/large_diary.h"
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
@@ -11,14 +12,12 @@
 #include "platform/diary_file.h"
 #include "platform/program_launcher.h"
 #include "platform/qt_dates.h"
-#include "platform/window_fonts.h"
 #include "session/session.h"
 #include "tests/session/test_services.h"
 #include "views/week_view.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 namespace tessaryn {
 namespace {
@@ -46,16 +45,7 @@ ListContext WeekContext(bool todos)
     return context;
 }
 
-class CountingSink : public ListingSink {
-public:
-    void AddLine(LineList, int, std::string line, DayItem item) override
-    {
-        benchmark::DoNotOptimize(line);
-        benchmark::DoNotOptimize(item);
-        ++lines;
-    }
-    long lines = 0;
-};
+using bench::CountingSink;
 
 void ListDay(const DayListingPass *pass, const std::vector<DiaryEntry> &entries, int day, const ListContext &context,
              ListingSink &sink)
@@ -124,16 +114,3 @@ BENCHMARK(BM_WeekViewFill)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"week", "to
 
 } // namespace
 } // namespace tessaryn
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    tessaryn::platform::InstallWindowFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

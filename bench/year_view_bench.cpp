@@ -7,14 +7,12 @@
 #include "bench/large_diary.h"
 #include "bench/mixed_diary.h"
 #include "data/diary_store.h"
-#include "platform/window_fonts.h"
 #include "session/session.h"
 #include "tests/session/test_services.h"
 #include "views/year_view.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 
 namespace tessaryn {
@@ -89,16 +87,3 @@ BENCHMARK(BM_YearPlannerPaint)->Arg(kLargeDiary)->Arg(kMostlyRepeating)->ArgName
 
 } // namespace
 } // namespace tessaryn
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    tessaryn::platform::InstallWindowFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

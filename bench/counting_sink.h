@@ -1,0 +1,29 @@
+#pragma once
+// A listing sink that only counts what it receives, keeping the compiler from dropping the work.
+
+#include "engine/day_listing.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tessaryn::bench {
+
+class CountingSink : public ListingSink {
+public:
+    void AddLine(LineList, int, std::string line, DayItem item) override
+    {
+        benchmark::DoNotOptimize(line);
+        benchmark::DoNotOptimize(item);
+        ++lines;
+    }
+    void SetYearCell(int, int, std::string text, std::int64_t) override
+    {
+        benchmark::DoNotOptimize(text);
+        ++lines;
+    }
+    long lines = 0;
+};
+
+} // namespace tessaryn::bench
