@@ -45,13 +45,12 @@ int PrintPdfCommand(const CommandLine &line, session::Services services, const s
     session.SetShownDate(date);
     program.Main().SelectView(static_cast<int>(view));
     QApplication::processEvents();
-    QWidget *window = view == ViewChoice::Week    ? static_cast<QWidget *>(&program.WeekView())
-                      : view == ViewChoice::Month ? static_cast<QWidget *>(&program.MonthView())
-                                                  : static_cast<QWidget *>(&program.YearView());
-    views::PrintableView *printable = view == ViewChoice::Week    ? static_cast<views::PrintableView *>(&program.WeekView())
-                                      : view == ViewChoice::Month ? static_cast<views::PrintableView *>(&program.MonthView())
-                                                                  : static_cast<views::PrintableView *>(&program.YearView());
-    if (const std::optional<std::string> failed = views::WriteViewPdf(*window, *printable, session, line.PrintPdfOut)) {
+    // The three views print alike; each is both the window captured and what it prints.
+    const auto write = [&](auto &printable) { return views::WriteViewPdf(printable, printable, session, line.PrintPdfOut); };
+    const std::optional<std::string> failed = view == ViewChoice::Week    ? write(program.WeekView())
+                                              : view == ViewChoice::Month ? write(program.MonthView())
+                                                                          : write(program.YearView());
+    if (failed) {
         err << "tessaryn: " << *failed << "\n";
         return 1;
     }

@@ -99,8 +99,7 @@ std::optional<std::string> QtPrinter::PrintPictureToPdf(const QImage &picture, c
 
 qreal QtPrinter::CaptureScale() const
 {
-    // Three times the screen keeps small fonts readable on paper without huge pictures.
-    return 3;
+    return kPaperCaptureScale;
 }
 
 void QtPrinter::SetLandscape() { impl_->printer.setPageOrientation(QPageLayout::Landscape); }

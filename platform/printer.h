@@ -21,6 +21,10 @@ namespace tessaryn::platform {
 // empty picture.
 QSize FitToPage(QSize picture, QSize page);
 
+// How much finer than the screen a picture for paper is captured: three times keeps small fonts
+// readable on paper without huge pictures.
+inline constexpr qreal kPaperCaptureScale = 3;
+
 // The client area of `window` as it is painted at this moment, children included, drawn at
 // `scale` times its screen size so that text stays sharp on paper.
 QImage CaptureClientArea(QWidget &window, qreal scale);

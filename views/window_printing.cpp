@@ -63,7 +63,7 @@ std::optional<std::string> PrintWindowImageToPdf(QWidget &window, const PrintApp
     QImage picture;
     {
         const AppearanceOn printing(appearance);
-        picture = platform::CaptureClientArea(window, 3);
+        picture = platform::CaptureClientArea(window, platform::kPaperCaptureScale);
     }
     return printer.PrintPictureToPdf(picture, path, title);
 }
