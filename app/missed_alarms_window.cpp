@@ -65,7 +65,7 @@ void MissedAlarmsWindow::ShowAlarms(const std::vector<DueAlarm> &alarms)
         const std::string when = locale.ShortDate(DayNumberToDate(static_cast<std::uint16_t>(alarm.Rings.Day))) +
                                  " " + locale.ShortTime(alarm.Rings.Minutes / 60, alarm.Rings.Minutes % 60);
         const std::string text =
-            alarm.RecordIndex < entries.size() ? entries[alarm.RecordIndex].ItemText : std::string();
+            alarm.RecordIndex < entries.size() ? entries[alarm.RecordIndex].ItemText.str() : std::string();
         auto *line = new QTreeWidgetItem(alarmList, {platform::FromAnsi(when), platform::FromAnsi(alarm.DateLabel), platform::FromAnsi(text)});
         line->setData(0, Qt::UserRole, static_cast<int>(alarm.RecordIndex));
         line->setToolTip(2, platform::FromAnsi(text));

@@ -16,9 +16,9 @@ std::string UpperAsciiLetters(std::string_view text)
     return upper;
 }
 
-bool Matches(const std::string &itemText, const FindOptions &options)
+bool Matches(std::string_view itemText, const FindOptions &options)
 {
-    const std::string haystack = options.MatchCase ? itemText : UpperAsciiLetters(itemText);
+    const std::string haystack = options.MatchCase ? std::string(itemText) : UpperAsciiLetters(itemText);
     const std::string needle = options.MatchCase ? options.Text : UpperAsciiLetters(options.Text);
     const std::size_t at = haystack.find(needle);
     if (at == std::string::npos)

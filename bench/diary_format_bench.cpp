@@ -28,14 +28,17 @@ void BM_ParseDiary(benchmark::State &state)
     const std::vector<std::uint8_t> &image = LargeImage();
     std::size_t records = 0;
     for (auto _ : state) {
-        ParseResult result = ParseDiary(image);
-        benchmark::DoNotOptimize(result);
-        // Freeing the 100,000 or so strings and vectors costs more than half as much again as
-        // the parse; it belongs to closing a diary, so it is left out of the time.
+        // The parse takes the image over, as the file loader hands it the bytes it read; the
+        // copy stands for that read and is left out of the time.
         state.PauseTiming();
-        records = result.Diary.Entries.size();
-        result = ParseResult{};
+        std::vector<std::uint8_t> bytes = image;
         state.ResumeTiming();
+        ParseResult result = ParseDiary(std::move(bytes));
+        benchmark::DoNotOptimize(result);
+        records = result.Diary.Entries.size();
+        // Freeing belongs to closing the diary: with the texts in the image it is a few frees,
+        // so it is timed with the parse.
+        result = ParseResult{};
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
     state.counters["records"] = static_cast<double>(records);

@@ -57,7 +57,7 @@ std::vector<PlainRule> PlainRules(const std::vector<DiaryEntry> &entries)
         r.Start = e.ItemDate;
         r.Last = e.RepeatInfo.RepeatEnd == 0 ? kZeroRepeatEnd : e.RepeatInfo.RepeatEnd;
         r.Interval = e.RepeatInfo.RepeatInterval + 1;
-        const std::string &b = e.RepeatInfo.RepeatDays;
+        const std::string_view b = e.RepeatInfo.RepeatDays;
         r.WeekdayMask = b.empty() ? 0 : static_cast<std::uint8_t>(b[0]);
         r.MonthDay = b.size() > 2 && b[2] == 1 ? 17 : 0;
         r.LastWeekday = b.size() > 4 && b[4] == 0x10 ? 4 : -1;

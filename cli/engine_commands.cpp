@@ -276,7 +276,7 @@ int OccurrencesCommand(const Operands &operands, std::ostream &out, std::ostream
         return kExitFailure;
     }
     const OccurrenceList list = FillOccurrenceList(entry, DateToDayNumber(around));
-    const ExceptionList disabled(entry.RepeatInfo.Exceptions);
+    const ExceptionList disabled(entry.RepeatInfo.Exceptions.vec());
     out << "Occurrences shown  " << list.Count() << '\n';
     out << "Selected\t" << list.Selected << '\n';
     for (int n = 1; n <= list.Count(); ++n) {

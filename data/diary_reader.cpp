@@ -51,7 +51,56 @@ private:
     std::size_t pos_ = 0;
 };
 
-void ReadEntry(DiaryEntry &entry, RecordCursor &in)
+// Hands records their texts as views into the image, translated in place, and their
+// disabled dates from an array sized by the first pass. A field cut short by the record's
+// end is filled with 0xFF and cannot be a view: it gets bytes of its own.
+class ArenaFiller {
+public:
+    ArenaFiller(DiaryArena &arena, std::size_t dates)
+        : image_(arena.Image.data())
+    {
+        arena.Dates = std::make_unique_for_overwrite<std::uint16_t[]>(dates + 1);
+        dates_ = arena.Dates.get();
+    }
+
+    // The file's text, translated where it stands.
+    ArenaText Text(std::string_view fileText)
+    {
+        char *at = Writable(fileText);
+        FileToMemoryInPlace(reinterpret_cast<std::uint8_t *>(at), fileText.size());
+        return ArenaText::Borrow(at, fileText.size());
+    }
+    // Bytes as they stand.
+    ArenaText Raw(std::string_view bytes) { return ArenaText::Borrow(Writable(bytes), bytes.size()); }
+    // Exactly n bytes: a view when the record holds them all, else what it holds then 0xFF.
+    ArenaText Padded(std::string_view bytes, std::size_t n)
+    {
+        if (bytes.size() == n)
+            return Raw(bytes);
+        ArenaText own(n, '\xFF');
+        std::copy(bytes.begin(), bytes.end(), own.begin());
+        return own;
+    }
+    std::uint16_t *Dates(std::size_t n, ArenaVector<std::uint16_t> &into)
+    {
+        std::uint16_t *at = dates_;
+        into = ArenaVector<std::uint16_t>::Borrow(at, n);
+        dates_ += n;
+        return at;
+    }
+
+private:
+    char *Writable(std::string_view inImage)
+    {
+        // Views come from the image the arena owns, so writing through them is allowed.
+        return reinterpret_cast<char *>(image_) + (reinterpret_cast<const std::uint8_t *>(inImage.data()) - image_);
+    }
+
+    std::uint8_t *image_;
+    std::uint16_t *dates_;
+};
+
+void ReadEntry(DiaryEntry &entry, RecordCursor &in, ArenaFiller &arena)
 {
     const std::uint8_t type = entry.ItemType;
     entry.ItemDate = in.U16();
@@ -74,35 +123,31 @@ void ReadEntry(DiaryEntry &entry, RecordCursor &in)
     }
     entry.TextStyle = in.U8();
     const std::uint8_t textLength = in.U8();
-    AppendFileToMemory(entry.ItemText, in.Bytes(textLength));
+    entry.ItemText = arena.Text(in.Bytes(textLength));
     if (entry.HasAlarm()) {
         entry.AlarmOffset = in.U16();
         in.U8(); // the sound's length byte: the sound is always 8 bytes
-        entry.AlarmSound.resize(8);
-        for (char &c : entry.AlarmSound)
-            c = static_cast<char>(in.U8());
+        entry.AlarmSound = arena.Padded(in.Bytes(8), 8);
     }
     if (entry.HasMemo()) {
         const std::uint16_t memoLength = in.U16();
-        AppendFileToMemory(entry.MemoText, in.Bytes(memoLength));
+        entry.MemoText = arena.Text(in.Bytes(memoLength));
     }
 }
 
-void ReadRepeat(RepeatBlock &repeat, RecordCursor &in)
+void ReadRepeat(RepeatBlock &repeat, RecordCursor &in, ArenaFiller &arena)
 {
     repeat.RepeatKind = in.U8();
     repeat.RepeatInterval = in.U8();
     repeat.RepeatEnd = in.U16();
     repeat.RepeatEntryType = in.U8();
     const std::size_t ruleBytes = RuleByteCount(repeat.RepeatKind);
-    repeat.RepeatDays.assign(ruleBytes, '\xFF');
-    const std::string_view rules = in.Bytes(ruleBytes);
-    std::copy(rules.begin(), rules.end(), repeat.RepeatDays.begin());
+    repeat.RepeatDays = arena.Padded(in.Bytes(ruleBytes), ruleBytes);
     repeat.RepeatOwner = in.U32();
     const std::size_t count = in.Remaining() / 2;
-    repeat.Exceptions.resize(count);
-    for (auto &date : repeat.Exceptions)
-        date = in.U16();
+    std::uint16_t *dates = arena.Dates(count, repeat.Exceptions);
+    for (std::size_t i = 0; i < count; ++i)
+        dates[i] = in.U16();
 }
 
 std::string TrimmedName(std::string_view raw)
@@ -115,7 +160,7 @@ std::string TrimmedName(std::string_view raw)
     return std::string(raw);
 }
 
-bool ReadDefaults(const std::string &preferences, EntryDefaults &defaults)
+bool ReadDefaults(std::string_view preferences, EntryDefaults &defaults)
 {
     std::size_t pos = 0;
     while (preferences.size() - pos >= 2) {
@@ -148,7 +193,15 @@ bool ReadDefaults(const std::string &preferences, EntryDefaults &defaults)
 
 ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
 {
+    return ParseDiary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
+{
     ParseResult result;
+    auto arena = std::make_shared<DiaryArena>();
+    arena->Image = std::move(image);
+    const std::span<const std::uint8_t> bytes(arena->Image);
     if (bytes.size() < kDiaryMagic.size() ||
         std::memcmp(bytes.data(), kDiaryMagic.data(), kDiaryMagic.size()) != 0) {
         result.Status = ParseStatus::WrongMagic;
@@ -164,16 +217,21 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
     // size must allow for the smallest records and reserves many times too much.
     std::size_t recordCount = 0;
     std::size_t repeatCount = 0;
+    std::size_t dateCount = 0;
     for (std::size_t at = kHeaderSize; at < bytes.size();) {
         const unsigned word = bytes[at] | (at + 1 < bytes.size() ? bytes[at + 1] << 8 : 0xFF00U);
         const unsigned type = word >> 12;
-        if (type == kRepeatRecord)
+        if (type == kRepeatRecord) {
             ++repeatCount;
+            dateCount += (word & 0x0FFF) / 2;
+        }
         else if (type != kEmptySlot)
             ++recordCount;
         at += 2 + (word & 0x0FFF);
     }
     diary.Entries.reserve(recordCount + 1);
+    ArenaFiller filler(*arena, dateCount);
+    diary.Arena = arena;
     diary.RepeatRecords.reserve(repeatCount + 1);
     std::array<std::string, kTodoListSlots> listNames;
     int listCount = -1;
@@ -194,13 +252,13 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
             entry.ItemType = type;
             entry.FilePos = static_cast<std::uint32_t>(pos);
             entry.RecordIndex = static_cast<std::uint32_t>(diary.Entries.size() - 1);
-            ReadEntry(entry, in);
+            ReadEntry(entry, in, filler);
         } else if (type == kRepeatRecord) {
-            ReadRepeat(diary.RepeatRecords.emplace_back(), in);
+            ReadRepeat(diary.RepeatRecords.emplace_back(), in, filler);
         } else if (type >= 6 && type <= 14) {
             DiaryEntry &raw = diary.Entries.emplace_back();
             raw.ItemType = type;
-            raw.MemoText.assign(in.Bytes(length));
+            raw.MemoText = filler.Raw(in.Bytes(length));
             if (type == kTodoListNameRecord) {
                 RecordCursor name(bytes.data() + dataBegin, dataEnd - dataBegin);
                 name.U8();
@@ -253,8 +311,18 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
         auto last = owner;
         while (last != owners.end() && last->first == entry.FilePos)
             ++last;
-        if (last != owner && entry.Repeats())
-            entry.RepeatInfo = diary.RepeatRecords[std::prev(last)->second];
+        if (last != owner && entry.Repeats()) {
+            // The entry shares the repeat record's rule bytes and dates in the arena.
+            const RepeatBlock &repeat = diary.RepeatRecords[std::prev(last)->second];
+            RepeatBlock &into = entry.RepeatInfo;
+            into.RepeatKind = repeat.RepeatKind;
+            into.RepeatInterval = repeat.RepeatInterval;
+            into.RepeatEnd = repeat.RepeatEnd;
+            into.RepeatEntryType = repeat.RepeatEntryType;
+            into.RepeatOwner = repeat.RepeatOwner;
+            into.RepeatDays = ArenaText::BorrowFrom(repeat.RepeatDays);
+            into.Exceptions = ArenaVector<std::uint16_t>::BorrowFrom(repeat.Exceptions);
+        }
         owner = last;
     }
 
@@ -269,6 +337,7 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
 void InstallDiary(DiaryStore &store, ParsedDiary &&diary)
 {
     store.Entries = std::move(diary.Entries);
+    store.Arena = std::move(diary.Arena);
     store.RepeatRecords = std::move(diary.RepeatRecords);
     store.TodoListNames = std::move(diary.TodoListNames);
     store.Defaults = std::move(diary.Defaults);

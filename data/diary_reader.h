@@ -5,6 +5,7 @@
 #include "data/diary_store.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ enum class ParseStatus {
 
 // Everything a file contributes to the store.
 struct ParsedDiary {
+    std::shared_ptr<const DiaryArena> Arena; // what the records' texts and dates borrow
     std::vector<DiaryEntry> Entries;
     std::vector<RepeatBlock> RepeatRecords;
     std::vector<std::string> TodoListNames;
@@ -36,6 +38,10 @@ struct ParseResult {
 // whose length runs past the end is the last one. Repeat records are attached to their entries
 // by owner offset (the latest in the file wins), AlarmArmed is 1 on every record, and the
 // defaults come from the last preferences record when it carries them.
+// The records' texts are views into the image, which the parsed diary keeps (translated in
+// place), so a loaded diary costs its file's size and a fixed record apiece.
+ParseResult ParseDiary(std::vector<std::uint8_t> &&image);
+// The same for bytes the caller keeps: they are copied first.
 ParseResult ParseDiary(std::span<const std::uint8_t> bytes);
 
 // Replaces the store's records, repeat records, to-do list names and defaults with a parsed

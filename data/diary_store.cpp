@@ -15,6 +15,7 @@ void DiaryStore::Reset()
 {
     Entries.assign(1, DiaryEntry{});
     RepeatRecords.assign(1, RepeatBlock{});
+    Arena.reset();
     TodoListNames.assign(1, "Todo");
 }
 

@@ -4,12 +4,15 @@
 
 #include "data/diary_types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tessaryn {
 
 struct DiaryStore {
+    // The texts and disabled dates the loaded records borrow; replaced only together with them.
+    std::shared_ptr<const DiaryArena> Arena;
     std::vector<DiaryEntry> Entries{1};
     std::vector<RepeatBlock> RepeatRecords{1};
     std::vector<std::string> TodoListNames{"Todo"};

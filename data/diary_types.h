@@ -3,6 +3,8 @@
 // line of every view. Texts are bytes in the Windows ANSI code page (Windows-1252); the file's
 // own code page is translated on reading and writing.
 
+#include "data/arena_vector.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,10 +57,10 @@ struct RepeatBlock {
     std::uint8_t RepeatInterval = 0;  // interval - 1
     std::uint16_t RepeatEnd = 0;      // last date; kNoDate = for ever
     std::uint8_t RepeatEntryType = 0; // type byte of the file's repeat record
-    std::string RepeatDays;           // rule bytes, at most 5
     std::uint32_t RepeatOwner = 0;    // as loaded: FilePos of the owning entry
+    ArenaText RepeatDays;             // rule bytes, at most 5
     // Disabled dates. The list is used as a set everywhere but in the occurrence dialog.
-    std::vector<std::uint16_t> Exceptions;
+    ArenaVector<std::uint16_t> Exceptions;
 
     std::size_t ExceptionCount() const { return Exceptions.size(); }
     int Kind() const { return RepeatKind & 7; }
@@ -66,28 +68,29 @@ struct RepeatBlock {
     bool operator==(const RepeatBlock &) const = default;
 };
 
+// The fields are ordered to pack: a record costs 128 bytes, its texts live in the diary's arena.
 struct DiaryEntry {
     std::uint8_t ItemType = 0;
-    std::uint32_t FilePos = 0;
-    std::uint16_t SlotTime = 0;
-    std::uint16_t AnniBaseYear = 0;
-    std::uint8_t AnniDisplay = 0;
-    std::uint16_t ItemDate = 0;
-    std::uint16_t DueDate = 0;
-    std::uint8_t TodoListIndex = 0;
-    std::uint8_t TodoPriority = 0; // low nibble priority - 1, high nibble due-date display mode
-    std::uint32_t TodoExtra = 0;
-    std::uint16_t StartTime = 0;
     std::uint8_t ItemFlags = 0;
     std::uint8_t Symbol = 0;
-    std::uint16_t Duration = 0;
     std::uint8_t TextStyle = 0;
-    std::string ItemText;    // at most 255 characters
-    std::uint16_t AlarmOffset = 0;
-    std::string AlarmSound;  // 8 bytes once loaded or set by the editor
+    std::uint32_t FilePos = 0;
+    std::uint16_t ItemDate = 0;
+    std::uint16_t SlotTime = 0;
+    std::uint16_t StartTime = 0;
+    std::uint16_t Duration = 0;
+    std::uint16_t AnniBaseYear = 0;
+    std::uint8_t AnniDisplay = 0;
+    std::uint8_t TodoListIndex = 0;
+    std::uint16_t DueDate = 0;
+    std::uint8_t TodoPriority = 0; // low nibble priority - 1, high nibble due-date display mode
     std::uint8_t AlarmArmed = 0;
-    std::string MemoText;    // entries: the memo; types 6..14: the whole record data
+    std::uint32_t TodoExtra = 0;
+    std::uint16_t AlarmOffset = 0;
     std::uint32_t RecordIndex = 0;
+    ArenaText ItemText;    // at most 255 characters
+    ArenaText AlarmSound;  // 8 bytes once loaded or set by the editor
+    ArenaText MemoText;    // entries: the memo; types 6..14: the whole record data
     RepeatBlock RepeatInfo;
 
     bool IsEntry() const { return ItemType >= kTimed && ItemType <= kTodo; }

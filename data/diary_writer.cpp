@@ -126,7 +126,7 @@ BuildResult BuildDiaryImage(const std::vector<DiaryEntry> &entries)
     ImageWriter w(out);
     auto fail = [&](const DiaryEntry &e, std::size_t length) {
         result.Bytes.clear();
-        result.Error = BuildError{e.RecordIndex, e.IsEntry() ? e.ItemText : std::string(), length};
+        result.Error = BuildError{e.RecordIndex, e.IsEntry() ? e.ItemText.str() : std::string(), length};
         return result;
     };
     for (std::size_t i = 0; i < entries.size(); ++i) {

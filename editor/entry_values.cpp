@@ -16,7 +16,7 @@ namespace {
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
 
 // The rule byte at `index`, or 0 past the bytes the record holds.
-std::uint8_t RuleByte(const std::string &rules, std::size_t index)
+std::uint8_t RuleByte(std::string_view rules, std::size_t index)
 {
     return index < rules.size() ? static_cast<std::uint8_t>(rules[index]) : 0;
 }
@@ -174,7 +174,7 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
 
     v.Active = record.IsActive();
     v.HasMemo = record.HasMemo();
-    v.Memo = v.HasMemo ? record.MemoText : std::string();
+    v.Memo = v.HasMemo ? record.MemoText.str() : std::string();
 
     v.Text = record.ItemText.substr(0, 255);
     v.DateStart = DateFieldText(record.ItemDate, locale);
@@ -187,7 +187,7 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
     v.SymbolShown = record.HasSymbol();
 
     const RepeatBlock &r = record.RepeatInfo;
-    v.Exceptions = r.Exceptions;
+    v.Exceptions = r.Exceptions.vec();
     v.Repeat = record.Repeats();
     if (v.Repeat) {
         // Kinds 5..7 name no rule the chooser offers (nothing occurs under them); they show as
@@ -412,7 +412,7 @@ std::string WeekdayOccurrenceMask(int weekday, int occurrence)
     return bytes;
 }
 
-int MaskDayOfMonth(const std::string &ruleBytes)
+int MaskDayOfMonth(std::string_view ruleBytes)
 {
     int last = 0;
     for (std::size_t k = 0; k < 4; ++k)
@@ -438,7 +438,7 @@ std::string SoundBytes(int sound, const std::string &typed)
     return bytes;
 }
 
-std::optional<int> SoundItemOf(const std::string &stored, std::string &typedName)
+std::optional<int> SoundItemOf(std::string_view stored, std::string &typedName)
 {
     if (stored.empty())
         return std::nullopt;
@@ -452,7 +452,7 @@ std::optional<int> SoundItemOf(const std::string &stored, std::string &typedName
         }
     }
     // A name is shown as far as its first NUL: the rest is the padding to 8 bytes.
-    const std::string name = stored.substr(0, stored.find('\0'));
+    const std::string name(stored.substr(0, stored.find('\0')));
     if (name.rfind("SYS$AL", 0) == 0) {
         const std::string number = name.substr(6, 2);
         if (!number.empty() && std::all_of(number.begin(), number.end(), IsDigit)) {

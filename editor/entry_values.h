@@ -119,11 +119,11 @@ void StoreValues(const EditorValues &values, DiaryEntry &record, std::uint32_t e
 // Rule bytes and the sound name as the record holds them.
 std::string DayOfMonthMask(int day);                          // 4 bytes, bit (d-1) of the mask
 std::string WeekdayOccurrenceMask(int weekday, int occurrence); // 5 bytes
-int MaskDayOfMonth(const std::string &ruleBytes);              // the last set day, 1..32, or 0
+int MaskDayOfMonth(std::string_view ruleBytes);              // the last set day, 1..32, or 0
 std::string SoundBytes(int sound, const std::string &typed);   // exactly 8 bytes
 // The chooser item for a stored sound; kSoundTyped with the name for other names, nothing when
 // the stored code is not one the chooser knows (the chooser keeps its value).
-std::optional<int> SoundItemOf(const std::string &stored, std::string &typedName);
+std::optional<int> SoundItemOf(std::string_view stored, std::string &typedName);
 
 // The choices of the repeat-save and repeat-erase dialogs.
 enum class RepeatSaveChoice { All = 0, JustThisOne, ThisAndFuture, ThisAndPrevious };

@@ -55,7 +55,7 @@ std::string TimePrefix(const DiaryEntry &e, const ListContext &context)
 }
 
 // `prefix` then `text` in one allocation.
-std::string Joined(std::string_view prefix, const std::string &text)
+std::string Joined(std::string_view prefix, std::string_view text)
 {
     std::string line;
     line.reserve(prefix.size() + text.size());
@@ -77,9 +77,9 @@ void AddLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row
                          FillDayItem(e, d, target, context));
         } else if (e.ItemType == kTodo) {
             if (context.DayShowTodos)
-                sink.AddLine(LineList::DayUntimed, 0, e.ItemText, FillDayItem(e, d, target, context));
+                sink.AddLine(LineList::DayUntimed, 0, e.ItemText.str(), FillDayItem(e, d, target, context));
         } else {
-            sink.AddLine(LineList::DayUntimed, 0, e.ItemText, FillDayItem(e, d, target, context));
+            sink.AddLine(LineList::DayUntimed, 0, e.ItemText.str(), FillDayItem(e, d, target, context));
         }
     } else if ((target >= 1 && target <= 37) || (target >= 100 && target <= 107)) {
         const bool month = target <= 37;
@@ -117,7 +117,7 @@ void AddLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row
         if (e.ItemType != kTodo || disabled)
             return;
         if (context.TodoListChoice == e.TodoListIndex)
-            sink.AddLine(LineList::TodoList, 0, e.ItemText, FillDayItem(e, d, target, context));
+            sink.AddLine(LineList::TodoList, 0, e.ItemText.str(), FillDayItem(e, d, target, context));
     }
 }
 

@@ -169,7 +169,7 @@ std::string DiaryFields(const DiaryEntry &e)
         f += " symbol=" + std::to_string(e.Symbol);
     f += " style=" + std::to_string(e.TextStyle);
     if (e.HasAlarm())
-        f += " sound=" + Hex(e.AlarmSound);
+        f += " sound=" + Hex(e.AlarmSound.str());
     return f;
 }
 
@@ -201,7 +201,7 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
     for (const DiaryEntry &e : store.Entries) {
         if (!e.IsEntry())
             continue;
-        const int sameBefore = seen[{e.ItemType, e.ItemDate, e.ItemText}]++;
+        const int sameBefore = seen[{e.ItemType, e.ItemDate, e.ItemText.str()}]++;
         const std::string uid = EntryUid(options.DiaryPath, e, sameBefore);
         const std::string summary = AnsiToUtf8(e.ItemText);
         auto inexact = [&](const std::string &why) { result.Report.Inexact.push_back({uid, summary, why}); };
@@ -273,7 +273,7 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
         if (e.ItemType == kAnniversary && e.AnniBaseYear != 0)
             description = "Base year: " + std::to_string(e.AnniBaseYear);
         if (e.HasMemo()) {
-            const std::string memo = AnsiToUtf8(MemoPlainText(e.MemoText));
+            const std::string memo = AnsiToUtf8(MemoPlainText(e.MemoText.str()));
             if (!memo.empty())
                 description += (description.empty() ? "" : "\n") + memo;
         }

@@ -12,11 +12,14 @@
 #include <QTemporaryFile>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -43,10 +46,9 @@ std::string NotRegularText(const std::string &path) { return Quoted(path) + " is
 fs::path NativePath(const std::string &path) { return fs::path(QFile::encodeName(QString::fromStdString(path)).toStdString()); }
 
 // Parses what was read into the outcome.
-void Parse(const QByteArray &bytes, LoadOutcome &outcome)
+void Parse(std::vector<std::uint8_t> &&bytes, LoadOutcome &outcome)
 {
-    ParseResult parsed = ParseDiary(std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                              static_cast<std::size_t>(bytes.size())));
+    ParseResult parsed = ParseDiary(std::move(bytes));
     switch (parsed.Status) {
     case ParseStatus::WrongMagic:
         outcome.Status = LoadStatus::WrongMagic;
@@ -87,7 +89,9 @@ void RemoveStaleCopies(const QString &diary)
 
 } // namespace
 
-LoadOutcome LoadDiaryFile(const std::string &path)
+namespace {
+
+LoadOutcome LoadDiaryFileUnguarded(const std::string &path)
 {
     LoadOutcome outcome;
     const fs::path native = NativePath(path);
@@ -147,22 +151,57 @@ LoadOutcome LoadDiaryFile(const std::string &path)
         outcome.ErrorText = TooLargeText(path);
         return outcome;
     }
-    // One byte more than the limit tells a file that grew while it was read.
-    const QByteArray bytes = file.read(kMaxDiaryFileSize + 1);
+    // Read to the end, whatever the size said, but never past one byte more than the limit:
+    // that byte tells a file that grew while it was read. The buffer grows only when a probe
+    // finds more than the size said, so a diary is read into exactly its own size.
+    const auto limit = static_cast<std::size_t>(kMaxDiaryFileSize);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            char probe = 0;
+            if (filled > limit || file.read(&probe, 1) != 1)
+                break;
+            bytes.resize(std::min<std::size_t>(std::max<std::size_t>(2 * bytes.size(), 4096), limit + 1));
+            bytes[filled++] = static_cast<std::uint8_t>(probe);
+            continue;
+        }
+        const qint64 got = file.read(reinterpret_cast<char *>(bytes.data() + filled),
+                                     static_cast<qint64>(bytes.size() - filled));
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
     if (file.error() != QFileDevice::NoError) {
         outcome.Status = LoadStatus::Unreadable;
         outcome.ErrorText = file.errorString().toStdString();
         return outcome;
     }
-    if (bytes.size() > kMaxDiaryFileSize) {
+    if (bytes.size() > limit) {
         outcome.Status = LoadStatus::Refused;
         outcome.ErrorText = TooLargeText(path);
         return outcome;
     }
-    Parse(bytes, outcome);
+    Parse(std::move(bytes), outcome);
     if (outcome.Status == LoadStatus::Ok)
         RemoveStaleCopies(QString::fromStdString(path));
     return outcome;
+}
+
+} // namespace
+
+LoadOutcome LoadDiaryFile(const std::string &path)
+{
+    try {
+        return LoadDiaryFileUnguarded(path);
+    } catch (const std::bad_alloc &) {
+        // A damaged file of millions of tiny records can ask for more than the machine has.
+        LoadOutcome outcome;
+        outcome.Status = LoadStatus::Refused;
+        outcome.ErrorText = Quoted(path) + " cannot be opened: its records need more memory than is free.";
+        return outcome;
+    }
 }
 
 

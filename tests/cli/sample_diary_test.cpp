@@ -93,7 +93,7 @@ TEST_F(LoadedSampleTest, HoldsEveryRepeatKindWithIntervalEndAndRules)
     }
     EXPECT_TRUE(Any([](const DiaryEntry &e) { return e.Repeats() && e.RepeatInfo.ExceptionCount() >= 2; }));
     EXPECT_TRUE(Any([](const DiaryEntry &e) {
-        const std::string &days = e.RepeatInfo.RepeatDays;
+        const std::string days = e.RepeatInfo.RepeatDays.str();
         return e.Repeats() && e.RepeatInfo.Kind() == kMonthlyByDay &&
                std::none_of(days.begin(), days.end(), [](char c) { return c == 0; });
     })) << "monthly by day with all five weekday masks";
@@ -108,7 +108,7 @@ TEST_F(LoadedSampleTest, HoldsEverySoundKindAMemoWithEmphasisAndTheListsAndDefau
     EXPECT_EQ(sounds, (std::set<std::string>{"Rings", "Chimes", "silent", "SYS$AL01"}));
 
     EXPECT_TRUE(Any([](const DiaryEntry &e) {
-        const std::string &m = e.MemoText;
+        const std::string m = e.MemoText.str();
         const std::size_t table = m.size() > 2 ? static_cast<unsigned char>(m[2]) : 0;
         return e.HasMemo() && table > 0 && table % 6 == 0 && m.size() > 14 + table &&
                m.find('\0', 14) < m.size() - table && m.find("BTBB") != std::string::npos &&

@@ -137,7 +137,7 @@ DiaryEntry Comparable(DiaryEntry e)
 {
     e.FilePos = 0;
     e.RecordIndex = 0;
-    e.MemoText = e.HasMemo() ? MemoPlainText(e.MemoText) : "";
+    e.MemoText = e.HasMemo() ? MemoPlainText(e.MemoText.str()) : "";
     e.ItemFlags &= 0x1F;
     if (!e.HasMemo())
         e.ItemFlags |= 1U << kFlagNoMemo;

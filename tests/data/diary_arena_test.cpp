@@ -1,0 +1,99 @@
+// A loaded diary's records borrow their texts and dates from the diary's arena; copies taken
+// out of the store own theirs, so they outlive the diary (the sanitizer build checks that).
+
+#include "data/diary_reader.h"
+#include "tests/data/diary_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace tessaryn {
+namespace {
+
+using test::Bytes;
+
+// A weekly entry with a memo, an alarm and two disabled dates, its repeat record, and an
+// untimed entry cut short inside its alarm sound.
+Bytes ArenaFixture()
+{
+    DiaryEntry weekly = test::Untimed(20000, "Caf\xE9 every Monday");
+    weekly.ItemFlags = 0x02 | 0x04; // repeats, active, symbol, alarm and memo
+    weekly.AlarmSound = std::string("SYS$AL01", 8);
+    weekly.MemoText = "Bring the \xE9clairs";
+    weekly.RepeatInfo.RepeatKind = kWeekly;
+    weekly.RepeatInfo.RepeatEnd = kNoDate;
+    weekly.RepeatInfo.RepeatDays = std::string("\x02\x00", 2);
+    weekly.RepeatInfo.Exceptions = {20014, 20007}; // written last first
+    Bytes file = test::Build({weekly});
+    // Untimed entry, alarm flagged, text "Cut", then only three of the eight sound bytes.
+    test::AddRecord(file, kUntimed, {0x20, 0x4E, 0xFF, 0xFF, 0x12, 'X', 0, 3, 'C', 'u', 't', 0, 0, 8, 'S', 'Y', 'S'});
+    return file;
+}
+
+TEST(DiaryArena, LoadedTextsAreViewsThatCopiesTakeOver)
+{
+    DiaryEntry copy;
+    {
+        ParsedDiary diary = test::ParseOk(ArenaFixture());
+        ASSERT_GE(diary.Entries.size(), 3u);
+        const DiaryEntry &weekly = diary.Entries[0];
+        EXPECT_FALSE(weekly.ItemText.owns());
+        EXPECT_FALSE(weekly.MemoText.owns());
+        EXPECT_FALSE(weekly.AlarmSound.owns());
+        EXPECT_FALSE(weekly.RepeatInfo.Exceptions.owns());
+        // The entry and the repeat record share the rule bytes and dates.
+        EXPECT_EQ(weekly.RepeatInfo.Exceptions.data(), std::as_const(diary.RepeatRecords[0]).Exceptions.data());
+        EXPECT_EQ(weekly.ItemText, "Caf\xE9 every Monday");
+        EXPECT_EQ(weekly.MemoText, "Bring the \xE9clairs");
+
+        // A sound cut short by the record's end is padded with 0xFF in bytes of its own.
+        const DiaryEntry &cut = diary.Entries[1];
+        EXPECT_EQ(cut.ItemText, "Cut");
+        EXPECT_EQ(cut.AlarmSound, std::string("SYS\xFF\xFF\xFF\xFF\xFF", 8));
+        EXPECT_TRUE(cut.AlarmSound.owns());
+
+        copy = weekly;
+        EXPECT_TRUE(copy.ItemText.owns());
+        EXPECT_TRUE(copy.RepeatInfo.Exceptions.owns());
+        EXPECT_EQ(copy, weekly);
+    }
+    // The diary and its image are gone; the copy still reads.
+    EXPECT_EQ(copy.ItemText, "Caf\xE9 every Monday");
+    EXPECT_EQ(copy.RepeatInfo.Exceptions, (std::vector<std::uint16_t>{20007, 20014}));
+}
+
+TEST(DiaryArena, ChangingABorrowedFieldLeavesTheArenaAlone)
+{
+    ParsedDiary diary = test::ParseOk(ArenaFixture());
+    DiaryEntry &weekly = diary.Entries[0];
+    const RepeatBlock &record = diary.RepeatRecords[0];
+
+    weekly.RepeatInfo.Exceptions.push_back(20021);
+    weekly.ItemText = "Tea";
+    weekly.RepeatInfo.RepeatDays[0] = 0x04;
+    EXPECT_EQ(weekly.RepeatInfo.Exceptions, (std::vector<std::uint16_t>{20007, 20014, 20021}));
+    EXPECT_EQ(record.Exceptions, (std::vector<std::uint16_t>{20007, 20014}));
+    EXPECT_EQ(record.RepeatDays, std::string("\x02\x00", 2));
+    EXPECT_EQ(weekly.ItemText, "Tea");
+
+    // Moving keeps the borrow: the store's vector can grow without copying texts.
+    DiaryEntry moved = std::move(diary.Entries[1]);
+    EXPECT_EQ(moved.ItemText, "Cut");
+    EXPECT_FALSE(moved.ItemText.owns());
+}
+
+TEST(DiaryArena, StoreKeepsTheArenaOfItsRecords)
+{
+    DiaryStore store;
+    InstallDiary(store, test::ParseOk(ArenaFixture()));
+    const DiaryEntry kept = store.Entries[0];
+    ParsedDiary other = test::ParseOk(test::Build({test::Untimed(20001, "Other")}));
+    InstallDiary(store, std::move(other));
+    EXPECT_EQ(store.Entries[0].ItemText, "Other");
+    EXPECT_EQ(kept.MemoText, "Bring the \xE9clairs");
+    EXPECT_EQ(test::ParseOk(test::Build({kept})).Entries[0].ItemText, kept.ItemText);
+}
+
+} // namespace
+} // namespace tessaryn
