@@ -218,11 +218,15 @@ namespace {
 // `value` dumped as it stands `depth` levels deep in an indented dump.
 void WriteNested(std::ostream &out, const Json &value, int depth)
 {
-    std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
-    const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1 + indent.size()))
-        text.insert(at + 1, indent);
-    out << text;
+    const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+    const std::string_view indent = std::string_view("                ").substr(0, static_cast<std::size_t>(2 * depth));
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        out.write(text.data() + from, static_cast<std::streamsize>(at + 1 - from));
+        out.write(indent.data(), static_cast<std::streamsize>(indent.size()));
+        from = at + 1;
+    }
+    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
 }
 
 template <typename Items, typename ToJson>

@@ -68,7 +68,8 @@ struct RepeatBlock {
     bool operator==(const RepeatBlock &) const = default;
 };
 
-// The fields are ordered to pack: a record costs 128 bytes, its texts live in the diary's arena.
+// The fields are ordered to pack: a record costs 136 bytes; a loaded one borrows its texts
+// and disabled dates from the diary's arena.
 struct DiaryEntry {
     std::uint8_t ItemType = 0;
     std::uint8_t ItemFlags = 0;

@@ -18,8 +18,13 @@ public:
     std::string ShortTime(int hour, int minute) const override
     {
         // Hours past 99 are not times of day but keep all their digits.
-        const std::string hours = hour >= 100 ? std::to_string(hour) : TwoDigits(static_cast<unsigned>(hour));
-        return hours + ":" + TwoDigits(static_cast<unsigned>(minute));
+        if (hour >= 100)
+            return std::to_string(hour) + ":" + TwoDigits(static_cast<unsigned>(minute));
+        // Every list line shows times, so they are written straight into one short string.
+        const auto h = static_cast<unsigned>(hour) % 100;
+        const auto m = static_cast<unsigned>(minute) % 100;
+        return {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10), ':', static_cast<char>('0' + m / 10),
+                static_cast<char>('0' + m % 10)};
     }
     std::string LongTime(int hour, int minute, int second) const override
     {

@@ -51,7 +51,8 @@ std::string TimePrefix(const DiaryEntry &e, const ListContext &context)
 {
     std::string time = MinutesToText(e.StartTime, *context.Locale);
     time.resize(5, ' ');
-    return time + " ";
+    time += ' ';
+    return time;
 }
 
 // `prefix` then `text` in one allocation.

@@ -85,11 +85,12 @@ DayItem FillDayItem(const DiaryEntry &e, int d, std::uint16_t target, const List
     case kTimed:
         // An entry that runs past midnight ends on the next day's clock ("21:00-01:00"), not at a
         // time no clock shows; a start outside the day is shown as the file has it.
-        item.LineNote = MinutesToText(e.StartTime, *context.Locale) + "-" +
-                        MinutesToText(static_cast<std::uint16_t>(e.StartTime < 1440 ? (e.StartTime + e.Duration) % 1440
-                                                                                    : e.StartTime + e.Duration),
-                                      *context.Locale) +
-                        " ";
+        item.LineNote = MinutesToText(e.StartTime, *context.Locale);
+        item.LineNote += '-';
+        item.LineNote += MinutesToText(static_cast<std::uint16_t>(e.StartTime < 1440 ? (e.StartTime + e.Duration) % 1440
+                                                                                     : e.StartTime + e.Duration),
+                                       *context.Locale);
+        item.LineNote += ' ';
         break;
     case kAnniversary:
         item.LineNote = AnniversaryNote(e, context.CalendarYear);
