@@ -43,18 +43,18 @@ constexpr auto kForward = MakeFileToMemory();
 constexpr auto kBackward = MakeMemoryToFile();
 
 // Both tables leave bytes below 0x80 alone, and texts are mostly ASCII: the bytes are tested
-// 8 at a time and only those above 0x7F are looked up.
+// 8 at a time and only blocks holding one above 0x7F are looked up.
 void TranslateInPlace(const std::array<std::uint8_t, 256> &table, std::uint8_t *bytes, std::size_t n)
 {
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t run;
         std::memcpy(&run, bytes + i, 8);
-        for (std::uint64_t high = run & 0x8080808080808080ULL; high != 0; high &= high - 1) {
-            const auto lane = static_cast<std::size_t>(std::countr_zero(high)) / 8;
-            const std::size_t at = i + (std::endian::native == std::endian::little ? lane : 7 - lane);
-            bytes[at] = table[bytes[at]];
-        }
+        // A block with any high byte is looked up whole: a fixed eight lookups cost less than
+        // a loop over its high bytes, whose count the processor cannot predict.
+        if ((run & 0x8080808080808080ULL) != 0)
+            for (std::size_t k = 0; k < 8; ++k)
+                bytes[i + k] = table[bytes[i + k]];
     }
     for (; i < n; ++i)
         bytes[i] = table[bytes[i]];

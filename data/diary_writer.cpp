@@ -4,57 +4,73 @@
 #include "data/diary_format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace tessaryn {
 
 namespace {
 
+// Writes into a buffer sized beforehand to exactly the image's length.
 class ImageWriter {
 public:
-    explicit ImageWriter(std::vector<std::uint8_t> &out) : out_(out) {}
+    explicit ImageWriter(std::uint8_t *at) : at_(at) {}
 
-    void U8(std::uint8_t value) { out_.push_back(value); }
+    void U8(std::uint8_t value) { *at_++ = value; }
     void U16(std::uint16_t value)
     {
-        out_.push_back(static_cast<std::uint8_t>(value));
-        out_.push_back(static_cast<std::uint8_t>(value >> 8));
+        at_[0] = static_cast<std::uint8_t>(value);
+        at_[1] = static_cast<std::uint8_t>(value >> 8);
+        at_ += 2;
     }
     void U32(std::uint32_t value)
     {
         U16(static_cast<std::uint16_t>(value));
         U16(static_cast<std::uint16_t>(value >> 16));
     }
-    void Raw(std::string_view bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+    void Raw(std::string_view bytes)
+    {
+        if (!bytes.empty())
+            std::memcpy(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+    }
     void Translated(std::string_view text)
     {
-        const std::size_t start = out_.size();
-        out_.insert(out_.end(), text.begin(), text.end());
-        MemoryToFileInPlace(out_.data() + start, text.size());
+        std::uint8_t *start = at_;
+        Raw(text);
+        MemoryToFileInPlace(start, text.size());
     }
-
-    // Starts a record: reserves its word and returns the word's offset.
-    std::size_t Begin()
-    {
-        const std::size_t at = out_.size();
-        U16(0);
-        return at;
-    }
-    // Completes the record begun at `at`; false when its data is too long for the layout.
-    bool End(std::size_t at, std::uint8_t type, std::size_t &length)
-    {
-        length = out_.size() - at - 2;
-        if (length > kMaxRecordData)
-            return false;
-        const auto word = static_cast<std::uint16_t>((type << 12) | length);
-        out_[at] = static_cast<std::uint8_t>(word);
-        out_[at + 1] = static_cast<std::uint8_t>(word >> 8);
-        return true;
-    }
+    // The record word for a record of `type` with `length` bytes of data.
+    void Word(std::uint8_t type, std::size_t length) { U16(static_cast<std::uint16_t>((type << 12) | length)); }
 
 private:
-    std::vector<std::uint8_t> &out_;
+    std::uint8_t *at_;
 };
+
+std::string_view WrittenText(const DiaryEntry &e) { return std::string_view(e.ItemText).substr(0, 255); }
+std::string_view WrittenMemo(const DiaryEntry &e) { return std::string_view(e.MemoText).substr(0, 0xFFFF); }
+
+// The data length of an entry's record and of its repeat record.
+std::size_t EntryLength(const DiaryEntry &e)
+{
+    std::size_t n = 2 + 2 + 1 + 1 + 1 + 1 + WrittenText(e).size();
+    if (e.ItemType == kTimed)
+        n += 2;
+    else if (e.ItemType == kAnniversary)
+        n += 3;
+    else if (e.ItemType == kTodo)
+        n += 8;
+    if (e.HasAlarm())
+        n += 2 + 1 + 8;
+    if (e.HasMemo())
+        n += 2 + WrittenMemo(e).size();
+    return n;
+}
+
+std::size_t RepeatLength(const DiaryEntry &e)
+{
+    return 5 + RuleByteCount(e.RepeatInfo.RepeatKind) + 4 + 2 * e.RepeatInfo.Exceptions.size();
+}
 
 void WriteEntry(ImageWriter &w, const DiaryEntry &e)
 {
@@ -74,19 +90,20 @@ void WriteEntry(ImageWriter &w, const DiaryEntry &e)
         w.U32(e.TodoExtra);
     }
     w.U8(e.TextStyle);
-    const std::string_view text = std::string_view(e.ItemText).substr(0, 255);
+    const std::string_view text = WrittenText(e);
     w.U8(static_cast<std::uint8_t>(text.size()));
     w.Translated(text);
     if (e.HasAlarm()) {
         // The reader always takes 8 sound bytes, so exactly 8 are written.
-        std::string sound = e.AlarmSound.substr(0, 8);
-        sound.resize(8, '\0');
+        char sound[8] = {};
+        const std::string_view stored = e.AlarmSound;
+        std::copy_n(stored.begin(), std::min<std::size_t>(stored.size(), 8), sound);
         w.U16(e.AlarmOffset);
         w.U8(8);
-        w.Raw(sound);
+        w.Raw(std::string_view(sound, 8));
     }
     if (e.HasMemo()) {
-        const std::string_view memo = std::string_view(e.MemoText).substr(0, 0xFFFF);
+        const std::string_view memo = WrittenMemo(e);
         w.U16(static_cast<std::uint16_t>(memo.size()));
         w.Translated(memo);
     }
@@ -100,9 +117,11 @@ void WriteRepeat(ImageWriter &w, const DiaryEntry &e, std::uint32_t owner)
     w.U16(r.RepeatEnd);
     w.U8(e.ItemType);
     // The reader takes the rule bytes by kind, so exactly that many are written.
-    std::string rules = r.RepeatDays.substr(0, RuleByteCount(r.RepeatKind));
-    rules.resize(RuleByteCount(r.RepeatKind), '\0');
-    w.Raw(rules);
+    char rules[8] = {};
+    const std::string_view stored = r.RepeatDays;
+    const std::size_t count = RuleByteCount(r.RepeatKind);
+    std::copy_n(stored.begin(), std::min(stored.size(), count), rules);
+    w.Raw(std::string_view(rules, count));
     w.U32(owner);
     for (auto it = r.Exceptions.rbegin(); it != r.Exceptions.rend(); ++it)
         w.U16(*it);
@@ -113,44 +132,59 @@ void WriteRepeat(ImageWriter &w, const DiaryEntry &e, std::uint32_t owner)
 BuildResult BuildDiaryImage(const std::vector<DiaryEntry> &entries)
 {
     BuildResult result;
-    std::vector<std::uint8_t> &out = result.Bytes;
-    std::size_t estimate = kHeaderSize;
-    for (const DiaryEntry &e : entries)
-        estimate += 40 + e.ItemText.size() + e.MemoText.size() + (e.Repeats() ? 16 + 2 * e.RepeatInfo.Exceptions.size() : 0);
-    out.reserve(estimate);
+    auto fail = [&](const DiaryEntry &e, std::size_t index, std::size_t length) {
+        result.Error = BuildError{e.IsEntry() ? e.RecordIndex : static_cast<std::uint32_t>(index),
+                                  e.IsEntry() ? e.ItemText.str() : std::string(), length};
+        return result;
+    };
+
+    // The first pass sizes the image exactly and finds a record too long for the layout
+    // before anything is written.
+    std::size_t size = kHeaderSize;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const DiaryEntry &e = entries[i];
+        if (e.IsEntry()) {
+            const std::size_t length = EntryLength(e);
+            if (length > kMaxRecordData)
+                return fail(e, i, length);
+            size += 2 + length;
+            if (e.Repeats()) {
+                const std::size_t repeat = RepeatLength(e);
+                if (repeat > kMaxRecordData)
+                    return fail(e, i, repeat);
+                size += 2 + repeat;
+            }
+        } else if (e.ItemType >= 6 && e.ItemType <= 14) {
+            if (e.MemoText.size() > kMaxRecordData)
+                return fail(e, i, e.MemoText.size());
+            size += 2 + e.MemoText.size();
+        }
+    }
 
     static constexpr std::uint8_t kHeader[kHeaderSize] = {'I', 'v', 'a', 'r', 'e', 'l', 'F', 'i', 'l', 'e', 'T',
                                                           'y', 'p', 'e', '*', 0x00, 0x0F, 0x10, 0x20, 0x00};
-    out.assign(std::begin(kHeader), std::end(kHeader));
-
-    ImageWriter w(out);
-    auto fail = [&](const DiaryEntry &e, std::size_t length) {
-        result.Bytes.clear();
-        result.Error = BuildError{e.RecordIndex, e.IsEntry() ? e.ItemText.str() : std::string(), length};
-        return result;
-    };
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const DiaryEntry &e = entries[i];
-        std::size_t length = 0;
+    std::vector<std::uint8_t> &out = result.Bytes;
+    out.resize(size);
+    std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
+    ImageWriter w(out.data() + kHeaderSize);
+    std::size_t at = kHeaderSize;
+    for (const DiaryEntry &e : entries) {
         if (e.IsEntry()) {
-            const std::size_t at = w.Begin();
+            const std::size_t length = EntryLength(e);
+            w.Word(e.ItemType, length);
             WriteEntry(w, e);
-            if (!w.End(at, e.ItemType, length))
-                return fail(e, length);
+            const auto owner = static_cast<std::uint32_t>(at);
+            at += 2 + length;
             if (e.Repeats()) {
-                const std::size_t repeatAt = w.Begin();
-                WriteRepeat(w, e, static_cast<std::uint32_t>(at));
-                if (!w.End(repeatAt, kRepeatRecord, length))
-                    return fail(e, length);
+                const std::size_t repeat = RepeatLength(e);
+                w.Word(kRepeatRecord, repeat);
+                WriteRepeat(w, e, owner);
+                at += 2 + repeat;
             }
         } else if (e.ItemType >= 6 && e.ItemType <= 14) {
-            const std::size_t at = w.Begin();
+            w.Word(e.ItemType, e.MemoText.size());
             w.Raw(e.MemoText);
-            if (!w.End(at, e.ItemType, length)) {
-                DiaryEntry named = e;
-                named.RecordIndex = static_cast<std::uint32_t>(i);
-                return fail(named, length);
-            }
+            at += 2 + e.MemoText.size();
         }
     }
     return result;
