@@ -52,8 +52,7 @@ private:
 };
 
 // Hands records their texts as views into the image, translated in place, and their
-// disabled dates from an array sized by the first pass. A field cut short by the record's
-// end is filled with 0xFF and cannot be a view: it gets bytes of its own.
+// disabled dates from an array sized by the first pass.
 class ArenaFiller {
 public:
     ArenaFiller(DiaryArena &arena, std::size_t dates)
@@ -72,15 +71,6 @@ public:
     }
     // Bytes as they stand.
     ArenaText Raw(std::string_view bytes) { return ArenaText::Borrow(Writable(bytes), bytes.size()); }
-    // Exactly n bytes: a view when the record holds them all, else what it holds then 0xFF.
-    ArenaText Padded(std::string_view bytes, std::size_t n)
-    {
-        if (bytes.size() == n)
-            return Raw(bytes);
-        ArenaText own(n, '\xFF');
-        std::copy(bytes.begin(), bytes.end(), own.begin());
-        return own;
-    }
     std::uint16_t *Dates(std::size_t n, ArenaVector<std::uint16_t> &into)
     {
         std::uint16_t *at = dates_;
@@ -127,7 +117,9 @@ void ReadEntry(DiaryEntry &entry, RecordCursor &in, ArenaFiller &arena)
     if (entry.HasAlarm()) {
         entry.AlarmOffset = in.U16();
         in.U8(); // the sound's length byte: the sound is always 8 bytes
-        entry.AlarmSound = arena.Padded(in.Bytes(8), 8);
+        entry.AlarmSound.resize(8, '\xFF');
+        const std::string_view sound = in.Bytes(8);
+        std::copy(sound.begin(), sound.end(), entry.AlarmSound.begin());
     }
     if (entry.HasMemo()) {
         const std::uint16_t memoLength = in.U16();
@@ -142,7 +134,9 @@ void ReadRepeat(RepeatBlock &repeat, RecordCursor &in, ArenaFiller &arena)
     repeat.RepeatEnd = in.U16();
     repeat.RepeatEntryType = in.U8();
     const std::size_t ruleBytes = RuleByteCount(repeat.RepeatKind);
-    repeat.RepeatDays = arena.Padded(in.Bytes(ruleBytes), ruleBytes);
+    repeat.RepeatDays.resize(ruleBytes, '\xFF');
+    const std::string_view rules = in.Bytes(ruleBytes);
+    std::copy(rules.begin(), rules.end(), repeat.RepeatDays.begin());
     repeat.RepeatOwner = in.U32();
     const std::size_t count = in.Remaining() / 2;
     std::uint16_t *dates = arena.Dates(count, repeat.Exceptions);
@@ -320,7 +314,7 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
             into.RepeatEnd = repeat.RepeatEnd;
             into.RepeatEntryType = repeat.RepeatEntryType;
             into.RepeatOwner = repeat.RepeatOwner;
-            into.RepeatDays = ArenaText::BorrowFrom(repeat.RepeatDays);
+            into.RepeatDays = repeat.RepeatDays;
             into.Exceptions = ArenaVector<std::uint16_t>::BorrowFrom(repeat.Exceptions);
         }
         owner = last;

@@ -4,6 +4,7 @@
 // own code page is translated on reading and writing.
 
 #include "data/arena_vector.h"
+#include "data/inline_bytes.h"
 
 #include <cstdint>
 #include <string>
@@ -57,8 +58,8 @@ struct RepeatBlock {
     std::uint8_t RepeatInterval = 0;  // interval - 1
     std::uint16_t RepeatEnd = 0;      // last date; kNoDate = for ever
     std::uint8_t RepeatEntryType = 0; // type byte of the file's repeat record
+    InlineBytes<5> RepeatDays;        // rule bytes, at most 5
     std::uint32_t RepeatOwner = 0;    // as loaded: FilePos of the owning entry
-    ArenaText RepeatDays;             // rule bytes, at most 5
     // Disabled dates. The list is used as a set everywhere but in the occurrence dialog.
     ArenaVector<std::uint16_t> Exceptions;
 
@@ -68,31 +69,32 @@ struct RepeatBlock {
     bool operator==(const RepeatBlock &) const = default;
 };
 
-// The fields are ordered to pack: a record costs 136 bytes; a loaded one borrows its texts
-// and disabled dates from the diary's arena.
+// 112 bytes. What the day walk reads of every record (type, flags, date, the rule and the
+// text's length) comes first; a loaded record borrows its texts and disabled dates from the
+// diary's arena.
 struct DiaryEntry {
     std::uint8_t ItemType = 0;
     std::uint8_t ItemFlags = 0;
     std::uint8_t Symbol = 0;
     std::uint8_t TextStyle = 0;
-    std::uint32_t FilePos = 0;
     std::uint16_t ItemDate = 0;
     std::uint16_t SlotTime = 0;
     std::uint16_t StartTime = 0;
     std::uint16_t Duration = 0;
+    std::uint16_t DueDate = 0;
+    std::uint8_t TodoListIndex = 0;
+    std::uint8_t TodoPriority = 0; // low nibble priority - 1, high nibble due-date display mode
+    RepeatBlock RepeatInfo;
+    ArenaText ItemText;    // at most 255 characters
+    std::uint32_t FilePos = 0;
+    std::uint32_t TodoExtra = 0;
+    std::uint32_t RecordIndex = 0;
     std::uint16_t AnniBaseYear = 0;
     std::uint8_t AnniDisplay = 0;
-    std::uint8_t TodoListIndex = 0;
-    std::uint16_t DueDate = 0;
-    std::uint8_t TodoPriority = 0; // low nibble priority - 1, high nibble due-date display mode
     std::uint8_t AlarmArmed = 0;
-    std::uint32_t TodoExtra = 0;
     std::uint16_t AlarmOffset = 0;
-    std::uint32_t RecordIndex = 0;
-    ArenaText ItemText;    // at most 255 characters
-    ArenaText AlarmSound;  // 8 bytes once loaded or set by the editor
+    InlineBytes<8> AlarmSound; // 8 bytes once loaded or set by the editor
     ArenaText MemoText;    // entries: the memo; types 6..14: the whole record data
-    RepeatBlock RepeatInfo;
 
     bool IsEntry() const { return ItemType >= kTimed && ItemType <= kTodo; }
     bool Repeats() const { return IsEntry() && (ItemFlags & 1U) == 0; }
