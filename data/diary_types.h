@@ -128,11 +128,11 @@ enum class IconId : std::uint8_t {
 // Priority 1..9 to its icon; anything else gives Priority1..9 clamped.
 IconId PriorityIcon(int priority);
 
-// The object attached to every line of every view's list.
+// The object attached to every line of every view's list. The line holds its own text, and
+// the entry's text is the record's at EntryIndex, so the item keeps no third copy of it.
 struct DayItem {
     std::int32_t EntryIndex = 0;
     std::uint8_t EntryType = 0;
-    std::string LineText;
     std::string LineNote;
     std::uint8_t LineFlags = 0;
     std::uint8_t LineStyle = 0;

@@ -64,7 +64,6 @@ DayItem FillDayItem(const DiaryEntry &e, int d, std::uint16_t target, const List
 {
     DayItem item;
     item.EntryIndex = static_cast<std::int32_t>(e.RecordIndex);
-    item.LineText = e.ItemText;
     item.EntryType = e.ItemType;
     item.LineFlags = e.ItemFlags;
     item.LineStyle = e.TextStyle;
