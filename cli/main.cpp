@@ -4,6 +4,9 @@
 
 int main(int argc, char **argv)
 {
+    // The tool writes only through the C++ streams, and a dump is hundreds of megabytes: no
+    // need to keep them in step with C's.
+    std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return tessaryn::cli::RunTool(std::move(args), std::cout, std::cerr);
 }
