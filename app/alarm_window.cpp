@@ -174,7 +174,7 @@ void AlarmWindow::SwapBells()
 void AlarmWindow::CancelAlarm()
 {
     answer_ = Answer::Yes;
-    std::vector<DiaryEntry> &entries = session_.Store().Entries;
+    EntryTable &entries = session_.Store().Entries;
     if (ringingRecord_ >= 0 && static_cast<std::size_t>(ringingRecord_) < entries.size())
         entries[static_cast<std::size_t>(ringingRecord_)].AlarmArmed = 0;
     // Armed again later (stored or loaded), it is a new alarm for the desktop too.

@@ -22,9 +22,10 @@ namespace {
 constexpr int kEntries = 10000;
 const int kYearStart = DaysSinceEpoch(std::chrono::year{2026} / 1 / 1);
 
-const std::vector<DiaryEntry> &Store()
+// The records as the store holds them, with the compiled rules kept beside them.
+const EntryTable &Store()
 {
-    static const std::vector<DiaryEntry> store = bench::RuleMixStore(kEntries);
+    static const EntryTable store(bench::RuleMixStore(kEntries));
     return store;
 }
 
@@ -166,19 +167,26 @@ void BM_RuleMix_YearGrid(benchmark::State &state)
 }
 BENCHMARK(BM_RuleMix_YearGrid)->Unit(benchmark::kMillisecond);
 
-// One day as the day view lists it (Friday 17 April 2026: four of the five rules can fall on it).
-void BM_RuleMix_OneDay(benchmark::State &state)
+// One day as the day view lists it (Friday 17 April 2026: four of the five rules can fall on it),
+// from the rules kept with the store, and by a walk of the records that tests each one as it
+// stands.
+template <typename Entries>
+void OneDay(benchmark::State &state, const Entries &entries)
 {
     const ListContext context = Context(ViewChoice::Day);
     const int friday17 = kYearStart + 106; // 17 April 2026
     RunBesidePlain(state, friday17, 1, [&] {
         CountingSink sink;
         const auto date = DayNumberToDate(static_cast<std::uint16_t>(friday17));
-        ListDayEntries(Store(), kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+        ListDayEntries(entries, kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
                        static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
         return sink.lines;
     });
 }
+
+void BM_RuleMix_OneDay(benchmark::State &state) { OneDay(state, Store()); }
+void BM_RuleMix_OneDayFromRecords(benchmark::State &state) { OneDay(state, Store().Records()); }
+BENCHMARK(BM_RuleMix_OneDayFromRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RuleMix_OneDay)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -31,7 +31,7 @@ std::vector<DiaryEntry> Entries(std::int64_t diary)
 // before the end of 2026. 2020 lies within both, 2026 at the end of both.
 void BM_YearCellsBuild(benchmark::State &state)
 {
-    const std::vector<DiaryEntry> entries = Entries(state.range(0));
+    const EntryTable entries(Entries(state.range(0)));
     ListContext context;
     context.View = ViewChoice::Year;
     context.Today = test::kTestToday;

@@ -3,6 +3,7 @@
 // defaults and the few flags and paths the application shares.
 
 #include "data/diary_types.h"
+#include "data/entry_table.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ namespace tessaryn {
 struct DiaryStore {
     // The texts and disabled dates the loaded records borrow; replaced only together with them.
     std::shared_ptr<const DiaryArena> Arena;
-    std::vector<DiaryEntry> Entries{1};
+    EntryTable Entries{std::vector<DiaryEntry>(1)};
     std::vector<RepeatBlock> RepeatRecords{1};
     std::vector<std::string> TodoListNames{"Todo"};
     bool FileChanged = false;

@@ -6,6 +6,7 @@
 #include "engine/repeat_rules.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -222,34 +223,128 @@ void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target
     }
 }
 
+RuleSlot SlotOf(const DiaryEntry &e, std::uint32_t index)
+{
+    RuleSlot slot{{}, index};
+    if (!Listable(e)) {
+        slot.Rule.Kind = kSkipSlot;
+        return slot;
+    }
+    switch (HowToTest(e)) {
+    case kRule:
+        slot.Rule = CompileRule(e);
+        break;
+    case kOnce:
+        slot.Rule.Start = slot.Rule.Last = e.ItemDate;
+        slot.Rule.Kind = kDaily;
+        break;
+    case kTodoDates:
+        slot.Rule.Kind = kTodoSlot;
+        break;
+    }
+    return slot;
+}
+
+namespace {
+
+// The compiled slots the engine keeps with a table.
+struct TableSlots final : EntryTable::Derived {
+    std::vector<RuleSlot> Slots;
+};
+
+void CompileAll(const std::vector<DiaryEntry> &entries, std::vector<RuleSlot> &slots)
+{
+    slots.clear();
+    slots.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        slots.push_back(SlotOf(entries[i], static_cast<std::uint32_t>(i)));
+}
+
+// Walks `slots` for one day: exactly what ListDayEntries adds.
+void ListSlots(const std::vector<DiaryEntry> &entries, const std::vector<RuleSlot> &slots, std::uint16_t target,
+               std::uint16_t row, const DayFields &day, const ListContext &context, ListingSink &sink)
+{
+    const int d = day.DayNumber;
+    // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
+    // need no test (the month view, for one, never lists to-dos).
+    const bool todosListed = target == kTargetTodoList || ViewShowsTodos(context);
+    YearBlock block;
+    for (const RuleSlot &slot : slots) {
+        bool falls;
+        if (slot.Rule.Kind == kSkipSlot)
+            continue;
+        if (slot.Rule.Kind == kTodoSlot) {
+            if (!todosListed)
+                continue;
+            falls = TodoShownOn(entries[slot.Index], d, context.Today, target);
+        } else {
+            falls = OccursOn(day, slot.Rule);
+        }
+        if (falls)
+            AddLine(entries[slot.Index], d, target, row, context, sink, block);
+        if (block.Placed == kBlockFull)
+            break;
+    }
+}
+
+} // namespace
+
+const std::vector<RuleSlot> &CurrentRuleSlots(const EntryTable &entries)
+{
+    auto *kept = dynamic_cast<TableSlots *>(entries.DerivedData());
+    if (kept == nullptr) {
+        auto made = std::make_unique<TableSlots>();
+        CompileAll(entries.Records(), made->Slots);
+        kept = made.get();
+        entries.SetDerivedData(std::move(made));
+        return kept->Slots;
+    }
+    const EntryTable::Changes changes = entries.TakeChanges();
+    if (changes.All || kept->Slots.size() != entries.size()) {
+        CompileAll(entries.Records(), kept->Slots);
+    } else {
+        for (const std::uint32_t i : changes.Records)
+            if (i < entries.size())
+                kept->Slots[i] = SlotOf(entries[i], i);
+    }
+    return kept->Slots;
+}
+
+void ListDayEntries(const EntryTable &entries, std::uint16_t target, std::uint16_t row, std::uint16_t day,
+                    std::uint16_t month, std::uint16_t year, const ListContext &context, ListingSink &sink)
+{
+    const std::optional<DayFields> fields = FieldsOf(day, month, year);
+    if (!fields)
+        return;
+    ListSlots(entries.Records(), CurrentRuleSlots(entries), target, row, *fields, context, sink);
+}
+
 DayListingPass::DayListingPass(const std::vector<DiaryEntry> &entries, int firstDay, int lastDay) : entries_(entries)
 {
     slots_.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const DiaryEntry &e = entries[i];
-        if (!Listable(e))
-            continue;
-        Slot slot{{}, static_cast<std::uint32_t>(i)};
-        switch (HowToTest(e)) {
-        case kRule:
-            slot.Rule = CompileRule(e);
-            if (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay)
-                continue;
-            break;
-        case kOnce:
-            if (e.ItemDate < firstDay || e.ItemDate > lastDay)
-                continue;
-            slot.Rule.Start = slot.Rule.Last = e.ItemDate;
-            slot.Rule.Kind = kDaily;
-            break;
-        case kTodoDates:
-            slot.Rule.Kind = kTodoKind;
-            break;
-        }
-        slots_.push_back(slot);
-        if (e.ItemType != kTodo && TakesYearPlace(e))
-            yearSlots_.push_back(slot);
-    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        Take(SlotOf(entries[i], static_cast<std::uint32_t>(i)), firstDay, lastDay);
+}
+
+DayListingPass::DayListingPass(const EntryTable &entries, int firstDay, int lastDay) : entries_(entries.Records())
+{
+    const std::vector<RuleSlot> &all = CurrentRuleSlots(entries);
+    slots_.reserve(all.size());
+    for (const RuleSlot &slot : all)
+        Take(slot, firstDay, lastDay);
+}
+
+// Keeps a slot whose record can fall in firstDay..lastDay.
+void DayListingPass::Take(const RuleSlot &slot, int firstDay, int lastDay)
+{
+    if (slot.Rule.Kind == kSkipSlot)
+        return;
+    if (slot.Rule.Kind != kTodoSlot && (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay))
+        return;
+    slots_.push_back(slot);
+    const DiaryEntry &e = entries_[slot.Index];
+    if (e.ItemType != kTodo && TakesYearPlace(e))
+        yearSlots_.push_back(slot);
 }
 
 void DayListingPass::List(std::uint16_t target, std::uint16_t row, std::uint16_t day, std::uint16_t month,
@@ -260,31 +355,7 @@ void DayListingPass::List(std::uint16_t target, std::uint16_t row, std::uint16_t
         return;
     // A year grid cell takes only active records with a visible symbol; the others add nothing
     // there, so the year planner need not look at them.
-    ListSlots(target >= 1000 && target <= 2000 ? yearSlots_ : slots_, target, row, *fields, context, sink);
-}
-
-void DayListingPass::ListSlots(const std::vector<Slot> &slots, std::uint16_t target, std::uint16_t row,
-                               const DayFields &day, const ListContext &context, ListingSink &sink) const
-{
-    const int d = day.DayNumber;
-    // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
-    // need no test (the month view, for one, never lists to-dos).
-    const bool todosListed = target == kTargetTodoList || ViewShowsTodos(context);
-    YearBlock block;
-    for (const Slot &slot : slots) {
-        bool falls;
-        if (slot.Rule.Kind == kTodoKind) {
-            if (!todosListed)
-                continue;
-            falls = TodoShownOn(entries_[slot.Index], d, context.Today, target);
-        } else {
-            falls = OccursOn(day, slot.Rule);
-        }
-        if (falls)
-            AddLine(entries_[slot.Index], d, target, row, context, sink, block);
-        if (block.Placed == kBlockFull)
-            break;
-    }
+    ListSlots(entries_, target >= 1000 && target <= 2000 ? yearSlots_ : slots_, target, row, *fields, context, sink);
 }
 
 } // namespace tessaryn

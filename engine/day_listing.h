@@ -4,6 +4,7 @@
 // LineTextLess. The year grid receives cells instead of lines.
 
 #include "data/diary_types.h"
+#include "data/entry_table.h"
 #include "engine/line_text.h"
 #include "engine/list_context.h"
 #include "engine/repeat_rules.h"
@@ -35,12 +36,31 @@ public:
     }
 };
 
+// A record as the walk tests it: a dated entry is a daily rule from its date to its date, a
+// to-do carries kTodoSlot and is tested by its dates, a record no list shows kSkipSlot.
+// 32 bytes, walked in store order.
+struct RuleSlot {
+    CompiledRule Rule;
+    std::uint32_t Index = 0;
+};
+inline constexpr std::uint8_t kTodoSlot = 0xFF;
+inline constexpr std::uint8_t kSkipSlot = 0xFE;
+
+// The slot of one record.
+RuleSlot SlotOf(const DiaryEntry &e, std::uint32_t index);
+// A slot for every record of the table, compiled once and kept with the table: each call
+// first recompiles the records changed since the last, so the slots always match the records.
+const std::vector<RuleSlot> &CurrentRuleSlots(const EntryTable &entries);
+
 // Lists the entries on the day `year-month-day` for `target` (0 day view, 1..37 month cells,
 // 100..107 week days, 1000..2000 year grid columns with row base `row`, 5000 the to-do list;
 // other targets add nothing). An invalid date adds nothing.
 void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target, std::uint16_t row,
                     std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
                     ListingSink &sink);
+// The same from the store's compiled rules: what the views call.
+void ListDayEntries(const EntryTable &entries, std::uint16_t target, std::uint16_t row, std::uint16_t day,
+                    std::uint16_t month, std::uint16_t year, const ListContext &context, ListingSink &sink);
 
 // The same listing for a fill over many days (a week, a month, the year planner): each
 // record's rule is decoded once, when the pass is made. The pass reads `entries` as they are
@@ -50,24 +70,18 @@ public:
     // A pass for days firstDay..lastDay (day numbers) leaves out the records that cannot fall
     // in them.
     explicit DayListingPass(const std::vector<DiaryEntry> &entries, int firstDay = 0, int lastDay = 0xFFFF);
+    // The same from the store's compiled rules, which it takes as they are.
+    explicit DayListingPass(const EntryTable &entries, int firstDay = 0, int lastDay = 0xFFFF);
     // Exactly what ListDayEntries adds for the same arguments, for a day within the pass's days.
     void List(std::uint16_t target, std::uint16_t row, std::uint16_t day, std::uint16_t month, std::uint16_t year,
               const ListContext &context, ListingSink &sink) const;
 
 private:
-    // A record as the walk tests it: a dated entry is a daily rule from its date to its date,
-    // a to-do carries kTodoKind and is tested by its dates. 32 bytes, walked in store order.
-    static constexpr std::uint8_t kTodoKind = 0xFF;
-    struct Slot {
-        CompiledRule Rule;
-        std::uint32_t Index;
-    };
-    void ListSlots(const std::vector<Slot> &slots, std::uint16_t target, std::uint16_t row, const DayFields &day,
-                   const ListContext &context, ListingSink &sink) const;
+    void Take(const RuleSlot &slot, int firstDay, int lastDay);
 
     const std::vector<DiaryEntry> &entries_;
-    std::vector<Slot> slots_;
-    std::vector<Slot> yearSlots_; // the records that can take a place in the year grid
+    std::vector<RuleSlot> slots_;
+    std::vector<RuleSlot> yearSlots_; // the records that can take a place in the year grid
 };
 
 // The date test for to-dos: on day `d`, with today.

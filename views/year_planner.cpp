@@ -115,7 +115,7 @@ QPoint YearCells::BlockOf(const QDate &date)
     return {place.Target - 1000, place.Row};
 }
 
-bool YearCells::Fill(int year, const std::vector<DiaryEntry> &entries, const ListContext &context)
+bool YearCells::Fill(int year, const EntryTable &entries, const ListContext &context)
 {
     const QDate first(year, 1, 1);
     if (year == yearShown_ || !first.isValid())

@@ -134,7 +134,7 @@ protected:
     platform::FixedClock &clock = services.clock;
     Application program{services.Services(), {}, dir.filePath("Ivarel.Ini").toStdString()};
     session::Session &session = program.Session();
-    std::vector<DiaryEntry> &entries = session.Store().Entries;
+    EntryTable &entries = session.Store().Entries;
     MainWindow &main = program.Main();
     AlarmWindow &alarm = program.Alarm();
     std::vector<Answer> answers;

@@ -20,7 +20,7 @@ Bytes ArenaFixture()
     DiaryEntry weekly = test::Untimed(20000, "Caf\xE9 every Monday");
     weekly.ItemFlags = 0x02 | 0x04; // repeats, active, symbol, alarm and memo
     weekly.AlarmSound = std::string("SYS$AL01", 8);
-    weekly.MemoText = "Bring the \xE9clairs";
+    weekly.MemoText = "Bring the \xE9" "clairs";
     weekly.RepeatInfo.RepeatKind = kWeekly;
     weekly.RepeatInfo.RepeatEnd = kNoDate;
     weekly.RepeatInfo.RepeatDays = std::string("\x02\x00", 2);
@@ -44,7 +44,7 @@ TEST(DiaryArena, LoadedTextsAreViewsThatCopiesTakeOver)
         // The entry and the repeat record share the rule bytes and dates.
         EXPECT_EQ(weekly.RepeatInfo.Exceptions.data(), std::as_const(diary.RepeatRecords[0]).Exceptions.data());
         EXPECT_EQ(weekly.ItemText, "Caf\xE9 every Monday");
-        EXPECT_EQ(weekly.MemoText, "Bring the \xE9clairs");
+        EXPECT_EQ(weekly.MemoText, "Bring the \xE9" "clairs");
 
         // A sound cut short by the record's end is padded with 0xFF.
         const DiaryEntry &cut = diary.Entries[1];
@@ -87,7 +87,7 @@ TEST(DiaryArena, StoreKeepsTheArenaOfItsRecords)
     ParsedDiary other = test::ParseOk(test::Build({test::Untimed(20001, "Other")}));
     InstallDiary(store, std::move(other));
     EXPECT_EQ(store.Entries[0].ItemText, "Other");
-    EXPECT_EQ(kept.MemoText, "Bring the \xE9clairs");
+    EXPECT_EQ(kept.MemoText, "Bring the \xE9" "clairs");
     EXPECT_EQ(test::ParseOk(test::Build({kept})).Entries[0].ItemText, kept.ItemText);
 }
 

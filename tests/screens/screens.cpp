@@ -224,7 +224,7 @@ int main(int argc, char **argv)
     // The same year with a mark of every colour, a day of four marks and a full one, and a
     // mark clicked. Nothing is drawn after this, so the sample may change.
     {
-        std::vector<DiaryEntry> &entries = program.Session().Store().Entries;
+        EntryTable &entries = program.Session().Store().Entries;
         auto mark = [&](int month, int day, char symbol, int minutes, const char *text) {
             DiaryEntry e;
             e.ItemType = minutes > 0 ? kTimed : kUntimed;
