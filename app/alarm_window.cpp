@@ -129,7 +129,7 @@ void AlarmWindow::ScanAlarms()
                                  const int minutes = alarm.Rings.Minutes;
                                  session_.Notifier().Notify(
                                      "Alarm", AnsiToUtf8(session_.Locale().ShortTime(minutes / 60, minutes % 60) +
-                                                         "  " + entry.ItemText));
+                                                         "  " + entry.ItemText.str()));
                              }
                              answer_ = Answer::None;
                              wait_();

@@ -10,7 +10,6 @@
 // copies it into an owned one.
 
 #include <algorithm>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -113,13 +112,10 @@ public:
     bool owns() const { return capacity_ != 0 || size_ == 0; }
 
     std::size_t size() const { return size_; }
-    std::size_t length() const { return size_; }
     bool empty() const { return size_ == 0; }
     const T *data() const { return data_; }
     const T *begin() const { return data_; }
     const T *end() const { return data_ + size_; }
-    const T *cbegin() const { return data_; }
-    const T *cend() const { return data_ + size_; }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
     const T &operator[](std::size_t i) const { return data_[i]; }
@@ -138,11 +134,6 @@ public:
             size_ = 0;
         else
             *this = ArenaVector();
-    }
-    void reserve(std::size_t n)
-    {
-        if (n > capacity_)
-            Reallocate(n);
     }
     void resize(std::size_t n, T value = T())
     {
@@ -207,11 +198,6 @@ public:
         return std::string_view(data_, size_);
     }
     template <typename U = T, typename = std::enable_if_t<std::is_same_v<U, char>>>
-    explicit operator std::string() const
-    {
-        return std::string(data_, size_);
-    }
-    template <typename U = T, typename = std::enable_if_t<std::is_same_v<U, char>>>
     std::string str() const
     {
         return std::string(data_, size_);
@@ -220,11 +206,6 @@ public:
     std::string substr(std::size_t pos, std::size_t n = npos) const
     {
         return std::string(std::string_view(*this).substr(pos, n));
-    }
-    template <typename U = T, typename = std::enable_if_t<std::is_same_v<U, char>>>
-    std::size_t find(std::string_view what, std::size_t pos = 0) const
-    {
-        return std::string_view(*this).find(what, pos);
     }
 
 private:
@@ -262,11 +243,6 @@ using ArenaText = ArenaVector<char>;
 inline bool operator==(const ArenaText &a, std::string_view b) { return std::string_view(a) == b; }
 inline bool operator==(const ArenaText &a, const std::string &b) { return std::string_view(a) == std::string_view(b); }
 inline bool operator==(const ArenaText &a, const char *b) { return std::string_view(a) == std::string_view(b); }
-inline auto operator<=>(const ArenaText &a, const ArenaText &b) { return std::string_view(a) <=> std::string_view(b); }
-inline std::string operator+(const std::string &a, const ArenaText &b) { return a + std::string(std::string_view(b)); }
-inline std::string operator+(const char *a, const ArenaText &b) { return std::string(a) + std::string(std::string_view(b)); }
-inline std::string operator+(const ArenaText &a, const std::string &b) { return std::string(std::string_view(a)) + b; }
-inline std::string operator+(const ArenaText &a, const char *b) { return std::string(std::string_view(a)) + b; }
 inline std::ostream &operator<<(std::ostream &out, const ArenaText &text) { return out << std::string_view(text); }
 
 // What one loaded diary's records borrow: the file image itself, its texts translated where

@@ -1,7 +1,6 @@
 #include "data/char_translation.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace tessaryn {
@@ -67,19 +66,5 @@ std::uint8_t MemoryToFileByte(std::uint8_t memoryByte) { return kBackward[memory
 
 void FileToMemoryInPlace(std::uint8_t *bytes, std::size_t n) { TranslateInPlace(kForward, bytes, n); }
 void MemoryToFileInPlace(std::uint8_t *bytes, std::size_t n) { TranslateInPlace(kBackward, bytes, n); }
-
-void AppendFileToMemory(std::string &out, std::string_view fileText)
-{
-    const std::size_t start = out.size();
-    out.append(fileText);
-    FileToMemoryInPlace(reinterpret_cast<std::uint8_t *>(out.data()) + start, fileText.size());
-}
-
-void AppendMemoryToFile(std::string &out, std::string_view memoryText)
-{
-    const std::size_t start = out.size();
-    out.append(memoryText);
-    MemoryToFileInPlace(reinterpret_cast<std::uint8_t *>(out.data()) + start, memoryText.size());
-}
 
 } // namespace tessaryn

@@ -5,8 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace tessaryn {
 
@@ -16,9 +14,5 @@ std::uint8_t MemoryToFileByte(std::uint8_t memoryByte);
 // Translates n bytes where they stand.
 void FileToMemoryInPlace(std::uint8_t *bytes, std::size_t n);
 void MemoryToFileInPlace(std::uint8_t *bytes, std::size_t n);
-
-// Appends the translation of each byte.
-void AppendFileToMemory(std::string &out, std::string_view fileText);
-void AppendMemoryToFile(std::string &out, std::string_view memoryText);
 
 } // namespace tessaryn

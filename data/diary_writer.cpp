@@ -14,7 +14,7 @@ namespace {
 // Writes into a buffer sized beforehand to exactly the image's length.
 class ImageWriter {
 public:
-    explicit ImageWriter(std::uint8_t *at) : at_(at) {}
+    ImageWriter(std::uint8_t *image, std::size_t from) : image_(image), at_(image + from) {}
 
     void U8(std::uint8_t value) { *at_++ = value; }
     void U16(std::uint16_t value)
@@ -40,10 +40,24 @@ public:
         Raw(text);
         MemoryToFileInPlace(start, text.size());
     }
-    // The record word for a record of `type` with `length` bytes of data.
-    void Word(std::uint8_t type, std::size_t length) { U16(static_cast<std::uint16_t>((type << 12) | length)); }
+    // Starts a record: leaves room for its word and returns the record's offset.
+    std::uint32_t Begin()
+    {
+        const auto at = static_cast<std::uint32_t>(at_ - image_);
+        at_ += 2;
+        return at;
+    }
+    // Completes the record begun at `at` with its word: the type and the data written since.
+    void End(std::uint32_t at, std::uint8_t type)
+    {
+        const auto length = static_cast<std::size_t>(at_ - image_) - at - 2;
+        const auto word = static_cast<std::uint16_t>((type << 12) | length);
+        image_[at] = static_cast<std::uint8_t>(word);
+        image_[at + 1] = static_cast<std::uint8_t>(word >> 8);
+    }
 
 private:
+    std::uint8_t *image_;
     std::uint8_t *at_;
 };
 
@@ -166,25 +180,22 @@ BuildResult BuildDiaryImage(const std::vector<DiaryEntry> &entries)
     std::vector<std::uint8_t> &out = result.Bytes;
     out.resize(size);
     std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
-    ImageWriter w(out.data() + kHeaderSize);
-    std::size_t at = kHeaderSize;
+    // The first pass has checked every length, so the records are written without a check.
+    ImageWriter w(out.data(), kHeaderSize);
     for (const DiaryEntry &e : entries) {
         if (e.IsEntry()) {
-            const std::size_t length = EntryLength(e);
-            w.Word(e.ItemType, length);
+            const std::uint32_t at = w.Begin();
             WriteEntry(w, e);
-            const auto owner = static_cast<std::uint32_t>(at);
-            at += 2 + length;
+            w.End(at, e.ItemType);
             if (e.Repeats()) {
-                const std::size_t repeat = RepeatLength(e);
-                w.Word(kRepeatRecord, repeat);
-                WriteRepeat(w, e, owner);
-                at += 2 + repeat;
+                const std::uint32_t repeatAt = w.Begin();
+                WriteRepeat(w, e, at);
+                w.End(repeatAt, kRepeatRecord);
             }
         } else if (e.ItemType >= 6 && e.ItemType <= 14) {
-            w.Word(e.ItemType, e.MemoText.size());
+            const std::uint32_t at = w.Begin();
             w.Raw(e.MemoText);
-            at += 2 + e.MemoText.size();
+            w.End(at, e.ItemType);
         }
     }
     return result;

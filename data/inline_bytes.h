@@ -50,9 +50,7 @@ public:
         resize(n, fill);
     }
     std::size_t size() const { return size_; }
-    std::size_t length() const { return size_; }
     bool empty() const { return size_ == 0; }
-    static constexpr std::size_t capacity() { return N; }
     const char *data() const { return bytes_; }
     char *data() { return bytes_; }
     const char *begin() const { return bytes_; }
@@ -81,11 +79,6 @@ public:
 
     operator std::string_view() const { return std::string_view(bytes_, size_); }
     std::string str() const { return std::string(bytes_, size_); }
-    explicit operator std::string() const { return str(); }
-    std::string substr(std::size_t pos, std::size_t n = std::string_view::npos) const
-    {
-        return std::string(std::string_view(*this).substr(pos, n));
-    }
 
     friend bool operator==(const InlineBytes &a, const InlineBytes &b) { return std::string_view(a) == std::string_view(b); }
     friend bool operator==(const InlineBytes &a, std::string_view b) { return std::string_view(a) == b; }

@@ -223,6 +223,9 @@ void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target
     }
 }
 
+namespace {
+
+// The slot of one record.
 RuleSlot SlotOf(const DiaryEntry &e, std::uint32_t index)
 {
     RuleSlot slot{{}, index};
@@ -244,8 +247,6 @@ RuleSlot SlotOf(const DiaryEntry &e, std::uint32_t index)
     }
     return slot;
 }
-
-namespace {
 
 // The compiled slots the engine keeps with a table.
 struct TableSlots final : EntryTable::Derived {

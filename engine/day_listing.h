@@ -46,8 +46,6 @@ struct RuleSlot {
 inline constexpr std::uint8_t kTodoSlot = 0xFF;
 inline constexpr std::uint8_t kSkipSlot = 0xFE;
 
-// The slot of one record.
-RuleSlot SlotOf(const DiaryEntry &e, std::uint32_t index);
 // A slot for every record of the table, compiled once and kept with the table: each call
 // first recompiles the records changed since the last, so the slots always match the records.
 const std::vector<RuleSlot> &CurrentRuleSlots(const EntryTable &entries);
