@@ -85,7 +85,7 @@ void Application::Connect()
     });
 
     QObject::connect(&missedAlarms_, &MissedAlarmsWindow::entryOpened, &editor_, [this](int record) {
-        const std::vector<DiaryEntry> &entries = session_.Store().Entries;
+        const EntryTable &entries = session_.Store().Entries;
         if (record < 0 || static_cast<std::size_t>(record) >= entries.size())
             return;
         const std::uint8_t type = entries[static_cast<std::size_t>(record)].ItemType;

@@ -488,7 +488,7 @@ void MainWindow::OpenFind()
 
 void MainWindow::FindNext()
 {
-    const std::vector<DiaryEntry> &entries = session_.Store().Entries;
+    const EntryTable &entries = session_.Store().Entries;
     const std::optional<std::size_t> match = app::FindNext(entries, findPosition_, findDialog->Options());
     if (!match) {
         session_.Dialogs().Message(platform::MessageKind::Information, "Text not found", true);

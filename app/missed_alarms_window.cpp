@@ -60,7 +60,7 @@ void MissedAlarmsWindow::ShowAlarms(const std::vector<DueAlarm> &alarms)
 {
     alarmList->clear();
     const LocaleFormat &locale = session_.Locale();
-    const std::vector<DiaryEntry> &entries = session_.Store().Entries;
+    const EntryTable &entries = session_.Store().Entries;
     for (const DueAlarm &alarm : alarms) {
         const std::string when = locale.ShortDate(DayNumberToDate(static_cast<std::uint16_t>(alarm.Rings.Day))) +
                                  " " + locale.ShortTime(alarm.Rings.Minutes / 60, alarm.Rings.Minutes % 60);

@@ -31,12 +31,12 @@ bool Matches(std::string_view itemText, const FindOptions &options)
 
 } // namespace
 
-int FindStartPosition(const std::vector<DiaryEntry> &entries, bool down)
+int FindStartPosition(const EntryTable &entries, bool down)
 {
     return down ? static_cast<int>(entries.size()) - 1 : 0;
 }
 
-std::optional<std::size_t> FindNext(const std::vector<DiaryEntry> &entries, int &position,
+std::optional<std::size_t> FindNext(const EntryTable &entries, int &position,
                                     const FindOptions &options)
 {
     const int last = static_cast<int>(entries.size()) - 1;
@@ -52,7 +52,9 @@ std::optional<std::size_t> FindNext(const std::vector<DiaryEntry> &entries, int 
             position += step;
             if (examined < 0 || examined > last)
                 continue;
-            const DiaryEntry &record = entries[static_cast<std::size_t>(examined)];
+            // Read without keeping it decoded: a search passes every record.
+            const EntryTable::const_iterator at = entries.At(static_cast<std::size_t>(examined));
+            const DiaryEntry &record = *at;
             if (record.ItemType != kEmptySlot && Matches(record.ItemText, options))
                 return static_cast<std::size_t>(examined);
         }

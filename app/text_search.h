@@ -4,6 +4,7 @@
 // searches them again.
 
 #include "data/diary_types.h"
+#include "data/entry_table.h"
 
 #include <cstddef>
 #include <optional>
@@ -20,7 +21,7 @@ struct FindOptions {
 };
 
 // Where a new search starts: the last index of `entries` when `down`, else 0.
-int FindStartPosition(const std::vector<DiaryEntry> &entries, bool down);
+int FindStartPosition(const EntryTable &entries, bool down);
 
 // One find-next from `position`: examines the records from there one at a time, towards 0 when
 // Down and upwards otherwise, and returns the first whose ItemText holds the text (only its
@@ -29,7 +30,7 @@ int FindStartPosition(const std::vector<DiaryEntry> &entries, bool down);
 // No match (or an empty text): nothing, and `position` is 0 when Down, the last index otherwise.
 // A position one step beyond an end is where a search that ran off that end stands; a position
 // further out (a shorter file was opened since) starts again from FindStartPosition.
-std::optional<std::size_t> FindNext(const std::vector<DiaryEntry> &entries, int &position,
+std::optional<std::size_t> FindNext(const EntryTable &entries, int &position,
                                     const FindOptions &options);
 
 } // namespace tessaryn::app

@@ -46,7 +46,7 @@ struct PlainRule {
     int WeekdayMask, MonthDay, LastWeekday, Month, Day, Year, MonthIndex, Week;
 };
 
-std::vector<PlainRule> PlainRules(const std::vector<DiaryEntry> &entries)
+std::vector<PlainRule> PlainRules(const EntryTable &entries)
 {
     std::vector<PlainRule> rules;
     for (const DiaryEntry &e : entries) {
@@ -185,7 +185,11 @@ void OneDay(benchmark::State &state, const Entries &entries)
 }
 
 void BM_RuleMix_OneDay(benchmark::State &state) { OneDay(state, Store()); }
-void BM_RuleMix_OneDayFromRecords(benchmark::State &state) { OneDay(state, Store().Records()); }
+void BM_RuleMix_OneDayFromRecords(benchmark::State &state)
+{
+    static const std::vector<DiaryEntry> records = Store().ToVector();
+    OneDay(state, records);
+}
 BENCHMARK(BM_RuleMix_OneDayFromRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RuleMix_OneDay)->Unit(benchmark::kMicrosecond);
 

@@ -245,11 +245,4 @@ inline bool operator==(const ArenaText &a, const std::string &b) { return std::s
 inline bool operator==(const ArenaText &a, const char *b) { return std::string_view(a) == std::string_view(b); }
 inline std::ostream &operator<<(std::ostream &out, const ArenaText &text) { return out << std::string_view(text); }
 
-// What one loaded diary's records borrow: the file image itself, its texts translated where
-// they stand, and the disabled dates, which the file does not align.
-struct DiaryArena {
-    std::vector<std::uint8_t> Image;
-    std::unique_ptr<std::uint16_t[]> Dates;
-};
-
 } // namespace tessaryn

@@ -51,46 +51,36 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Hands records their texts as views into the image, translated in place, and their
-// disabled dates from an array sized by the first pass.
-class ArenaFiller {
+// Hands a record its texts as views into the image. While the file is first read, each text
+// is translated from the organiser's code page where it stands; later readings take it as is.
+class TextViews {
 public:
-    ArenaFiller(DiaryArena &arena, std::size_t dates)
-        : image_(arena.Image.data())
-    {
-        arena.Dates = std::make_unique_for_overwrite<std::uint16_t[]>(dates + 1);
-        dates_ = arena.Dates.get();
-    }
+    // For the first reading: the image may be written.
+    explicit TextViews(std::uint8_t *image) : image_(image), translate_(true) {}
+    // For every later reading.
+    explicit TextViews(const std::uint8_t *image) : image_(const_cast<std::uint8_t *>(image)), translate_(false) {}
 
-    // The file's text, translated where it stands.
-    ArenaText Text(std::string_view fileText)
+    ArenaText Text(std::string_view inImage)
     {
-        char *at = Writable(fileText);
-        FileToMemoryInPlace(reinterpret_cast<std::uint8_t *>(at), fileText.size());
-        return ArenaText::Borrow(at, fileText.size());
+        if (translate_)
+            FileToMemoryInPlace(Writable(inImage), inImage.size());
+        return ArenaText::Borrow(inImage.data(), inImage.size());
     }
     // Bytes as they stand.
-    ArenaText Raw(std::string_view bytes) { return ArenaText::Borrow(Writable(bytes), bytes.size()); }
-    std::uint16_t *Dates(std::size_t n, ArenaVector<std::uint16_t> &into)
-    {
-        std::uint16_t *at = dates_;
-        into = ArenaVector<std::uint16_t>::Borrow(at, n);
-        dates_ += n;
-        return at;
-    }
+    static ArenaText Raw(std::string_view inImage) { return ArenaText::Borrow(inImage.data(), inImage.size()); }
 
 private:
-    char *Writable(std::string_view inImage)
+    std::uint8_t *Writable(std::string_view inImage) const
     {
-        // Views come from the image the arena owns, so writing through them is allowed.
-        return reinterpret_cast<char *>(image_) + (reinterpret_cast<const std::uint8_t *>(inImage.data()) - image_);
+        // The views come from the image the parse owns, so writing through them is allowed.
+        return image_ + (reinterpret_cast<const std::uint8_t *>(inImage.data()) - image_);
     }
 
     std::uint8_t *image_;
-    std::uint16_t *dates_;
+    bool translate_;
 };
 
-void ReadEntry(DiaryEntry &entry, RecordCursor &in, ArenaFiller &arena)
+void ReadEntry(DiaryEntry &entry, RecordCursor &in, TextViews &texts)
 {
     const std::uint8_t type = entry.ItemType;
     entry.ItemDate = in.U16();
@@ -113,7 +103,7 @@ void ReadEntry(DiaryEntry &entry, RecordCursor &in, ArenaFiller &arena)
     }
     entry.TextStyle = in.U8();
     const std::uint8_t textLength = in.U8();
-    entry.ItemText = arena.Text(in.Bytes(textLength));
+    entry.ItemText = texts.Text(in.Bytes(textLength));
     if (entry.HasAlarm()) {
         entry.AlarmOffset = in.U16();
         in.U8(); // the sound's length byte: the sound is always 8 bytes
@@ -123,11 +113,12 @@ void ReadEntry(DiaryEntry &entry, RecordCursor &in, ArenaFiller &arena)
     }
     if (entry.HasMemo()) {
         const std::uint16_t memoLength = in.U16();
-        entry.MemoText = arena.Text(in.Bytes(memoLength));
+        entry.MemoText = texts.Text(in.Bytes(memoLength));
     }
 }
 
-void ReadRepeat(RepeatBlock &repeat, RecordCursor &in, ArenaFiller &arena)
+// The fields of a repeat record before its dates; returns how many dates follow.
+std::size_t ReadRepeatFields(RepeatBlock &repeat, RecordCursor &in)
 {
     repeat.RepeatKind = in.U8();
     repeat.RepeatInterval = in.U8();
@@ -138,10 +129,21 @@ void ReadRepeat(RepeatBlock &repeat, RecordCursor &in, ArenaFiller &arena)
     const std::string_view rules = in.Bytes(ruleBytes);
     std::copy(rules.begin(), rules.end(), repeat.RepeatDays.begin());
     repeat.RepeatOwner = in.U32();
-    const std::size_t count = in.Remaining() / 2;
-    std::uint16_t *dates = arena.Dates(count, repeat.Exceptions);
-    for (std::size_t i = 0; i < count; ++i)
-        dates[i] = in.U16();
+    return in.Remaining() / 2;
+}
+
+// The record word at `pos`; a word cut short by the end reads 0xFF for its missing byte.
+std::uint16_t RecordWord(std::span<const std::uint8_t> bytes, std::size_t pos)
+{
+    return static_cast<std::uint16_t>(bytes[pos] | (pos + 1 < bytes.size() ? bytes[pos + 1] << 8 : 0xFF00));
+}
+
+// The data of the record whose word is at `pos`, as far as the image holds it.
+RecordCursor RecordData(std::span<const std::uint8_t> bytes, std::size_t pos, std::uint16_t word)
+{
+    const std::size_t dataBegin = std::min(pos + 2, bytes.size());
+    const std::size_t dataEnd = std::min(pos + 2 + (word & 0x0FFF), bytes.size());
+    return RecordCursor(bytes.data() + dataBegin, dataEnd - dataBegin);
 }
 
 std::string TrimmedName(std::string_view raw)
@@ -206,63 +208,83 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
         return result;
     }
 
-    ParsedDiary &diary = result.Diary;
-    // One pass over the record words alone sizes both arrays exactly: a guess from the file
+    // One pass over the record words alone sizes the arrays exactly: a guess from the file
     // size must allow for the smallest records and reserves many times too much.
-    std::size_t recordCount = 0;
+    std::size_t slotCount = 1; // the store's trailing empty slot
     std::size_t repeatCount = 0;
     std::size_t dateCount = 0;
     for (std::size_t at = kHeaderSize; at < bytes.size();) {
-        const unsigned word = bytes[at] | (at + 1 < bytes.size() ? bytes[at + 1] << 8 : 0xFF00U);
+        const std::uint16_t word = RecordWord(bytes, at);
         const unsigned type = word >> 12;
         if (type == kRepeatRecord) {
             ++repeatCount;
             dateCount += (word & 0x0FFF) / 2;
+        } else if (type != kEmptySlot) {
+            ++slotCount;
         }
-        else if (type != kEmptySlot)
-            ++recordCount;
         at += 2 + (word & 0x0FFF);
     }
-    diary.Entries.reserve(recordCount + 1);
-    ArenaFiller filler(*arena, dateCount);
-    diary.Arena = arena;
-    diary.RepeatRecords.reserve(repeatCount + 1);
+
+    // Each record is read once here, for what the whole diary needs: the texts translated in
+    // place, the dates laid out, the repeat records matched to their entries, the to-do list
+    // names and the defaults. The records themselves are read again when asked for.
+    std::vector<std::uint32_t> refs; // the store's records: where each one's word is
+    refs.reserve(slotCount);
+    arena->Dates = std::make_unique_for_overwrite<std::uint16_t[]>(dateCount + 1);
+    arena->Repeats.reserve(repeatCount);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> repeating; // (FilePos, record) of repeating entries
+    struct Owner {
+        std::uint32_t Offset; // the owner the repeat record names
+        std::uint32_t Repeat; // its place among the repeat records
+    };
+    std::vector<Owner> owners;
     std::array<std::string, kTodoListSlots> listNames;
     int listCount = -1;
     std::size_t unusedSlots = 0;
+    std::string_view preferences;
+    bool havePreferences = false;
+    TextViews texts(arena->Image.data());
+    std::size_t datesAt = 0;
 
-    std::size_t pos = kHeaderSize;
-    const std::size_t size = bytes.size();
-    while (pos < size) {
-        const std::uint16_t word = static_cast<std::uint16_t>(bytes[pos] | (pos + 1 < size ? bytes[pos + 1] << 8 : 0xFF00));
+    for (std::size_t pos = kHeaderSize; pos < bytes.size();) {
+        const std::uint16_t word = RecordWord(bytes, pos);
         const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
         const std::size_t length = word & 0x0FFF;
-        const std::size_t dataBegin = std::min(pos + 2, size);
-        const std::size_t dataEnd = std::min(pos + 2 + length, size);
-        RecordCursor in(bytes.data() + dataBegin, dataEnd - dataBegin);
+        RecordCursor in = RecordData(bytes, pos, word);
 
         if (type >= kTimed && type <= kTodo) {
-            DiaryEntry &entry = diary.Entries.emplace_back();
+            DiaryEntry entry;
             entry.ItemType = type;
-            entry.FilePos = static_cast<std::uint32_t>(pos);
-            entry.RecordIndex = static_cast<std::uint32_t>(diary.Entries.size() - 1);
-            ReadEntry(entry, in, filler);
+            ReadEntry(entry, in, texts);
+            if (entry.Repeats())
+                repeating.emplace_back(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(refs.size()));
+            refs.push_back(static_cast<std::uint32_t>(pos));
         } else if (type == kRepeatRecord) {
-            ReadRepeat(diary.RepeatRecords.emplace_back(), in, filler);
+            RepeatBlock repeat;
+            const std::size_t count = ReadRepeatFields(repeat, in);
+            for (std::size_t i = 0; i < count; ++i)
+                arena->Dates[datesAt + i] = in.U16();
+            // An owner past the end of the file can belong to no entry.
+            if (repeat.RepeatOwner < bytes.size())
+                owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(arena->Repeats.size())});
+            arena->Repeats.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt)});
+            datesAt += count;
         } else if (type >= 6 && type <= 14) {
-            DiaryEntry &raw = diary.Entries.emplace_back();
-            raw.ItemType = type;
-            raw.MemoText = filler.Raw(in.Bytes(length));
+            refs.push_back(static_cast<std::uint32_t>(pos));
+            const std::string_view data = in.Bytes(length);
             if (type == kTodoListNameRecord) {
-                RecordCursor name(bytes.data() + dataBegin, dataEnd - dataBegin);
+                RecordCursor name = RecordData(bytes, pos, word);
                 name.U8();
                 const std::uint8_t list = name.U8();
                 if (list < kTodoListSlots)
                     listNames[list] = TrimmedName(name.Bytes(21));
             } else if (type == kTodoListCountRecord) {
-                RecordCursor count(bytes.data() + dataBegin, dataEnd - dataBegin);
+                RecordCursor count = RecordData(bytes, pos, word);
                 count.U8();
                 listCount = std::min<int>(count.U8(), kTodoListSlots - 1);
+            } else if (type == kPreferencesRecord) {
+                preferences = data; // the last one in the file carries the defaults
+                havePreferences = true;
             }
         } else if (type == 15) {
             ++unusedSlots; // counted as a slot, never filled
@@ -270,15 +292,8 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
         pos += 2 + length;
     }
 
-    // The last preferences record carries the defaults.
-    const DiaryEntry *preferences = nullptr;
-    for (auto it = diary.Entries.rbegin(); it != diary.Entries.rend(); ++it) {
-        if (it->ItemType == kPreferencesRecord) {
-            preferences = &*it;
-            break;
-        }
-    }
-    diary.DefaultsLoaded = preferences != nullptr && ReadDefaults(preferences->MemoText, diary.Defaults);
+    ParsedDiary &diary = result.Diary;
+    diary.DefaultsLoaded = havePreferences && ReadDefaults(preferences, diary.Defaults);
     if (!diary.DefaultsLoaded)
         diary.Defaults = EntryDefaults{};
 
@@ -288,50 +303,78 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
         diary.TodoListNames.assign(1, "To-do list");
 
     // Attach repeat records by owner offset; the latest in the file wins. Entries are in file
-    // order, so their FilePos values ascend and a merge with the owners sorted finds them all.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> owners; // (owner, repeat record), latest last
-    owners.reserve(diary.RepeatRecords.size());
-    for (std::size_t i = 0; i < diary.RepeatRecords.size(); ++i)
-        owners.emplace_back(diary.RepeatRecords[i].RepeatOwner, static_cast<std::uint32_t>(i));
-    std::stable_sort(owners.begin(), owners.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    // order, so their offsets ascend and a merge with the owners sorted finds them all.
+    std::stable_sort(owners.begin(), owners.end(), [](const Owner &a, const Owner &b) { return a.Offset < b.Offset; });
     auto owner = owners.begin();
-    for (DiaryEntry &entry : diary.Entries) {
-        entry.AlarmArmed = 1;
-        if (entry.FilePos == 0)
-            continue;
-        while (owner != owners.end() && owner->first < entry.FilePos)
+    for (const auto &[filePos, record] : repeating) {
+        while (owner != owners.end() && owner->Offset < filePos)
             ++owner;
         auto last = owner;
-        while (last != owners.end() && last->first == entry.FilePos)
+        while (last != owners.end() && last->Offset == filePos)
             ++last;
-        if (last != owner && entry.Repeats()) {
-            // The entry shares the repeat record's rule bytes and dates in the arena.
-            const RepeatBlock &repeat = diary.RepeatRecords[std::prev(last)->second];
-            RepeatBlock &into = entry.RepeatInfo;
-            into.RepeatKind = repeat.RepeatKind;
-            into.RepeatInterval = repeat.RepeatInterval;
-            into.RepeatEnd = repeat.RepeatEnd;
-            into.RepeatEntryType = repeat.RepeatEntryType;
-            into.RepeatOwner = repeat.RepeatOwner;
-            into.RepeatDays = repeat.RepeatDays;
-            into.Exceptions = ArenaVector<std::uint16_t>::BorrowFrom(repeat.Exceptions);
-        }
+        if (last != owner)
+            arena->RepeatLinks.push_back({record, arena->Repeats[std::prev(last)->Repeat]});
         owner = last;
     }
 
     // One empty slot for each unused record type 15, and the store's trailing empty slot.
-    DiaryEntry empty;
-    empty.AlarmArmed = 1;
-    diary.Entries.resize(diary.Entries.size() + unusedSlots + 1, empty);
-    diary.RepeatRecords.emplace_back();
+    refs.resize(refs.size() + unusedSlots + 1, EntryTable::kLoadedEmpty);
+    std::shared_ptr<const DiaryArena> shared = std::move(arena);
+    diary.Entries = EntryTable::Loaded(shared, std::move(refs));
+    diary.RepeatRecords = RepeatTable::Loaded(std::move(shared), 1);
     return result;
+}
+
+DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index)
+{
+    const std::span<const std::uint8_t> bytes(arena.Image);
+    const std::uint16_t word = RecordWord(bytes, offset);
+    const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
+    RecordCursor in = RecordData(bytes, offset, word);
+    DiaryEntry entry;
+    entry.ItemType = type;
+    entry.AlarmArmed = 1;
+    if (type < kTimed || type > kTodo) {
+        entry.MemoText = TextViews::Raw(in.Bytes(word & 0x0FFF));
+        return entry;
+    }
+    entry.FilePos = offset;
+    entry.RecordIndex = index;
+    TextViews texts(bytes.data());
+    ReadEntry(entry, in, texts);
+    if (!entry.Repeats())
+        return entry;
+    const auto &links = arena.RepeatLinks;
+    const auto link = std::lower_bound(links.begin(), links.end(), index,
+                                       [](const DiaryArena::RepeatLink &l, std::uint32_t i) { return l.Record < i; });
+    if (link == links.end() || link->Record != index)
+        return entry;
+    // The entry shares the repeat record's dates in the arena.
+    RepeatBlock repeat = DecodeLoadedRepeat(arena, link->Of);
+    RepeatBlock &into = entry.RepeatInfo;
+    into.RepeatKind = repeat.RepeatKind;
+    into.RepeatInterval = repeat.RepeatInterval;
+    into.RepeatEnd = repeat.RepeatEnd;
+    into.RepeatEntryType = repeat.RepeatEntryType;
+    into.RepeatOwner = repeat.RepeatOwner;
+    into.RepeatDays = repeat.RepeatDays;
+    into.Exceptions = std::move(repeat.Exceptions);
+    return entry;
+}
+
+RepeatBlock DecodeLoadedRepeat(const DiaryArena &arena, const DiaryArena::Repeat &at)
+{
+    const std::span<const std::uint8_t> bytes(arena.Image);
+    RecordCursor in = RecordData(bytes, at.Offset, RecordWord(bytes, at.Offset));
+    RepeatBlock repeat;
+    const std::size_t count = ReadRepeatFields(repeat, in);
+    repeat.Exceptions = ArenaVector<std::uint16_t>::Borrow(arena.Dates.get() + at.DatesAt, count);
+    return repeat;
 }
 
 void InstallDiary(DiaryStore &store, ParsedDiary &&diary)
 {
     store.Entries = std::move(diary.Entries);
-    store.Arena = std::move(diary.Arena);
     store.RepeatRecords = std::move(diary.RepeatRecords);
     store.TodoListNames = std::move(diary.TodoListNames);
     store.Defaults = std::move(diary.Defaults);

@@ -20,9 +20,8 @@ enum class ParseStatus {
 
 // Everything a file contributes to the store.
 struct ParsedDiary {
-    std::shared_ptr<const DiaryArena> Arena; // what the records' texts and dates borrow
-    std::vector<DiaryEntry> Entries;
-    std::vector<RepeatBlock> RepeatRecords;
+    EntryTable Entries;        // read from the image as they are asked for
+    RepeatTable RepeatRecords;
     std::vector<std::string> TodoListNames;
     EntryDefaults Defaults;
     bool DefaultsLoaded = false;
@@ -38,8 +37,9 @@ struct ParseResult {
 // whose length runs past the end is the last one. Repeat records are attached to their entries
 // by owner offset (the latest in the file wins), AlarmArmed is 1 on every record, and the
 // defaults come from the last preferences record when it carries them.
-// The records' texts are views into the image, which the parsed diary keeps (translated in
-// place), so a loaded diary costs its file's size and a fixed record apiece.
+// The records stay in the image, which the parsed diary keeps (its texts translated in
+// place), and are decoded when first asked for, so a loaded diary costs its file's size and
+// a few bytes a record.
 ParseResult ParseDiary(std::vector<std::uint8_t> &&image);
 // The same for bytes the caller keeps: they are copied first.
 ParseResult ParseDiary(std::span<const std::uint8_t> bytes);

@@ -15,7 +15,6 @@ void DiaryStore::Reset()
 {
     Entries.assign(1, DiaryEntry{});
     RepeatRecords.assign(1, RepeatBlock{});
-    Arena.reset();
     TodoListNames.assign(1, "Todo");
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/diary_types.h"
 #include "data/entry_table.h"
+#include "data/repeat_table.h"
 
 #include <memory>
 #include <string>
@@ -12,10 +13,9 @@
 namespace tessaryn {
 
 struct DiaryStore {
-    // The texts and disabled dates the loaded records borrow; replaced only together with them.
-    std::shared_ptr<const DiaryArena> Arena;
+    // The records; loaded ones are read from the file image, which the tables keep.
     EntryTable Entries{std::vector<DiaryEntry>(1)};
-    std::vector<RepeatBlock> RepeatRecords{1};
+    RepeatTable RepeatRecords = RepeatTable(1);
     std::vector<std::string> TodoListNames{"Todo"};
     bool FileChanged = false;
     std::string CurrentFileName;

@@ -11,10 +11,23 @@ namespace tessaryn {
 
 namespace {
 
-// Writes into a buffer sized beforehand to exactly the image's length.
+// Writes into a buffer without a check per byte: Ensure makes room for each record first.
 class ImageWriter {
 public:
-    ImageWriter(std::uint8_t *image, std::size_t from) : image_(image), at_(image + from) {}
+    ImageWriter(std::vector<std::uint8_t> &out, std::size_t from) : out_(out), image_(out.data()), at_(image_ + from) {}
+
+    // Room for n more bytes; grows the buffer when it is short.
+    void Ensure(std::size_t n)
+    {
+        const auto used = static_cast<std::size_t>(at_ - image_);
+        if (out_.size() - used >= n)
+            return;
+        out_.resize(std::max(out_.size() * 2, used + n));
+        image_ = out_.data();
+        at_ = image_ + used;
+    }
+    // Cuts the buffer to what was written.
+    void Finish() { out_.resize(static_cast<std::size_t>(at_ - image_)); }
 
     void U8(std::uint8_t value) { *at_++ = value; }
     void U16(std::uint16_t value)
@@ -57,6 +70,7 @@ public:
     }
 
 private:
+    std::vector<std::uint8_t> &out_;
     std::uint8_t *image_;
     std::uint8_t *at_;
 };
@@ -143,47 +157,36 @@ void WriteRepeat(ImageWriter &w, const DiaryEntry &e, std::uint32_t owner)
 
 } // namespace
 
-BuildResult BuildDiaryImage(const std::vector<DiaryEntry> &entries)
+BuildResult BuildDiaryImage(const EntryTable &entries)
 {
     BuildResult result;
     auto fail = [&](const DiaryEntry &e, std::size_t index, std::size_t length) {
         result.Error = BuildError{e.IsEntry() ? e.RecordIndex : static_cast<std::uint32_t>(index),
                                   e.IsEntry() ? e.ItemText.str() : std::string(), length};
+        result.Bytes = {}; // nothing of a failed build is handed back
         return result;
     };
 
-    // The first pass sizes the image exactly and finds a record too long for the layout
-    // before anything is written.
-    std::size_t size = kHeaderSize;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const DiaryEntry &e = entries[i];
-        if (e.IsEntry()) {
-            const std::size_t length = EntryLength(e);
-            if (length > kMaxRecordData)
-                return fail(e, i, length);
-            size += 2 + length;
-            if (e.Repeats()) {
-                const std::size_t repeat = RepeatLength(e);
-                if (repeat > kMaxRecordData)
-                    return fail(e, i, repeat);
-                size += 2 + repeat;
-            }
-        } else if (e.ItemType >= 6 && e.ItemType <= 14) {
-            if (e.MemoText.size() > kMaxRecordData)
-                return fail(e, i, e.MemoText.size());
-            size += 2 + e.MemoText.size();
-        }
-    }
-
+    // One walk in order, which keeps no record decoded: each record's length is checked before
+    // it is written, and a record too long for the layout ends the build with nothing returned.
+    // A loaded file's own size is close to what is written back, so the buffer rarely grows.
     static constexpr std::uint8_t kHeader[kHeaderSize] = {'I', 'v', 'a', 'r', 'e', 'l', 'F', 'i', 'l', 'e', 'T',
                                                           'y', 'p', 'e', '*', 0x00, 0x0F, 0x10, 0x20, 0x00};
     std::vector<std::uint8_t> &out = result.Bytes;
-    out.resize(size);
+    const std::size_t guess = entries.Arena() ? entries.Arena()->Image.size() : entries.size() * 64;
+    out.resize(kHeaderSize + guess + 4096);
     std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
-    // The first pass has checked every length, so the records are written without a check.
-    ImageWriter w(out.data(), kHeaderSize);
-    for (const DiaryEntry &e : entries) {
+    ImageWriter w(out, kHeaderSize);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const DiaryEntry &e = *it;
         if (e.IsEntry()) {
+            const std::size_t length = EntryLength(e);
+            if (length > kMaxRecordData)
+                return fail(e, it.Index(), length);
+            const std::size_t repeat = e.Repeats() ? RepeatLength(e) : 0;
+            if (repeat > kMaxRecordData)
+                return fail(e, it.Index(), repeat);
+            w.Ensure(2 + length + (e.Repeats() ? 2 + repeat : 0));
             const std::uint32_t at = w.Begin();
             WriteEntry(w, e);
             w.End(at, e.ItemType);
@@ -193,11 +196,15 @@ BuildResult BuildDiaryImage(const std::vector<DiaryEntry> &entries)
                 w.End(repeatAt, kRepeatRecord);
             }
         } else if (e.ItemType >= 6 && e.ItemType <= 14) {
+            if (e.MemoText.size() > kMaxRecordData)
+                return fail(e, it.Index(), e.MemoText.size());
+            w.Ensure(2 + e.MemoText.size());
             const std::uint32_t at = w.Begin();
             w.Raw(e.MemoText);
             w.End(at, e.ItemType);
         }
     }
+    w.Finish();
     return result;
 }
 

@@ -2,6 +2,7 @@
 // Building a diary file image from the store's records.
 
 #include "data/diary_types.h"
+#include "data/entry_table.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,7 +27,7 @@ struct BuildResult {
 // after each repeating entry its repeat record, owned by the offset the entry got in this image,
 // with the disabled dates last to first. Records of types 6..14 are written back byte for byte.
 // Fails as a whole, naming the first record whose data would exceed 4095 bytes.
-BuildResult BuildDiaryImage(const std::vector<DiaryEntry> &entries);
+BuildResult BuildDiaryImage(const EntryTable &entries);
 
 // "The entry "..." is too long ...": the message for a refused save, in Windows-1252.
 std::string DescribeBuildError(const BuildError &error);

@@ -555,7 +555,7 @@ void EntryEditor::EditListLine(int recordIndex, int, int lineType, const std::st
     sourceList->setText(QString::fromStdString(box));
     ResetEditor();
     openedIndex_ = -1;
-    const std::vector<DiaryEntry> &entries = session_.Store().Entries;
+    const EntryTable &entries = session_.Store().Entries;
     if (lineType < 1 || lineType > 4 || recordIndex < 0 || static_cast<std::size_t>(recordIndex) >= entries.size())
         return;
     editRecord_ = entries[static_cast<std::size_t>(recordIndex)];

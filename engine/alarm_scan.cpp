@@ -29,16 +29,17 @@ namespace {
 // The records that may ring, by their days-before count, in store order.
 using RecordsByDaysBefore = std::array<std::vector<std::uint32_t>, kAlarmDaysAhead + 1>;
 
-RecordsByDaysBefore SortByDaysBefore(const std::vector<DiaryEntry> &entries)
+RecordsByDaysBefore SortByDaysBefore(const EntryTable &entries)
 {
     RecordsByDaysBefore byDay;
-    for (std::size_t j = 0; j < entries.size(); ++j) {
-        const DiaryEntry &e = entries[j];
+    // A walk in order: only the records that may ring are kept decoded, by the visits.
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const DiaryEntry &e = *it;
         if (!e.IsEntry() || e.ItemText.empty() || !e.HasAlarm() || !e.IsActive())
             continue;
         const int before = AlarmDaysBefore(e.AlarmOffset);
         if (before <= kAlarmDaysAhead)
-            byDay[static_cast<std::size_t>(before)].push_back(static_cast<std::uint32_t>(j));
+            byDay[static_cast<std::size_t>(before)].push_back(static_cast<std::uint32_t>(it.Index()));
     }
     return byDay;
 }
@@ -47,7 +48,7 @@ RecordsByDaysBefore SortByDaysBefore(const std::vector<DiaryEntry> &entries)
 // the scan's order (days ahead, then records); a visit that returns false ends the walk, and
 // then so does the caller's pass (false).
 template <typename Visit>
-bool VisitAlarmsOfDay(const std::vector<DiaryEntry> &entries, const RecordsByDaysBefore &byDay, int today,
+bool VisitAlarmsOfDay(const EntryTable &entries, const RecordsByDaysBefore &byDay, int today,
                       Visit &&visit)
 {
     for (int i = 0; i <= kAlarmDaysAhead; ++i) {
@@ -101,7 +102,7 @@ bool AlarmMustRing(const DiaryEntry &e, int d, int nowMinutes)
     return e.AlarmArmed == 1;
 }
 
-void ScanAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes, const LocaleFormat &locale,
+void ScanAlarms(const EntryTable &entries, int today, int nowMinutes, const LocaleFormat &locale,
                 const std::function<bool(const DueAlarm &)> &raise)
 {
     // A record is considered only on the day its alarm is set before, so the records are sorted
@@ -116,7 +117,7 @@ void ScanAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinute
     });
 }
 
-std::vector<DueAlarm> DueAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes,
+std::vector<DueAlarm> DueAlarms(const EntryTable &entries, int today, int nowMinutes,
                                 const LocaleFormat &locale)
 {
     std::vector<DueAlarm> due;
@@ -127,7 +128,7 @@ std::vector<DueAlarm> DueAlarms(const std::vector<DiaryEntry> &entries, int toda
     return due;
 }
 
-std::vector<DueAlarm> MissedAlarms(const std::vector<DiaryEntry> &entries, AlarmMoment from, AlarmMoment to,
+std::vector<DueAlarm> MissedAlarms(const EntryTable &entries, AlarmMoment from, AlarmMoment to,
                                    const LocaleFormat &locale)
 {
     std::vector<DueAlarm> missed;

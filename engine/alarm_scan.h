@@ -5,6 +5,7 @@
 // offset = days before x 1440 + (1439 - alarm minutes).
 
 #include "data/diary_types.h"
+#include "data/entry_table.h"
 #include "data/locale_format.h"
 
 #include <cstdint>
@@ -50,18 +51,18 @@ bool AlarmMustRing(const DiaryEntry &e, int d, int nowMinutes);
 // One pass over days today..today+30 and the records in store order; `raise` is called for each
 // alarm that must ring and returns false to end the pass early. Records are read as they are
 // when each is reached, so an answer that disarms a record is seen by the rest of the pass.
-void ScanAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes, const LocaleFormat &locale,
+void ScanAlarms(const EntryTable &entries, int today, int nowMinutes, const LocaleFormat &locale,
                 const std::function<bool(const DueAlarm &)> &raise);
 
 // All alarms due at a moment, for a caller that only lists them.
-std::vector<DueAlarm> DueAlarms(const std::vector<DiaryEntry> &entries, int today, int nowMinutes,
+std::vector<DueAlarm> DueAlarms(const EntryTable &entries, int today, int nowMinutes,
                                 const LocaleFormat &locale);
 
 // Every alarm whose moment (the day it rings, at its time) lies after `from` and at or before
 // `to`, once each, in time order and, at one moment, in the order a scan raises them. The rules
 // of the scan decide, except that AlarmArmed is not looked at: the list is what a program
 // started afresh would have rung. An empty list when `to` is not after `from`.
-std::vector<DueAlarm> MissedAlarms(const std::vector<DiaryEntry> &entries, AlarmMoment from, AlarmMoment to,
+std::vector<DueAlarm> MissedAlarms(const EntryTable &entries, AlarmMoment from, AlarmMoment to,
                                    const LocaleFormat &locale);
 
 // Where the missed-alarm list of a start at `now` begins: at `remembered`, the last moment a

@@ -225,14 +225,14 @@ void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target
 
 namespace {
 
-// The slot of one record.
-RuleSlot SlotOf(const DiaryEntry &e, std::uint32_t index)
+// The slot of one record; nullopt for a record no list shows.
+std::optional<RuleSlot> SlotOf(const DiaryEntry &e, std::uint32_t index)
 {
-    RuleSlot slot{{}, index};
-    if (!Listable(e)) {
-        slot.Rule.Kind = kSkipSlot;
-        return slot;
-    }
+    if (!Listable(e))
+        return std::nullopt;
+    RuleSlot slot;
+    slot.Index = index;
+    slot.YearPlace = e.ItemType != kTodo && TakesYearPlace(e);
     switch (HowToTest(e)) {
     case kRule:
         slot.Rule = CompileRule(e);
@@ -253,17 +253,35 @@ struct TableSlots final : EntryTable::Derived {
     std::vector<RuleSlot> Slots;
 };
 
-void CompileAll(const std::vector<DiaryEntry> &entries, std::vector<RuleSlot> &slots)
+// Walks the table in order, so no record is kept decoded for it.
+void CompileAll(const EntryTable &entries, std::vector<RuleSlot> &slots)
 {
     slots.clear();
-    slots.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        slots.push_back(SlotOf(entries[i], static_cast<std::uint32_t>(i)));
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (const std::optional<RuleSlot> slot = SlotOf(*it, static_cast<std::uint32_t>(it.Index())))
+            slots.push_back(*slot);
+    slots.shrink_to_fit();
+}
+
+// Brings record i's slot up to date: replaced, added or taken out.
+void Recompile(const EntryTable &entries, std::uint32_t i, std::vector<RuleSlot> &slots)
+{
+    const auto at = std::lower_bound(slots.begin(), slots.end(), i,
+                                     [](const RuleSlot &slot, std::uint32_t index) { return slot.Index < index; });
+    const bool had = at != slots.end() && at->Index == i;
+    const std::optional<RuleSlot> slot = SlotOf(entries[i], i);
+    if (slot && had)
+        *at = *slot;
+    else if (slot)
+        slots.insert(at, *slot);
+    else if (had)
+        slots.erase(at);
 }
 
 // Walks `slots` for one day: exactly what ListDayEntries adds.
-void ListSlots(const std::vector<DiaryEntry> &entries, const std::vector<RuleSlot> &slots, std::uint16_t target,
-               std::uint16_t row, const DayFields &day, const ListContext &context, ListingSink &sink)
+template <typename Records>
+void ListSlots(const Records &entries, const std::vector<RuleSlot> &slots, std::uint16_t target, std::uint16_t row,
+               const DayFields &day, const ListContext &context, ListingSink &sink)
 {
     const int d = day.DayNumber;
     // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
@@ -272,8 +290,6 @@ void ListSlots(const std::vector<DiaryEntry> &entries, const std::vector<RuleSlo
     YearBlock block;
     for (const RuleSlot &slot : slots) {
         bool falls;
-        if (slot.Rule.Kind == kSkipSlot)
-            continue;
         if (slot.Rule.Kind == kTodoSlot) {
             if (!todosListed)
                 continue;
@@ -295,18 +311,18 @@ const std::vector<RuleSlot> &CurrentRuleSlots(const EntryTable &entries)
     auto *kept = dynamic_cast<TableSlots *>(entries.DerivedData());
     if (kept == nullptr) {
         auto made = std::make_unique<TableSlots>();
-        CompileAll(entries.Records(), made->Slots);
+        CompileAll(entries, made->Slots);
         kept = made.get();
         entries.SetDerivedData(std::move(made));
         return kept->Slots;
     }
     const EntryTable::Changes changes = entries.TakeChanges();
-    if (changes.All || kept->Slots.size() != entries.size()) {
-        CompileAll(entries.Records(), kept->Slots);
+    if (changes.All) {
+        CompileAll(entries, kept->Slots);
     } else {
         for (const std::uint32_t i : changes.Records)
             if (i < entries.size())
-                kept->Slots[i] = SlotOf(entries[i], i);
+                Recompile(entries, i, kept->Slots);
     }
     return kept->Slots;
 }
@@ -317,34 +333,29 @@ void ListDayEntries(const EntryTable &entries, std::uint16_t target, std::uint16
     const std::optional<DayFields> fields = FieldsOf(day, month, year);
     if (!fields)
         return;
-    ListSlots(entries.Records(), CurrentRuleSlots(entries), target, row, *fields, context, sink);
+    ListSlots(entries, CurrentRuleSlots(entries), target, row, *fields, context, sink);
 }
 
-DayListingPass::DayListingPass(const std::vector<DiaryEntry> &entries, int firstDay, int lastDay) : entries_(entries)
+DayListingPass::DayListingPass(const std::vector<DiaryEntry> &entries, int firstDay, int lastDay) : vector_(&entries)
 {
-    slots_.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        Take(SlotOf(entries[i], static_cast<std::uint32_t>(i)), firstDay, lastDay);
+        if (const std::optional<RuleSlot> slot = SlotOf(entries[i], static_cast<std::uint32_t>(i)))
+            Take(*slot, firstDay, lastDay);
 }
 
-DayListingPass::DayListingPass(const EntryTable &entries, int firstDay, int lastDay) : entries_(entries.Records())
+DayListingPass::DayListingPass(const EntryTable &entries, int firstDay, int lastDay) : table_(&entries)
 {
-    const std::vector<RuleSlot> &all = CurrentRuleSlots(entries);
-    slots_.reserve(all.size());
-    for (const RuleSlot &slot : all)
+    for (const RuleSlot &slot : CurrentRuleSlots(entries))
         Take(slot, firstDay, lastDay);
 }
 
 // Keeps a slot whose record can fall in firstDay..lastDay.
 void DayListingPass::Take(const RuleSlot &slot, int firstDay, int lastDay)
 {
-    if (slot.Rule.Kind == kSkipSlot)
-        return;
     if (slot.Rule.Kind != kTodoSlot && (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay))
         return;
     slots_.push_back(slot);
-    const DiaryEntry &e = entries_[slot.Index];
-    if (e.ItemType != kTodo && TakesYearPlace(e))
+    if (slot.YearPlace)
         yearSlots_.push_back(slot);
 }
 
@@ -356,7 +367,11 @@ void DayListingPass::List(std::uint16_t target, std::uint16_t row, std::uint16_t
         return;
     // A year grid cell takes only active records with a visible symbol; the others add nothing
     // there, so the year planner need not look at them.
-    ListSlots(entries_, target >= 1000 && target <= 2000 ? yearSlots_ : slots_, target, row, *fields, context, sink);
+    const std::vector<RuleSlot> &slots = target >= 1000 && target <= 2000 ? yearSlots_ : slots_;
+    if (table_ != nullptr)
+        ListSlots(*table_, slots, target, row, *fields, context, sink);
+    else
+        ListSlots(*vector_, slots, target, row, *fields, context, sink);
 }
 
 } // namespace tessaryn

@@ -37,17 +37,18 @@ public:
 };
 
 // A record as the walk tests it: a dated entry is a daily rule from its date to its date, a
-// to-do carries kTodoSlot and is tested by its dates, a record no list shows kSkipSlot.
-// 32 bytes, walked in store order.
+// to-do carries kTodoSlot and is tested by its dates. 32 bytes, walked in store order; a
+// record no list shows (not an entry, or without text) has none.
 struct RuleSlot {
     CompiledRule Rule;
-    std::uint32_t Index = 0;
+    std::uint32_t Index : 31 = 0;
+    std::uint32_t YearPlace : 1 = 0; // it can take a place in the year grid
 };
 inline constexpr std::uint8_t kTodoSlot = 0xFF;
-inline constexpr std::uint8_t kSkipSlot = 0xFE;
 
-// A slot for every record of the table, compiled once and kept with the table: each call
-// first recompiles the records changed since the last, so the slots always match the records.
+// The slots of the table's listable records in store order, compiled once and kept with the
+// table: each call first recompiles the records changed since the last, so the slots always
+// match the records. Compiling reads every record without keeping it decoded.
 const std::vector<RuleSlot> &CurrentRuleSlots(const EntryTable &entries);
 
 // Lists the entries on the day `year-month-day` for `target` (0 day view, 1..37 month cells,
@@ -77,7 +78,8 @@ public:
 private:
     void Take(const RuleSlot &slot, int firstDay, int lastDay);
 
-    const std::vector<DiaryEntry> &entries_;
+    const std::vector<DiaryEntry> *vector_ = nullptr; // the records: one of these two
+    const EntryTable *table_ = nullptr;
     std::vector<RuleSlot> slots_;
     std::vector<RuleSlot> yearSlots_; // the records that can take a place in the year grid
 };

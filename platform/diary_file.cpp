@@ -320,7 +320,7 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 
 #endif
 
-SaveOutcome SaveStore(const std::string &path, const std::vector<DiaryEntry> &entries)
+SaveOutcome SaveStore(const std::string &path, const EntryTable &entries)
 {
     const BuildResult built = BuildDiaryImage(entries);
     if (built.Error) {

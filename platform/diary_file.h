@@ -52,7 +52,7 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 
 // Builds the image of `entries` and saves it; a record too long for the layout is refused
 // before anything is written, with the message naming the entry.
-SaveOutcome SaveStore(const std::string &path, const std::vector<DiaryEntry> &entries);
+SaveOutcome SaveStore(const std::string &path, const EntryTable &entries);
 
 // The diary file as a service of the windows: loading and saving a whole diary, and the
 // versions that saves replaced.

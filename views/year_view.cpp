@@ -330,7 +330,7 @@ void YearView::OpenClickedCell()
         AddTimedEntry();
         return;
     }
-    const std::vector<DiaryEntry> &entries = session_.Store().Entries;
+    const EntryTable &entries = session_.Store().Entries;
     const int type = static_cast<std::size_t>(record) < entries.size() ? entries[static_cast<std::size_t>(record)].ItemType : 0;
     emit entryOpened(static_cast<int>(record), 0, type, QStringLiteral("Timed"));
 }

@@ -63,7 +63,7 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-void WriteDiary(const QString &path, const std::vector<DiaryEntry> &entries)
+void WriteDiary(const QString &path, const EntryTable &entries)
 {
     const BuildResult image = BuildDiaryImage(entries);
     ASSERT_FALSE(image.Error);

@@ -64,7 +64,7 @@ protected:
 
     std::string Path(const char *name) const { return dir.filePath(name).toStdString(); }
 
-    void WriteDiary(const std::string &path, const std::vector<DiaryEntry> &entries)
+    void WriteDiary(const std::string &path, const EntryTable &entries)
     {
         ASSERT_TRUE(platform::SaveStore(path, entries).Ok);
     }

@@ -34,9 +34,13 @@ protected:
         platform::LoadOutcome outcome = platform::LoadDiaryFile(kSamplePath);
         ASSERT_EQ(outcome.Status, platform::LoadStatus::Ok);
         diary_ = std::move(outcome.Diary);
-        for (const DiaryEntry &e : diary_.Entries)
-            if (e.IsEntry())
-                entries_.push_back(&e);
+        // Index access keeps each record decoded, so the pointers stay valid.
+        const EntryTable &all = diary_.Entries;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].IsEntry()) {
+                entries_.push_back(&all[i]);
+                indices_.push_back(i);
+            }
     }
 
     template <typename Pred>
@@ -47,6 +51,7 @@ protected:
 
     ParsedDiary diary_;
     std::vector<const DiaryEntry *> entries_;
+    std::vector<std::size_t> indices_; // where each of entries_ is in the store
 };
 
 TEST_F(LoadedSampleTest, HoldsEveryEntryKindAndItsVariants)
@@ -77,8 +82,8 @@ TEST_F(LoadedSampleTest, HoldsEveryEntryKindAndItsVariants)
     EXPECT_TRUE(Any([](const DiaryEntry &e) {
         return std::any_of(e.ItemText.begin(), e.ItemText.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     })) << "text above 0x7F";
-    for (const DiaryEntry *e : entries_)
-        EXPECT_EQ(e->RecordIndex, static_cast<std::uint32_t>(e - diary_.Entries.data()));
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        EXPECT_EQ(entries_[i]->RecordIndex, indices_[i]);
 }
 
 TEST_F(LoadedSampleTest, HoldsEveryRepeatKindWithIntervalEndAndRules)

@@ -39,7 +39,7 @@ inline ParsedDiary ParseOk(const Bytes &file)
     return std::move(result.Diary);
 }
 
-inline Bytes Build(const std::vector<DiaryEntry> &entries)
+inline Bytes Build(const EntryTable &entries)
 {
     BuildResult result = BuildDiaryImage(entries);
     if (result.Error)

@@ -136,7 +136,7 @@ protected:
         editor->EditListLine(index, 0, e.ItemType, e.ItemType == kTimed ? "Timed" : "unTimed");
     }
 
-    static std::vector<std::uint8_t> Image(const std::vector<DiaryEntry> &entries)
+    static std::vector<std::uint8_t> Image(const EntryTable &entries)
     {
         return BuildDiaryImage(entries).Bytes;
     }
@@ -173,7 +173,7 @@ QLineEdit *EditOf(QTimeEdit *time) { return time->findChild<QLineEdit *>(); }
 
 TEST_F(EditorTest, EveryKindSavedUnchangedIsTheSameRecordOnDisk)
 {
-    const std::vector<DiaryEntry> original = session.Store().Entries;
+    const std::vector<DiaryEntry> original = session.Store().Entries.ToVector();
     const std::vector<std::uint8_t> before = Image(original);
     for (int index = 0; index < 4; ++index) {
         const bool repeats = session.Store().Entries[static_cast<std::size_t>(index)].Repeats();

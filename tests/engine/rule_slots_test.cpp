@@ -39,7 +39,8 @@ void ExpectFillsMatchTheRecords(const EntryTable &table, const char *step)
     const int first = Day(2027, 1, 1);
     const int last = Day(2027, 2, 28);
     const DayListingPass kept(table, first, last);
-    const DayListingPass fresh(table.Records(), first, last);
+    const std::vector<DiaryEntry> records = table.ToVector();
+    const DayListingPass fresh(records, first, last);
     for (int d = first; d <= last; ++d) {
         const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
         const auto day = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
@@ -49,7 +50,7 @@ void ExpectFillsMatchTheRecords(const EntryTable &table, const char *step)
             test::RecordingSink fromKept, fromPass, fromRecords;
             ListDayEntries(table, target, 4, day, month, 2027, context, fromKept);
             kept.List(target, 4, day, month, 2027, context, fromPass);
-            ListDayEntries(table.Records(), target, 4, day, month, 2027, context, fromRecords);
+            ListDayEntries(records, target, 4, day, month, 2027, context, fromRecords);
             ASSERT_EQ(Lines(fromKept), Lines(fromRecords)) << step << ", day " << d << ", target " << target;
             ASSERT_EQ(fromKept.cells, fromRecords.cells) << step << ", day " << d << ", target " << target;
             ASSERT_EQ(Lines(fromPass), Lines(fromRecords)) << step << ", day " << d << ", target " << target;

@@ -196,7 +196,7 @@ TEST_F(IcalRoundTrip, RandomDiariesComeBackTheSameAndPassTheStrictCheck)
         EXPECT_TRUE(imported.Report.Skipped.empty()) << ReportText(imported.Report, true);
         EXPECT_TRUE(imported.Report.Expanded.empty()) << ReportText(imported.Report, true);
         EXPECT_EQ(imported.TodoListNames, store.TodoListNames);
-        const std::vector<DiaryEntry> before = EntriesOf(store.Entries);
+        const std::vector<DiaryEntry> before = EntriesOf(store.Entries.ToVector());
         const std::vector<DiaryEntry> after = EntriesOf(imported.Entries);
         ASSERT_EQ(before.size(), after.size()) << exported.Text;
         for (std::size_t i = 0; i < before.size(); ++i)

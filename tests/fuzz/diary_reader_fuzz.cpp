@@ -30,7 +30,7 @@ namespace {
 }
 
 // The records a file contributes: the reader appends empty slots only at the end.
-std::vector<DiaryEntry> Filled(const std::vector<DiaryEntry> &entries)
+std::vector<DiaryEntry> Filled(const EntryTable &entries)
 {
     std::vector<DiaryEntry> filled;
     for (const DiaryEntry &e : entries)

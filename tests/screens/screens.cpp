@@ -65,7 +65,7 @@ void CaptureModal(const QString &name, const std::function<void()> &open,
 // The record of the sample diary with this text (Windows-1252).
 int RecordOf(const DiaryStore &store, const char *text)
 {
-    const std::vector<DiaryEntry> &entries = store.Entries;
+    const EntryTable &entries = store.Entries;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].ItemText == text && entries[i].ItemType >= kTimed && entries[i].ItemType <= kTodo)
             return static_cast<int>(i);
@@ -190,7 +190,7 @@ int main(int argc, char **argv)
     // The alarm window as a scan on Monday 28 December at 09:45 shows it, its bell swung both
     // ways; and an entry's text of the full fifty characters, in the smaller font that fits.
     app::AlarmWindow &alarmForm = program.Alarm();
-    const std::vector<DiaryEntry> &entries = program.Session().Store().Entries;
+    const EntryTable &entries = program.Session().Store().Entries;
     const int monday = 20815;
     const std::vector<DueAlarm> due = DueAlarms(entries, monday, 9 * 60 + 45, EnglishLocale());
     if (due.empty()) {
