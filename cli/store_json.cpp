@@ -237,10 +237,12 @@ void WriteArray(std::ostream &out, const char *key, const Items &items, ToJson t
         out << "[]";
     } else {
         out << "[\n";
-        for (std::size_t i = 0; i < items.size(); ++i) {
+        // A walk in order: the store's records are read one by one and none is kept.
+        std::size_t left = items.size();
+        for (const auto &item : items) {
             out << "    ";
-            WriteNested(out, toJson(items[i]), 2);
-            out << (i + 1 < items.size() ? ",\n" : "\n");
+            WriteNested(out, toJson(item), 2);
+            out << (--left > 0 ? ",\n" : "\n");
         }
         out << "  ]";
     }

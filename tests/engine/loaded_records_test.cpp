@@ -1,0 +1,126 @@
+// A loaded diary's records stay in the file image until asked for: index access keeps the
+// record it decodes, a walk over every record keeps none, and a fill keeps just what it lists.
+
+#include "data/date_rules.h"
+#include "engine/day_listing.h"
+#include "tests/data/diary_bytes.h"
+#include "tests/engine/recording_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tessaryn {
+namespace {
+
+constexpr std::uint16_t kFirstDay = 20000;
+
+// One untimed entry a day for 60 days, every tenth with an alarm, and a weekly entry with a
+// disabled date.
+std::vector<DiaryEntry> Records()
+{
+    std::vector<DiaryEntry> records;
+    for (int i = 0; i < 60; ++i) {
+        DiaryEntry e = test::Untimed(static_cast<std::uint16_t>(kFirstDay + i), "Day " + std::to_string(i));
+        if (i % 10 == 0) {
+            e.ItemFlags &= ~0x08U;
+            e.AlarmOffset = 1439 - 9 * 60;
+            e.AlarmSound = std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8);
+        }
+        records.push_back(e);
+    }
+    DiaryEntry weekly = test::Untimed(kFirstDay, "Weekly");
+    weekly.ItemFlags &= ~0x01U;
+    weekly.RepeatInfo.RepeatKind = kDaily;
+    weekly.RepeatInfo.RepeatInterval = 6; // every seventh day
+    weekly.RepeatInfo.RepeatEnd = kNoDate;
+    weekly.RepeatInfo.Exceptions = {kFirstDay + 14};
+    records.push_back(weekly);
+    return records;
+}
+
+void ListDay(const EntryTable &table, int d, test::RecordingSink &sink)
+{
+    ListContext context;
+    context.View = ViewChoice::Day;
+    const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
+    ListDayEntries(table, kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+                   static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
+                   static_cast<std::uint16_t>(static_cast<int>(date.year())), context, sink);
+}
+
+TEST(LoadedRecords, WalksKeepNothingAndAFillKeepsWhatItLists)
+{
+    const ParsedDiary diary = test::ParseOk(test::Build(Records()));
+    const EntryTable &table = diary.Entries;
+    EXPECT_EQ(table.DecodedCount(), 0u);
+
+    // A save, the rules compiled for the fills, and a walk in order read every record.
+    EXPECT_EQ(test::ParseOk(test::Build(table)).Entries, table);
+    EXPECT_EQ(CurrentRuleSlots(table).size(), 61u);
+    std::size_t entries = 0;
+    for (const DiaryEntry &e : table)
+        entries += e.IsEntry() ? 1 : 0;
+    EXPECT_EQ(entries, 61u);
+    EXPECT_EQ(table.DecodedCount(), 0u);
+
+    // The day view of day 7 lists its own entry and the weekly one, and keeps those two.
+    test::RecordingSink day7;
+    ListDay(table, kFirstDay + 7, day7);
+    EXPECT_EQ(day7.Sorted(LineList::DayUntimed), (std::vector<std::string>{"Day 7", "Weekly"}));
+    EXPECT_EQ(table.DecodedCount(), 2u);
+    // On the disabled date the weekly entry adds no line.
+    test::RecordingSink day14;
+    ListDay(table, kFirstDay + 14, day14);
+    EXPECT_EQ(day14.Sorted(LineList::DayUntimed), (std::vector<std::string>{"Day 14"}));
+
+    // Index access keeps the record: the same one each time, equal to what a walk reads.
+    const DiaryEntry &kept = table[30];
+    EXPECT_EQ(&kept, &table[30]);
+    EXPECT_EQ(kept, *table.At(30));
+    EXPECT_EQ(kept.AlarmOffset, 1439 - 9 * 60);
+    EXPECT_EQ(table[60].RepeatInfo.Exceptions, (std::vector<std::uint16_t>{kFirstDay + 14}));
+}
+
+TEST(LoadedRecords, AChangeIsWhatTheNextSaveWritesAndTheRestIsAsLoaded)
+{
+    ParsedDiary diary = test::ParseOk(test::Build(Records()));
+    diary.Entries[3].ItemText = "Changed";
+    diary.Entries[60].RepeatInfo.Exceptions.push_back(kFirstDay + 21);
+    EXPECT_EQ(diary.Entries.DecodedCount(), 2u);
+
+    std::vector<DiaryEntry> expected = Records();
+    expected[3].ItemText = "Changed";
+    expected[60].RepeatInfo.Exceptions = {kFirstDay + 14, kFirstDay + 21};
+    EXPECT_EQ(test::Build(diary.Entries), test::Build(expected));
+}
+
+TEST(LoadedRecords, AFileOfTheSmallestRecordsKeepsNoneDecoded)
+{
+    // Two-byte records of every kind the reader keeps: entries, repeat records, organiser
+    // records and unused slots.
+    test::Bytes file = test::Header();
+    for (int i = 0; i < 1000; ++i)
+        for (const int type : {1, 2, 3, 4, 5, 6, 15})
+            test::AddRecord(file, static_cast<std::uint8_t>(type), {});
+    const ParsedDiary diary = test::ParseOk(file);
+    const EntryTable &table = diary.Entries;
+    EXPECT_EQ(table.size(), 6 * 1000u + 1);
+    EXPECT_EQ(diary.RepeatRecords.size(), 1000u + 1);
+    EXPECT_TRUE(CurrentRuleSlots(table).empty()); // no text, so no list shows them
+    test::RecordingSink sink;
+    ListDay(table, kNoDate - 1, sink);
+    EXPECT_EQ(table.DecodedCount(), 0u);
+
+    // Each still reads as its fields cut short: every missing byte 0xFF.
+    const DiaryEntry &timed = table[0];
+    EXPECT_EQ(timed.ItemType, kTimed);
+    EXPECT_EQ(timed.ItemDate, 0xFFFF);
+    EXPECT_EQ(timed.ItemFlags, 0xFF);
+    EXPECT_TRUE(timed.ItemText.empty());
+    EXPECT_EQ(diary.RepeatRecords[0].RepeatOwner, 0xFFFFFFFFU);
+}
+
+} // namespace
+} // namespace tessaryn
