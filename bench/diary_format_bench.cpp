@@ -1,9 +1,12 @@
 // Reading and writing a ~10 MB diary: ParseDiary from the file image, BuildDiaryImage from the
-// store. Both report the image size as bytes processed, so the rate is the file throughput.
+// store, and opening it as the program does (parse, compile the rules, list one day). Each
+// reports the image size as bytes processed, so the rate is the file throughput.
 
 #include "bench/large_diary.h"
 #include "data/diary_reader.h"
 #include "data/diary_writer.h"
+#include "engine/day_listing.h"
+#include "bench/counting_sink.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +14,9 @@ namespace tessaryn::bench {
 namespace {
 
 // Built once: generating the diary takes far longer than one parse.
-const std::vector<DiaryEntry> &LargeStore()
+const EntryTable &LargeStore()
 {
-    static const std::vector<DiaryEntry> store = MakeLargeDiaryEntries();
+    static const EntryTable store(MakeLargeDiaryEntries());
     return store;
 }
 
@@ -46,9 +49,12 @@ void BM_ParseDiary(benchmark::State &state)
 }
 BENCHMARK(BM_ParseDiary)->Unit(benchmark::kMillisecond);
 
-void BM_BuildDiaryImage(benchmark::State &state)
+// `loaded`: the records as a loaded file holds them, still in the image, which is what a save
+// after opening writes; otherwise every record is held decoded, as after editing them all.
+void BuildImage(benchmark::State &state, bool loaded)
 {
-    const std::vector<DiaryEntry> &store = LargeStore();
+    static const ParsedDiary parsed = ParseDiary(LargeImage()).Diary;
+    const EntryTable &store = loaded ? parsed.Entries : LargeStore();
     std::size_t bytes = 0;
     for (auto _ : state) {
         BuildResult result = BuildDiaryImage(store);
@@ -60,7 +66,34 @@ void BM_BuildDiaryImage(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
+void BM_BuildDiaryImage(benchmark::State &state) { BuildImage(state, false); }
+void BM_BuildDiaryImageLoaded(benchmark::State &state) { BuildImage(state, true); }
 BENCHMARK(BM_BuildDiaryImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDiaryImageLoaded)->Unit(benchmark::kMillisecond);
+
+// Opening: the parse, the rules compiled for the fills, and the day view of one day, whose
+// records are the first ones decoded; the diary is freed inside the time too.
+void BM_OpenDiary(benchmark::State &state)
+{
+    const std::vector<std::uint8_t> &image = LargeImage();
+    ListContext context;
+    context.View = ViewChoice::Day;
+    long lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::uint8_t> bytes = image;
+        state.ResumeTiming();
+        ParseResult result = ParseDiary(std::move(bytes));
+        CountingSink sink;
+        ListDayEntries(result.Diary.Entries, kTargetDayView, 0, 24, 12, 2026, context, sink);
+        lines = sink.lines;
+        benchmark::DoNotOptimize(result);
+        result = ParseResult{};
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_OpenDiary)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tessaryn::bench

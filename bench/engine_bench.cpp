@@ -132,7 +132,7 @@ BENCHMARK(BM_DayViewFill)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"entr
 // One scan per day of a year, each looking 30 days ahead, at the end of the day.
 void BM_AlarmScanYear(benchmark::State &state)
 {
-    auto entries = MixedStore(static_cast<int>(state.range(0)));
+    const EntryTable entries(MixedStore(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         long raised = 0;
         for (int d = kToday; d < kToday + 365; ++d)
@@ -148,7 +148,7 @@ BENCHMARK(BM_AlarmScanYear)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 // The missed-alarm list of a start after the longest absence it looks back over: 30 days.
 void BM_MissedAlarmsThirtyDays(benchmark::State &state)
 {
-    const auto entries = MixedStore(static_cast<int>(state.range(0)));
+    const EntryTable entries(MixedStore(static_cast<int>(state.range(0))));
     const AlarmMoment now{kToday, 10 * 60};
     for (auto _ : state) {
         const std::vector<DueAlarm> missed =

@@ -16,10 +16,10 @@
 
 #include "data/diary_arena.h"
 #include "data/diary_types.h"
+#include "data/stable_records.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -192,8 +192,8 @@ private:
     std::shared_ptr<const DiaryArena> arena_;
     // Per record: kDecodedBit | its place in decoded_, or (loaded) its offset or kLoadedEmpty.
     mutable std::vector<std::uint32_t> refs_;
-    // The records decoded or changed; a deque, so references to them stay valid.
-    mutable std::deque<DiaryEntry> decoded_;
+    // The records decoded or changed; references to them stay valid.
+    mutable StableRecords decoded_;
     mutable std::unique_ptr<Derived> derived_;
     mutable Changes changes_;
 };

@@ -53,8 +53,8 @@ struct CompiledRule {
 
 CompiledRule CompileRule(const DiaryEntry &entry);
 
-// The compiled rule's test, inline: a fill calls it for every record and day.
-inline bool OccursOn(const DayFields &day, const CompiledRule &r)
+// The compiled rule's test, always inlined: a fill calls it for every record and day.
+[[gnu::always_inline]] inline bool OccursOn(const DayFields &day, const CompiledRule &r)
 {
     const int d = day.DayNumber;
     if (d < r.Start || d > r.Last)
