@@ -84,12 +84,15 @@ void EntryTable::Take(std::vector<DiaryEntry> records)
     }
 }
 
-const DiaryEntry &EntryTable::Decode(std::size_t i) const
+DiaryEntry &EntryTable::Decode(std::size_t i) const
 {
+    // Moved in, so a decoded record keeps its views into the arena. An empty slot is kept too,
+    // so a reference read now is the record a later change writes.
     std::uint32_t &ref = refs_[i];
     if (ref == kLoadedEmpty)
-        return LoadedEmptySlot();
-    decoded_.push_back(DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i)));
+        decoded_.push_back(LoadedEmptySlot());
+    else
+        decoded_.push_back(DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i)));
     ref = kDecodedBit | static_cast<std::uint32_t>(decoded_.size() - 1);
     return decoded_.back();
 }
@@ -110,16 +113,8 @@ const DiaryEntry &EntryTable::Peek(std::size_t i, Stash &stash) const
 
 DiaryEntry &EntryTable::Writable(std::size_t i)
 {
-    std::uint32_t &ref = refs_[i];
-    if ((ref & kDecodedBit) == 0) {
-        // Moved in, so a decoded record keeps its views into the arena.
-        if (ref == kLoadedEmpty)
-            decoded_.push_back(LoadedEmptySlot());
-        else
-            decoded_.push_back(DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i)));
-        ref = kDecodedBit | static_cast<std::uint32_t>(decoded_.size() - 1);
-    }
-    return decoded_[ref & ~kDecodedBit];
+    const std::uint32_t ref = refs_[i];
+    return (ref & kDecodedBit) != 0 ? decoded_[ref & ~kDecodedBit] : Decode(i);
 }
 
 void EntryTable::resize(std::size_t n, const DiaryEntry &value)

@@ -167,7 +167,7 @@ private:
     static constexpr std::uint32_t kDecodedBit = 0x80000000U;
 
     // Decodes record i and keeps it.
-    const DiaryEntry &Decode(std::size_t i) const;
+    DiaryEntry &Decode(std::size_t i) const;
     // Record i, decoded into `stash` unless the table holds it.
     const DiaryEntry &Peek(std::size_t i, Stash &stash) const;
     DiaryEntry &Writable(std::size_t i);
