@@ -13,28 +13,26 @@
 namespace tessaryn {
 
 struct DiaryArena {
-    // A repeat record of the file: where its record word is and where its dates start in Dates.
-    struct Repeat {
-        std::uint32_t Offset = 0;
-        std::uint32_t DatesAt = 0;
-    };
-    // A repeating entry and the repeat record that belongs to it (the latest in the file).
+    // A repeating entry and the repeat record that belongs to it (the latest in the file):
+    // where the repeat record's word is and where its dates start in Dates.
     struct RepeatLink {
         std::uint32_t Record = 0; // the entry's index in the store
-        Repeat Of;
+        std::uint32_t Offset = 0;
+        std::uint32_t DatesAt = 0;
     };
 
     std::vector<std::uint8_t> Image;
     std::unique_ptr<std::uint16_t[]> Dates;
-    std::vector<Repeat> Repeats;        // every repeat record, in file order
+    std::vector<std::uint32_t> Repeats;  // where every repeat record's word is, in file order
     std::vector<RepeatLink> RepeatLinks; // ascending by Record
+    std::size_t EntriesWithText = 0;     // entries (types 1..4) whose text is not empty
 };
 
 // The record whose word is at `offset` of the image, as the store holds it at `index`: an
 // entry with its repeat block attached, or a record of types 6..14 with its data in MemoText.
 // Texts and dates are views into the arena.
 DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index);
-// One repeat record of the file.
-RepeatBlock DecodeLoadedRepeat(const DiaryArena &arena, const DiaryArena::Repeat &repeat);
+// The repeat record whose word is at `offset`; its dates are its own copy.
+RepeatBlock DecodeLoadedRepeat(const DiaryArena &arena, std::uint32_t offset);
 
 } // namespace tessaryn

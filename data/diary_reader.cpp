@@ -235,7 +235,8 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
     std::vector<std::pair<std::uint32_t, std::uint32_t>> repeating; // (FilePos, record) of repeating entries
     struct Owner {
         std::uint32_t Offset; // the owner the repeat record names
-        std::uint32_t Repeat; // its place among the repeat records
+        std::uint32_t Repeat; // where the repeat record is
+        std::uint32_t DatesAt;
     };
     std::vector<Owner> owners;
     std::array<std::string, kTodoListSlots> listNames;
@@ -258,6 +259,8 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
             ReadEntry(entry, in, texts);
             if (entry.Repeats())
                 repeating.emplace_back(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(refs.size()));
+            if (!entry.ItemText.empty())
+                ++arena->EntriesWithText;
             refs.push_back(static_cast<std::uint32_t>(pos));
         } else if (type == kRepeatRecord) {
             RepeatBlock repeat;
@@ -266,8 +269,8 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
                 arena->Dates[datesAt + i] = in.U16();
             // An owner past the end of the file can belong to no entry.
             if (repeat.RepeatOwner < bytes.size())
-                owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(arena->Repeats.size())});
-            arena->Repeats.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt)});
+                owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt)});
+            arena->Repeats.push_back(static_cast<std::uint32_t>(pos));
             datesAt += count;
         } else if (type >= 6 && type <= 14) {
             refs.push_back(static_cast<std::uint32_t>(pos));
@@ -305,6 +308,7 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
     // Attach repeat records by owner offset; the latest in the file wins. Entries are in file
     // order, so their offsets ascend and a merge with the owners sorted finds them all.
     std::stable_sort(owners.begin(), owners.end(), [](const Owner &a, const Owner &b) { return a.Offset < b.Offset; });
+    arena->RepeatLinks.reserve(std::min(repeating.size(), owners.size()));
     auto owner = owners.begin();
     for (const auto &[filePos, record] : repeating) {
         while (owner != owners.end() && owner->Offset < filePos)
@@ -313,7 +317,7 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
         while (last != owners.end() && last->Offset == filePos)
             ++last;
         if (last != owner)
-            arena->RepeatLinks.push_back({record, arena->Repeats[std::prev(last)->Repeat]});
+            arena->RepeatLinks.push_back({record, std::prev(last)->Repeat, std::prev(last)->DatesAt});
         owner = last;
     }
 
@@ -349,26 +353,24 @@ DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std
                                        [](const DiaryArena::RepeatLink &l, std::uint32_t i) { return l.Record < i; });
     if (link == links.end() || link->Record != index)
         return entry;
-    // The entry shares the repeat record's dates in the arena.
-    RepeatBlock repeat = DecodeLoadedRepeat(arena, link->Of);
+    // The entry's disabled dates are a view into the arena's array.
+    RecordCursor repeatData = RecordData(bytes, link->Offset, RecordWord(bytes, link->Offset));
     RepeatBlock &into = entry.RepeatInfo;
-    into.RepeatKind = repeat.RepeatKind;
-    into.RepeatInterval = repeat.RepeatInterval;
-    into.RepeatEnd = repeat.RepeatEnd;
-    into.RepeatEntryType = repeat.RepeatEntryType;
-    into.RepeatOwner = repeat.RepeatOwner;
-    into.RepeatDays = repeat.RepeatDays;
-    into.Exceptions = std::move(repeat.Exceptions);
+    const std::size_t count = ReadRepeatFields(into, repeatData);
+    into.Exceptions = ArenaVector<std::uint16_t>::Borrow(arena.Dates.get() + link->DatesAt, count);
     return entry;
 }
 
-RepeatBlock DecodeLoadedRepeat(const DiaryArena &arena, const DiaryArena::Repeat &at)
+RepeatBlock DecodeLoadedRepeat(const DiaryArena &arena, std::uint32_t offset)
 {
     const std::span<const std::uint8_t> bytes(arena.Image);
-    RecordCursor in = RecordData(bytes, at.Offset, RecordWord(bytes, at.Offset));
+    RecordCursor in = RecordData(bytes, offset, RecordWord(bytes, offset));
     RepeatBlock repeat;
     const std::size_t count = ReadRepeatFields(repeat, in);
-    repeat.Exceptions = ArenaVector<std::uint16_t>::Borrow(arena.Dates.get() + at.DatesAt, count);
+    std::vector<std::uint16_t> dates(count);
+    for (std::uint16_t &date : dates)
+        date = in.U16();
+    repeat.Exceptions.assign(dates.begin(), dates.end());
     return repeat;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The repeat records as loaded, in file order. The loaded ones stay in the file image and are
 // read when asked for (they are kept for the record, the entries carry their own copy of the
-// rule), so they cost eight bytes each; changing the table first reads them all out.
+// rule), so they cost four bytes each; changing the table first reads them all out.
 
 #include "data/diary_arena.h"
 #include "data/diary_types.h"
@@ -51,7 +51,7 @@ public:
 
     std::size_t size() const { return Loaded() + owned_.size(); }
     bool empty() const { return size() == 0; }
-    // A loaded record is read out of the image; its dates are views into the arena.
+    // A loaded record is read out of the image.
     RepeatBlock operator[](std::size_t i) const
     {
         return i < Loaded() ? DecodeLoadedRepeat(*arena_, arena_->Repeats[i]) : owned_[i - Loaded()];
@@ -89,10 +89,8 @@ private:
             return;
         std::vector<RepeatBlock> all;
         all.reserve(size());
-        for (std::size_t i = 0; i < size(); ++i) {
-            const RepeatBlock read = (*this)[i];
-            all.push_back(read); // a copy owns its dates
-        }
+        for (std::size_t i = 0; i < size(); ++i)
+            all.push_back((*this)[i]);
         owned_ = std::move(all);
         arena_.reset();
     }

@@ -256,11 +256,14 @@ struct TableSlots final : EntryTable::Derived {
 // Walks the table in order, so no record is kept decoded for it.
 void CompileAll(const EntryTable &entries, std::vector<RuleSlot> &slots)
 {
+    // Only an entry with text gets a slot; the reader counted those it loaded, so the array is
+    // sized once instead of growing to up to twice what it needs.
+    const std::size_t loaded = entries.Arena() ? entries.Arena()->EntriesWithText : 0;
     slots.clear();
+    slots.reserve(std::min(entries.size(), loaded + entries.DecodedCount()));
     for (auto it = entries.begin(); it != entries.end(); ++it)
         if (const std::optional<RuleSlot> slot = SlotOf(*it, static_cast<std::uint32_t>(it.Index())))
             slots.push_back(*slot);
-    slots.shrink_to_fit();
 }
 
 // Brings record i's slot up to date: replaced, added or taken out.

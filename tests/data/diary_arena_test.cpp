@@ -41,9 +41,9 @@ TEST(DiaryArena, LoadedTextsAreViewsThatCopiesTakeOver)
         EXPECT_FALSE(weekly.ItemText.owns());
         EXPECT_FALSE(weekly.MemoText.owns());
         EXPECT_FALSE(weekly.RepeatInfo.Exceptions.owns());
-        // The entry and the repeat record share the rule bytes and dates.
+        // The entry holds the repeat record's rule and dates, as the record reads.
         const RepeatBlock repeat = diary.RepeatRecords[0];
-        EXPECT_EQ(weekly.RepeatInfo.Exceptions.data(), repeat.Exceptions.data());
+        EXPECT_EQ(weekly.RepeatInfo, repeat);
         EXPECT_EQ(weekly.ItemText, "Caf\xE9 every Monday");
         EXPECT_EQ(weekly.MemoText, "Bring the \xE9" "clairs");
 
