@@ -55,29 +55,25 @@ private:
 // is translated from the organiser's code page where it stands; later readings take it as is.
 class TextViews {
 public:
-    // For the first reading: the image may be written.
-    explicit TextViews(std::uint8_t *image) : image_(image), translate_(true) {}
+    // For the first reading, which translates: the image may be written.
+    explicit TextViews(std::uint8_t *image) : writable_(image) {}
     // For every later reading.
-    explicit TextViews(const std::uint8_t *image) : image_(const_cast<std::uint8_t *>(image)), translate_(false) {}
+    TextViews() = default;
 
     ArenaText Text(std::string_view inImage)
     {
-        if (translate_)
-            FileToMemoryInPlace(Writable(inImage), inImage.size());
+        if (writable_ != nullptr) {
+            // The view lies in the image the parse owns, so writing through it is allowed.
+            std::uint8_t *at = writable_ + (reinterpret_cast<const std::uint8_t *>(inImage.data()) - writable_);
+            FileToMemoryInPlace(at, inImage.size());
+        }
         return ArenaText::Borrow(inImage.data(), inImage.size());
     }
     // Bytes as they stand.
     static ArenaText Raw(std::string_view inImage) { return ArenaText::Borrow(inImage.data(), inImage.size()); }
 
 private:
-    std::uint8_t *Writable(std::string_view inImage) const
-    {
-        // The views come from the image the parse owns, so writing through them is allowed.
-        return image_ + (reinterpret_cast<const std::uint8_t *>(inImage.data()) - image_);
-    }
-
-    std::uint8_t *image_;
-    bool translate_;
+    std::uint8_t *writable_ = nullptr;
 };
 
 void ReadEntry(DiaryEntry &entry, RecordCursor &in, TextViews &texts)
@@ -344,7 +340,7 @@ DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std
     }
     entry.FilePos = offset;
     entry.RecordIndex = index;
-    TextViews texts(bytes.data());
+    TextViews texts;
     ReadEntry(entry, in, texts);
     if (!entry.Repeats())
         return entry;
