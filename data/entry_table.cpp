@@ -100,8 +100,6 @@ DiaryEntry &EntryTable::Decode(std::size_t i) const
 const DiaryEntry &EntryTable::Peek(std::size_t i, Stash &stash) const
 {
     const std::uint32_t ref = refs_[i];
-    if ((ref & kDecodedBit) != 0)
-        return decoded_[ref & ~kDecodedBit];
     if (ref == kLoadedEmpty)
         return LoadedEmptySlot();
     if (stash.Index != i) {

@@ -53,7 +53,11 @@ public:
 
         const_iterator() = default;
         const_iterator(const EntryTable *table, std::size_t index) : table_(table), index_(index) {}
-        reference operator*() const { return table_->Peek(index_, stash_); }
+        reference operator*() const
+        {
+            const std::uint32_t ref = table_->refs_[index_];
+            return (ref & kDecodedBit) != 0 ? table_->decoded_[ref & ~kDecodedBit] : table_->Peek(index_, stash_);
+        }
         pointer operator->() const { return &**this; }
         const_iterator &operator++()
         {
@@ -88,6 +92,8 @@ public:
     // A reference to a loaded record that the table has not decoded is the offset of its
     // record word in the image; this one is an empty slot of the loaded file.
     static constexpr std::uint32_t kLoadedEmpty = 0x7FFFFFFF;
+    // A reference with this bit is the place of a record held decoded.
+    static constexpr std::uint32_t kDecodedBit = 0x80000000U;
 
     EntryTable() = default;
     EntryTable(std::vector<DiaryEntry> records) { Take(std::move(records)); }
@@ -164,11 +170,9 @@ public:
     Changes TakeChanges() const { return std::exchange(changes_, Changes{}); }
 
 private:
-    static constexpr std::uint32_t kDecodedBit = 0x80000000U;
-
     // Decodes record i and keeps it.
     DiaryEntry &Decode(std::size_t i) const;
-    // Record i, decoded into `stash` unless the table holds it.
+    // Record i, not held decoded: decoded into `stash` (an empty slot is the shared one).
     const DiaryEntry &Peek(std::size_t i, Stash &stash) const;
     DiaryEntry &Writable(std::size_t i);
     void Take(std::vector<DiaryEntry> records);
