@@ -49,6 +49,21 @@ DiaryEntry Comparable(DiaryEntry e)
     return e;
 }
 
+// A record read by its place (and kept) is what a walk reads; every repeat record reads.
+void CheckReadings(const ParsedDiary &diary)
+{
+    for (std::size_t i = 0; i < diary.Entries.size(); ++i) {
+        const DiaryEntry walked = *diary.Entries.At(i);
+        if (!(diary.Entries[i] == walked))
+            Fail("record read by its place differs from the walk", i);
+    }
+    std::size_t dates = 0;
+    for (const RepeatBlock &repeat : diary.RepeatRecords)
+        dates += repeat.ExceptionCount();
+    if (dates > diary.RepeatRecords.size() * 2048)
+        Fail("repeat record holds more dates than fit", 0);
+}
+
 void CheckReparse(const ParsedDiary &first, const ParsedDiary &second)
 {
     const std::vector<DiaryEntry> before = Filled(first.Entries);
@@ -104,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (second.Status != ParseStatus::Ok)
         Fail("written image refused", 0);
     CheckReparse(first.Diary, second.Diary);
+    CheckReadings(first.Diary);
     return 0;
 }
