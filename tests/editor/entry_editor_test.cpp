@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "data/ansi_text.h"
+#include "data/diary_reader.h"
 #include "data/diary_store.h"
 #include "data/diary_writer.h"
 #include "data/locale_format.h"
@@ -284,6 +285,47 @@ TEST_F(EditorTest, RepeatSaveJustThisOneSplitsTheSeries)
     EXPECT_EQ(single.ItemText, "Dentist, moved");
     EXPECT_FALSE(single.Repeats());
     EXPECT_EQ(single.ItemDate, monday);
+}
+
+// A diary as loaded from its file keeps its records in the image and decodes one when the
+// editor opens it: the same edits write the same file as on a diary whose records are all
+// held decoded.
+TEST_F(EditorTest, ALoadedDiaryTakesTheSameEditsAsOneHeldWhole)
+{
+    const std::vector<std::uint8_t> file = Image(EveryKind());
+    auto edit = [this] {
+        session.SetShownDate(QDate(2027, 1, 4)); // a Monday of the weekly series
+        Open(0, [this](EntryEditor &form) {
+            form.entryText->setPlainText("Dentist, moved");
+            WhenModal([this] {
+                repeatSave->SetChoice(RepeatSaveChoice::JustThisOne);
+                repeatSave->accept();
+            });
+            form.saveButton->click();
+        });
+        Open(1, [](EntryEditor &form) {
+            form.entryText->setPlainText("Walk the cat");
+            form.saveButton->click();
+        });
+        Open(3, [](EntryEditor &form) { form.eraseButton->click(); });
+        return Image(session.Store().Entries);
+    };
+
+    ParseResult whole = ParseDiary(file);
+    ASSERT_EQ(whole.Status, ParseStatus::Ok);
+    session.Store().Entries = whole.Diary.Entries.ToVector();
+    session.NotifyStoreReplaced();
+    const std::vector<std::uint8_t> fromWhole = edit();
+
+    ParseResult loaded = ParseDiary(file);
+    ASSERT_EQ(loaded.Status, ParseStatus::Ok);
+    InstallDiary(session.Store(), std::move(loaded.Diary));
+    session.NotifyStoreReplaced();
+    ASSERT_EQ(session.Store().Entries.DecodedCount(), 0u);
+    const std::vector<std::uint8_t> fromLoaded = edit();
+
+    EXPECT_EQ(fromLoaded, fromWhole);
+    EXPECT_EQ(session.Store().Entries.size(), 6u); // the split added the single day
 }
 
 TEST_F(EditorTest, CrossingOutATodoCarriesTheCalendarDate)
