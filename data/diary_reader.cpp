@@ -270,7 +270,6 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
             datesAt += count;
         } else if (type >= 6 && type <= 14) {
             refs.push_back(static_cast<std::uint32_t>(pos));
-            const std::string_view data = in.Bytes(length);
             if (type == kTodoListNameRecord) {
                 RecordCursor name = RecordData(bytes, pos, word);
                 name.U8();
@@ -282,7 +281,7 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
                 count.U8();
                 listCount = std::min<int>(count.U8(), kTodoListSlots - 1);
             } else if (type == kPreferencesRecord) {
-                preferences = data; // the last one in the file carries the defaults
+                preferences = in.Bytes(length); // the last one in the file carries the defaults
                 havePreferences = true;
             }
         } else if (type == 15) {

@@ -78,10 +78,14 @@ void EntryTable::Take(std::vector<DiaryEntry> records)
     decoded_.clear();
     refs_.clear();
     refs_.reserve(records.size());
-    for (DiaryEntry &record : records) {
-        decoded_.push_back(std::move(record));
-        refs_.push_back(kDecodedBit | static_cast<std::uint32_t>(decoded_.size() - 1));
-    }
+    for (DiaryEntry &record : records)
+        refs_.push_back(Hold(std::move(record)));
+}
+
+std::uint32_t EntryTable::Hold(DiaryEntry &&record) const
+{
+    decoded_.push_back(std::move(record));
+    return kDecodedBit | static_cast<std::uint32_t>(decoded_.size() - 1);
 }
 
 DiaryEntry &EntryTable::Decode(std::size_t i) const
@@ -89,11 +93,8 @@ DiaryEntry &EntryTable::Decode(std::size_t i) const
     // Moved in, so a decoded record keeps its views into the arena. An empty slot is kept too,
     // so a reference read now is the record a later change writes.
     std::uint32_t &ref = refs_[i];
-    if (ref == kLoadedEmpty)
-        decoded_.push_back(LoadedEmptySlot());
-    else
-        decoded_.push_back(DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i)));
-    ref = kDecodedBit | static_cast<std::uint32_t>(decoded_.size() - 1);
+    ref = Hold(ref == kLoadedEmpty ? DiaryEntry(LoadedEmptySlot())
+                                   : DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i)));
     return decoded_.back();
 }
 
@@ -124,10 +125,8 @@ void EntryTable::resize(std::size_t n, const DiaryEntry &value)
         return;
     }
     refs_.reserve(n);
-    while (refs_.size() < n) {
-        decoded_.push_back(value);
-        refs_.push_back(kDecodedBit | static_cast<std::uint32_t>(decoded_.size() - 1));
-    }
+    while (refs_.size() < n)
+        refs_.push_back(Hold(DiaryEntry(value)));
 }
 
 void EntryTable::assign(std::size_t n, const DiaryEntry &value)

@@ -146,9 +146,8 @@ public:
     DiaryEntry &emplace_back(Args &&...args)
     {
         ChangedAll();
-        DiaryEntry &added = decoded_.emplace_back(std::forward<Args>(args)...);
-        refs_.push_back(kDecodedBit | static_cast<std::uint32_t>(decoded_.size() - 1));
-        return added;
+        refs_.push_back(Hold(DiaryEntry(std::forward<Args>(args)...)));
+        return decoded_.back();
     }
     void resize(std::size_t n) { resize(n, DiaryEntry{}); }
     void resize(std::size_t n, const DiaryEntry &value);
@@ -170,6 +169,8 @@ public:
     Changes TakeChanges() const { return std::exchange(changes_, Changes{}); }
 
 private:
+    // Keeps a decoded record and returns the reference that finds it.
+    std::uint32_t Hold(DiaryEntry &&record) const;
     // Decodes record i and keeps it.
     DiaryEntry &Decode(std::size_t i) const;
     // Record i, not held decoded: decoded into `stash` (an empty slot is the shared one).

@@ -49,12 +49,12 @@ public:
         return table;
     }
 
-    std::size_t size() const { return Loaded() + owned_.size(); }
+    std::size_t size() const { return LoadedCount() + owned_.size(); }
     bool empty() const { return size() == 0; }
     // A loaded record is read out of the image.
     RepeatBlock operator[](std::size_t i) const
     {
-        return i < Loaded() ? DecodeLoadedRepeat(*arena_, arena_->Repeats[i]) : owned_[i - Loaded()];
+        return i < LoadedCount() ? DecodeLoadedRepeat(*arena_, arena_->Repeats[i]) : owned_[i - LoadedCount()];
     }
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }
@@ -81,7 +81,7 @@ public:
     }
 
 private:
-    std::size_t Loaded() const { return arena_ ? arena_->Repeats.size() : 0; }
+    std::size_t LoadedCount() const { return arena_ ? arena_->Repeats.size() : 0; }
     // Reads the loaded records into owned ones, ahead of a change.
     void Own()
     {

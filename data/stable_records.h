@@ -41,7 +41,7 @@ public:
     template <typename... Args>
     DiaryEntry &emplace_back(Args &&...args)
     {
-        if ((size_ & (kChunk - 1)) == 0 && (size_ >> kShift) == chunks_.size())
+        if ((size_ >> kShift) == chunks_.size())
             chunks_.push_back(std::make_unique<DiaryEntry[]>(kChunk));
         DiaryEntry &slot = (*this)[size_];
         slot = DiaryEntry(std::forward<Args>(args)...);

@@ -137,6 +137,19 @@ protected:
         editor->EditListLine(index, 0, e.ItemType, e.ItemType == kTimed ? "Timed" : "unTimed");
     }
 
+    // Renames the weekly dentist's occurrence on the shown day alone ("Just this one").
+    void MoveJustThisDentist()
+    {
+        Open(0, [this](EntryEditor &form) {
+            form.entryText->setPlainText("Dentist, moved");
+            WhenModal([this] {
+                repeatSave->SetChoice(RepeatSaveChoice::JustThisOne);
+                repeatSave->accept();
+            });
+            form.saveButton->click();
+        });
+    }
+
     static std::vector<std::uint8_t> Image(const EntryTable &entries)
     {
         return BuildDiaryImage(entries).Bytes;
@@ -269,14 +282,7 @@ TEST_F(EditorTest, EraseIsOffForANewEntryAndEmptiesAOneOff)
 TEST_F(EditorTest, RepeatSaveJustThisOneSplitsTheSeries)
 {
     session.SetShownDate(QDate(2027, 1, 4)); // a Monday of the weekly series
-    Open(0, [this](EntryEditor &form) {
-        form.entryText->setPlainText("Dentist, moved");
-        WhenModal([this] {
-            repeatSave->SetChoice(RepeatSaveChoice::JustThisOne);
-            repeatSave->accept();
-        });
-        form.saveButton->click();
-    });
+    MoveJustThisDentist();
     const std::uint16_t monday = kToday + 11;
     ASSERT_EQ(session.Store().Entries.size(), 6u);
     EXPECT_EQ(session.Store().Entries[0].ItemText, "Dentist");
@@ -295,14 +301,7 @@ TEST_F(EditorTest, ALoadedDiaryTakesTheSameEditsAsOneHeldWhole)
     const std::vector<std::uint8_t> file = Image(EveryKind());
     auto edit = [this] {
         session.SetShownDate(QDate(2027, 1, 4)); // a Monday of the weekly series
-        Open(0, [this](EntryEditor &form) {
-            form.entryText->setPlainText("Dentist, moved");
-            WhenModal([this] {
-                repeatSave->SetChoice(RepeatSaveChoice::JustThisOne);
-                repeatSave->accept();
-            });
-            form.saveButton->click();
-        });
+        MoveJustThisDentist();
         Open(1, [](EntryEditor &form) {
             form.entryText->setPlainText("Walk the cat");
             form.saveButton->click();
