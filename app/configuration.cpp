@@ -142,7 +142,10 @@ bool IsSystemFolder(const std::string &folder)
 
 } // namespace
 
-std::string ConfigurationFilePath(const std::string &executableDirectory, const std::string &override)
+bool MayWriteHere(const std::string &path) { return QFileInfo(QString::fromStdString(path)).isWritable(); }
+
+std::string ConfigurationFilePath(const std::string &executableDirectory, const std::string &override,
+                                  const WriteCheck &mayWrite)
 {
     if (!override.empty())
         return override;
@@ -153,7 +156,8 @@ std::string ConfigurationFilePath(const std::string &executableDirectory, const 
         const QFileInfo file(beside.absoluteFilePath(kFileName));
         // An installed program's folder is usually read-only; an INI file placed there that
         // the user may write still counts, since the file is rewritten in place when needed.
-        if ((folder.isDir() && folder.isWritable()) || (file.isFile() && file.isWritable()))
+        if ((folder.isDir() && mayWrite(folder.filePath().toStdString())) ||
+            (file.isFile() && mayWrite(file.filePath().toStdString())))
             return QDir::toNativeSeparators(file.filePath()).toStdString();
     }
     const QString location = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);

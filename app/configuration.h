@@ -6,6 +6,7 @@
 #include "engine/alarm_scan.h"
 #include "platform/ini_file.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,8 +52,12 @@ bool WriteLastAlarmScan(platform::IniFile &ini, AlarmMoment moment);
 // `executableDirectory` when that folder (or an INI file already there) is writable and is not
 // a system folder (under /usr, /opt, /bin or /sbin, where a package installs the program, even
 // when root may write it); else "Ivarel.Ini" in the user's application configuration folder,
-// which is made if missing.
-std::string ConfigurationFilePath(const std::string &executableDirectory, const std::string &override);
+// which is made if missing. `mayWrite` says whether this user may write a path (a folder or a
+// file that exists); by default the file system's permissions for this process.
+using WriteCheck = std::function<bool(const std::string &path)>;
+bool MayWriteHere(const std::string &path);
+std::string ConfigurationFilePath(const std::string &executableDirectory, const std::string &override,
+                                  const WriteCheck &mayWrite = MayWriteHere);
 
 struct CommandLine {
     std::string IniPath;            // empty when no --ini option was given

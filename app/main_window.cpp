@@ -42,7 +42,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <ctime>
 
 namespace tessaryn::app {
 
@@ -300,7 +299,7 @@ void MainWindow::BuildPanel()
     yearLabel->setFont(labelFont);
     yearLabel->adjustSize();
 
-    calendar = new platform::MonthGrid(mainPanel);
+    calendar = new platform::MonthGrid(session_.ShownDate(), mainPanel);
     calendar->setObjectName("calendar");
     calendar->setGeometry(18, 41, 225, 89);
     platform::Describe(*calendar, "Calendar", "The month of the shown date; choose a day to show it");
@@ -510,19 +509,8 @@ void MainWindow::ExportCalendar()
     const std::optional<std::string> path = session_.Dialogs().SaveFile(request);
     if (!path)
         return;
-    // DTSTAMP is UTC; the clock gives local time, which mktime turns into seconds since 1970.
-    const platform::Moment now = session_.Clock().Now();
-    const exchange::CivilDate today = exchange::DateOfDay(now.Day);
-    std::tm local{};
-    local.tm_year = today.Year - 1900;
-    local.tm_mon = today.Month - 1;
-    local.tm_mday = today.Day;
-    local.tm_hour = now.Minutes / 60;
-    local.tm_min = now.Minutes % 60;
-    local.tm_sec = now.Seconds;
-    local.tm_isdst = -1;
-    const exchange::ExportResult exported =
-        exchange::ExportCalendar(session_.Store(), {session_.Store().CurrentFileName, std::mktime(&local)});
+    const exchange::ExportResult exported = exchange::ExportCalendar(
+        session_.Store(), {session_.Store().CurrentFileName, platform::UtcSecondsOf(session_.Clock().Now())});
     QSaveFile file(QString::fromStdString(*path));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(exported.Text.data(), static_cast<qint64>(exported.Text.size())) !=

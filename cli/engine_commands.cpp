@@ -45,11 +45,7 @@ std::string IsoDate(int dayNumber)
     return text;
 }
 
-year_month_day Today()
-{
-    const auto now = std::chrono::system_clock::now();
-    return year_month_day{std::chrono::floor<std::chrono::days>(now)};
-}
+year_month_day Today(const platform::Clock &clock) { return DayNumberToDate(clock.Now().Day); }
 
 // Options after the positional operands; each known flag either stands alone or takes a value.
 struct Options {
@@ -176,7 +172,7 @@ private:
 
 } // namespace
 
-int DayCommand(const Operands &operands, std::ostream &out, std::ostream &err)
+int DayCommand(const Operands &operands, const platform::Clock &clock, std::ostream &out, std::ostream &err)
 {
     const auto options = ParseOptions(operands, {"--view", "--todo-list", "--today"}, {"--show-todos"}, err);
     if (!options || options->Positional.size() != 2) {
@@ -191,7 +187,7 @@ int DayCommand(const Operands &operands, std::ostream &out, std::ostream &err)
             << "\" is not a date between 1970-01-01 and 2149-06-05 written YYYY-MM-DD\n";
         return kExitUsage;
     }
-    const year_month_day today = DateOption(*options, "--today", err, bad).value_or(Today());
+    const year_month_day today = DateOption(*options, "--today", err, bad).value_or(Today(clock));
     if (bad)
         return kExitUsage;
 
@@ -244,7 +240,7 @@ int DayCommand(const Operands &operands, std::ostream &out, std::ostream &err)
     return kExitOk;
 }
 
-int OccurrencesCommand(const Operands &operands, std::ostream &out, std::ostream &err)
+int OccurrencesCommand(const Operands &operands, const platform::Clock &clock, std::ostream &out, std::ostream &err)
 {
     const auto options = ParseOptions(operands, {"--around"}, {}, err);
     if (!options || options->Positional.size() != 2) {
@@ -258,7 +254,7 @@ int OccurrencesCommand(const Operands &operands, std::ostream &out, std::ostream
         return kExitUsage;
     }
     bool bad = false;
-    const year_month_day around = DateOption(*options, "--around", err, bad).value_or(Today());
+    const year_month_day around = DateOption(*options, "--around", err, bad).value_or(Today(clock));
     if (bad)
         return kExitUsage;
 
@@ -314,7 +310,7 @@ void PrintAlarms(const std::vector<DueAlarm> &alarms, std::ostream &out)
 
 } // namespace
 
-int AlarmsCommand(const Operands &operands, std::ostream &out, std::ostream &err)
+int AlarmsCommand(const Operands &operands, const platform::Clock &, std::ostream &out, std::ostream &err)
 {
     const auto options = ParseOptions(operands, {"--at", "--from", "--to"}, {}, err);
     if (!options)

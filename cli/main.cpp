@@ -1,4 +1,5 @@
 #include "cli/tool_commands.h"
+#include "platform/clock.h"
 
 #include <iostream>
 
@@ -8,5 +9,6 @@ int main(int argc, char **argv)
     // need to keep them in step with C's.
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return tessaryn::cli::RunTool(std::move(args), std::cout, std::cerr);
+    const tessaryn::platform::SystemClock clock;
+    return tessaryn::cli::RunTool(std::move(args), clock, std::cout, std::cerr);
 }

@@ -9,7 +9,6 @@
 #include "exchange/ical_import.h"
 
 #include <QFile>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,10 +27,10 @@ struct ToolCommand {
     std::string_view OperandText; // as shown in the usage
     std::size_t OperandCount; // exact count; commands with options check their own
     std::string_view Summary;
-    int (*Run)(const Operands &operands, std::ostream &out, std::ostream &err);
+    int (*Run)(const Operands &operands, const platform::Clock &clock, std::ostream &out, std::ostream &err);
 };
 
-int Dump(const Operands &operands, std::ostream &out, std::ostream &err)
+int Dump(const Operands &operands, const platform::Clock &, std::ostream &out, std::ostream &err)
 {
     DiaryStore store;
     if (!LoadDiaryForTool(operands[0], store, err))
@@ -41,7 +40,7 @@ int Dump(const Operands &operands, std::ostream &out, std::ostream &err)
     return kExitOk;
 }
 
-int Resave(const Operands &operands, std::ostream &, std::ostream &err)
+int Resave(const Operands &operands, const platform::Clock &, std::ostream &, std::ostream &err)
 {
     DiaryStore store;
     if (!LoadDiaryForTool(operands[0], store, err))
@@ -54,7 +53,7 @@ int Resave(const Operands &operands, std::ostream &, std::ostream &err)
     return kExitOk;
 }
 
-int BackupsCommand(const Operands &operands, std::ostream &out, std::ostream &)
+int BackupsCommand(const Operands &operands, const platform::Clock &, std::ostream &out, std::ostream &)
 {
     const platform::DiaryBackups backups(platform::DiaryBackups::DefaultRoot());
     for (const platform::BackupInfo &backup : backups.List(operands[0]))
@@ -79,7 +78,7 @@ bool ReadWhole(const std::string &path, std::size_t limit, std::string &bytes, s
     return true;
 }
 
-int ExportIcs(const Operands &operands, std::ostream &out, std::ostream &err)
+int ExportIcs(const Operands &operands, const platform::Clock &clock, std::ostream &out, std::ostream &err)
 {
     DiaryStore store;
     if (!LoadDiaryForTool(operands[0], store, err))
@@ -87,7 +86,7 @@ int ExportIcs(const Operands &operands, std::ostream &out, std::ostream &err)
     std::error_code ignored;
     const std::string identity = std::filesystem::weakly_canonical(operands[0], ignored).string();
     const exchange::ExportResult exported =
-        exchange::ExportCalendar(store, {identity.empty() ? operands[0] : identity, std::time(nullptr)});
+        exchange::ExportCalendar(store, {identity.empty() ? operands[0] : identity, platform::UtcSecondsOf(clock.Now())});
     QFile file(QString::fromStdString(operands[1]));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(exported.Text.data(), static_cast<qint64>(exported.Text.size())) !=
@@ -100,7 +99,7 @@ int ExportIcs(const Operands &operands, std::ostream &out, std::ostream &err)
     return kExitOk;
 }
 
-int ImportIcs(const Operands &operands, std::ostream &out, std::ostream &err)
+int ImportIcs(const Operands &operands, const platform::Clock &, std::ostream &out, std::ostream &err)
 {
     std::vector<std::string> files;
     std::string into;
@@ -233,7 +232,7 @@ std::string UsageText()
     return text;
 }
 
-int RunTool(std::vector<std::string> args, std::ostream &out, std::ostream &err)
+int RunTool(std::vector<std::string> args, const platform::Clock &clock, std::ostream &out, std::ostream &err)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << UsageText();
@@ -251,7 +250,7 @@ int RunTool(std::vector<std::string> args, std::ostream &out, std::ostream &err)
         err << "tessaryn-tool: " << command->Name << " takes " << command->OperandText << "\n" << UsageText();
         return kExitUsage;
     }
-    return command->Run(operands, out, err);
+    return command->Run(operands, clock, out, err);
 }
 
 } // namespace tessaryn::cli

@@ -74,13 +74,11 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
     connect(monthStepper, &platform::SpinButton::downClicked, this, [this] { PreviousMonth(); });
     monthLabel = MakeLabel("Month", "monthLabel", this, 200, 10);
 
-    calendar = new platform::MonthGrid(this);
+    calendar = new platform::MonthGrid(session_.Today(), this);
     calendar->setObjectName("calendar");
     calendar->setGeometry(18, 41, 225, 89);
     platform::Describe(*calendar, "Calendar", "The month of the chosen date; choose a day");
     calendar->ApplyDiaryLook(session_.Locale());
-    // Not the system's date: today comes from the platform clock like everywhere else.
-    calendar->SetSelectedDate(session_.Today());
     connect(calendar, &platform::MonthGrid::dateChanged, this, [this] { DateChanged(); });
 
     // The same look as the main window's week column, so the two calendars read alike.

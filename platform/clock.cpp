@@ -18,4 +18,13 @@ Moment SystemClock::Now() const
     return {static_cast<std::uint16_t>(day), time.hour() * 60 + time.minute(), time.second()};
 }
 
+std::int64_t UtcSecondsOf(const Moment &moment)
+{
+    const QDate date = QDate(1970, 1, 1).addDays(moment.Day);
+    const QTime time(moment.Minutes / 60, moment.Minutes % 60, moment.Seconds);
+    return QDateTime(date, time).toSecsSinceEpoch();
+}
+
+std::int64_t FileClockSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+
 } // namespace tessaryn::platform

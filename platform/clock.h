@@ -24,6 +24,14 @@ public:
     Moment Now() const override;
 };
 
+// Seconds since 1970 (UTC) of a moment of local time, as the system's time zone reads it
+// (DTSTAMP and the like). A local time that a daylight saving change skips is taken forward.
+std::int64_t UtcSecondsOf(const Moment &moment);
+
+// Seconds since 1970 (UTC) on the system's clock, the one that stamps files: only for the age
+// of a file on disk, never for the diary's now or today.
+std::int64_t FileClockSeconds();
+
 // A clock that says what it is told; for tests.
 class FixedClock final : public Clock {
 public:

@@ -77,11 +77,11 @@ void RemoveStaleCopies(const QString &diary)
     const QFileInfo info(diary);
     const QDir folder = info.absoluteDir();
     const QRegularExpression copy("^\\." + QRegularExpression::escape(info.fileName()) + "\\.saving-[A-Za-z0-9]{6}$");
-    const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
+    const qint64 settled = FileClockSeconds() - 60;
     const QStringList pattern{"." + info.fileName() + ".saving-*"};
     for (const QFileInfo &candidate : folder.entryInfoList(pattern, QDir::Files | QDir::Hidden | QDir::System)) {
         if (!copy.match(candidate.fileName()).hasMatch() || candidate.isSymLink() ||
-            candidate.lastModified() > settled)
+            candidate.lastModified().toSecsSinceEpoch() > settled)
             continue;
         QFile::remove(candidate.absoluteFilePath());
     }

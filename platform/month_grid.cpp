@@ -20,7 +20,7 @@ constexpr int kRows = 7; // the header and six weeks
 constexpr int kColumns = 7;
 } // namespace
 
-MonthGrid::MonthGrid(QWidget *parent) : QWidget(parent), date_(QDate::currentDate()), background_(Qt::white)
+MonthGrid::MonthGrid(const QDate &date, QWidget *parent) : QWidget(parent), date_(date), background_(Qt::white)
 {
     setFocusPolicy(Qt::StrongFocus);
     QLocale locale;

@@ -17,7 +17,8 @@ namespace tessaryn::platform {
 class MonthGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit MonthGrid(QWidget *parent = nullptr);
+    // Starts on `date`: the grid has no clock of its own, its owner says which day is shown.
+    explicit MonthGrid(const QDate &date, QWidget *parent = nullptr);
 
     QDate SelectedDate() const { return date_; }
     // Selects `date` (an invalid date is ignored) and shows its month; emits dateChanged when it

@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2
   xvfb xauth
   poppler-utils
+  faketime tzdata
   libical-dev
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
 )

@@ -277,7 +277,26 @@ TEST_F(ConfigurationFilePathTest, InstalledProgramUsesTheUserConfigurationFolder
     EXPECT_EQ(ConfigurationFilePath("/usr/bin", "/tmp/mine.ini"), "/tmp/mine.ini");
 }
 
+// A folder the user may not write: the INI file is used where it is if the user may write
+// that, else the user's configuration folder takes its place. The permissions are told, so the
+// decision is tested whoever runs it (root may write anything).
 TEST_F(ConfigurationFilePathTest, ReadOnlyProgramFolder)
+{
+    const QString folder = dir.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string beside = (folder + "/Ivarel.Ini").toStdString();
+    const auto onlyFile = [&](const std::string &path) { return path == beside; };
+    const auto nothing = [](const std::string &) { return false; };
+    EXPECT_EQ(ConfigurationFilePath(folder.toStdString(), "", nothing), UserConfigFile()); // no file yet
+    QFile ini(folder + "/Ivarel.Ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    EXPECT_EQ(ConfigurationFilePath(folder.toStdString(), "", onlyFile), beside);
+    EXPECT_EQ(ConfigurationFilePath(folder.toStdString(), "", nothing), UserConfigFile());
+}
+
+// The same with the file system's own permissions, for a user they bind.
+TEST_F(ConfigurationFilePathTest, ReadOnlyProgramFolderOnDisk)
 {
     const QString folder = dir.filePath("bin");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -290,7 +309,6 @@ TEST_F(ConfigurationFilePathTest, ReadOnlyProgramFolder)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "permissions do not stop this user from writing (running as root?)";
     }
-    // An INI file the user may write is used where it is.
     EXPECT_EQ(ConfigurationFilePath(folder.toStdString(), ""), (folder + "/Ivarel.Ini").toStdString());
     QFile::setPermissions(folder + "/Ivarel.Ini", QFileDevice::ReadOwner);
     EXPECT_EQ(ConfigurationFilePath(folder.toStdString(), ""), UserConfigFile());

@@ -36,6 +36,21 @@ TEST(EngineCommandsTest, DayListsEachViewsLinesInListOrder)
     EXPECT_EQ(year.Out, "YearCell\t54,34\tC Caf\xC3\xA9 with Zo\xC3\xAB\thours=1\t\t7\n");
 }
 
+// Without --today or --around the tool's clock says what today is: the local day, whatever
+// the day is in UTC.
+TEST(EngineCommandsTest, TodayIsTheClocksLocalDay)
+{
+    const platform::Moment christmasEve = TestMoment();
+    const platform::Moment dayBefore{static_cast<std::uint16_t>(christmasEve.Day - 1), 23 * 60 + 59, 59};
+    EXPECT_NE(test::Run({"day", kSample, "2026-12-24", "--show-todos"}, christmasEve).Out.find("Buy pr\xC3\xA9sents\t(Today)"),
+              std::string::npos);
+    EXPECT_NE(test::Run({"day", kSample, "2026-12-24", "--show-todos"}, dayBefore).Out.find("Buy pr\xC3\xA9sents\t(Tomorrow)"),
+              std::string::npos);
+    const ToolRun around = test::Run({"occurrences", kSample, "5"}, {20838, 12 * 60, 0}); // 2027-01-20
+    EXPECT_EQ(around.Out.substr(0, around.Out.find('\n', around.Out.find('\n') + 1)),
+              "Occurrences shown  27\nSelected\t4");
+}
+
 TEST(EngineCommandsTest, OccurrencesAndAlarms)
 {
     const ToolRun occurrences = test::Run({"occurrences", kSample, "5", "--around", "2027-01-20"});

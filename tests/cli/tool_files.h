@@ -2,6 +2,7 @@
 // Helpers for the tool's tests: a scratch folder, files in and out, and a tool run captured.
 
 #include "cli/tool_commands.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +49,16 @@ struct ToolRun {
     std::string Err;
 };
 
-inline ToolRun Run(std::vector<std::string> args)
+// The moment the tool's tests run at unless they say otherwise: Thursday 24 December 2026, 10:00.
+inline platform::Moment TestMoment() { return {20811, 10 * 60, 0}; }
+
+inline ToolRun Run(std::vector<std::string> args, platform::Moment now = TestMoment())
 {
     std::ostringstream out;
     std::ostringstream err;
     ToolRun run;
-    run.Status = cli::RunTool(std::move(args), out, err);
+    const platform::FixedClock clock(now);
+    run.Status = cli::RunTool(std::move(args), clock, out, err);
     run.Out = out.str();
     run.Err = err.str();
     return run;

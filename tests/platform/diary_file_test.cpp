@@ -164,7 +164,10 @@ TEST(DiaryFile, CopiesLeftByAKilledSaveAreRemoved)
         EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
         copy.write("copy");
         copy.flush();
-        EXPECT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        // Aged on the clock that stamps files, never before 1970 (a machine without a battery
+        // clock starts there).
+        const qint64 stamp = std::max<qint64>(0, FileClockSeconds() - ageSeconds);
+        EXPECT_TRUE(copy.setFileTime(QDateTime::fromSecsSinceEpoch(stamp), QFileDevice::FileModificationTime));
     };
     leave(".diary.ivr.saving-Ab12Cd", 3600); // left by a killed save: goes
     leave(".diary.ivr.saving-Zz99zz", 0); // may be a save under way this moment: stays

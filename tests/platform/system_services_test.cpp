@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 
 namespace tessaryn::platform {
@@ -21,9 +22,11 @@ TEST(SystemClock, NowIsTodayInRange)
     const Moment now = SystemClock().Now();
     const auto utcDay = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
     const long long today = utcDay.time_since_epoch().count();
-    // The clock gives local time, which may be a day either side of UTC.
-    EXPECT_GE(now.Day, today - 1);
-    EXPECT_LE(now.Day, today + 1);
+    // The clock gives local time, which may be a day either side of UTC, pinned to the days a
+    // day number holds (1970 to 2149).
+    auto held = [](long long day) { return std::clamp<long long>(day, 0, 0xFFFF); };
+    EXPECT_GE(now.Day, held(today - 1));
+    EXPECT_LE(now.Day, held(today + 1));
     EXPECT_GE(now.Minutes, 0);
     EXPECT_LT(now.Minutes, 1440);
     EXPECT_GE(now.Seconds, 0);

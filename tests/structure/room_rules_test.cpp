@@ -1,7 +1,8 @@
 // The rooms keep their walls: arrows point one way, downwards (app -> views, editor -> session
 // -> platform, engine -> data; exchange -> engine; cli -> exchange, platform, engine), the two
 // rooms of one floor do not include each other, and data, engine and exchange include no Qt
-// header, so the core builds without Qt.
+// header, so the core builds without Qt. And nothing reads the system's clock but the clock
+// service: now and today come from it, so every test runs the same on any day.
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,87 @@ std::string Describe(const std::vector<Breach> &breaches)
     return text;
 }
 
+// The folders whose sources may not read the system clock: every room, the tests, the
+// benchmarks and the sample's generator.
+const std::vector<std::string> kClockFreeFolders{"data",  "engine", "exchange", "platform", "session", "views",
+                                                 "editor", "app",    "cli",      "tests",    "bench",   "examples"};
+// The clock service itself, the test that holds it against the system's own clock, and this
+// file, which names the calls it looks for.
+const std::set<std::string> kClockFiles{"platform/clock.h", "platform/clock.cpp",
+                                        "tests/platform/system_services_test.cpp",
+                                        "tests/structure/room_rules_test.cpp"};
+
+// Every call under `root` that reads the date or time of day from the system rather than from
+// the clock service. Comment lines are not calls.
+std::vector<Breach> FindClockReads(const fs::path &root, int *scanned = nullptr)
+{
+    const std::regex systemClock(
+        R"((QDate::currentDate|QDateTime::currentDateTime|QDateTime::current(M)?SecsSinceEpoch|QTime::currentTime|)"
+        R"(system_clock::now|\bstd::time\s*\(|\btime\s*\(\s*(nullptr|NULL|0)\s*\)|\bgettimeofday\s*\())");
+    const std::regex comment(R"(^\s*//)");
+    std::vector<Breach> breaches;
+    for (const std::string &folder : kClockFreeFolders) {
+        const fs::path dir = root / folder;
+        if (!fs::is_directory(dir))
+            continue;
+        for (const auto &file : fs::recursive_directory_iterator(dir)) {
+            const auto ext = file.path().extension();
+            const std::string name = fs::relative(file.path(), root).generic_string();
+            if ((ext != ".h" && ext != ".cpp") || kClockFiles.contains(name))
+                continue;
+            if (scanned)
+                ++*scanned;
+            std::ifstream in(file.path());
+            std::string line;
+            int number = 0;
+            while (std::getline(in, line)) {
+                ++number;
+                if (!std::regex_search(line, comment) && std::regex_search(line, systemClock))
+                    breaches.push_back({name, number, line});
+            }
+        }
+    }
+    return breaches;
+}
+
 TEST(RoomRules, TheSourcesKeepThem)
 {
     int scanned = 0;
     const std::vector<Breach> breaches = FindBreaches(TESSARYN_SOURCE_DIR, &scanned);
     EXPECT_TRUE(breaches.empty()) << Describe(breaches);
     EXPECT_GT(scanned, 50); // the rooms were found at all
+}
+
+TEST(ClockRule, OnlyTheClockServiceReadsTheSystemClock)
+{
+    int scanned = 0;
+    const std::vector<Breach> breaches = FindClockReads(TESSARYN_SOURCE_DIR, &scanned);
+    EXPECT_TRUE(breaches.empty()) << Describe(breaches);
+    EXPECT_GT(scanned, 100); // the rooms and the tests were found at all
+}
+
+TEST(ClockRule, AReadOfTheSystemClockIsFound)
+{
+    const fs::path root = fs::temp_directory_path() / "tessaryn_clock_rule";
+    fs::remove_all(root);
+    auto write = [&](const char *path, const char *text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    };
+    write("platform/month_grid.cpp", "Grid::Grid() : date_(QDate::currentDate()) {}\n");
+    write("cli/engine_commands.cpp", "// not std::time(nullptr)\nauto now = std::chrono::system_clock::now();\n");
+    write("tests/app/wait_test.cpp", "int x = 1;\nconst auto t = std::time(nullptr);\nQTime::currentTime();\n");
+    write("platform/clock.cpp", "return QDateTime::currentDateTime();\n"); // the service itself
+    write("app/alarms.cpp", "QDateTime when = QDateTime::currentSecsSinceEpoch();\nQElapsedTimer t;\n");
+    const std::vector<Breach> breaches = FindClockReads(root);
+    fs::remove_all(root);
+    std::set<std::string> found;
+    for (const Breach &b : breaches)
+        found.insert(b.File + ":" + std::to_string(b.Line));
+    EXPECT_EQ(found, (std::set<std::string>{"platform/month_grid.cpp:1", "cli/engine_commands.cpp:2",
+                                             "tests/app/wait_test.cpp:2", "tests/app/wait_test.cpp:3",
+                                             "app/alarms.cpp:1"}))
+        << Describe(breaches);
 }
 
 TEST(RoomRules, ABreachIsFound)
