@@ -174,9 +174,8 @@ void AlarmWindow::SwapBells()
 void AlarmWindow::CancelAlarm()
 {
     answer_ = Answer::Yes;
-    EntryTable &entries = session_.Store().Entries;
-    if (ringingRecord_ >= 0 && static_cast<std::size_t>(ringingRecord_) < entries.size())
-        entries[static_cast<std::size_t>(ringingRecord_)].AlarmArmed = 0;
+    if (ringingRecord_ >= 0)
+        session_.DisarmAlarm(static_cast<std::uint32_t>(ringingRecord_));
     // Armed again later (stored or loaded), it is a new alarm for the desktop too.
     std::erase_if(notified_, [this](const auto &alarm) {
         return alarm.first == static_cast<std::uint32_t>(ringingRecord_);

@@ -43,7 +43,7 @@ template <typename View> void Application::ConnectView(View &view)
     QObject::connect(&view, &View::findRequested, &mainWindow_, &MainWindow::OpenFind);
     QObject::connect(&view, &View::findNextRequested, &mainWindow_, &MainWindow::FindNext);
     QObject::connect(&view, &View::captionsOutdated, &mainWindow_,
-                     [this] { mainWindow_.UpdateCaptions(session_.Store().CurrentFileName); });
+                     [this] { mainWindow_.UpdateCaptions(session_.Places().CurrentFileName); });
 }
 
 void Application::Connect()

@@ -35,7 +35,7 @@ std::string DirectoryPart(const std::string &path)
 }
 
 FileCommands::FileCommands(session::Session &session, Hooks hooks)
-    : session_(session), store_(session.Store()), hooks_(std::move(hooks))
+    : session_(session), places_(session.Places()), hooks_(std::move(hooks))
 {
 }
 
@@ -47,11 +47,14 @@ bool FileCommands::LoadFile(const std::string &path, bool reportMissing)
         outcome = session_.Files().Load(path);
     }
     switch (outcome.Status) {
-    case platform::LoadStatus::Ok:
-        InstallDiary(store_, std::move(outcome.Diary));
+    case platform::LoadStatus::Ok: {
+        DiaryStore loaded;
+        InstallDiary(loaded, std::move(outcome.Diary));
+        session_.ReplaceDiary(std::move(loaded));
         if (hooks_.UpdateCaptions)
             hooks_.UpdateCaptions(path);
         return true;
+    }
     case platform::LoadStatus::Missing:
         if (reportMissing)
             session_.Dialogs().Message(platform::MessageKind::Error, "File not found: \"" + path + "\"");
@@ -81,15 +84,13 @@ void FileCommands::Open()
     platform::FileDialogRequest request;
     request.Title = "Select .ivr file to load";
     request.FileName = "*.ivr";
-    request.InitialDirectory = store_.DiaryDirectory;
+    request.InitialDirectory = places_.DiaryDirectory;
     request.Filters = DiaryFilters(true);
     request.OverwritePrompt = true;
     if (const auto path = session_.Dialogs().OpenFile(request)) {
         if (LoadFile(*path, true)) {
-            store_.CurrentFileName = *path;
-            store_.DiaryDirectory = DirectoryPart(*path);
-            store_.FileChanged = false;
-            session_.NotifyStoreReplaced();
+            places_.CurrentFileName = *path;
+            places_.DiaryDirectory = DirectoryPart(*path);
         }
     }
     if (hooks_.ShowSelectedView)
@@ -98,39 +99,39 @@ void FileCommands::Open()
 
 bool FileCommands::Save()
 {
-    store_.AskFileName = store_.CurrentFileName.empty();
+    places_.AskFileName = places_.CurrentFileName.empty();
     return WriteStore();
 }
 
 bool FileCommands::SaveAs()
 {
-    store_.AskFileName = true;
+    places_.AskFileName = true;
     return WriteStore();
 }
 
 bool FileCommands::GuardUnsavedChanges()
 {
-    if (!store_.FileChanged)
+    if (!session_.HasUnsavedChanges())
         return true;
     if (!session_.Dialogs().AskYesNo("File as changed !\nSave the file ?", true))
         return true;
-    store_.AskFileName = true;
+    places_.AskFileName = true;
     return WriteStore();
 }
 
 bool FileCommands::WriteStore()
 {
-    const BuildResult built = BuildDiaryImage(store_.Entries);
+    const BuildResult built = BuildDiaryImage(session_.Store().Entries);
     if (built.Error) {
         session_.Dialogs().Message(platform::MessageKind::Error, AnsiToUtf8(DescribeBuildError(*built.Error)));
         return false;
     }
-    std::string path = store_.CurrentFileName;
-    if (store_.AskFileName) {
+    std::string path = places_.CurrentFileName;
+    if (places_.AskFileName) {
         platform::FileDialogRequest request;
         request.Title = "Save .ivr file as";
-        request.InitialDirectory = store_.DiaryDirectory;
-        request.FileName = store_.CurrentFileName.empty() ? "*.ivr" : store_.CurrentFileName;
+        request.InitialDirectory = places_.DiaryDirectory;
+        request.FileName = places_.CurrentFileName.empty() ? "*.ivr" : places_.CurrentFileName;
         request.Filters = DiaryFilters(false);
         request.OverwritePrompt = true;
         const auto chosen = session_.Dialogs().SaveFile(request);
@@ -140,7 +141,7 @@ bool FileCommands::WriteStore()
             return false;
         }
         path = *chosen;
-        store_.CurrentFileName = path;
+        places_.CurrentFileName = path;
         if (hooks_.UpdateCaptions)
             hooks_.UpdateCaptions(path);
     }
@@ -156,19 +157,19 @@ bool FileCommands::WriteStore()
         }
         saved = session_.Files().Write(path, built.Bytes);
     }
-    if (store_.AskFileName && hooks_.ShowSelectedView)
+    if (places_.AskFileName && hooks_.ShowSelectedView)
         hooks_.ShowSelectedView();
     if (!saved.Ok) {
         session_.Dialogs().Message(platform::MessageKind::Error, "Cannot write \"" + path + "\": " + saved.ErrorText);
         return false;
     }
-    store_.FileChanged = false;
+    session_.MarkSaved();
     return true;
 }
 
 void FileCommands::RestoreBackup()
 {
-    const std::string diary = store_.CurrentFileName;
+    const std::string diary = places_.CurrentFileName;
     const std::vector<platform::BackupInfo> backups =
         diary.empty() ? std::vector<platform::BackupInfo>{} : session_.Files().Backups(diary);
     if (backups.empty()) {
@@ -191,11 +192,10 @@ void FileCommands::RestoreBackup()
     if (!LoadFile(backups[*chosen].Path, true))
         return;
     // The diary's own name, and unsaved: Save puts the old version back in its place.
-    store_.CurrentFileName = diary;
-    store_.FileChanged = true;
+    places_.CurrentFileName = diary;
+    session_.MarkUnsaved();
     if (hooks_.UpdateCaptions)
         hooks_.UpdateCaptions(diary);
-    session_.NotifyStoreReplaced();
     if (hooks_.ShowSelectedView)
         hooks_.ShowSelectedView();
 }

@@ -10,6 +10,7 @@
 
 namespace tessaryn::session {
 class Session;
+struct DiaryPlaces;
 }
 
 namespace tessaryn::app {
@@ -48,7 +49,7 @@ public:
 
 private:
     session::Session &session_;
-    DiaryStore &store_;
+    session::DiaryPlaces &places_;
     Hooks hooks_;
     bool backupFailureReported_ = false;
 };

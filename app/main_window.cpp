@@ -76,7 +76,6 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    DiaryStore &store = session_.Store();
     files_ = std::make_unique<FileCommands>(
         session_, FileCommands::Hooks{[this](const std::string &path) { UpdateCaptions(path); },
                                       [this] { ShowChosenView(); }});
@@ -122,11 +121,11 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     // the program started in.
     calendar->SetSelectedDate(session_.ShownDate());
     FillWeekNumbers();
-    store.SetBuiltInDefaults();
+    session_.UseBuiltInDefaults();
     const QScreen *screen = QGuiApplication::primaryScreen();
     largeFontsAction->setChecked(screen != nullptr && screen->geometry().width() > 800);
     session_.SetLargeFonts(largeFontsAction->isChecked());
-    store.StartDirectory = QDir::currentPath().toStdString();
+    session_.Places().StartDirectory = QDir::currentPath().toStdString();
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     platform::NameControlsFromCaptions(*this);
@@ -373,7 +372,7 @@ void MainWindow::ShowChosenView()
         view->Fill();
         view->Focus();
         // A view is shown with the caption of the diary as it stands.
-        UpdateCaptions(session_.Store().CurrentFileName);
+        UpdateCaptions(session_.Places().CurrentFileName);
     }
 }
 
@@ -398,7 +397,7 @@ void MainWindow::FillWeekNumbers() { platform::FillWeekColumn(weekNumbers, sessi
 void MainWindow::CalendarDateChanged()
 {
     session_.SetShownDate(calendar->SelectedDate());
-    UpdateCaptions(session_.Store().CurrentFileName);
+    UpdateCaptions(session_.Places().CurrentFileName);
     FillWeekNumbers();
 }
 
@@ -505,12 +504,12 @@ const std::vector<platform::FileFilter> kCalendarFilters{{"iCalendar File", "*.i
 
 void MainWindow::ExportCalendar()
 {
-    platform::FileDialogRequest request{"Export iCalendar", kCalendarFilters, 0, session_.Store().DiaryDirectory, "*.ics"};
+    platform::FileDialogRequest request{"Export iCalendar", kCalendarFilters, 0, session_.Places().DiaryDirectory, "*.ics"};
     const std::optional<std::string> path = session_.Dialogs().SaveFile(request);
     if (!path)
         return;
     const exchange::ExportResult exported = exchange::ExportCalendar(
-        session_.Store(), {session_.Store().CurrentFileName, platform::UtcSecondsOf(session_.Clock().Now())});
+        session_.Store(), {session_.Places().CurrentFileName, platform::UtcSecondsOf(session_.Clock().Now())});
     QSaveFile file(QString::fromStdString(*path));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(exported.Text.data(), static_cast<qint64>(exported.Text.size())) !=
@@ -525,7 +524,7 @@ void MainWindow::ExportCalendar()
 
 void MainWindow::ImportCalendar()
 {
-    platform::FileDialogRequest request{"Import iCalendar", kCalendarFilters, 0, session_.Store().DiaryDirectory, "*.ics"};
+    platform::FileDialogRequest request{"Import iCalendar", kCalendarFilters, 0, session_.Places().DiaryDirectory, "*.ics"};
     request.OverwritePrompt = false;
     const std::optional<std::string> path = session_.Dialogs().OpenFile(request);
     if (!path)
@@ -552,9 +551,10 @@ void MainWindow::ImportCalendar()
     }
     if (!session_.Dialogs().AskYesNo(report + "\nAdd these entries to the diary?"))
         return;
-    exchange::AddImported(session_.Store(), imported);
-    session_.NotifyEntriesChanged();
-    ShowSelectedView(); // the new entries in the view that is open
+    const std::size_t count = imported.Entries.size();
+    session_.Apply({"Import " + std::to_string(count) + (count == 1 ? " entry" : " entries") + " from " +
+                        FileNamePart(*path),
+                    exchange::ImportWrites(session_.Store().Entries, imported), imported.TodoListNames});
 }
 
 void MainWindow::ShowStatistics()
@@ -569,22 +569,22 @@ void MainWindow::ShowInfo()
 
 void MainWindow::RunLinkProgram()
 {
-    RunExternalProgram(ProgramKind::Link, session_.Store().LinkProgram, false, session_.Dialogs(), session_.Launcher());
+    RunExternalProgram(ProgramKind::Link, session_.Places().LinkProgram, false, session_.Dialogs(), session_.Launcher());
 }
 
 void MainWindow::RunDataProgram()
 {
-    RunExternalProgram(ProgramKind::Data, session_.Store().DataProgram, false, session_.Dialogs(), session_.Launcher());
+    RunExternalProgram(ProgramKind::Data, session_.Places().DataProgram, false, session_.Dialogs(), session_.Launcher());
 }
 
 void MainWindow::ChangeLinkProgram()
 {
-    RunExternalProgram(ProgramKind::Link, session_.Store().LinkProgram, true, session_.Dialogs(), session_.Launcher());
+    RunExternalProgram(ProgramKind::Link, session_.Places().LinkProgram, true, session_.Dialogs(), session_.Launcher());
 }
 
 void MainWindow::ChangeDataProgram()
 {
-    RunExternalProgram(ProgramKind::Data, session_.Store().DataProgram, true, session_.Dialogs(), session_.Launcher());
+    RunExternalProgram(ProgramKind::Data, session_.Places().DataProgram, true, session_.Dialogs(), session_.Launcher());
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -598,8 +598,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::FirstShow()
 {
-    DiaryStore &store = session_.Store();
-    store.Reset();
+    session_.NewDiary();
     const std::string path = arguments_.empty() ? std::string() : arguments_.front();
     bool loaded = false;
     bool refused = false;
@@ -609,9 +608,7 @@ void MainWindow::FirstShow()
     }
     // A missing file becomes the diary's name, so Save makes it; a file that was refused keeps
     // no name, so that a Save can never write the empty diary over it.
-    store.CurrentFileName = refused ? std::string() : path;
-    if (loaded)
-        session_.NotifyStoreReplaced();
+    session_.Places().CurrentFileName = refused ? std::string() : path;
     ReadConfigurationFile();
 }
 
@@ -636,13 +633,12 @@ void Apply(QWidget *window, const WindowBounds &bounds)
 
 void MainWindow::ReadConfigurationFile()
 {
-    DiaryStore &store = session_.Store();
-    store.FileChanged = false;
+    session::DiaryPlaces &places = session_.Places();
     platform::IniFile ini(iniPath_);
     ConfigurationValues current;
-    current.LinkProgram = store.LinkProgram;
-    current.DiaryDirectory = store.DiaryDirectory;
-    current.DataProgram = store.DataProgram;
+    current.LinkProgram = places.LinkProgram;
+    current.DiaryDirectory = places.DiaryDirectory;
+    current.DataProgram = places.DataProgram;
     current.MainTop = frameGeometry().top();
     current.MainLeft = frameGeometry().left();
     current.ToolBar = toolBarAction->isChecked();
@@ -652,11 +648,11 @@ void MainWindow::ReadConfigurationFile()
     for (std::size_t i = 1; i < 5; ++i)
         if (views::ViewWindow *view = views_[i])
             *views[i] = BoundsOf(view->Window());
-    const ConfigurationValues values = ReadConfiguration(ini, current, store.StartDirectory);
+    const ConfigurationValues values = ReadConfiguration(ini, current, places.StartDirectory);
 
-    store.LinkProgram = values.LinkProgram;
-    store.DiaryDirectory = values.DiaryDirectory;
-    store.DataProgram = values.DataProgram;
+    places.LinkProgram = values.LinkProgram;
+    places.DiaryDirectory = values.DiaryDirectory;
+    places.DataProgram = values.DataProgram;
     heightWithToolBar_ = height();
     move(platform::PlaceOnScreen(QPoint(values.MainLeft, values.MainTop), frameGeometry().size()));
     // Each option is set to the opposite and clicked, so its handler applies the value.
@@ -677,12 +673,12 @@ void MainWindow::WriteConfigurationFile()
 {
     if (!saveConfigurationAction->isChecked())
         return;
-    const DiaryStore &store = session_.Store();
+    const session::DiaryPlaces &places = session_.Places();
     platform::IniFile ini(iniPath_);
     ConfigurationValues values;
-    values.LinkProgram = store.LinkProgram;
-    values.DiaryDirectory = store.DiaryDirectory;
-    values.DataProgram = store.DataProgram;
+    values.LinkProgram = places.LinkProgram;
+    values.DiaryDirectory = places.DiaryDirectory;
+    values.DataProgram = places.DataProgram;
     values.MainTop = frameGeometry().top();
     values.MainLeft = frameGeometry().left();
     values.ToolBar = toolBarAction->isChecked();

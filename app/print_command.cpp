@@ -38,7 +38,7 @@ int PrintPdfCommand(const CommandLine &line, session::Services services, const s
     program.Show();
     QApplication::processEvents();
     session::Session &session = program.Session();
-    if (session.Store().CurrentFileName.empty()) {
+    if (session.Places().CurrentFileName.empty()) {
         err << "tessaryn: \"" << diary << "\" cannot be opened as a diary\n";
         return 1;
     }

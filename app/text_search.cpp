@@ -52,9 +52,7 @@ std::optional<std::size_t> FindNext(const EntryTable &entries, int &position,
             position += step;
             if (examined < 0 || examined > last)
                 continue;
-            // Read without keeping it decoded: a search passes every record.
-            const EntryTable::const_iterator at = entries.At(static_cast<std::size_t>(examined));
-            const DiaryEntry &record = *at;
+            const DiaryEntry record = entries[static_cast<std::size_t>(examined)];
             if (record.ItemType != kEmptySlot && Matches(record.ItemText, options))
                 return static_cast<std::size_t>(examined);
         }

@@ -50,11 +50,18 @@ ListContext Context(ViewChoice view)
     return c;
 }
 
-void List(const std::vector<DiaryEntry> &entries, std::uint16_t target, std::uint16_t row, int day,
-          const ListContext &context, ListingSink &sink)
+// A diary as the session holds it: the table and its kept rules.
+struct Diary {
+    explicit Diary(std::vector<DiaryEntry> records) : Entries(std::move(records)), Rules(Entries) {}
+    EntryTable Entries;
+    RuleIndex Rules;
+};
+
+void List(const Diary &diary, std::uint16_t target, std::uint16_t row, int day, const ListContext &context,
+          ListingSink &sink)
 {
     const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
-    ListDayEntries(entries, target, row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+    ListDayEntries(diary.Entries, diary.Rules, target, row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
                    static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
                    static_cast<std::uint16_t>(static_cast<int>(date.year())), context, sink);
 }
@@ -77,7 +84,7 @@ BENCHMARK(BM_OccursOn)->DenseRange(0, 4)->ArgName("kind");
 
 void BM_YearPlannerFill(benchmark::State &state)
 {
-    const auto entries = MixedStore(static_cast<int>(state.range(0)));
+    const Diary entries(MixedStore(static_cast<int>(state.range(0))));
     const ListContext context = Context(ViewChoice::Year);
     const int first = DaysSinceEpoch(std::chrono::year{2026} / 1 / 1);
     for (auto _ : state) {
@@ -95,12 +102,12 @@ BENCHMARK(BM_YearPlannerFill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 // The same fill as the year view makes it: one pass, each rule decoded once.
 void BM_YearPlannerFillPass(benchmark::State &state)
 {
-    const auto entries = MixedStore(static_cast<int>(state.range(0)));
+    const Diary entries(MixedStore(static_cast<int>(state.range(0))));
     const ListContext context = Context(ViewChoice::Year);
     const int first = DaysSinceEpoch(std::chrono::year{2026} / 1 / 1);
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(entries, first, first + 364);
+        const DayListingPass pass(entries.Entries, entries.Rules, first, first + 364);
         for (int d = first; d < first + 365; ++d) {
             const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
             const YearPlace place = YearTarget(date);
@@ -117,7 +124,7 @@ BENCHMARK(BM_YearPlannerFillPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 // too (the second argument 1).
 void BM_DayViewFill(benchmark::State &state)
 {
-    const auto entries = MixedStore(static_cast<int>(state.range(0)));
+    const Diary entries(MixedStore(static_cast<int>(state.range(0))));
     const ListContext context = Context(ViewChoice::Day);
     const int day = state.range(1) ? kToday : kToday + 3;
     for (auto _ : state) {
@@ -160,7 +167,7 @@ void BM_MissedAlarmsThirtyDays(benchmark::State &state)
 BENCHMARK(BM_MissedAlarmsThirtyDays)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The day view with its to-do list: every to-do's note searches its occurrence from today.
-void TodoFill(benchmark::State &state, const std::vector<DiaryEntry> &entries)
+void TodoFill(benchmark::State &state, const Diary &entries)
 {
     const ListContext context = Context(ViewChoice::Day);
     for (auto _ : state) {
@@ -174,21 +181,21 @@ void TodoFill(benchmark::State &state, const std::vector<DiaryEntry> &entries)
 
 void BM_DayViewTodos_5to25YearsOld(benchmark::State &state)
 {
-    TodoFill(state, RepeatingTodos(1000, kToday - 25 * 365, kToday - 5 * 365));
+    TodoFill(state, Diary(RepeatingTodos(1000, kToday - 25 * 365, kToday - 5 * 365)));
 }
 BENCHMARK(BM_DayViewTodos_5to25YearsOld)->Unit(benchmark::kMillisecond);
 
 void BM_DayViewTodos_From1990(benchmark::State &state)
 {
     const int y1990 = DaysSinceEpoch(std::chrono::year{1990} / 1 / 1);
-    TodoFill(state, RepeatingTodos(1000, y1990, y1990 + 364));
+    TodoFill(state, Diary(RepeatingTodos(1000, y1990, y1990 + 364)));
 }
 BENCHMARK(BM_DayViewTodos_From1990)->Unit(benchmark::kMillisecond);
 
 void BM_DayViewTodos_From2025(benchmark::State &state)
 {
     const int y2025 = DaysSinceEpoch(std::chrono::year{2025} / 1 / 1);
-    TodoFill(state, RepeatingTodos(1000, y2025, y2025 + 364));
+    TodoFill(state, Diary(RepeatingTodos(1000, y2025, y2025 + 364)));
 }
 BENCHMARK(BM_DayViewTodos_From2025)->Unit(benchmark::kMillisecond);
 

@@ -34,6 +34,19 @@ const std::vector<DiaryEntry> &Diary()
     return entries;
 }
 
+// The diary as the session holds it: its table and the rules kept with it.
+const EntryTable &Table()
+{
+    static const EntryTable table(Diary());
+    return table;
+}
+
+const RuleIndex &Rules()
+{
+    static const RuleIndex rules(Table());
+    return rules;
+}
+
 // The months measured: one in the middle of the diary's years and the last one it fills.
 std::chrono::year_month Month(std::int64_t which)
 {
@@ -51,14 +64,13 @@ ListContext MonthContext(std::chrono::year_month month)
 
 void BM_MonthFillOnePass(benchmark::State &state)
 {
-    const std::vector<DiaryEntry> &entries = Diary();
     const std::chrono::year_month month = Month(state.range(0));
     const ListContext context = MonthContext(month);
     const int first = DaysSinceEpoch(month / std::chrono::day{1});
     const int days = static_cast<int>(static_cast<unsigned>((month / std::chrono::last).day()));
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(entries, first, first + days - 1);
+        const DayListingPass pass(Table(), Rules(), first, first + days - 1);
         for (int day = 1; day <= days; ++day) {
             const auto date = month / std::chrono::day{static_cast<unsigned>(day)};
             pass.List(MonthCellTarget(date), 0, static_cast<std::uint16_t>(day),
@@ -73,7 +85,6 @@ BENCHMARK(BM_MonthFillOnePass)->Arg(0)->Arg(1)->ArgName("month")->Unit(benchmark
 
 void BM_MonthFillWalkPerDay(benchmark::State &state)
 {
-    const std::vector<DiaryEntry> &entries = Diary();
     const std::chrono::year_month month = Month(state.range(0));
     const ListContext context = MonthContext(month);
     const int days = static_cast<int>(static_cast<unsigned>((month / std::chrono::last).day()));
@@ -81,7 +92,7 @@ void BM_MonthFillWalkPerDay(benchmark::State &state)
         CountingSink sink;
         for (int day = 1; day <= days; ++day) {
             const auto date = month / std::chrono::day{static_cast<unsigned>(day)};
-            ListDayEntries(entries, MonthCellTarget(date), 0, static_cast<std::uint16_t>(day),
+            ListDayEntries(Table(), Rules(), MonthCellTarget(date), 0, static_cast<std::uint16_t>(day),
                            static_cast<std::uint16_t>(static_cast<unsigned>(month.month())),
                            static_cast<std::uint16_t>(static_cast<int>(month.year())), context, sink);
         }
@@ -99,7 +110,7 @@ void BM_MonthViewFill(benchmark::State &state)
     test::TestServices services;
     services.clock.Set(clock.Now());
     session::Session session{services.Services()};
-    session.Store().Entries = Diary();
+    test::LoadEntries(session, Diary());
     session.SetView(ViewChoice::Month);
     views::MonthView view(session);
     view.show();

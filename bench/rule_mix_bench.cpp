@@ -29,6 +29,13 @@ const EntryTable &Store()
     return store;
 }
 
+// The rules kept with it, as the session keeps them.
+const RuleIndex &Rules()
+{
+    static const RuleIndex rules(Store());
+    return rules;
+}
+
 using bench::CountingSink;
 
 ListContext Context(ViewChoice view)
@@ -138,7 +145,7 @@ void BM_RuleMix_YearDayLines(benchmark::State &state)
     const ListContext context = Context(ViewChoice::Day);
     RunBesidePlain(state, kYearStart, 365, [&] {
         CountingSink sink;
-        const DayListingPass pass(Store(), kYearStart, kYearStart + 364);
+        const DayListingPass pass(Store(), Rules(), kYearStart, kYearStart + 364);
         for (int d = kYearStart; d < kYearStart + 365; ++d) {
             const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
             pass.List(kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
@@ -155,7 +162,7 @@ void BM_RuleMix_YearGrid(benchmark::State &state)
     const ListContext context = Context(ViewChoice::Year);
     RunBesidePlain(state, kYearStart, 365, [&] {
         CountingSink sink;
-        const DayListingPass pass(Store(), kYearStart, kYearStart + 364);
+        const DayListingPass pass(Store(), Rules(), kYearStart, kYearStart + 364);
         for (int d = kYearStart; d < kYearStart + 365; ++d) {
             const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
             const YearPlace place = YearTarget(date);
@@ -168,29 +175,19 @@ void BM_RuleMix_YearGrid(benchmark::State &state)
 BENCHMARK(BM_RuleMix_YearGrid)->Unit(benchmark::kMillisecond);
 
 // One day as the day view lists it (Friday 17 April 2026: four of the five rules can fall on it),
-// from the rules kept with the store, and by a walk of the records that tests each one as it
-// stands.
-template <typename Entries>
-void OneDay(benchmark::State &state, const Entries &entries)
+// from the rules kept with the store.
+void BM_RuleMix_OneDay(benchmark::State &state)
 {
     const ListContext context = Context(ViewChoice::Day);
     const int friday17 = kYearStart + 106; // 17 April 2026
     RunBesidePlain(state, friday17, 1, [&] {
         CountingSink sink;
         const auto date = DayNumberToDate(static_cast<std::uint16_t>(friday17));
-        ListDayEntries(entries, kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+        ListDayEntries(Store(), Rules(), kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
                        static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
         return sink.lines;
     });
 }
-
-void BM_RuleMix_OneDay(benchmark::State &state) { OneDay(state, Store()); }
-void BM_RuleMix_OneDayFromRecords(benchmark::State &state)
-{
-    static const std::vector<DiaryEntry> records = Store().ToVector();
-    OneDay(state, records);
-}
-BENCHMARK(BM_RuleMix_OneDayFromRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RuleMix_OneDay)->Unit(benchmark::kMicrosecond);
 
 } // namespace

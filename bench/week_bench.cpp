@@ -35,6 +35,19 @@ const std::vector<DiaryEntry> &Diary()
     return entries;
 }
 
+// The diary as the session holds it: its table and the rules kept with it.
+const EntryTable &Table()
+{
+    static const EntryTable table(Diary());
+    return table;
+}
+
+const RuleIndex &Rules()
+{
+    static const RuleIndex rules(Table());
+    return rules;
+}
+
 ListContext WeekContext(bool todos)
 {
     ListContext context;
@@ -47,7 +60,7 @@ ListContext WeekContext(bool todos)
 
 using bench::CountingSink;
 
-void ListDay(const DayListingPass *pass, const std::vector<DiaryEntry> &entries, int day, const ListContext &context,
+void ListDay(const DayListingPass *pass, int day, const ListContext &context,
              ListingSink &sink)
 {
     const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
@@ -57,20 +70,19 @@ void ListDay(const DayListingPass *pass, const std::vector<DiaryEntry> &entries,
     if (pass != nullptr)
         pass->List(WeekTarget(date), 0, d, m, y, context, sink);
     else
-        ListDayEntries(entries, WeekTarget(date), 0, d, m, y, context, sink);
+        ListDayEntries(Table(), Rules(), WeekTarget(date), 0, d, m, y, context, sink);
 }
 
 // Arguments: the week (0 in the dated entries, 1 past them), "Show Todos" (0, 1).
 void BM_WeekListingOnePass(benchmark::State &state)
 {
-    const std::vector<DiaryEntry> &entries = Diary();
     const int monday = DaysSinceEpoch(kWeeks[state.range(0)]);
     const ListContext context = WeekContext(state.range(1) != 0);
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(entries, monday, monday + 6);
+        const DayListingPass pass(Table(), Rules(), monday, monday + 6);
         for (int day = monday; day < monday + 7; ++day)
-            ListDay(&pass, entries, day, context, sink);
+            ListDay(&pass, day, context, sink);
         state.counters["lines"] = static_cast<double>(sink.lines);
     }
 }
@@ -79,13 +91,12 @@ BENCHMARK(BM_WeekListingOnePass)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"week
 // For comparison: seven full walks of the store, one a day.
 void BM_WeekListingWalkPerDay(benchmark::State &state)
 {
-    const std::vector<DiaryEntry> &entries = Diary();
     const int monday = DaysSinceEpoch(kWeeks[state.range(0)]);
     const ListContext context = WeekContext(state.range(1) != 0);
     for (auto _ : state) {
         CountingSink sink;
         for (int day = monday; day < monday + 7; ++day)
-            ListDay(nullptr, entries, day, context, sink);
+            ListDay(nullptr, day, context, sink);
         state.counters["lines"] = static_cast<double>(sink.lines);
     }
 }
@@ -98,7 +109,7 @@ void BM_WeekViewFill(benchmark::State &state)
     test::TestServices services;
     services.clock.Set(clock.Now());
     session::Session session{services.Services()};
-    session.Store().Entries = Diary();
+    test::LoadEntries(session, Diary());
     session.SetView(ViewChoice::Week);
     session.SetWeekShowTodos(state.range(1) != 0);
     session.SetShownDate(platform::FromDayNumber(static_cast<std::uint16_t>(DaysSinceEpoch(kWeeks[state.range(0)]) + 3)));

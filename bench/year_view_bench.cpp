@@ -32,13 +32,14 @@ std::vector<DiaryEntry> Entries(std::int64_t diary)
 void BM_YearCellsBuild(benchmark::State &state)
 {
     const EntryTable entries(Entries(state.range(0)));
+    const RuleIndex rules(entries);
     ListContext context;
     context.View = ViewChoice::Year;
     context.Today = test::kTestToday;
     views::YearCells cells;
     for (auto _ : state) {
         cells.Invalidate();
-        benchmark::DoNotOptimize(cells.Fill(static_cast<int>(state.range(1)), entries, context));
+        benchmark::DoNotOptimize(cells.Fill(static_cast<int>(state.range(1)), entries, rules, context));
     }
 }
 BENCHMARK(BM_YearCellsBuild)
@@ -49,7 +50,7 @@ BENCHMARK(BM_YearCellsBuild)
 struct YearWindow {
     explicit YearWindow(std::int64_t diary)
     {
-        session.Store().Entries = Entries(diary);
+        test::LoadEntries(session, Entries(diary));
         session.SetView(ViewChoice::Year);
         session.SetShownDate(QDate(2020, 6, 15));
         view.Fill();

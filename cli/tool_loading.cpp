@@ -11,7 +11,6 @@ bool LoadDiaryForTool(const std::string &path, DiaryStore &store, std::ostream &
     switch (outcome.Status) {
     case platform::LoadStatus::Ok:
         InstallDiary(store, std::move(outcome.Diary));
-        store.CurrentFileName = path;
         return true;
     case platform::LoadStatus::Missing:
         err << "tessaryn-tool: " << name << ": no such file\n";

@@ -376,7 +376,6 @@ void InstallDiary(DiaryStore &store, ParsedDiary &&diary)
     store.TodoListNames = std::move(diary.TodoListNames);
     store.Defaults = std::move(diary.Defaults);
     store.DefaultsLoaded = diary.DefaultsLoaded;
-    store.FileChanged = false;
 }
 
 } // namespace tessaryn

@@ -45,7 +45,7 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image);
 ParseResult ParseDiary(std::span<const std::uint8_t> bytes);
 
 // Replaces the store's records, repeat records, to-do list names and defaults with a parsed
-// file's, and clears FileChanged. Paths and the other flags are left to the caller.
+// file's.
 void InstallDiary(DiaryStore &store, ParsedDiary &&diary);
 
 } // namespace tessaryn

@@ -13,14 +13,9 @@ IconId PriorityIcon(int priority)
 
 void DiaryStore::Reset()
 {
-    Entries.assign(1, DiaryEntry{});
+    Entries = EntryTable{DiaryEntry{}};
     RepeatRecords.assign(1, RepeatBlock{});
     TodoListNames.assign(1, "Todo");
-}
-
-DiaryEntry &DiaryStore::AppendEmptyRecord()
-{
-    return Entries.emplace_back();
 }
 
 void DiaryStore::SetBuiltInDefaults()

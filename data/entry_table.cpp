@@ -5,17 +5,60 @@ namespace tessaryn {
 namespace {
 
 // An empty slot of a loaded file: nothing in it, its alarm armed like every loaded record's.
-const DiaryEntry &LoadedEmptySlot()
+DiaryEntry LoadedEmptySlot()
 {
-    static const DiaryEntry empty = [] {
-        DiaryEntry e;
-        e.AlarmArmed = 1;
-        return e;
-    }();
-    return empty;
+    DiaryEntry e;
+    e.AlarmArmed = 1;
+    return e;
+}
+
+// A record that borrows the arrays of a kept one: every field copied, the three arrays as views.
+static_assert(sizeof(DiaryEntry) == 112, "a field was added to DiaryEntry: copy it in ViewOf too");
+DiaryEntry ViewOf(const DiaryEntry &kept)
+{
+    DiaryEntry v;
+    v.ItemType = kept.ItemType;
+    v.ItemFlags = kept.ItemFlags;
+    v.Symbol = kept.Symbol;
+    v.TextStyle = kept.TextStyle;
+    v.ItemDate = kept.ItemDate;
+    v.SlotTime = kept.SlotTime;
+    v.StartTime = kept.StartTime;
+    v.Duration = kept.Duration;
+    v.DueDate = kept.DueDate;
+    v.TodoListIndex = kept.TodoListIndex;
+    v.TodoPriority = kept.TodoPriority;
+    v.RepeatInfo.RepeatKind = kept.RepeatInfo.RepeatKind;
+    v.RepeatInfo.RepeatInterval = kept.RepeatInfo.RepeatInterval;
+    v.RepeatInfo.RepeatEnd = kept.RepeatInfo.RepeatEnd;
+    v.RepeatInfo.RepeatEntryType = kept.RepeatInfo.RepeatEntryType;
+    v.RepeatInfo.RepeatDays = kept.RepeatInfo.RepeatDays;
+    v.RepeatInfo.RepeatOwner = kept.RepeatInfo.RepeatOwner;
+    v.RepeatInfo.Exceptions = ArenaVector<std::uint16_t>::BorrowFrom(kept.RepeatInfo.Exceptions);
+    v.ItemText = ArenaText::BorrowFrom(kept.ItemText);
+    v.FilePos = kept.FilePos;
+    v.TodoExtra = kept.TodoExtra;
+    v.RecordIndex = kept.RecordIndex;
+    v.AnniBaseYear = kept.AnniBaseYear;
+    v.AnniDisplay = kept.AnniDisplay;
+    v.AlarmArmed = kept.AlarmArmed;
+    v.AlarmOffset = kept.AlarmOffset;
+    v.AlarmSound = kept.AlarmSound;
+    v.MemoText = ArenaText::BorrowFrom(kept.MemoText);
+    return v;
 }
 
 } // namespace
+
+DiaryEntry OwnedCopy(const DiaryEntry &record) { return DiaryEntry(record); }
+
+EntryTable::EntryTable(std::vector<DiaryEntry> records)
+{
+    refs_.reserve(records.size());
+    written_.reserve(records.size());
+    for (DiaryEntry &record : records)
+        refs_.push_back(Keep(std::move(record)));
+}
 
 EntryTable EntryTable::Loaded(std::shared_ptr<const DiaryArena> arena, std::vector<std::uint32_t> refs)
 {
@@ -25,122 +68,32 @@ EntryTable EntryTable::Loaded(std::shared_ptr<const DiaryArena> arena, std::vect
     return table;
 }
 
-EntryTable::EntryTable(const EntryTable &other)
-    : arena_(other.arena_), refs_(other.refs_), decoded_(other.decoded_)
-{
-}
-
-EntryTable::EntryTable(EntryTable &&other) noexcept
-    : arena_(std::move(other.arena_)), refs_(std::move(other.refs_)), decoded_(std::move(other.decoded_))
-{
-    other.ChangedAll();
-}
-
-EntryTable &EntryTable::operator=(const EntryTable &other)
-{
-    if (this != &other) {
-        ChangedAll();
-        arena_ = other.arena_;
-        refs_ = other.refs_;
-        decoded_ = other.decoded_;
-    }
-    return *this;
-}
-
-EntryTable &EntryTable::operator=(EntryTable &&other) noexcept
-{
-    if (this != &other) {
-        ChangedAll();
-        arena_ = std::move(other.arena_);
-        refs_ = std::move(other.refs_);
-        decoded_ = std::move(other.decoded_);
-        other.ChangedAll();
-    }
-    return *this;
-}
-
-EntryTable &EntryTable::operator=(std::vector<DiaryEntry> records)
-{
-    Take(std::move(records));
-    return *this;
-}
-
-EntryTable &EntryTable::operator=(std::initializer_list<DiaryEntry> records)
-{
-    Take(std::vector<DiaryEntry>(records));
-    return *this;
-}
-
-void EntryTable::Take(std::vector<DiaryEntry> records)
-{
-    ChangedAll();
-    arena_.reset();
-    decoded_.clear();
-    refs_.clear();
-    refs_.reserve(records.size());
-    for (DiaryEntry &record : records)
-        refs_.push_back(Hold(std::move(record)));
-}
-
-std::uint32_t EntryTable::Hold(DiaryEntry &&record) const
-{
-    decoded_.push_back(std::move(record));
-    return kDecodedBit | static_cast<std::uint32_t>(decoded_.size() - 1);
-}
-
-DiaryEntry &EntryTable::Decode(std::size_t i) const
-{
-    // Moved in, so a decoded record keeps its views into the arena. An empty slot is kept too,
-    // so a reference read now is the record a later change writes.
-    std::uint32_t &ref = refs_[i];
-    ref = Hold(ref == kLoadedEmpty ? DiaryEntry(LoadedEmptySlot())
-                                   : DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i)));
-    return decoded_.back();
-}
-
-const DiaryEntry &EntryTable::Peek(std::size_t i, Stash &stash) const
+const DiaryEntry EntryTable::operator[](std::size_t i) const
 {
     const std::uint32_t ref = refs_[i];
+    if ((ref & kWrittenBit) != 0)
+        return ViewOf(*written_[ref & ~kWrittenBit]);
     if (ref == kLoadedEmpty)
         return LoadedEmptySlot();
-    if (stash.Index != i) {
-        stash.Entry = DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i));
-        stash.Index = i;
-    }
-    return stash.Entry;
+    return DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i));
 }
 
-DiaryEntry &EntryTable::Writable(std::size_t i)
+std::uint32_t EntryTable::Keep(DiaryEntry &&record)
 {
-    const std::uint32_t ref = refs_[i];
-    return (ref & kDecodedBit) != 0 ? decoded_[ref & ~kDecodedBit] : Decode(i);
+    // Owned before it is kept: a record read from this or another table may borrow storage
+    // that is not this table's.
+    written_.push_back(std::make_shared<const DiaryEntry>(OwnedCopy(record)));
+    return kWrittenBit | static_cast<std::uint32_t>(written_.size() - 1);
 }
 
-void EntryTable::resize(std::size_t n, const DiaryEntry &value)
+void EntryTable::Replace(std::size_t i, DiaryEntry record) { refs_[i] = Keep(std::move(record)); }
+
+void EntryTable::Append(DiaryEntry record) { refs_.push_back(Keep(std::move(record))); }
+
+void EntryTable::Truncate(std::size_t n)
 {
-    ChangedAll();
-    if (n <= refs_.size()) {
-        // The records cut off stay in decoded_ until the table is replaced or cleared.
+    if (n < refs_.size())
         refs_.resize(n);
-        return;
-    }
-    refs_.reserve(n);
-    while (refs_.size() < n)
-        refs_.push_back(Hold(DiaryEntry(value)));
-}
-
-void EntryTable::assign(std::size_t n, const DiaryEntry &value)
-{
-    clear();
-    resize(n, value);
-}
-
-void EntryTable::clear()
-{
-    ChangedAll();
-    arena_.reset();
-    decoded_.clear();
-    refs_.clear();
 }
 
 std::vector<DiaryEntry> EntryTable::ToVector() const
@@ -156,8 +109,8 @@ bool operator==(const EntryTable &a, const EntryTable &b)
 {
     if (a.size() != b.size())
         return false;
-    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
-        if (!(*x == *y))
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
             return false;
     return true;
 }
@@ -166,9 +119,8 @@ bool operator==(const EntryTable &a, const std::vector<DiaryEntry> &b)
 {
     if (a.size() != b.size())
         return false;
-    std::size_t i = 0;
-    for (const DiaryEntry &record : a)
-        if (!(record == b[i++]))
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
             return false;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "editor/entry_editor.h"
 
+#include "session/diary_command.h"
+
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
@@ -558,7 +560,7 @@ void EntryEditor::EditListLine(int recordIndex, int, int lineType, const std::st
     const EntryTable &entries = session_.Store().Entries;
     if (lineType < 1 || lineType > 4 || recordIndex < 0 || static_cast<std::size_t>(recordIndex) >= entries.size())
         return;
-    editRecord_ = entries[static_cast<std::size_t>(recordIndex)];
+    editRecord_ = OwnedCopy(entries[static_cast<std::size_t>(recordIndex)]);
     openedIndex_ = recordIndex;
     saveButton->setEnabled(true);
     eraseButton->setEnabled(true);
@@ -875,21 +877,15 @@ bool EntryEditor::Refuse(const std::optional<StoreRefusal> &refusal)
     return true;
 }
 
-void EntryEditor::Changed()
-{
-    session_.NotifyEntriesChanged();
-}
-
 void EntryEditor::AddEntry()
 {
     const EditorValues values = ReadControls();
     if (Refuse(CheckValues(values, session_.Locale())))
         return;
-    DiaryStore &store = session_.Store();
-    DiaryEntry &record = store.AppendEmptyRecord();
-    const auto index = static_cast<std::uint32_t>(store.Entries.size() - 1);
+    DiaryEntry record;
+    const auto index = static_cast<std::uint32_t>(session_.Store().Entries.size());
     StoreValues(values, record, index, CalendarDay(), TodoListChoice(), session_.Locale());
-    Changed();
+    session_.AddEntry(std::move(record));
     lastValues_ = values;
     reject();
 }
@@ -899,22 +895,29 @@ void EntryEditor::SaveEntry()
     const EditorValues values = ReadControls();
     if (Refuse(CheckValues(values, session_.Locale())))
         return;
-    DiaryStore &store = session_.Store();
+    const EntryTable &entries = session_.Store().Entries;
     // The record the editor was opened on: the list line it came from may have lost its
     // selection while the editor was open.
-    if (openedIndex_ < 0 || static_cast<std::size_t>(openedIndex_) >= store.Entries.size())
+    if (openedIndex_ < 0 || static_cast<std::size_t>(openedIndex_) >= entries.size())
         return;
     const auto index = static_cast<std::uint32_t>(openedIndex_);
-    DiaryEntry &record = store.Entries[index];
+    DiaryEntry record = OwnedCopy(entries[index]);
     if (!record.Repeats()) {
         StoreValues(values, record, index, CalendarDay(), TodoListChoice(), session_.Locale());
-        Changed();
+        session_.ReplaceEntry(index, std::move(record));
     } else if (repeatSave_.exec() == QDialog::Accepted) {
-        if (!ApplyRepeatSave(repeatSave_.Choice(), store, index, CalendarDay(), values, TodoListChoice(), session_.Locale())) {
+        // Read again after the dialog: the store is the session's, whatever happened meanwhile.
+        const RepeatSaveChoice choice = repeatSave_.Choice();
+        std::optional<RecordWrites> writes = RepeatSaveWrites(choice, session_.Store().Entries, index, CalendarDay(),
+                                                              values, TodoListChoice(), session_.Locale());
+        if (!writes) {
             Refuse(StoreRefusal{kTooManyDisabledDates});
             return;
         }
-        Changed();
+        const char *verb = choice == RepeatSaveChoice::All           ? "Change"
+                           : choice == RepeatSaveChoice::JustThisOne ? "Change one of"
+                                                                     : "Split";
+        session_.Apply({session::OperationName(verb, record), std::move(*writes), std::nullopt});
     }
     lastValues_ = values;
     accept();
@@ -922,20 +925,24 @@ void EntryEditor::SaveEntry()
 
 void EntryEditor::EraseEntry()
 {
-    DiaryStore &store = session_.Store();
-    if (openedIndex_ < 0 || static_cast<std::size_t>(openedIndex_) >= store.Entries.size())
+    const EntryTable &entries = session_.Store().Entries;
+    if (openedIndex_ < 0 || static_cast<std::size_t>(openedIndex_) >= entries.size())
         return;
     const auto index = static_cast<std::uint32_t>(openedIndex_);
-    DiaryEntry &record = store.Entries[index];
+    const DiaryEntry record = OwnedCopy(entries[index]);
     if (!record.Repeats()) {
-        record.ItemType = kEmptySlot;
+        session_.EraseEntry(index);
     } else if (repeatErase_.exec() == QDialog::Accepted) {
-        if (!ApplyRepeatErase(repeatErase_.Choice(), store, index, CalendarDay())) {
+        const RepeatEraseChoice choice = repeatErase_.Choice();
+        std::optional<RecordWrites> writes = RepeatEraseWrites(choice, session_.Store().Entries, index, CalendarDay());
+        if (!writes) {
             Refuse(StoreRefusal{kTooManyDisabledDates});
             return;
         }
+        session_.Apply({session::OperationName(choice == RepeatEraseChoice::All ? "Erase" : "Erase one of", record),
+                        std::move(*writes), std::nullopt});
     }
-    Changed();
+    // Cancelled, nothing changed: the diary has nothing new to save.
     reject();
 }
 

@@ -169,7 +169,6 @@ private:
     DiaryEntry WorkingCopy() const;
     std::uint16_t CalendarDay() const;
     int TodoListChoice() const;
-    void Changed();
 
     session::Session &session_;
     OccurrenceDialog &occurrences_;

@@ -479,71 +479,80 @@ bool AddException(DiaryEntry &series, std::uint16_t day)
     return true;
 }
 
-// Appends the form as a new record and stores it there.
-void StoreAsNewRecord(DiaryStore &store, const EditorValues &values, std::uint16_t day, int todoList,
-                      const LocaleFormat &locale)
+// The form stored as a new record after the last one.
+DiaryEntry NewRecord(const EntryTable &entries, const EditorValues &values, std::uint16_t day, int todoList,
+                     const LocaleFormat &locale)
 {
-    store.AppendEmptyRecord();
-    const auto newIndex = static_cast<std::uint32_t>(store.Entries.size() - 1);
-    StoreValues(values, store.Entries[newIndex], newIndex, day, todoList, locale);
+    DiaryEntry record;
+    const auto newIndex = static_cast<std::uint32_t>(entries.size());
+    StoreValues(values, record, newIndex, day, todoList, locale);
+    return record;
 }
 
 } // namespace
 
-bool ApplyRepeatSave(RepeatSaveChoice choice, DiaryStore &store, std::uint32_t editIndex, std::uint16_t day,
-                     EditorValues values, int todoList, const LocaleFormat &locale)
+std::optional<RecordWrites> RepeatSaveWrites(RepeatSaveChoice choice, const EntryTable &entries,
+                                             std::uint32_t editIndex, std::uint16_t day, EditorValues values,
+                                             int todoList, const LocaleFormat &locale)
 {
-    if (editIndex >= store.Entries.size())
-        return false;
+    if (editIndex >= entries.size())
+        return std::nullopt;
     // The occurrence day is the calendar's date, so it is also the date a crossed-out to-do
-    // gets. The series is changed before the new record is appended: appending may move it.
-    DiaryEntry &series = store.Entries[editIndex];
+    // gets.
+    DiaryEntry series = OwnedCopy(entries[editIndex]);
+    RecordWrites writes;
     switch (choice) {
     case RepeatSaveChoice::All:
         StoreValues(values, series, editIndex, day, todoList, locale);
         break;
     case RepeatSaveChoice::JustThisOne:
         if (!AddException(series, day))
-            return false;
+            return std::nullopt;
         values.Repeat = false;
         values.DateStart = DateFieldText(day, locale);
-        StoreAsNewRecord(store, values, day, todoList, locale);
+        writes.Appended.push_back(NewRecord(entries, values, day, todoList, locale));
         break;
     case RepeatSaveChoice::ThisAndFuture:
         // The series ends the day before; at day 0 there is no day before, and wrapping would
         // make it run for ever.
         series.RepeatInfo.RepeatEnd = day == 0 ? 0 : static_cast<std::uint16_t>(day - 1);
         values.DateStart = DateFieldText(day, locale);
-        StoreAsNewRecord(store, values, day, todoList, locale);
+        writes.Appended.push_back(NewRecord(entries, values, day, todoList, locale));
         break;
     case RepeatSaveChoice::ThisAndPrevious:
         series.ItemDate = day == kNoDate ? kNoDate : static_cast<std::uint16_t>(day + 1);
         values.Forever = false;
         values.DateEnd = DateFieldText(day, locale);
-        StoreAsNewRecord(store, values, day, todoList, locale);
+        writes.Appended.push_back(NewRecord(entries, values, day, todoList, locale));
         break;
     default:
-        return false;
+        return std::nullopt;
     }
-    store.FileChanged = true;
-    return true;
+    writes.Replaced.emplace_back(editIndex, std::move(series));
+    return writes;
 }
 
-bool ApplyRepeatErase(RepeatEraseChoice choice, DiaryStore &store, std::uint32_t editIndex, std::uint16_t day)
+std::optional<RecordWrites> RepeatEraseWrites(RepeatEraseChoice choice, const EntryTable &entries,
+                                              std::uint32_t editIndex, std::uint16_t day)
 {
-    if (editIndex >= store.Entries.size())
-        return false;
-    DiaryEntry &series = store.Entries[editIndex];
+    if (editIndex >= entries.size())
+        return std::nullopt;
+    DiaryEntry series = OwnedCopy(entries[editIndex]);
     switch (choice) {
     case RepeatEraseChoice::All:
         // The slot stays, so every later record keeps its index.
         series.ItemType = kEmptySlot;
-        return true;
+        break;
     case RepeatEraseChoice::JustThisOne:
-        return AddException(series, day);
+        if (!AddException(series, day))
+            return std::nullopt;
+        break;
     default:
-        return false;
+        return std::nullopt;
     }
+    RecordWrites writes;
+    writes.Replaced.emplace_back(editIndex, std::move(series));
+    return writes;
 }
 
 } // namespace tessaryn::editor

@@ -5,6 +5,7 @@
 // out of its controls; everything a field means is decided here.
 
 #include "data/diary_store.h"
+#include "data/record_writes.h"
 #include "data/diary_types.h"
 #include "data/locale_format.h"
 
@@ -129,13 +130,15 @@ std::optional<int> SoundItemOf(std::string_view stored, std::string &typedName);
 enum class RepeatSaveChoice { All = 0, JustThisOne, ThisAndFuture, ThisAndPrevious };
 enum class RepeatEraseChoice { All = 0, JustThisOne };
 
-// Save of a repeating record Entries[editIndex] on the occurrence day `day`: "All" stores the
-// form over it; the other choices change the series and append the form as a new record.
-// False (and nothing changed) when the series already holds 255 disabled dates and the choice
-// would add one; otherwise the diary is marked changed. Erase leaves the mark to its caller,
-// which sets it whatever was chosen.
-bool ApplyRepeatSave(RepeatSaveChoice choice, DiaryStore &store, std::uint32_t editIndex, std::uint16_t day,
-                     EditorValues values, int todoList, const LocaleFormat &locale);
-bool ApplyRepeatErase(RepeatEraseChoice choice, DiaryStore &store, std::uint32_t editIndex, std::uint16_t day);
+// Save of the repeating record entries[editIndex] on the occurrence day `day`: "All" stores
+// the form over it; the other choices change the series and append the form as a new record.
+// Nothing (and nothing to write) when the series already holds 255 disabled dates and the
+// choice would add one.
+std::optional<RecordWrites> RepeatSaveWrites(RepeatSaveChoice choice, const EntryTable &entries,
+                                             std::uint32_t editIndex, std::uint16_t day, EditorValues values,
+                                             int todoList, const LocaleFormat &locale);
+// Erase of the repeating record: "All" empties its slot, "Just this one" disables the day.
+std::optional<RecordWrites> RepeatEraseWrites(RepeatEraseChoice choice, const EntryTable &entries,
+                                              std::uint32_t editIndex, std::uint16_t day);
 
 } // namespace tessaryn::editor

@@ -198,31 +198,6 @@ std::optional<DayFields> FieldsOf(std::uint16_t day, std::uint16_t month, std::u
 
 } // namespace
 
-void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target, std::uint16_t row,
-                    std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
-                    ListingSink &sink)
-{
-    const std::optional<DayFields> fields = FieldsOf(day, month, year);
-    if (!fields)
-        return;
-    const int d = fields->DayNumber;
-    YearBlock block;
-    for (const DiaryEntry &e : entries) {
-        if (!Listable(e))
-            continue;
-        bool falls = false;
-        switch (HowToTest(e)) {
-        case kTodoDates: falls = TodoShownOn(e, d, context.Today, target); break;
-        case kOnce: falls = e.ItemDate == d; break;
-        case kRule: falls = OccursOn(*fields, e); break;
-        }
-        if (falls)
-            AddLine(e, d, target, row, context, sink, block);
-        if (block.Placed == kBlockFull)
-            break;
-    }
-}
-
 namespace {
 
 // The slot of one record; nullopt for a record no list shows.
@@ -248,42 +223,8 @@ std::optional<RuleSlot> SlotOf(const DiaryEntry &e, std::uint32_t index)
     return slot;
 }
 
-// The compiled slots the engine keeps with a table.
-struct TableSlots final : EntryTable::Derived {
-    std::vector<RuleSlot> Slots;
-};
-
-// Walks the table in order, so no record is kept decoded for it.
-void CompileAll(const EntryTable &entries, std::vector<RuleSlot> &slots)
-{
-    // Only an entry with text gets a slot; the reader counted those it loaded, so the array is
-    // sized once instead of growing to up to twice what it needs.
-    const std::size_t loaded = entries.Arena() ? entries.Arena()->EntriesWithText : 0;
-    slots.clear();
-    slots.reserve(std::min(entries.size(), loaded + entries.DecodedCount()));
-    for (auto it = entries.begin(); it != entries.end(); ++it)
-        if (const std::optional<RuleSlot> slot = SlotOf(*it, static_cast<std::uint32_t>(it.Index())))
-            slots.push_back(*slot);
-}
-
-// Brings record i's slot up to date: replaced, added or taken out.
-void Recompile(const EntryTable &entries, std::uint32_t i, std::vector<RuleSlot> &slots)
-{
-    const auto at = std::lower_bound(slots.begin(), slots.end(), i,
-                                     [](const RuleSlot &slot, std::uint32_t index) { return slot.Index < index; });
-    const bool had = at != slots.end() && at->Index == i;
-    const std::optional<RuleSlot> slot = SlotOf(entries[i], i);
-    if (slot && had)
-        *at = *slot;
-    else if (slot)
-        slots.insert(at, *slot);
-    else if (had)
-        slots.erase(at);
-}
-
 // Walks `slots` for one day: exactly what ListDayEntries adds.
-template <typename Records>
-void ListSlots(const Records &entries, const std::vector<RuleSlot> &slots, std::uint16_t target, std::uint16_t row,
+void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, std::uint16_t target, std::uint16_t row,
                const DayFields &day, const ListContext &context, ListingSink &sink)
 {
     const int d = day.DayNumber;
@@ -292,16 +233,15 @@ void ListSlots(const Records &entries, const std::vector<RuleSlot> &slots, std::
     const bool todosListed = target == kTargetTodoList || ViewShowsTodos(context);
     YearBlock block;
     for (const RuleSlot &slot : slots) {
-        bool falls;
         if (slot.Rule.Kind == kTodoSlot) {
             if (!todosListed)
                 continue;
-            falls = TodoShownOn(entries[slot.Index], d, context.Today, target);
-        } else {
-            falls = OccursOn(day, slot.Rule);
-        }
-        if (falls)
+            const DiaryEntry e = entries[slot.Index];
+            if (TodoShownOn(e, d, context.Today, target))
+                AddLine(e, d, target, row, context, sink, block);
+        } else if (OccursOn(day, slot.Rule)) {
             AddLine(entries[slot.Index], d, target, row, context, sink, block);
+        }
         if (block.Placed == kBlockFull)
             break;
     }
@@ -309,47 +249,68 @@ void ListSlots(const Records &entries, const std::vector<RuleSlot> &slots, std::
 
 } // namespace
 
-const std::vector<RuleSlot> &CurrentRuleSlots(const EntryTable &entries)
+RuleIndex::RuleIndex(const EntryTable &entries) { Rebuild(entries); }
+
+void RuleIndex::Rebuild(const EntryTable &entries)
 {
-    auto *kept = dynamic_cast<TableSlots *>(entries.DerivedData());
-    if (kept == nullptr) {
-        auto made = std::make_unique<TableSlots>();
-        CompileAll(entries, made->Slots);
-        kept = made.get();
-        entries.SetDerivedData(std::move(made));
-        return kept->Slots;
-    }
-    const EntryTable::Changes changes = entries.TakeChanges();
-    if (changes.All) {
-        CompileAll(entries, kept->Slots);
-    } else {
-        for (const std::uint32_t i : changes.Records)
-            if (i < entries.size())
-                Recompile(entries, i, kept->Slots);
-    }
-    return kept->Slots;
+    // Only an entry with text gets a slot; the reader counted those it loaded, so the array is
+    // sized once instead of growing to up to twice what it needs.
+    const std::size_t loaded = entries.Arena() ? entries.Arena()->EntriesWithText : 0;
+    slots_.clear();
+    slots_.shrink_to_fit();
+    slots_.reserve(std::min(entries.size(), loaded + entries.WrittenCount()));
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (const std::optional<RuleSlot> slot = SlotOf(*it, static_cast<std::uint32_t>(it.Index())))
+            slots_.push_back(*slot);
+}
+
+void RuleIndex::Update(const EntryTable &entries, std::uint32_t i)
+{
+    const auto at = std::lower_bound(slots_.begin(), slots_.end(), i,
+                                     [](const RuleSlot &slot, std::uint32_t index) { return slot.Index < index; });
+    const bool had = at != slots_.end() && at->Index == i;
+    const std::optional<RuleSlot> slot = i < entries.size() ? SlotOf(entries[i], i) : std::nullopt;
+    if (slot && had)
+        *at = *slot;
+    else if (slot)
+        slots_.insert(at, *slot);
+    else if (had)
+        slots_.erase(at);
+}
+
+void RuleIndex::Truncate(std::size_t n)
+{
+    const auto from = std::lower_bound(slots_.begin(), slots_.end(), n,
+                                       [](const RuleSlot &slot, std::size_t index) { return slot.Index < index; });
+    slots_.erase(from, slots_.end());
+}
+
+void ListDayEntries(const EntryTable &entries, const RuleIndex &rules, std::uint16_t target, std::uint16_t row,
+                    std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
+                    ListingSink &sink)
+{
+    const std::optional<DayFields> fields = FieldsOf(day, month, year);
+    if (!fields)
+        return;
+    ListSlots(entries, rules.Slots(), target, row, *fields, context, sink);
 }
 
 void ListDayEntries(const EntryTable &entries, std::uint16_t target, std::uint16_t row, std::uint16_t day,
                     std::uint16_t month, std::uint16_t year, const ListContext &context, ListingSink &sink)
 {
-    const std::optional<DayFields> fields = FieldsOf(day, month, year);
-    if (!fields)
-        return;
-    ListSlots(entries, CurrentRuleSlots(entries), target, row, *fields, context, sink);
+    ListDayEntries(entries, RuleIndex(entries), target, row, day, month, year, context, sink);
 }
 
-DayListingPass::DayListingPass(const std::vector<DiaryEntry> &entries, int firstDay, int lastDay) : vector_(&entries)
+DayListingPass::DayListingPass(const EntryTable &entries, const RuleIndex &rules, int firstDay, int lastDay)
+    : table_(&entries)
 {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (const std::optional<RuleSlot> slot = SlotOf(entries[i], static_cast<std::uint32_t>(i)))
-            Take(*slot, firstDay, lastDay);
-}
-
-DayListingPass::DayListingPass(const EntryTable &entries, int firstDay, int lastDay) : table_(&entries)
-{
-    for (const RuleSlot &slot : CurrentRuleSlots(entries))
+    for (const RuleSlot &slot : rules.Slots())
         Take(slot, firstDay, lastDay);
+}
+
+DayListingPass::DayListingPass(const EntryTable &entries, int firstDay, int lastDay)
+    : DayListingPass(entries, RuleIndex(entries), firstDay, lastDay)
+{
 }
 
 // Keeps a slot whose record can fall in firstDay..lastDay.
@@ -371,10 +332,7 @@ void DayListingPass::List(std::uint16_t target, std::uint16_t row, std::uint16_t
     // A year grid cell takes only active records with a visible symbol; the others add nothing
     // there, so the year planner need not look at them.
     const std::vector<RuleSlot> &slots = target >= 1000 && target <= 2000 ? yearSlots_ : slots_;
-    if (table_ != nullptr)
-        ListSlots(*table_, slots, target, row, *fields, context, sink);
-    else
-        ListSlots(*vector_, slots, target, row, *fields, context, sink);
+    ListSlots(*table_, slots, target, row, *fields, context, sink);
 }
 
 } // namespace tessaryn

@@ -46,31 +46,47 @@ struct RuleSlot {
 };
 inline constexpr std::uint8_t kTodoSlot = 0xFF;
 
-// The slots of the table's listable records in store order, compiled once and kept with the
-// table: each call first recompiles the records changed since the last, so the slots always
-// match the records. Compiling reads every record without keeping it decoded.
-const std::vector<RuleSlot> &CurrentRuleSlots(const EntryTable &entries);
+// The slots of a table's listable records in store order: each record's rule compiled once.
+// Whoever writes the table keeps its index current in the same step (Update for each record a
+// write replaced or added, Truncate after a truncation), so the slots always match the records.
+class RuleIndex {
+public:
+    RuleIndex() = default;
+    // Compiles every record; reads them without keeping any.
+    explicit RuleIndex(const EntryTable &entries);
+    void Rebuild(const EntryTable &entries);
+    // Record i was written (replaced or appended); i at or past the table's end drops its slot.
+    void Update(const EntryTable &entries, std::uint32_t i);
+    // The table was cut to n records.
+    void Truncate(std::size_t n);
+    const std::vector<RuleSlot> &Slots() const { return slots_; }
+
+private:
+    std::vector<RuleSlot> slots_;
+};
 
 // Lists the entries on the day `year-month-day` for `target` (0 day view, 1..37 month cells,
 // 100..107 week days, 1000..2000 year grid columns with row base `row`, 5000 the to-do list;
-// other targets add nothing). An invalid date adds nothing.
-void ListDayEntries(const std::vector<DiaryEntry> &entries, std::uint16_t target, std::uint16_t row,
+// other targets add nothing), from the table's index. An invalid date adds nothing.
+void ListDayEntries(const EntryTable &entries, const RuleIndex &rules, std::uint16_t target, std::uint16_t row,
                     std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
                     ListingSink &sink);
-// The same from the store's compiled rules: what the views call.
+// The same with the rules compiled for this one call (the tool, a test).
 void ListDayEntries(const EntryTable &entries, std::uint16_t target, std::uint16_t row, std::uint16_t day,
                     std::uint16_t month, std::uint16_t year, const ListContext &context, ListingSink &sink);
 
-// The same listing for a fill over many days (a week, a month, the year planner): each
-// record's rule is decoded once, when the pass is made. The pass reads `entries` as they are
-// when it is made; make a new one after the store changes.
+// The same listing for a fill over many days (a week, a month, the year planner). The pass
+// takes the index as it is when it is made; make a new one after the table changes.
 class DayListingPass {
 public:
     // A pass for days firstDay..lastDay (day numbers) leaves out the records that cannot fall
     // in them.
-    explicit DayListingPass(const std::vector<DiaryEntry> &entries, int firstDay = 0, int lastDay = 0xFFFF);
-    // The same from the store's compiled rules, which it takes as they are.
+    DayListingPass(const EntryTable &entries, const RuleIndex &rules, int firstDay = 0, int lastDay = 0xFFFF);
+    // The same with the rules compiled for this pass.
     explicit DayListingPass(const EntryTable &entries, int firstDay = 0, int lastDay = 0xFFFF);
+    // The pass reads the table it was made from: never a temporary one.
+    DayListingPass(EntryTable &&, const RuleIndex &, int = 0, int = 0xFFFF) = delete;
+    explicit DayListingPass(EntryTable &&, int = 0, int = 0xFFFF) = delete;
     // Exactly what ListDayEntries adds for the same arguments, for a day within the pass's days.
     void List(std::uint16_t target, std::uint16_t row, std::uint16_t day, std::uint16_t month, std::uint16_t year,
               const ListContext &context, ListingSink &sink) const;
@@ -78,7 +94,6 @@ public:
 private:
     void Take(const RuleSlot &slot, int firstDay, int lastDay);
 
-    const std::vector<DiaryEntry> *vector_ = nullptr; // the records: one of these two
     const EntryTable *table_ = nullptr;
     std::vector<RuleSlot> slots_;
     std::vector<RuleSlot> yearSlots_; // the records that can take a place in the year grid

@@ -603,22 +603,19 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     return result;
 }
 
+RecordWrites ImportWrites(const EntryTable &entries, const ImportResult &result)
+{
+    if (result.Error)
+        return {};
+    return BeforeTrailingSlot(entries, result.Entries);
+}
+
 void AddImported(DiaryStore &store, const ImportResult &result)
 {
     if (result.Error || result.Entries.empty())
         return;
-    // The store always ends with one empty slot; new entries take its place and the slot
-    // moves behind them, as the editor's additions do.
-    for (const DiaryEntry &entry : result.Entries) {
-        if (store.Entries.empty() || store.Entries.back().ItemType != kEmptySlot)
-            store.AppendEmptyRecord();
-        DiaryEntry &slot = store.Entries.back();
-        slot = entry;
-        slot.RecordIndex = static_cast<std::uint32_t>(store.Entries.size() - 1);
-        store.AppendEmptyRecord();
-    }
+    ApplyWrites(store.Entries, ImportWrites(store.Entries, result));
     store.TodoListNames = result.TodoListNames;
-    store.FileChanged = true;
 }
 
 } // namespace tessaryn::exchange

@@ -7,6 +7,7 @@
 // report. Nothing is changed by the import itself: the caller adds the entries it returns.
 
 #include "data/diary_store.h"
+#include "data/record_writes.h"
 #include "exchange/exchange_report.h"
 
 #include <cstddef>
@@ -33,8 +34,11 @@ struct ImportResult {
 // not among them is added as a new list while there are fewer than 100.
 ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames);
 
-// Appends the result's entries to `store` (each with its RecordIndex), takes its to-do list
-// names and sets FileChanged when anything was added. A refused result changes nothing.
+// Where the result's entries go in `entries`: before the trailing empty slot, each with its
+// RecordIndex. A refused result writes nothing.
+RecordWrites ImportWrites(const EntryTable &entries, const ImportResult &result);
+// Writes them into `store` and takes the result's to-do list names; for a store of one's own
+// (the tool). The program's session makes the same writes as one change it can undo.
 void AddImported(DiaryStore &store, const ImportResult &result);
 
 } // namespace tessaryn::exchange

@@ -1,5 +1,7 @@
 #include "session/session.h"
 
+#include "session/diary_command.h"
+
 #include "platform/qt_dates.h"
 
 namespace tessaryn::session {
@@ -7,6 +9,8 @@ namespace tessaryn::session {
 Session::Session(Services services, QObject *parent)
     : QObject(parent), services_(services), shownDate_(Today())
 {
+    rules_.Rebuild(store_.Entries);
+    connect(&undoStack_, &QUndoStack::cleanChanged, this, &Session::ReportUnsaved);
 }
 
 QDate Session::Today() const { return platform::FromDayNumber(services_.clock.Now().Day); }
@@ -72,12 +76,122 @@ ListContext Session::MakeListContext() const
     return context;
 }
 
-void Session::NotifyStoreReplaced() { emit storeReplaced(); }
-
-void Session::NotifyEntriesChanged()
+std::uint32_t Session::AddEntry(DiaryEntry record)
 {
-    store_.FileChanged = true;
+    const auto index = static_cast<std::uint32_t>(store_.Entries.size());
+    record.RecordIndex = index;
+    DiaryChange change{OperationName("Add", record), {}, std::nullopt};
+    change.Writes.Appended.push_back(std::move(record));
+    Apply(std::move(change));
+    return index;
+}
+
+void Session::ReplaceEntry(std::uint32_t i, DiaryEntry record)
+{
+    if (i >= store_.Entries.size())
+        return;
+    DiaryChange change{OperationName("Change", record), {}, std::nullopt};
+    change.Writes.Replaced.emplace_back(i, std::move(record));
+    Apply(std::move(change));
+}
+
+void Session::EraseEntry(std::uint32_t i)
+{
+    if (i >= store_.Entries.size())
+        return;
+    DiaryEntry erased = OwnedCopy(store_.Entries[i]);
+    DiaryChange change{OperationName("Erase", erased), {}, std::nullopt};
+    erased.ItemType = kEmptySlot;
+    change.Writes.Replaced.emplace_back(i, std::move(erased));
+    Apply(std::move(change));
+}
+
+void Session::Apply(DiaryChange change)
+{
+    if (change.Writes.empty() && !change.TodoListNames)
+        return;
+    for (const auto &[index, record] : change.Writes.Replaced)
+        if (index >= store_.Entries.size())
+            return; // a change to a record that is not there: nothing is written
+    undoStack_.push(new DiaryCommand(*this, std::move(change)));
+}
+
+void Session::DisarmAlarm(std::uint32_t i)
+{
+    if (i >= store_.Entries.size())
+        return;
+    // The alarm's armed state is the program's, not the file's: the record as the stack holds
+    // it elsewhere keeps its own, and nothing becomes unsaved.
+    DiaryEntry record = OwnedCopy(store_.Entries[i]);
+    if (record.AlarmArmed == 0)
+        return;
+    record.AlarmArmed = 0;
+    store_.Entries.Replace(i, std::move(record));
+    rules_.Update(store_.Entries, i);
+}
+
+void Session::Write(const std::vector<std::pair<std::uint32_t, DiaryEntry>> &replaced, std::size_t size,
+                    const std::vector<DiaryEntry> &appended,
+                    const std::optional<std::vector<std::string>> &todoListNames)
+{
+    EntryTable &entries = store_.Entries;
+    for (const auto &[index, record] : replaced) {
+        entries.Replace(index, record);
+        rules_.Update(entries, index);
+    }
+    if (size < entries.size()) {
+        entries.Truncate(size);
+        rules_.Truncate(size);
+    }
+    for (const DiaryEntry &record : appended) {
+        entries.Append(record);
+        rules_.Update(entries, static_cast<std::uint32_t>(entries.size() - 1));
+    }
+    if (todoListNames)
+        store_.TodoListNames = *todoListNames;
     emit entriesChanged();
+}
+
+void Session::MarkUnsaved()
+{
+    markedUnsaved_ = true;
+    ReportUnsaved();
+}
+
+void Session::MarkSaved()
+{
+    markedUnsaved_ = false;
+    undoStack_.setClean();
+    ReportUnsaved();
+}
+
+void Session::ReplaceDiary(DiaryStore store)
+{
+    store_ = std::move(store);
+    rules_.Rebuild(store_.Entries);
+    undoStack_.clear();
+    markedUnsaved_ = false;
+    ReportUnsaved();
+    emit storeReplaced();
+}
+
+void Session::NewDiary()
+{
+    DiaryStore fresh;
+    fresh.Defaults = store_.Defaults;
+    fresh.DefaultsLoaded = store_.DefaultsLoaded;
+    ReplaceDiary(std::move(fresh));
+}
+
+void Session::UseBuiltInDefaults() { store_.SetBuiltInDefaults(); }
+
+void Session::ReportUnsaved()
+{
+    const bool unsaved = HasUnsavedChanges();
+    if (unsaved == reportedUnsaved_)
+        return;
+    reportedUnsaved_ = unsaved;
+    emit unsavedChanged(unsaved);
 }
 
 } // namespace tessaryn::session

@@ -2,8 +2,16 @@
 // The open diary as every window shares it: the store, the one shown date, the view choice and
 // the view options, and the services. Windows read and change these here, and learn of each
 // other's changes through the signals; no window reaches another through the session.
+//
+// Only the session changes the diary. It hands the store out read-only and offers the diary's
+// operations; each is one command on its undo stack, written through one write path that
+// keeps the compiled repeat rules current, and announced by entriesChanged. "Unsaved changes"
+// is the stack's clean state (or a mark the session sets for a diary that is new to its file,
+// a restored backup).
 
 #include "data/diary_store.h"
+#include "data/record_writes.h"
+#include "engine/day_listing.h"
 #include "data/locale_format.h"
 #include "engine/list_context.h"
 #include "platform/clock.h"
@@ -15,6 +23,12 @@
 
 #include <QDate>
 #include <QObject>
+#include <QUndoStack>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tessaryn::session {
 
@@ -29,14 +43,36 @@ struct Services {
     platform::Printer &printer;
 };
 
+// What the application keeps about the open diary besides its content: its file's name, the
+// folders and programs the configuration names.
+struct DiaryPlaces {
+    std::string CurrentFileName;
+    bool AskFileName = false;
+    std::string DiaryDirectory;
+    std::string StartDirectory;
+    std::string LinkProgram;
+    std::string DataProgram;
+};
+
+// One change to the diary's records, named for the Undo and Redo menu items.
+struct DiaryChange {
+    std::string Name;    // "Erase “Dentist”" (UTF-8)
+    RecordWrites Writes; // what the records become
+    std::optional<std::vector<std::string>> TodoListNames; // the to-do lists, when they change
+};
+
 class Session : public QObject {
     Q_OBJECT
 public:
     // Starts with an empty store, today (by the clock) as the shown date and no view chosen.
     explicit Session(Services services, QObject *parent = nullptr);
 
-    DiaryStore &Store() { return store_; }
     const DiaryStore &Store() const { return store_; }
+    // The compiled repeat rules of the store's records, always current.
+    const RuleIndex &Rules() const { return rules_; }
+    DiaryPlaces &Places() { return places_; }
+    const DiaryPlaces &Places() const { return places_; }
+    QUndoStack &UndoStack() { return undoStack_; }
 
     platform::Clock &Clock() const { return services_.clock; }
     platform::Dialogs &Dialogs() const { return services_.dialogs; }
@@ -78,10 +114,36 @@ public:
     // Asks for the chosen view to list its dates again, as after a move of the shown date.
     void RequestRefill() { emit refillRequested(); }
 
-    // Called after a load or a new diary replaced the store's records.
-    void NotifyStoreReplaced();
-    // Called after the editor stored or erased an entry: the diary then has unsaved changes.
-    void NotifyEntriesChanged();
+    // The diary's operations. Each is one undoable command and emits entriesChanged.
+    // Adds `record` after the last record, as record RecordIndex; returns its index.
+    std::uint32_t AddEntry(DiaryEntry record);
+    // Record i (an existing one) becomes `record`.
+    void ReplaceEntry(std::uint32_t i, DiaryEntry record);
+    // Record i becomes an empty slot; every later record keeps its index.
+    void EraseEntry(std::uint32_t i);
+    // Any other change: a repeating series split or changed with a new record beside it, an
+    // import. A change that writes nothing is ignored.
+    void Apply(DiaryChange change);
+
+    // Record i's alarm rang and was answered: it rings no more until stored or loaded again.
+    // Not a change to the file, so not undoable and not unsaved.
+    void DisarmAlarm(std::uint32_t i);
+
+    // Whether the diary has changes its file does not hold.
+    bool HasUnsavedChanges() const { return !undoStack_.isClean() || markedUnsaved_; }
+    // The diary differs from its file though no command says so (a restored backup).
+    void MarkUnsaved();
+    // The diary was saved: it now matches its file.
+    void MarkSaved();
+
+    // The store is replaced whole (a diary loaded, a new diary, a backup restored): the undo
+    // stack empties and nothing is unsaved. Emits storeReplaced.
+    void ReplaceDiary(DiaryStore store);
+    // An empty diary (one empty record, the to-do list "Todo") in place of the store, keeping
+    // the entry defaults; as ReplaceDiary.
+    void NewDiary();
+    // The built-in entry defaults, for a diary whose file names none.
+    void UseBuiltInDefaults();
 
 signals:
     void shownDateChanged(const QDate &date);
@@ -90,10 +152,24 @@ signals:
     void refillRequested();
     void storeReplaced();
     void entriesChanged();
+    // HasUnsavedChanges() turned to `unsaved`.
+    void unsavedChanged(bool unsaved);
 
 private:
+    friend class DiaryCommand;
+    // The one write path: replacements, then a cut to `size` records, then appends; the rules
+    // follow each record written.
+    void Write(const std::vector<std::pair<std::uint32_t, DiaryEntry>> &replaced, std::size_t size,
+               const std::vector<DiaryEntry> &appended, const std::optional<std::vector<std::string>> &todoListNames);
+    void ReportUnsaved();
+
     Services services_;
     DiaryStore store_;
+    RuleIndex rules_;
+    DiaryPlaces places_;
+    QUndoStack undoStack_;
+    bool markedUnsaved_ = false;
+    bool reportedUnsaved_ = false;
     QDate shownDate_;
     ViewChoice view_ = ViewChoice::None;
     bool dayShowTodos_ = false;

@@ -65,7 +65,7 @@ private:
 
 void List(const session::Session &session, std::uint16_t target, const QDate &date, ListingSink &sink)
 {
-    ListDayEntries(session.Store().Entries, target, 0, static_cast<std::uint16_t>(date.day()),
+    ListDayEntries(session.Store().Entries, session.Rules(), target, 0, static_cast<std::uint16_t>(date.day()),
                    static_cast<std::uint16_t>(date.month()), static_cast<std::uint16_t>(date.year()),
                    session.MakeListContext(), sink);
 }

@@ -332,7 +332,7 @@ void MonthView::FillMonth()
     const QDate last(shown.year(), shown.month(), first.daysInMonth());
     // One pass over the store serves every day of the month. The month never lists to-dos,
     // whichever view the main window has chosen.
-    const DayListingPass pass(session_.Store().Entries, platform::DayNumberOf(first), platform::DayNumberOf(last));
+    const DayListingPass pass(session_.Store().Entries, session_.Rules(), platform::DayNumberOf(first), platform::DayNumberOf(last));
     ListContext context = session_.MakeListContext();
     context.View = ViewChoice::Month;
     MonthCellSink sink;

@@ -266,7 +266,7 @@ void WeekView::FillWeek()
     // One pass over the store for the seven days: it decodes each rule once and leaves out the
     // records that cannot fall in this week.
     const ListContext context = session_.MakeListContext();
-    const DayListingPass pass(session_.Store().Entries, DaysSinceEpoch(platform::ToYmd(monday)),
+    const DayListingPass pass(session_.Store().Entries, session_.Rules(), DaysSinceEpoch(platform::ToYmd(monday)),
                               DaysSinceEpoch(platform::ToYmd(sunday)));
     WeekViewSink sink;
     for (int i = 0; i < kDays; ++i) {

@@ -70,14 +70,14 @@ std::optional<std::string> PrintWindowImageToPdf(QWidget &window, const PrintApp
 
 std::string PrintTitle(const session::Session &session, const PrintableView &view)
 {
-    const std::string diary = session.Store().CurrentFileName;
+    const std::string diary = session.Places().CurrentFileName;
     const QString name = QFileInfo(QString::fromStdString(diary)).fileName();
     return (name.isEmpty() ? std::string("Diary") : name.toStdString()) + " " + view.PrintName();
 }
 
 std::string DefaultPdfPath(const session::Session &session, const PrintableView &view)
 {
-    const DiaryStore &store = session.Store();
+    const session::DiaryPlaces &store = session.Places();
     const QFileInfo diary(QString::fromStdString(store.CurrentFileName));
     const QString folder = store.CurrentFileName.empty() ? QString::fromStdString(store.DiaryDirectory)
                                                          : diary.absolutePath();

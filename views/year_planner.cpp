@@ -115,7 +115,7 @@ QPoint YearCells::BlockOf(const QDate &date)
     return {place.Target - 1000, place.Row};
 }
 
-bool YearCells::Fill(int year, const EntryTable &entries, const ListContext &context)
+bool YearCells::Fill(int year, const EntryTable &entries, const RuleIndex &rules, const ListContext &context)
 {
     const QDate first(year, 1, 1);
     if (year == yearShown_ || !first.isValid())
@@ -129,7 +129,7 @@ bool YearCells::Fill(int year, const EntryTable &entries, const ListContext &con
     const int listTo = std::min(lastDay, kNoDate - 1);
     std::optional<DayListingPass> pass;
     if (listFrom <= listTo)
-        pass.emplace(entries, listFrom, listTo);
+        pass.emplace(entries, rules, listFrom, listTo);
     CellSink sink(*this);
 
     int dayNumber = firstDay;

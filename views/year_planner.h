@@ -6,6 +6,7 @@
 
 #include "data/diary_types.h"
 #include "data/entry_table.h"
+#include "engine/day_listing.h"
 #include "engine/list_context.h"
 
 #include <QColor>
@@ -51,7 +52,7 @@ public:
     // of its four entry cells and its marks, from one pass over `entries` for the whole year.
     // Days outside the diary's dates (before 1970, after 5 June 2149) get no marks. Returns
     // whether it built.
-    bool Fill(int year, const EntryTable &entries, const ListContext &context);
+    bool Fill(int year, const EntryTable &entries, const RuleIndex &rules, const ListContext &context);
 
     // A cell's text (Windows-1252): one digit of a day number; a mark, which is the symbol, a
     // character whose code is the duration's whole hours and the entry's text; "#"; or "".

@@ -134,7 +134,7 @@ protected:
     platform::FixedClock &clock = services.clock;
     Application program{services.Services(), {}, dir.filePath("Ivarel.Ini").toStdString()};
     session::Session &session = program.Session();
-    EntryTable &entries = session.Store().Entries;
+    const EntryTable &entries = session.Store().Entries;
     MainWindow &main = program.Main();
     AlarmWindow &alarm = program.Alarm();
     std::vector<Answer> answers;
@@ -144,8 +144,8 @@ protected:
 TEST_F(AlarmTest, RingsFromItsMomentTwoInOnePassAndYesCancelsEach)
 {
     const std::string longText = "Dentist appointment with Dr Hale: bring the insurance card and the X-rays";
-    entries = {WithAlarm(Entry(kTimed, kToday, longText), 0, 9 * 60),
-               WithAlarm(Entry(kUntimed, kToday + 2, "Party at Kim's"), 2, 9 * 60)};
+    test::LoadEntries(session, {WithAlarm(Entry(kTimed, kToday, longText), 0, 9 * 60),
+               WithAlarm(Entry(kUntimed, kToday + 2, "Party at Kim's"), 2, 9 * 60)});
     EXPECT_TRUE(Idle());
 
     EXPECT_TRUE(Tick(kToday, 9 * 60 - 1).empty());
@@ -171,7 +171,7 @@ TEST_F(AlarmTest, RingsFromItsMomentTwoInOnePassAndYesCancelsEach)
     EXPECT_EQ(entries[0].AlarmArmed, 0);
     EXPECT_EQ(entries[1].AlarmArmed, 0);
     EXPECT_TRUE(Tick(kToday, 9 * 60 + 30).empty());
-    EXPECT_FALSE(session.Store().FileChanged); // the diary file has nothing to say about it
+    EXPECT_FALSE(session.HasUnsavedChanges()); // the diary file has nothing to say about it
 
     // Each alarm went to the desktop too, with its time and whole text.
     ASSERT_EQ(services.notifier.shown.size(), 2u);
@@ -191,7 +191,7 @@ TEST_F(AlarmTest, RingsFromItsMomentTwoInOnePassAndYesCancelsEach)
 
 TEST_F(AlarmTest, NoLetsItRingOnAndItComesBackAtTheNextScan)
 {
-    entries = {WithAlarm(Entry(kTimed, kToday), 0, 9 * 60)};
+    test::LoadEntries(session, {WithAlarm(Entry(kTimed, kToday), 0, 9 * 60)});
     ASSERT_EQ(Tick(kToday, 10 * 60, {Answer::No}).size(), 1u);
     EXPECT_TRUE(main.minuteTimer->isActive());
     EXPECT_TRUE(main.beepTimer->isActive());
@@ -215,8 +215,8 @@ TEST_F(AlarmTest, NoLetsItRingOnAndItComesBackAtTheNextScan)
 
 TEST_F(AlarmTest, AllSwitchesAlarmsOffUntilAlarmIsCheckedAgain)
 {
-    entries = {WithAlarm(Entry(kTimed, kToday, "first"), 0, 9 * 60),
-               WithAlarm(Entry(kTimed, kToday, "second"), 0, 9 * 60)};
+    test::LoadEntries(session, {WithAlarm(Entry(kTimed, kToday, "first"), 0, 9 * 60),
+               WithAlarm(Entry(kTimed, kToday, "second"), 0, 9 * 60)});
     // "All" ends the pass: the second alarm due is not shown after it.
     EXPECT_EQ(Records(Tick(kToday, 9 * 60, {Answer::All})), (std::vector<int>{0}));
     EXPECT_FALSE(main.alarmAction->isChecked());
@@ -233,7 +233,7 @@ TEST_F(AlarmTest, AllSwitchesAlarmsOffUntilAlarmIsCheckedAgain)
 
 TEST_F(AlarmTest, EscapeAnswersNo)
 {
-    entries = {WithAlarm(Entry(kTimed, kToday), 0, 9 * 60)};
+    test::LoadEntries(session, {WithAlarm(Entry(kTimed, kToday), 0, 9 * 60)});
     alarm.SetWaitForAnswer([this] {
         alarm.show();
         QTest::keyClick(&alarm, Qt::Key_Escape);
@@ -246,7 +246,7 @@ TEST_F(AlarmTest, EscapeAnswersNo)
 
 TEST_F(AlarmTest, YesOnARepeatingEntryHoldsUntilTheEntryIsStoredOrTheDiaryLoaded)
 {
-    entries = {WithAlarm(Repeating(kDaily, kToday - 5), 0, 9 * 60)};
+    test::LoadEntries(session, {WithAlarm(Repeating(kDaily, kToday - 5), 0, 9 * 60)});
     EXPECT_EQ(Tick(kToday, 9 * 60, {Answer::Yes}).size(), 1u);
     EXPECT_TRUE(Tick(kToday + 1, 9 * 60).empty()); // the record is answered, not the day
 
@@ -333,7 +333,7 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     // Listed, not rung: no alarm window, no notification, nothing changed in the diary.
     EXPECT_EQ(program->Alarm().RingingRecord(), -1);
     EXPECT_TRUE(services.notifier.shown.empty());
-    EXPECT_FALSE(program->Session().Store().FileChanged);
+    EXPECT_FALSE(program->Session().HasUnsavedChanges());
     for (const DiaryEntry &e : program->Session().Store().Entries)
         EXPECT_EQ(e.AlarmArmed, 1);
     EXPECT_EQ(Remembered(), (AlarmMoment{kToday, 10 * 60}));

@@ -147,7 +147,7 @@ TEST_F(ApplicationTest, AnAbandonedCloseLeavesEveryWindowOpen)
 {
     Application &p = Start();
     p.Main().viewDayAction->trigger();
-    p.Session().Store().FileChanged = true;
+    p.Session().MarkUnsaved();
     services.dialogs.yesNoAnswers = {true}; // save the changes, then cancel the save dialog
     services.dialogs.saveAnswers = {std::nullopt};
 
@@ -155,7 +155,7 @@ TEST_F(ApplicationTest, AnAbandonedCloseLeavesEveryWindowOpen)
     EXPECT_TRUE(p.Main().isVisible());
     EXPECT_TRUE(p.DayView().isVisible());
     EXPECT_EQ(p.Session().View(), ViewChoice::Day);
-    EXPECT_TRUE(p.Session().Store().FileChanged);
+    EXPECT_TRUE(p.Session().HasUnsavedChanges());
     // The configuration is not written by a close that did not happen (the alarm scan keeps
     // only its own section there).
     QFile ini(dir.filePath("Ivarel.Ini"));

@@ -17,8 +17,8 @@ TEST(StatisticsText, CountsTheLastIndexOfEachArray)
                                      " Total repeating Records: 0\n");
 
     DiaryStore loaded;
-    loaded.Entries.resize(1234);
-    loaded.RepeatRecords.resize(13);
+    loaded.Entries = std::vector<DiaryEntry>(1234);
+    loaded.RepeatRecords = RepeatTable(13);
     loaded.DefaultsLoaded = true;
     EXPECT_EQ(StatisticsText(loaded), "STATISTICS (of file when loaded):\n"
                                       " Total Records:                 1233\n"
@@ -26,7 +26,7 @@ TEST(StatisticsText, CountsTheLastIndexOfEachArray)
                                       " Day entry defaults loaded");
 
     DiaryStore empty;
-    empty.Entries.clear();
+    empty.Entries = EntryTable();
     empty.RepeatRecords.clear();
     EXPECT_EQ(StatisticsText(empty), "STATISTICS (of file when loaded):\n"
                                      " Total Records:                 -1\n"

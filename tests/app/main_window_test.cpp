@@ -96,9 +96,9 @@ TEST_F(MainWindowTest, StartsWithTheCommandLineDiary)
 {
     WriteDiary(Path("home.ivr"), Entries({"Dentist", "Swim"}));
     MainWindow &w = Start({Path("home.ivr")});
-    EXPECT_EQ(session.Store().CurrentFileName, Path("home.ivr"));
+    EXPECT_EQ(session.Places().CurrentFileName, Path("home.ivr"));
     EXPECT_EQ(session.Store().Entries.size(), 3u);
-    EXPECT_FALSE(session.Store().FileChanged);
+    EXPECT_FALSE(session.HasUnsavedChanges());
     EXPECT_EQ(w.windowTitle().toStdString(), "December 24, 2026    home.ivr");
     EXPECT_EQ(static_cast<int>(session.View()), 0);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -108,13 +108,13 @@ TEST_F(MainWindowTest, AMissingCommandLineFileIsSavedThereWithoutAsking)
 {
     Start({Path("new.ivr")});
     EXPECT_EQ(session.Store().Entries.size(), 1u);
-    EXPECT_EQ(session.Store().CurrentFileName, Path("new.ivr"));
+    EXPECT_EQ(session.Places().CurrentFileName, Path("new.ivr"));
     EXPECT_TRUE(dialogs.shown.empty());
-    session.Store().Entries = Entries({"First entry"});
-    session.Store().FileChanged = true;
+    test::LoadEntries(session, Entries({"First entry"}));
+    session.MarkUnsaved();
     window->saveAction->trigger();
     EXPECT_TRUE(dialogs.saveRequests.empty());
-    EXPECT_FALSE(session.Store().FileChanged);
+    EXPECT_FALSE(session.HasUnsavedChanges());
     EXPECT_EQ(platform::LoadDiaryFile(Path("new.ivr")).Diary.Entries[0].ItemText, "First entry");
 }
 
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, ARefusedCommandLineFileIsNeverSavedOver)
     Start({Path("notes.txt")});
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].Text, "This is not an Ivarel file !");
-    EXPECT_EQ(session.Store().CurrentFileName, "");
+    EXPECT_EQ(session.Places().CurrentFileName, "");
     dialogs.saveAnswers = {std::nullopt};
     window->saveAction->trigger(); // asks for a name instead of writing over the refused file
     EXPECT_EQ(dialogs.saveRequests.size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, OpeningARefusedFileKeepsTheDiaryThatWasOpen)
     notes.write("just some text, not a diary");
     notes.close();
     Start({Path("home.ivr")});
-    session.Store().FileChanged = true; // an unsaved change, then No to saving it
+    session.MarkUnsaved(); // an unsaved change, then No to saving it
     dialogs.yesNoAnswers = {false};
     dialogs.openAnswers = {Path("notes.ivr")};
     window->openAction->trigger();
@@ -202,34 +202,34 @@ TEST_F(MainWindowTest, OpeningARefusedFileKeepsTheDiaryThatWasOpen)
     EXPECT_EQ(dialogs.shown[1].Text, "This is not an Ivarel file !");
     EXPECT_EQ(dialogs.shown[1].Kind, platform::MessageKind::Warning);
     EXPECT_EQ(session.Store().Entries[0].ItemText, "Kept");
-    EXPECT_EQ(session.Store().CurrentFileName, Path("home.ivr"));
-    EXPECT_TRUE(session.Store().FileChanged);
+    EXPECT_EQ(session.Places().CurrentFileName, Path("home.ivr"));
+    EXPECT_TRUE(session.HasUnsavedChanges());
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     EXPECT_EQ(dialogs.openRequests[0].Title, "Select .ivr file to load");
     EXPECT_EQ(dialogs.openRequests[0].FileName, "*.ivr");
 
     // A good file replaces the diary and its folder becomes the diary folder.
     WriteDiary(Path("other.ivr"), Entries({"Other"}));
-    session.Store().FileChanged = false;
+    session.MarkSaved();
     dialogs.openAnswers = {Path("other.ivr")};
     window->openAction->trigger();
     EXPECT_EQ(session.Store().Entries[0].ItemText, "Other");
-    EXPECT_EQ(session.Store().CurrentFileName, Path("other.ivr"));
-    EXPECT_EQ(session.Store().DiaryDirectory, dir.path().toStdString());
+    EXPECT_EQ(session.Places().CurrentFileName, Path("other.ivr"));
+    EXPECT_EQ(session.Places().DiaryDirectory, dir.path().toStdString());
 }
 
 TEST_F(MainWindowTest, TheGuardOnClosing)
 {
     Start({Path("home.ivr")});
-    session.Store().Entries = Entries({"Unsaved"});
+    test::LoadEntries(session, Entries({"Unsaved"}));
 
     // Yes, then the save dialog cancelled: the window stays open and nothing is lost.
-    session.Store().FileChanged = true;
+    session.MarkUnsaved();
     dialogs.yesNoAnswers = {true};
     dialogs.saveAnswers = {std::nullopt};
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(session.Store().FileChanged);
+    EXPECT_TRUE(session.HasUnsavedChanges());
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].Title, "Save .ivr file as");
     EXPECT_EQ(dialogs.saveRequests[0].FileName, Path("home.ivr")); // Yes always asks for the name
@@ -238,14 +238,14 @@ TEST_F(MainWindowTest, TheGuardOnClosing)
     dialogs.yesNoAnswers = {true};
     dialogs.saveAnswers = {Path("saved.ivr")};
     EXPECT_TRUE(window->close());
-    EXPECT_FALSE(session.Store().FileChanged);
+    EXPECT_FALSE(session.HasUnsavedChanges());
     EXPECT_EQ(platform::LoadDiaryFile(Path("saved.ivr")).Diary.Entries[0].ItemText, "Unsaved");
 }
 
 TEST_F(MainWindowTest, NoToTheGuardClosesWithoutSaving)
 {
     Start();
-    session.Store().FileChanged = true;
+    session.MarkUnsaved();
     dialogs.yesNoAnswers = {false};
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(dialogs.saveRequests.empty());
@@ -254,14 +254,14 @@ TEST_F(MainWindowTest, NoToTheGuardClosesWithoutSaving)
 TEST_F(MainWindowTest, SaveAndSaveAs)
 {
     Start();
-    session.Store().Entries = Entries({"a"});
-    session.Store().FileChanged = true;
+    test::LoadEntries(session, Entries({"a"}));
+    session.MarkUnsaved();
     // No name yet: Save asks, with "*.ivr" offered.
     dialogs.saveAnswers = {Path("one.ivr")};
     window->saveButton->click();
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].FileName, "*.ivr");
-    EXPECT_EQ(session.Store().CurrentFileName, Path("one.ivr"));
+    EXPECT_EQ(session.Places().CurrentFileName, Path("one.ivr"));
     EXPECT_EQ(window->windowTitle().toStdString(), "December 24, 2026    one.ivr");
     // With a name, Save does not ask; Save As always does.
     window->saveAction->trigger();
@@ -272,10 +272,10 @@ TEST_F(MainWindowTest, SaveAndSaveAs)
     EXPECT_TRUE(QFile::exists(dir.filePath("two.ivr")));
 
     // A save that fails says why and keeps the changes.
-    session.Store().FileChanged = true;
-    session.Store().CurrentFileName = Path("no/such/folder/x.ivr");
+    session.MarkUnsaved();
+    session.Places().CurrentFileName = Path("no/such/folder/x.ivr");
     window->saveAction->trigger();
-    EXPECT_TRUE(session.Store().FileChanged);
+    EXPECT_TRUE(session.HasUnsavedChanges());
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().Kind, platform::MessageKind::Error);
     EXPECT_NE(dialogs.shown.back().Text.find("no/such/folder/x.ivr"), std::string::npos);
@@ -285,11 +285,11 @@ TEST_F(MainWindowTest, RestoreBackupOpensAnOlderVersionUnsavedUnderTheDiarysName
 {
     WriteDiary(Path("home.ivr"), Entries({"first"}));
     Start({Path("home.ivr")});
-    session.Store().Entries = Entries({"second"});
-    session.Store().FileChanged = true;
+    test::LoadEntries(session, Entries({"second"}));
+    session.MarkUnsaved();
     window->saveAction->trigger(); // keeps "first"
-    session.Store().Entries = Entries({"third", "and more"});
-    session.Store().FileChanged = true;
+    test::LoadEntries(session, Entries({"third", "and more"}));
+    session.MarkUnsaved();
     clock.Set({20811, 10 * 60 + 5, 0});
     window->saveAction->trigger(); // keeps "second"
     EXPECT_TRUE(dialogs.shown.empty());
@@ -303,15 +303,15 @@ TEST_F(MainWindowTest, RestoreBackupOpensAnOlderVersionUnsavedUnderTheDiarysName
     EXPECT_EQ(listed.Rows[0][0], "2026-12-24 10:05:00");
     EXPECT_EQ(listed.Rows[0][2], "1");
     EXPECT_EQ(session.Store().Entries[0].ItemText, "first");
-    EXPECT_EQ(session.Store().CurrentFileName, Path("home.ivr"));
-    EXPECT_TRUE(session.Store().FileChanged);
+    EXPECT_EQ(session.Places().CurrentFileName, Path("home.ivr"));
+    EXPECT_TRUE(session.HasUnsavedChanges());
     // The diary on disk is untouched until the user saves.
     EXPECT_EQ(platform::LoadDiaryFile(Path("home.ivr")).Diary.Entries[0].ItemText, "third");
 
     // Cancelled: nothing changes.
-    session.Store().FileChanged = false;
+    session.MarkSaved();
     window->restoreBackupAction->trigger();
-    EXPECT_FALSE(session.Store().FileChanged);
+    EXPECT_FALSE(session.HasUnsavedChanges());
     EXPECT_EQ(session.Store().Entries[0].ItemText, "first");
 }
 
@@ -326,10 +326,10 @@ TEST_F(MainWindowTest, ABackupThatCannotBeKeptNeverStopsTheSave)
     MainWindow w(own, {Path("home.ivr")}, Path("Ivarel.Ini"));
     w.show();
     for (const char *text : {"second", "third"}) {
-        own.Store().Entries = Entries({text});
-        own.Store().FileChanged = true;
+        test::LoadEntries(own, Entries({text}));
+        own.MarkUnsaved();
         w.saveAction->trigger();
-        EXPECT_FALSE(own.Store().FileChanged);
+        EXPECT_FALSE(own.HasUnsavedChanges());
         EXPECT_EQ(platform::LoadDiaryFile(Path("home.ivr")).Diary.Entries[0].ItemText, text);
     }
     ASSERT_EQ(dialogs.shown.size(), 1u); // said once
@@ -356,7 +356,7 @@ TEST_F(MainWindowTest, ExportThenImportACalendarThroughTheFileMenu)
     dialogs.openAnswers = {Path("home.ics")};
     dialogs.yesNoAnswers = {true};
     window->importCalendarAction->trigger();
-    EXPECT_TRUE(session.Store().FileChanged);
+    EXPECT_TRUE(session.HasUnsavedChanges());
     int dentists = 0;
     for (const DiaryEntry &e : session.Store().Entries)
         dentists += e.ItemText == "Dentist" && e.ItemType == kUntimed;
@@ -379,7 +379,7 @@ TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)
     EXPECT_FALSE(w.toolBar->isVisible());
     EXPECT_FALSE(w.alarmAction->isChecked());
     EXPECT_FALSE(w.minuteTimer->isActive());
-    EXPECT_EQ(session.Store().LinkProgram, "/opt/link");
+    EXPECT_EQ(session.Places().LinkProgram, "/opt/link");
     EXPECT_EQ(w.height(), w.menuBar()->sizeHint().height() + 169 - 33);
 
     // The tool bar comes back with the full height.
@@ -413,7 +413,7 @@ TEST_F(MainWindowTest, ConfigurationIsWrittenOnCloseUnlessUnchecked)
 
     Start();
     EXPECT_TRUE(window->saveConfigurationAction->isChecked()); // checked again at every start
-    session.Store().DataProgram = "/opt/data";
+    session.Places().DataProgram = "/opt/data";
     window->close();
     QFile ini(dir.filePath("Ivarel.Ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));

@@ -34,11 +34,10 @@ protected:
         platform::LoadOutcome outcome = platform::LoadDiaryFile(kSamplePath);
         ASSERT_EQ(outcome.Status, platform::LoadStatus::Ok);
         diary_ = std::move(outcome.Diary);
-        // Index access keeps each record decoded, so the pointers stay valid.
         const EntryTable &all = diary_.Entries;
         for (std::size_t i = 0; i < all.size(); ++i)
             if (all[i].IsEntry()) {
-                entries_.push_back(&all[i]);
+                entries_.push_back(all[i]);
                 indices_.push_back(i);
             }
     }
@@ -46,11 +45,11 @@ protected:
     template <typename Pred>
     bool Any(Pred pred) const
     {
-        return std::any_of(entries_.begin(), entries_.end(), [&](const DiaryEntry *e) { return pred(*e); });
+        return std::any_of(entries_.begin(), entries_.end(), [&](const DiaryEntry &e) { return pred(e); });
     }
 
     ParsedDiary diary_;
-    std::vector<const DiaryEntry *> entries_;
+    std::vector<DiaryEntry> entries_; // views into diary_, which outlives them
     std::vector<std::size_t> indices_; // where each of entries_ is in the store
 };
 
@@ -64,12 +63,12 @@ TEST_F(LoadedSampleTest, HoldsEveryEntryKindAndItsVariants)
     EXPECT_TRUE(Any([](const DiaryEntry &e) { return e.ItemType == kAnniversary && e.AnniBaseYear != 0; }));
 
     std::set<int> lists, priorities, dueModes;
-    for (const DiaryEntry *e : entries_) {
-        if (e->ItemType != kTodo)
+    for (const DiaryEntry &e : entries_) {
+        if (e.ItemType != kTodo)
             continue;
-        lists.insert(e->TodoListIndex);
-        priorities.insert((e->TodoPriority & 15) + 1);
-        dueModes.insert(e->TodoPriority >> 4);
+        lists.insert(e.TodoListIndex);
+        priorities.insert((e.TodoPriority & 15) + 1);
+        dueModes.insert(e.TodoPriority >> 4);
     }
     EXPECT_EQ(lists, (std::set<int>{0, 1}));
     EXPECT_GE(priorities.size(), 3U);
@@ -83,7 +82,7 @@ TEST_F(LoadedSampleTest, HoldsEveryEntryKindAndItsVariants)
         return std::any_of(e.ItemText.begin(), e.ItemText.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     })) << "text above 0x7F";
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        EXPECT_EQ(entries_[i]->RecordIndex, indices_[i]);
+        EXPECT_EQ(entries_[i].RecordIndex, indices_[i]);
 }
 
 TEST_F(LoadedSampleTest, HoldsEveryRepeatKindWithIntervalEndAndRules)
@@ -107,9 +106,9 @@ TEST_F(LoadedSampleTest, HoldsEveryRepeatKindWithIntervalEndAndRules)
 TEST_F(LoadedSampleTest, HoldsEverySoundKindAMemoWithEmphasisAndTheListsAndDefaults)
 {
     std::set<std::string> sounds;
-    for (const DiaryEntry *e : entries_)
-        if (e->HasAlarm())
-            sounds.insert(cli::SoundName(e->AlarmSound));
+    for (const DiaryEntry &e : entries_)
+        if (e.HasAlarm())
+            sounds.insert(cli::SoundName(e.AlarmSound));
     EXPECT_EQ(sounds, (std::set<std::string>{"Rings", "Chimes", "silent", "SYS$AL01"}));
 
     EXPECT_TRUE(Any([](const DiaryEntry &e) {

@@ -236,7 +236,7 @@ TEST(StoreJsonTest, StreamedDumpIsTheWholeDumpToTheByte)
     full.DefaultsLoaded = true;
     DiaryStore bare; // one empty slot, one empty repeat record, one list name
     DiaryStore none;
-    none.Entries.clear();
+    none.Entries.Truncate(0);
     none.RepeatRecords.clear();
     none.TodoListNames.clear();
     for (const DiaryStore *store : {&full, &bare, &none}) {

@@ -65,7 +65,7 @@ TEST(DiaryArena, LoadedTextsAreViewsThatCopiesTakeOver)
 TEST(DiaryArena, ChangingABorrowedFieldLeavesTheArenaAlone)
 {
     ParsedDiary diary = test::ParseOk(ArenaFixture());
-    DiaryEntry &weekly = diary.Entries[0];
+    DiaryEntry weekly = diary.Entries[0];
     const RepeatBlock &record = diary.RepeatRecords[0];
 
     weekly.RepeatInfo.Exceptions.push_back(20021);
@@ -74,17 +74,19 @@ TEST(DiaryArena, ChangingABorrowedFieldLeavesTheArenaAlone)
     EXPECT_EQ(record.Exceptions, (std::vector<std::uint16_t>{20007, 20014}));
     EXPECT_EQ(weekly.ItemText, "Tea");
 
-    // Moving keeps the borrow: the store's vector can grow without copying texts.
-    DiaryEntry moved = std::move(diary.Entries[1]);
-    EXPECT_EQ(moved.ItemText, "Cut");
-    EXPECT_FALSE(moved.ItemText.owns());
+    // A read borrows: no text is copied until something changes it.
+    const DiaryEntry read = diary.Entries[1];
+    EXPECT_EQ(read.ItemText, "Cut");
+    EXPECT_FALSE(read.ItemText.owns());
+    EXPECT_TRUE(OwnedCopy(read).ItemText.owns());
 }
 
 TEST(DiaryArena, StoreKeepsTheArenaOfItsRecords)
 {
     DiaryStore store;
     InstallDiary(store, test::ParseOk(ArenaFixture()));
-    const DiaryEntry kept = store.Entries[0];
+    // An owned copy outlives the table it was read from.
+    const DiaryEntry kept = OwnedCopy(store.Entries[0]);
     ParsedDiary other = test::ParseOk(test::Build({test::Untimed(20001, "Other")}));
     InstallDiary(store, std::move(other));
     EXPECT_EQ(store.Entries[0].ItemText, "Other");

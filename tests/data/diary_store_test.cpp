@@ -11,15 +11,17 @@ namespace {
 TEST(DiaryStore, ResetLeavesOneEmptyRecordAndTheTodoList)
 {
     DiaryStore store;
-    store.AppendEmptyRecord().ItemType = kTimed;
+    DiaryEntry timed;
+    timed.ItemType = kTimed;
+    store.Entries.Append(timed);
     store.TodoListNames = {"a", "b"};
-    store.CurrentFileName = "/tmp/x.ivr";
+    store.Defaults.Symbol = 'Q';
     store.Reset();
     ASSERT_EQ(store.Entries.size(), 1u);
     EXPECT_EQ(store.Entries[0], DiaryEntry{});
     EXPECT_EQ(store.RepeatRecords.size(), 1u);
     EXPECT_EQ(store.TodoListNames, std::vector<std::string>{"Todo"});
-    EXPECT_EQ(store.CurrentFileName, "/tmp/x.ivr");
+    EXPECT_EQ(store.Defaults.Symbol, 'Q');
 }
 
 TEST(DiaryStore, BuiltInDefaults)

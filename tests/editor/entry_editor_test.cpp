@@ -125,7 +125,7 @@ protected:
     {
         clock.Set({kToday, 600, 0});
         program.Show();
-        session.Store().Entries = EveryKind();
+        test::LoadEntries(session, EveryKind());
     }
 
     // Opens record `index` as a double-click in the day view would, runs `act` in the open
@@ -201,7 +201,7 @@ TEST_F(EditorTest, EveryKindSavedUnchangedIsTheSameRecordOnDisk)
     for (std::size_t i = 0; i < original.size(); ++i)
         EXPECT_EQ(Image({session.Store().Entries[i]}), Image({original[i]})) << "record " << i;
     EXPECT_EQ(Image(session.Store().Entries), before);
-    EXPECT_TRUE(session.Store().FileChanged);
+    EXPECT_TRUE(session.HasUnsavedChanges());
 }
 
 TEST_F(EditorTest, ChangedFieldsLandInTheRecord)
@@ -312,15 +312,15 @@ TEST_F(EditorTest, ALoadedDiaryTakesTheSameEditsAsOneHeldWhole)
 
     ParseResult whole = ParseDiary(file);
     ASSERT_EQ(whole.Status, ParseStatus::Ok);
-    session.Store().Entries = whole.Diary.Entries.ToVector();
-    session.NotifyStoreReplaced();
+    test::LoadEntries(session, whole.Diary.Entries.ToVector());
     const std::vector<std::uint8_t> fromWhole = edit();
 
     ParseResult loaded = ParseDiary(file);
     ASSERT_EQ(loaded.Status, ParseStatus::Ok);
-    InstallDiary(session.Store(), std::move(loaded.Diary));
-    session.NotifyStoreReplaced();
-    ASSERT_EQ(session.Store().Entries.DecodedCount(), 0u);
+    DiaryStore store;
+    InstallDiary(store, std::move(loaded.Diary));
+    session.ReplaceDiary(std::move(store));
+    ASSERT_EQ(session.Store().Entries.WrittenCount(), 0u);
     const std::vector<std::uint8_t> fromLoaded = edit();
 
     EXPECT_EQ(fromLoaded, fromWhole);
@@ -368,7 +368,7 @@ TEST_F(EditorTest, ADoubleClickInTheDayViewOpensTheLinesEntry)
     QTest::mouseDClick(day->timedList->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(shown, "Dentist");
     EXPECT_TRUE(day->isVisible()); // and shown again when it closes
-    EXPECT_FALSE(session.Store().FileChanged);
+    EXPECT_FALSE(session.HasUnsavedChanges());
 }
 
 TEST_F(EditorTest, TimesAndTheHalfHourAlarm)
@@ -484,7 +484,7 @@ TEST_F(EditorTest, TheTextTakesOnlyWhatTheDiaryKeeps)
 TEST_F(EditorTest, ATextOf255CharactersIsShownAndSavedWhole)
 {
     const std::string full = std::string(254, 'a') + "\xE9";
-    session.Store().Entries[1].ItemText = full;
+    test::ChangeEntry(session, 1, [&](DiaryEntry &e) { e.ItemText = full; });
     Open(1, [this, &full](EntryEditor &form) {
         EXPECT_EQ(form.entryText->toPlainText().size(), 255);
         form.entryText->moveCursor(QTextCursor::End);
@@ -498,9 +498,9 @@ TEST_F(EditorTest, ATextOf255CharactersIsShownAndSavedWhole)
 // "View Memo" shows the memo of the entry in the editor, or nothing at all.
 TEST_F(EditorTest, AnEntryWithoutAMemoShowsNone)
 {
-    DiaryEntry crossed = session.Store().Entries[3];
+    DiaryEntry crossed = OwnedCopy(session.Store().Entries[3]);
     crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02U);
-    session.Store().Entries.push_back(crossed);
+    session.AddEntry(crossed);
     struct Case {
         const char *name;
         std::function<void()> open;
@@ -635,10 +635,11 @@ TEST_F(EditorTest, ANewStartTimeKeepsTheEnd)
 // crossed-out to-do carries the day it was crossed out, which may be long after its due date.
 TEST_F(EditorTest, AnOverdueCrossedOutTodoIsEnabledAndSaved)
 {
-    DiaryEntry &todo = session.Store().Entries[3];
-    todo.ItemFlags &= static_cast<std::uint8_t>(~0x02U);
-    todo.ItemDate = todo.DueDate + 66;
-    const std::uint16_t due = todo.DueDate;
+    test::ChangeEntry(session, 3, [](DiaryEntry &todo) {
+        todo.ItemFlags &= static_cast<std::uint8_t>(~0x02U);
+        todo.ItemDate = todo.DueDate + 66;
+    });
+    const std::uint16_t due = session.Store().Entries[3].DueDate;
     Open(3, [](EntryEditor &form) {
         form.enableButton->click();
         form.saveButton->click();
@@ -712,9 +713,9 @@ TEST_F(EditorTest, TypedNamesHoldToTheRecord)
 // editor opens.
 TEST_F(EditorTest, EveryCaptionFitsItsControl)
 {
-    DiaryEntry crossed = session.Store().Entries[3];
+    DiaryEntry crossed = OwnedCopy(session.Store().Entries[3]);
     crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02U);
-    session.Store().Entries.push_back(crossed);
+    session.AddEntry(crossed);
     const QString usual = QApplication::style()->name();
     for (const QString &styleName : QStyleFactory::keys()) {
         QApplication::setStyle(styleName);

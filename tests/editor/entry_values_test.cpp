@@ -911,6 +911,23 @@ struct SeriesStore {
     }
 };
 
+// The choices applied to the fixture's store as the session applies them; false when refused.
+bool Save(RepeatSaveChoice choice, DiaryStore &store, std::uint32_t index, std::uint16_t day, EditorValues values)
+{
+    const std::optional<RecordWrites> writes = RepeatSaveWrites(choice, store.Entries, index, day, values, 0, English());
+    if (writes)
+        ApplyWrites(store.Entries, *writes);
+    return writes.has_value();
+}
+
+bool Erase(RepeatEraseChoice choice, DiaryStore &store, std::uint32_t index, std::uint16_t day)
+{
+    const std::optional<RecordWrites> writes = RepeatEraseWrites(choice, store.Entries, index, day);
+    if (writes)
+        ApplyWrites(store.Entries, *writes);
+    return writes.has_value();
+}
+
 TEST(EntryValues, RepeatSaveChoicesOnTheFourteenthOfMarch)
 {
     const std::uint16_t d = Day(2026, 3, 14);
@@ -941,18 +958,17 @@ TEST(EntryValues, RepeatSaveChoicesOnTheFourteenthOfMarch)
         SeriesStore f;
         EditorValues values = Open(f.series, d);
         values.Text = "Market, edited";
-        ASSERT_TRUE(ApplyRepeatSave(c.choice, f.store, SeriesStore::kSeries, d, values, 0, English()));
-        EXPECT_TRUE(f.store.FileChanged);
+        ASSERT_TRUE(Save(c.choice, f.store, SeriesStore::kSeries, d, values));
         ASSERT_EQ(f.store.Entries.size(), 4U);
         // The records before and after the series are untouched; the series changes only as named.
         EXPECT_EQ(f.store.Entries[0].ItemText, "Other");
         EXPECT_EQ(f.store.Entries[2], DiaryEntry{});
         DiaryEntry expectedSeries = f.series;
         c.seriesChange(expectedSeries);
-        const DiaryEntry &series = f.store.Entries[SeriesStore::kSeries];
+        const DiaryEntry series = f.store.Entries[SeriesStore::kSeries];
         EXPECT_EQ(series, expectedSeries);
 
-        const DiaryEntry &added = f.store.Entries[3];
+        const DiaryEntry added = f.store.Entries[3];
         EXPECT_EQ(added.ItemText, "Market, edited");
         EXPECT_EQ(added.RecordIndex, 3U);
         EXPECT_EQ(added.FilePos, 0U);
@@ -982,8 +998,7 @@ TEST(EntryValues, RepeatSaveChoicesOnTheFourteenthOfMarch)
     EditorValues values = Open(f.series, d);
     values.Text = "Market, all";
     values.Exceptions.clear();
-    ASSERT_TRUE(ApplyRepeatSave(RepeatSaveChoice::All, f.store, SeriesStore::kSeries, d, values, 0, English()));
-    EXPECT_TRUE(f.store.FileChanged);
+    ASSERT_TRUE(Save(RepeatSaveChoice::All, f.store, SeriesStore::kSeries, d, values));
     ASSERT_EQ(f.store.Entries.size(), 3U);
     DiaryEntry expected = f.series;
     expected.ItemText = "Market, all";
@@ -996,15 +1011,15 @@ TEST(EntryValues, RepeatEraseChoices)
     const std::uint16_t d = Day(2026, 3, 14);
     {
         SeriesStore f;
-        ASSERT_TRUE(ApplyRepeatErase(RepeatEraseChoice::All, f.store, SeriesStore::kSeries, d));
+        ASSERT_TRUE(Erase(RepeatEraseChoice::All, f.store, SeriesStore::kSeries, d));
         ASSERT_EQ(f.store.Entries.size(), 3U);
         EXPECT_EQ(f.store.Entries[SeriesStore::kSeries].ItemType, kEmptySlot);
         EXPECT_EQ(f.store.Entries[0].ItemText, "Other");
     }
     {
         SeriesStore f;
-        ASSERT_TRUE(ApplyRepeatErase(RepeatEraseChoice::JustThisOne, f.store, SeriesStore::kSeries, d));
-        ASSERT_TRUE(ApplyRepeatErase(RepeatEraseChoice::JustThisOne, f.store, SeriesStore::kSeries, d));
+        ASSERT_TRUE(Erase(RepeatEraseChoice::JustThisOne, f.store, SeriesStore::kSeries, d));
+        ASSERT_TRUE(Erase(RepeatEraseChoice::JustThisOne, f.store, SeriesStore::kSeries, d));
         EXPECT_EQ(f.store.Entries[SeriesStore::kSeries].RepeatInfo.Exceptions,
                   (std::vector<std::uint16_t>{Day(2026, 2, 21), d, d}));
         EXPECT_FALSE(Listed(d, f.store.Entries[SeriesStore::kSeries]));
@@ -1016,18 +1031,19 @@ TEST(EntryValues, ChoicesThatWouldAddA256thDisabledDateAreRefused)
 {
     const std::uint16_t d = Day(2026, 3, 14);
     SeriesStore f;
-    f.store.Entries[SeriesStore::kSeries].RepeatInfo.Exceptions.assign(kMaxExceptions, Day(2026, 2, 21));
+    DiaryEntry full = f.series;
+    full.RepeatInfo.Exceptions.assign(kMaxExceptions, Day(2026, 2, 21));
+    f.store.Entries.Replace(SeriesStore::kSeries, full);
     const DiaryStore before = f.store;
     const EditorValues values = Open(f.store.Entries[SeriesStore::kSeries], d);
 
     const auto kSeries = SeriesStore::kSeries;
-    EXPECT_FALSE(ApplyRepeatSave(RepeatSaveChoice::JustThisOne, f.store, kSeries, d, values, 0, English()));
-    EXPECT_FALSE(ApplyRepeatErase(RepeatEraseChoice::JustThisOne, f.store, SeriesStore::kSeries, d));
+    EXPECT_FALSE(Save(RepeatSaveChoice::JustThisOne, f.store, kSeries, d, values));
+    EXPECT_FALSE(Erase(RepeatEraseChoice::JustThisOne, f.store, SeriesStore::kSeries, d));
     EXPECT_EQ(f.store.Entries, before.Entries);
-    EXPECT_FALSE(f.store.FileChanged);
 
     // A split adds no disabled date to the old series, so it still goes ahead.
-    EXPECT_TRUE(ApplyRepeatSave(RepeatSaveChoice::ThisAndFuture, f.store, kSeries, d, values, 0, English()));
+    EXPECT_TRUE(Save(RepeatSaveChoice::ThisAndFuture, f.store, kSeries, d, values));
     EXPECT_EQ(f.store.Entries[SeriesStore::kSeries].RepeatInfo.Exceptions.size(), kMaxExceptions);
     EXPECT_EQ(f.store.Entries.size(), 4U);
 }

@@ -243,7 +243,8 @@ TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
         entries.push_back(e);
     }
     entries = Indexed(entries);
-    const DayListingPass pass(entries, kToday - 30, kToday + 40);
+    const EntryTable table(entries);
+    const DayListingPass pass(table, kToday - 30, kToday + 40);
     for (ViewChoice view : {ViewChoice::None, ViewChoice::Day, ViewChoice::Week, ViewChoice::Month, ViewChoice::Year})
         for (bool showTodos : {true, false})
             for (std::uint16_t target : {0, 5, 30, 100, 106, 1000, 1072, 5000})

@@ -1,5 +1,5 @@
-// A loaded diary's records stay in the file image until asked for: index access keeps the
-// record it decodes, a walk over every record keeps none, and a fill keeps just what it lists.
+// A loaded diary's records stay in the file image: reads, walks and fills keep nothing, and a
+// write keeps just the record written.
 
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,45 +51,46 @@ void ListDay(const EntryTable &table, int d, test::RecordingSink &sink)
                    static_cast<std::uint16_t>(static_cast<int>(date.year())), context, sink);
 }
 
-TEST(LoadedRecords, WalksKeepNothingAndAFillKeepsWhatItLists)
+TEST(LoadedRecords, ReadsWalksAndFillsKeepNothing)
 {
     const ParsedDiary diary = test::ParseOk(test::Build(Records()));
     const EntryTable &table = diary.Entries;
-    EXPECT_EQ(table.DecodedCount(), 0u);
+    EXPECT_EQ(table.WrittenCount(), 0u);
 
     // A save, the rules compiled for the fills, and a walk in order read every record.
     EXPECT_EQ(test::ParseOk(test::Build(table)).Entries, table);
-    EXPECT_EQ(CurrentRuleSlots(table).size(), 61u);
+    EXPECT_EQ(RuleIndex(table).Slots().size(), 61u);
     std::size_t entries = 0;
     for (const DiaryEntry &e : table)
         entries += e.IsEntry() ? 1 : 0;
     EXPECT_EQ(entries, 61u);
-    EXPECT_EQ(table.DecodedCount(), 0u);
 
-    // The day view of day 7 lists its own entry and the weekly one, and keeps those two.
+    // The day view of day 7 lists its own entry and the weekly one.
     test::RecordingSink day7;
     ListDay(table, kFirstDay + 7, day7);
     EXPECT_EQ(day7.Sorted(LineList::DayUntimed), (std::vector<std::string>{"Day 7", "Weekly"}));
-    EXPECT_EQ(table.DecodedCount(), 2u);
     // On the disabled date the weekly entry adds no line.
     test::RecordingSink day14;
     ListDay(table, kFirstDay + 14, day14);
     EXPECT_EQ(day14.Sorted(LineList::DayUntimed), (std::vector<std::string>{"Day 14"}));
 
-    // Index access keeps the record: the same one each time, equal to what a walk reads.
-    const DiaryEntry &kept = table[30];
-    EXPECT_EQ(&kept, &table[30]);
-    EXPECT_EQ(kept, *table.At(30));
-    EXPECT_EQ(kept.AlarmOffset, 1439 - 9 * 60);
+    // A read is the record as a walk reads it, the same each time.
+    EXPECT_EQ(table[30], *std::next(table.begin(), 30));
+    EXPECT_EQ(table[30].AlarmOffset, 1439 - 9 * 60);
     EXPECT_EQ(table[60].RepeatInfo.Exceptions, (std::vector<std::uint16_t>{kFirstDay + 14}));
+    EXPECT_EQ(table.WrittenCount(), 0u); // browsing costs nothing
 }
 
 TEST(LoadedRecords, AChangeIsWhatTheNextSaveWritesAndTheRestIsAsLoaded)
 {
     ParsedDiary diary = test::ParseOk(test::Build(Records()));
-    diary.Entries[3].ItemText = "Changed";
-    diary.Entries[60].RepeatInfo.Exceptions.push_back(kFirstDay + 21);
-    EXPECT_EQ(diary.Entries.DecodedCount(), 2u);
+    DiaryEntry third = OwnedCopy(diary.Entries[3]);
+    third.ItemText = "Changed";
+    diary.Entries.Replace(3, third);
+    DiaryEntry weekly = diary.Entries[60];
+    weekly.RepeatInfo.Exceptions.push_back(kFirstDay + 21);
+    diary.Entries.Replace(60, weekly);
+    EXPECT_EQ(diary.Entries.WrittenCount(), 2u);
 
     std::vector<DiaryEntry> expected = Records();
     expected[3].ItemText = "Changed";
@@ -108,13 +110,13 @@ TEST(LoadedRecords, AFileOfTheSmallestRecordsKeepsNoneDecoded)
     const EntryTable &table = diary.Entries;
     EXPECT_EQ(table.size(), 6 * 1000u + 1);
     EXPECT_EQ(diary.RepeatRecords.size(), 1000u + 1);
-    EXPECT_TRUE(CurrentRuleSlots(table).empty()); // no text, so no list shows them
+    EXPECT_TRUE(RuleIndex(table).Slots().empty()); // no text, so no list shows them
     test::RecordingSink sink;
     ListDay(table, kNoDate - 1, sink);
-    EXPECT_EQ(table.DecodedCount(), 0u);
+    EXPECT_EQ(table.WrittenCount(), 0u);
 
     // Each still reads as its fields cut short: every missing byte 0xFF.
-    const DiaryEntry &timed = table[0];
+    const DiaryEntry timed = table[0];
     EXPECT_EQ(timed.ItemType, kTimed);
     EXPECT_EQ(timed.ItemDate, 0xFFFF);
     EXPECT_EQ(timed.ItemFlags, 0xFF);

@@ -1,6 +1,6 @@
-// The compiled rules kept with the store follow every change to the records: after each kind
-// of change the editor makes, every fill from them lists exactly what a fresh walk of the
-// records lists.
+// The compiled rules kept beside a table follow every write to the records: after each kind of
+// change the editor makes, written as the session writes (the record, then its slot), every
+// fill from the kept rules lists exactly what rules compiled afresh list.
 
 #include "engine/day_listing.h"
 #include "tests/engine/engine_fixtures.h"
@@ -31,35 +31,66 @@ Listed Lines(const test::RecordingSink &sink)
 
 // Every day of January and February 2027 for the day view, a week day, a month cell, the to-do
 // list and a year column, from the kept rules (single days and a pass) and from the records.
-void ExpectFillsMatchTheRecords(const EntryTable &table, const char *step)
+void ExpectFillsMatchTheRecords(const EntryTable &table, const RuleIndex &rules, const char *step)
 {
     ListContext context;
     context.View = ViewChoice::Day;
     context.Today = static_cast<std::uint16_t>(Day(2027, 1, 10));
     const int first = Day(2027, 1, 1);
     const int last = Day(2027, 2, 28);
-    const DayListingPass kept(table, first, last);
-    const std::vector<DiaryEntry> records = table.ToVector();
-    const DayListingPass fresh(records, first, last);
+    const DayListingPass kept(table, rules, first, last);
+    const DayListingPass fresh(table, first, last);
     for (int d = first; d <= last; ++d) {
         const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
         const auto day = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
         const auto month = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
         for (const int t : {0, 3, 101, 1000, static_cast<int>(kTargetTodoList)}) {
             const auto target = static_cast<std::uint16_t>(t);
-            test::RecordingSink fromKept, fromPass, fromRecords;
-            ListDayEntries(table, target, 4, day, month, 2027, context, fromKept);
+            test::RecordingSink fromKept, fromPass, fromFresh, fromFreshPass;
+            ListDayEntries(table, rules, target, 4, day, month, 2027, context, fromKept);
             kept.List(target, 4, day, month, 2027, context, fromPass);
-            ListDayEntries(records, target, 4, day, month, 2027, context, fromRecords);
-            ASSERT_EQ(Lines(fromKept), Lines(fromRecords)) << step << ", day " << d << ", target " << target;
-            ASSERT_EQ(fromKept.cells, fromRecords.cells) << step << ", day " << d << ", target " << target;
-            ASSERT_EQ(Lines(fromPass), Lines(fromRecords)) << step << ", day " << d << ", target " << target;
-            test::RecordingSink fromFreshPass;
+            ListDayEntries(table, target, 4, day, month, 2027, context, fromFresh);
             fresh.List(target, 4, day, month, 2027, context, fromFreshPass);
-            ASSERT_EQ(Lines(fromFreshPass), Lines(fromRecords)) << step << ", day " << d;
+            ASSERT_EQ(Lines(fromKept), Lines(fromFresh)) << step << ", day " << d << ", target " << target;
+            ASSERT_EQ(fromKept.cells, fromFresh.cells) << step << ", day " << d << ", target " << target;
+            ASSERT_EQ(Lines(fromPass), Lines(fromFresh)) << step << ", day " << d << ", target " << target;
+            ASSERT_EQ(Lines(fromFreshPass), Lines(fromFresh)) << step << ", day " << d;
         }
     }
+    // The rules are exactly those compiled afresh, slot for slot.
+    const RuleIndex again(table);
+    ASSERT_EQ(rules.Slots().size(), again.Slots().size()) << step;
+    for (std::size_t i = 0; i < again.Slots().size(); ++i)
+        ASSERT_EQ(rules.Slots()[i].Index, again.Slots()[i].Index) << step;
 }
+
+// A table and its kept rules, written only as the session writes them.
+struct WrittenTable {
+    EntryTable Table;
+    RuleIndex Rules;
+
+    explicit WrittenTable(std::vector<DiaryEntry> records) : Table(std::move(records)), Rules(Table) {}
+    // Record i changed by `change`.
+    template <typename Edit>
+    void Change(std::size_t i, Edit change)
+    {
+        DiaryEntry record = OwnedCopy(Table[i]);
+        change(record);
+        Table.Replace(i, std::move(record));
+        Rules.Update(Table, static_cast<std::uint32_t>(i));
+    }
+    void Append(DiaryEntry record)
+    {
+        Table.Append(std::move(record));
+        Rules.Update(Table, static_cast<std::uint32_t>(Table.size() - 1));
+    }
+    void Truncate(std::size_t n)
+    {
+        Table.Truncate(n);
+        Rules.Truncate(n);
+    }
+    void Expect(const char *step) const { ExpectFillsMatchTheRecords(Table, Rules, step); }
+};
 
 std::vector<DiaryEntry> SmallDiary()
 {
@@ -82,51 +113,73 @@ std::vector<DiaryEntry> SmallDiary()
 
 TEST(RuleSlots, EveryChangeIsSeenByTheNextFill)
 {
-    EntryTable table(SmallDiary());
-    ExpectFillsMatchTheRecords(table, "loaded");
+    WrittenTable t(SmallDiary());
+    t.Expect("loaded");
 
-    table[0].ItemDate = static_cast<std::uint16_t>(Day(2027, 1, 18));
-    ExpectFillsMatchTheRecords(table, "first date moved");
-    table[1].RepeatInfo.RepeatDays = test::Bytes({0, 0x10, 0, 0}); // the 13th instead
-    ExpectFillsMatchTheRecords(table, "rule bytes changed");
-    table[1].RepeatInfo.RepeatKind = kMonthlyByDay;
-    table[1].RepeatInfo.RepeatDays = test::Bytes({0, 0, 0x10, 0, 0});
-    ExpectFillsMatchTheRecords(table, "rule kind changed");
-    table[5].RepeatInfo.RepeatInterval = 0;
-    table[5].RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(Day(2027, 1, 20));
-    ExpectFillsMatchTheRecords(table, "interval and end changed");
-    table[2].ItemFlags |= 1;
-    ExpectFillsMatchTheRecords(table, "repeat switched off");
-    table[3].ItemFlags &= static_cast<std::uint8_t>(~2U);
-    ExpectFillsMatchTheRecords(table, "crossed out");
-    table[0].RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(Day(2027, 1, 25)));
-    ExpectFillsMatchTheRecords(table, "a date disabled");
-    table[4].DueDate = static_cast<std::uint16_t>(Day(2027, 2, 2));
-    ExpectFillsMatchTheRecords(table, "to-do due later");
+    t.Change(0, [](DiaryEntry &e) { e.ItemDate = static_cast<std::uint16_t>(Day(2027, 1, 18)); });
+    t.Expect("first date moved");
+    t.Change(1, [](DiaryEntry &e) { e.RepeatInfo.RepeatDays = test::Bytes({0, 0x10, 0, 0}); }); // the 13th
+    t.Expect("rule bytes changed");
+    t.Change(1, [](DiaryEntry &e) {
+        e.RepeatInfo.RepeatKind = kMonthlyByDay;
+        e.RepeatInfo.RepeatDays = test::Bytes({0, 0, 0x10, 0, 0});
+    });
+    t.Expect("rule kind changed");
+    t.Change(5, [](DiaryEntry &e) {
+        e.RepeatInfo.RepeatInterval = 0;
+        e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(Day(2027, 1, 20));
+    });
+    t.Expect("interval and end changed");
+    t.Change(2, [](DiaryEntry &e) { e.ItemFlags |= 1; });
+    t.Expect("repeat switched off");
+    t.Change(3, [](DiaryEntry &e) { e.ItemFlags &= static_cast<std::uint8_t>(~2U); });
+    t.Expect("crossed out");
+    t.Change(0, [](DiaryEntry &e) { e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(Day(2027, 1, 25))); });
+    t.Expect("a date disabled");
+    t.Change(4, [](DiaryEntry &e) { e.DueDate = static_cast<std::uint16_t>(Day(2027, 2, 2)); });
+    t.Expect("to-do due later");
 
     // Added in the empty slot, and a new empty slot after it.
-    table.back() = Repeating(kWeekly, Day(2027, 1, 5), 2, test::Bytes({0x02, 0}));
-    table.back().RecordIndex = static_cast<std::uint32_t>(table.size() - 1);
-    table.emplace_back();
-    ExpectFillsMatchTheRecords(table, "added");
+    const std::size_t slot = t.Table.size() - 1;
+    t.Change(slot, [&](DiaryEntry &e) {
+        e = Repeating(kWeekly, Day(2027, 1, 5), 2, test::Bytes({0x02, 0}));
+        e.RecordIndex = static_cast<std::uint32_t>(slot);
+    });
+    t.Append(DiaryEntry{});
+    t.Expect("added");
     // A series split: the old part ends, the rest starts anew.
-    DiaryEntry rest = table[0];
-    table[0].RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(Day(2027, 1, 31));
+    DiaryEntry rest = OwnedCopy(t.Table[0]);
+    t.Change(0, [](DiaryEntry &e) { e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(Day(2027, 1, 31)); });
     rest.ItemDate = static_cast<std::uint16_t>(Day(2027, 2, 1));
     rest.ItemText = "moved on";
-    table.back() = rest;
-    ExpectFillsMatchTheRecords(table, "split");
-    table[3] = DiaryEntry{};
-    ExpectFillsMatchTheRecords(table, "erased");
-    table[2].ItemText.clear();
-    ExpectFillsMatchTheRecords(table, "text emptied");
+    t.Append(rest);
+    t.Expect("split");
+    t.Change(3, [](DiaryEntry &e) { e = DiaryEntry{}; });
+    t.Expect("erased");
+    t.Change(2, [](DiaryEntry &e) { e.ItemText.clear(); });
+    t.Expect("text emptied");
+    t.Truncate(t.Table.size() - 1);
+    t.Expect("the split undone");
 
-    EntryTable copy = table;
-    copy[5].ItemDate = static_cast<std::uint16_t>(Day(2027, 2, 10));
-    ExpectFillsMatchTheRecords(copy, "a copy changed");
-    ExpectFillsMatchTheRecords(table, "its original");
-    table = SmallDiary();
-    ExpectFillsMatchTheRecords(table, "replaced whole");
+    WrittenTable copy = t;
+    copy.Change(5, [](DiaryEntry &e) { e.ItemDate = static_cast<std::uint16_t>(Day(2027, 2, 10)); });
+    copy.Expect("a copy changed");
+    t.Expect("its original");
+}
+
+// A record read from the table is a value: keeping it across a write neither changes the table
+// nor goes stale, and the fill sees exactly what was written.
+TEST(RuleSlots, ARecordHeldAcrossAWriteChangesNothingBehindTheRules)
+{
+    WrittenTable t(SmallDiary());
+    DiaryEntry held = t.Table[3];
+    t.Expect("read");
+    held.ItemDate = static_cast<std::uint16_t>(Day(2027, 1, 13)); // changes only the copy
+    t.Expect("a held copy changed");
+    EXPECT_EQ(t.Table[3].ItemDate, Day(2027, 1, 12));
+    t.Change(3, [&](DiaryEntry &e) { e = held; });
+    t.Expect("the copy written");
+    EXPECT_EQ(held.ItemText, "once"); // still readable after the write
 }
 
 } // namespace

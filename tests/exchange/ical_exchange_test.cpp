@@ -36,13 +36,14 @@ public:
     {
         DiaryStore store;
         store.TodoListNames = {"Todo", "Work", "Home"};
-        store.Entries.clear();
+        std::vector<DiaryEntry> entries;
         for (int i = 0; i < count; ++i) {
             DiaryEntry e = Entry();
-            e.RecordIndex = static_cast<std::uint32_t>(store.Entries.size());
-            store.Entries.push_back(e);
+            e.RecordIndex = static_cast<std::uint32_t>(entries.size());
+            entries.push_back(e);
         }
-        store.Entries.emplace_back();
+        entries.emplace_back();
+        store.Entries = std::move(entries);
         return store;
     }
 
@@ -323,7 +324,7 @@ TEST_F(IcalBadInput, RefusedWholeWithAReasonAndNothingChanges)
         EXPECT_NE(result.Error->find(row.reason), std::string::npos) << row.name << ": " << *result.Error;
         AddImported(store, result);
         EXPECT_EQ(store.Entries, before.Entries) << row.name;
-        EXPECT_FALSE(store.FileChanged) << row.name;
+        EXPECT_TRUE(ImportWrites(store.Entries, result).empty()) << row.name;
     }
     EXPECT_FALSE(ImportCalendar(good, {"Todo"}).Error);
 }

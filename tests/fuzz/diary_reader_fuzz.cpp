@@ -49,12 +49,12 @@ DiaryEntry Comparable(DiaryEntry e)
     return e;
 }
 
-// A record read by its place (and kept) is what a walk reads; every repeat record reads.
+// A record read by its place is what a walk reads; every repeat record reads.
 void CheckReadings(const ParsedDiary &diary)
 {
-    for (std::size_t i = 0; i < diary.Entries.size(); ++i) {
-        const DiaryEntry walked = *diary.Entries.At(i);
-        if (!(diary.Entries[i] == walked))
+    for (auto it = diary.Entries.begin(); it != diary.Entries.end(); ++it) {
+        const std::size_t i = it.Index();
+        if (!(diary.Entries[i] == *it))
             Fail("record read by its place differs from the walk", i);
     }
     std::size_t dates = 0;

@@ -224,7 +224,7 @@ int main(int argc, char **argv)
     // The same year with a mark of every colour, a day of four marks and a full one, and a
     // mark clicked. Nothing is drawn after this, so the sample may change.
     {
-        EntryTable &entries = program.Session().Store().Entries;
+        session::Session &session = program.Session();
         auto mark = [&](int month, int day, char symbol, int minutes, const char *text) {
             DiaryEntry e;
             e.ItemType = minutes > 0 ? kTimed : kUntimed;
@@ -237,8 +237,7 @@ int main(int argc, char **argv)
             e.Symbol = static_cast<std::uint8_t>(symbol);
             e.ItemText = text;
             e.AlarmArmed = 1;
-            e.RecordIndex = static_cast<std::uint32_t>(entries.size());
-            entries.push_back(e);
+            session.AddEntry(e);
         };
         const char symbols[] = "ABHLMRVdefpX";
         for (int i = 0; symbols[i] != 0; ++i)
@@ -249,7 +248,6 @@ int main(int argc, char **argv)
             mark(12, 10, symbol, 0, "One of four");
         for (char symbol : {'A', 'B', 'L', 'R', 'V'})
             mark(12, 18, symbol, 0, "One of five");
-        program.Session().NotifyEntriesChanged();
         yearForm.planner->SetCurrentCell(views::YearCells::BlockOf(QDate(2026, 12, 10)) + QPoint(1, 0));
         yearForm.ShowClickedCell();
         Save(&yearForm, "year_view_marks");

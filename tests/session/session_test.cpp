@@ -22,7 +22,7 @@ TEST_F(SessionTest, StartsOnTodayWithNothingChosen)
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
     EXPECT_EQ(session.View(), ViewChoice::None);
     EXPECT_EQ(session.Store().Entries.size(), 1u);
-    EXPECT_FALSE(session.Store().FileChanged);
+    EXPECT_FALSE(session.HasUnsavedChanges());
     EXPECT_FALSE(session.ReturnToYearView());
 }
 
@@ -52,15 +52,57 @@ TEST_F(SessionTest, ChangesAreSignalledOnceAndOnlyWhenTheyAreChanges)
     EXPECT_EQ(options.count(), 4);
 }
 
-TEST_F(SessionTest, StoredEntriesLeaveUnsavedChanges)
+TEST_F(SessionTest, ChangesLeaveUnsavedChangesUntilSavedOrUndone)
 {
     QSignalSpy entries(&session, &Session::entriesChanged);
     QSignalSpy replaced(&session, &Session::storeReplaced);
-    session.NotifyEntriesChanged();
-    EXPECT_TRUE(session.Store().FileChanged);
+    QSignalSpy unsaved(&session, &Session::unsavedChanged);
+    DiaryEntry dentist;
+    dentist.ItemType = kUntimed;
+    dentist.ItemDate = test::kTestToday;
+    dentist.ItemText = "Dentist";
+    EXPECT_EQ(session.AddEntry(dentist), 1u);
+    EXPECT_TRUE(session.HasUnsavedChanges());
     EXPECT_EQ(entries.count(), 1);
-    session.NotifyStoreReplaced();
+    EXPECT_EQ(session.UndoStack().undoText(), QString::fromUtf8("Add \u201CDentist\u201D"));
+    session.MarkSaved();
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    session.EraseEntry(1);
+    EXPECT_EQ(session.UndoStack().undoText(), QString::fromUtf8("Erase \u201CDentist\u201D"));
+    EXPECT_TRUE(session.HasUnsavedChanges());
+    session.UndoStack().undo(); // back to the saved diary: nothing to save
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    EXPECT_EQ(session.Store().Entries[1].ItemText, "Dentist");
+    session.UndoStack().undo(); // before the save: unsaved again
+    EXPECT_TRUE(session.HasUnsavedChanges());
+    EXPECT_EQ(session.Store().Entries.size(), 1u);
+    EXPECT_EQ(unsaved.count(), 5);
+
+    // A diary replaced whole starts with nothing to undo and nothing unsaved; a restored
+    // backup is unsaved with nothing to undo.
+    session.NewDiary();
     EXPECT_EQ(replaced.count(), 1);
+    EXPECT_FALSE(session.UndoStack().canUndo());
+    EXPECT_FALSE(session.UndoStack().canRedo());
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    session.MarkUnsaved();
+    EXPECT_TRUE(session.HasUnsavedChanges());
+    session.MarkSaved();
+    EXPECT_FALSE(session.HasUnsavedChanges());
+}
+
+TEST_F(SessionTest, AnAnsweredAlarmIsNoChangeToTheFile)
+{
+    DiaryEntry alarm;
+    alarm.ItemType = kTimed;
+    alarm.ItemText = "Call";
+    alarm.AlarmArmed = 1;
+    session.AddEntry(alarm);
+    session.MarkSaved();
+    session.DisarmAlarm(1);
+    EXPECT_EQ(session.Store().Entries[1].AlarmArmed, 0);
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    EXPECT_EQ(session.UndoStack().count(), 1); // only the addition
 }
 
 TEST_F(SessionTest, TheListingContextIsTheSessionsState)

@@ -34,4 +34,25 @@ struct TestServices {
     session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files, notifier, printer}; }
 };
 
+// The session's diary made to hold `entries`, as a loaded file would: nothing to undo and
+// nothing unsaved. The to-do lists and defaults stay.
+inline void LoadEntries(session::Session &session, EntryTable entries)
+{
+    DiaryStore store;
+    store.Entries = std::move(entries);
+    store.TodoListNames = session.Store().TodoListNames;
+    store.Defaults = session.Store().Defaults;
+    store.DefaultsLoaded = session.Store().DefaultsLoaded;
+    session.ReplaceDiary(std::move(store));
+}
+
+// Record i changed by `edit` through the session, as the editor stores a change.
+template <typename Edit>
+void ChangeEntry(session::Session &session, std::size_t i, Edit edit)
+{
+    DiaryEntry record = OwnedCopy(session.Store().Entries[i]);
+    edit(record);
+    session.ReplaceEntry(static_cast<std::uint32_t>(i), std::move(record));
+}
+
 } // namespace tessaryn::test

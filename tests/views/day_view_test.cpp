@@ -33,17 +33,19 @@ protected:
     void SetUp() override
     {
         clock.Set({kToday, 600, 0});
-        DiaryStore &store = session.Store();
-        store.Entries = {Timed(kToday, 14 * 60, "Late meeting"), Timed(kToday, 9 * 60 + 30, "B call"),
-                         Timed(kToday, 9 * 60 + 30, "a call"),   Entry(kUntimed, kToday, "walk"),
-                         Entry(kAnniversary, kToday, "Anna"),     Entry(kTodo, kToday, "todo today"),
-                         Entry(kTodo, kNoDate, "undated"),       Entry(kUntimed, kToday + 1, "tomorrow"),
-                         Entry(kTodo, kToday + 5, "work todo")};
-        store.Entries.back().TodoListIndex = 1;
-        store.Entries.emplace_back();
-        for (std::size_t i = 0; i < store.Entries.size(); ++i)
-            store.Entries[i].RecordIndex = static_cast<std::uint32_t>(i);
+        DiaryStore store;
+        std::vector<DiaryEntry> entries{Timed(kToday, 14 * 60, "Late meeting"), Timed(kToday, 9 * 60 + 30, "B call"),
+                                        Timed(kToday, 9 * 60 + 30, "a call"),   Entry(kUntimed, kToday, "walk"),
+                                        Entry(kAnniversary, kToday, "Anna"),     Entry(kTodo, kToday, "todo today"),
+                                        Entry(kTodo, kNoDate, "undated"),       Entry(kUntimed, kToday + 1, "tomorrow"),
+                                        Entry(kTodo, kToday + 5, "work todo")};
+        entries.back().TodoListIndex = 1;
+        entries.emplace_back();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i].RecordIndex = static_cast<std::uint32_t>(i);
+        store.Entries = std::move(entries);
         store.TodoListNames = {"Home", "Work"};
+        session.ReplaceDiary(std::move(store));
         day = std::make_unique<DayView>(session);
         ShowDay();
     }
@@ -98,7 +100,7 @@ TEST_F(DayViewTest, TheTodoListChooserRefillsOnlyTheTodoList)
 {
     EXPECT_EQ(day->todoListChooser->count(), 2);
     EXPECT_EQ(day->todoListChooser->itemText(1).toStdString(), "Work");
-    session.Store().Entries[3].ItemText = "changed"; // not shown until the day lists are filled again
+    test::ChangeEntry(session, 3, [](DiaryEntry &e) { e.ItemText = "changed"; }); // not shown until the day lists are filled again
     day->todoListChooser->setCurrentIndex(1);
     day->TodoListChosen();
     EXPECT_EQ(LinesOf(day->todoList), (Lines{"work todo"}));

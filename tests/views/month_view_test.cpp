@@ -78,7 +78,7 @@ class MonthViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session.Store().Entries = DecemberDiary();
+        test::LoadEntries(session, DecemberDiary());
         session.SetLargeFonts(false);
         month = std::make_unique<MonthView>(session);
         ShowMonth();
@@ -175,7 +175,7 @@ TEST_F(MonthViewTest, CellsListTheirDaysActiveEntriesAsPlainText)
     EXPECT_TRUE(LinesOf(month->CellList(18)).empty());
     EXPECT_EQ(month->CellList(25)->Line(2)->Item.EntryIndex, 0u);
     // A fill starts again from the store.
-    session.Store().Entries[1].ItemText = "wrap the presents";
+    test::ChangeEntry(session, 1, [](DiaryEntry &e) { e.ItemText = "wrap the presents"; });
     month->FillMonth();
     EXPECT_EQ(LinesOf(month->CellList(25)), (Lines{"    Choir", "    wrap the presents", "09:30 Dentist"}));
 }
@@ -267,7 +267,7 @@ TEST_F(MonthViewTest, PressingInACellSelectsItsDayWithoutRefilling)
     session.SetShownDate(QDate(2026, 12, 24));
     month->FillMonth();
     QApplication::setActiveWindow(month.get());
-    session.Store().Entries[5].ItemText = "changed"; // not shown until the month is filled again
+    test::ChangeEntry(session, 5, [](DiaryEntry &e) { e.ItemText = "changed"; }); // not shown until the month is filled again
     QTest::mouseClick(month->CellList(32)->viewport(), Qt::LeftButton, {}, {10, 5});
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 31));
     EXPECT_EQ(RedCells(), std::vector<int>{32});
@@ -309,7 +309,7 @@ protected:
 TEST_F(MonthViewProgramTest, ChosenInTheMainWindowWithItsCaption)
 {
     program.Show();
-    session.Store().Entries = DecemberDiary();
+    test::LoadEntries(session, DecemberDiary());
     program.Main().viewButtons[3]->click();
     ASSERT_TRUE(month.isVisible());
     EXPECT_EQ(LinesOf(month.CellList(26)), (Lines{"    Christmas"}));
@@ -326,7 +326,7 @@ TEST_F(MonthViewProgramTest, ChosenInTheMainWindowWithItsCaption)
 TEST_F(MonthViewProgramTest, ADoubleClickOpensTheEditorOnTheLinesRecord)
 {
     program.Show();
-    session.Store().Entries = DecemberDiary();
+    test::LoadEntries(session, DecemberDiary());
     session.SetShownDate(QDate(2026, 12, 1));
     program.Main().SelectView(3);
     EntryList *christmasEve = month.CellList(25);

@@ -85,7 +85,7 @@ class WeekViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session.Store().Entries = SmallDiary();
+        test::LoadEntries(session, SmallDiary());
         week = std::make_unique<WeekView>(session);
         ShowWeek();
     }
@@ -168,7 +168,7 @@ TEST_F(WeekViewTest, ListsEachDaySortedWithTodosOnRequest)
 // what the day listing gives its date, in the order the sorted lists keep.
 TEST_F(WeekViewTest, ListsWhatTheDayListingGivesEachDate)
 {
-    session.Store().Entries = examples::SampleEntries();
+    test::LoadEntries(session, examples::SampleEntries());
     class Collect : public ListingSink {
     public:
         void AddLine(LineList, int, std::string line, DayItem item) override { lines.emplace_back(line, item); }
@@ -233,7 +233,7 @@ TEST_F(WeekViewTest, PressingAListSelectsItsDayWithoutListingTheWeekAgain)
     session.SetShownDate(QDate(2027, 4, 1));
     week->FillWeek();
     ASSERT_EQ(LinesOf(List(3)), (Lines{"    end of March"}));
-    session.Store().Entries[10].ItemText = "changed"; // not shown until the week is listed again
+    test::ChangeEntry(session, 10, [](DiaryEntry &e) { e.ItemText = "changed"; }); // not shown until the week is listed again
 
     QTest::mouseClick(List(3)->viewport(), Qt::LeftButton, {}, QPoint(100, 8));
     EXPECT_EQ(session.ShownDate(), QDate(2027, 3, 31));
@@ -410,7 +410,7 @@ TEST(WeekViewProgramTest, ADoubleClickedLineIsEditedInItsRecord)
     app::Application program(services.Services(), {}, dir.filePath("Ivarel.Ini").toStdString());
     program.Show();
     session::Session &session = program.Session();
-    session.Store().Entries = SmallDiary();
+    test::LoadEntries(session, SmallDiary());
     WeekView &week = program.WeekView();
 
     program.Main().SelectView(2);

@@ -106,7 +106,7 @@ TEST(YearCells, DaysLandUnderTheirWeekdays)
     YearCells cells;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        cells.Fill(c.year, {}, ListContext{});
+        cells.Fill(c.year, {}, RuleIndex{}, ListContext{});
         const int r = 3 * (c.month - 1);
         auto number = [&](int dayColumn, int half) { return cells.Text(2 * (dayColumn - 1) + half, r); };
         EXPECT_EQ(number(c.firstColumn, 0), "1");
@@ -155,7 +155,8 @@ TEST(YearCells, FourMarksADayAndThenTheOverflowMark)
     entries = Indexed(entries);
 
     YearCells cells;
-    ASSERT_TRUE(cells.Fill(2026, entries, ListContext{}));
+    const EntryTable table(entries);
+    ASSERT_TRUE(cells.Fill(2026, table, RuleIndex(table), ListContext{}));
     const std::vector<QPoint> block = BlockCells(day);
     const char *expected[] = {"A\0" "1", "B\0" "2", "C\0" "3", "D\0" "4"};
     for (int i = 0; i < 4; ++i) {
@@ -172,7 +173,8 @@ TEST(YearCells, FourMarksADayAndThenTheOverflowMark)
     // A fifth mark does not fit: the whole block says so.
     entries.push_back(Mark(day, 'E', "5"));
     cells.Invalidate();
-    ASSERT_TRUE(cells.Fill(2026, Indexed(entries), ListContext{}));
+    const EntryTable withFifth(Indexed(entries));
+    ASSERT_TRUE(cells.Fill(2026, withFifth, RuleIndex(withFifth), ListContext{}));
     for (const QPoint &cell : block)
         EXPECT_EQ(cells.Text(cell.x(), cell.y()), "#");
 }
@@ -213,8 +215,8 @@ class YearViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session.Store().Entries = Indexed({Mark({2026, 12, 27}, 'A', "Walk"), TimedMark({2026, 12, 23}, 'B', 300, "Long"),
-                                           TimedMark({2026, 12, 22}, 'f', 420, "Longer")});
+        test::LoadEntries(session, Indexed({Mark({2026, 12, 27}, 'A', "Walk"), TimedMark({2026, 12, 23}, 'B', 300, "Long"),
+                                           TimedMark({2026, 12, 22}, 'f', 420, "Longer")}));
         year = std::make_unique<YearView>(session);
         ShowYear();
     }
@@ -305,35 +307,33 @@ TEST_F(YearViewTest, RebuiltOnlyForAnotherYearOrOnRequest)
     ASSERT_EQ(TextAt(walk), std::string("A\0Walk", 6));
     const QPoint current = year->planner->CurrentCell();
 
-    // A change nobody announced does not show, nor does a move within the year.
-    session.Store().Entries[0].ItemText = "Run";
+    // A move within the year does not build again.
     year->Fill();
     session.SetShownDate({2026, 3, 1});
     year->Fill();
-    EXPECT_EQ(TextAt(walk), std::string("A\0Walk", 6));
     EXPECT_EQ(year->planner->CurrentCell(), current);
 
-    // The editor's report of a stored entry rebuilds.
-    session.NotifyEntriesChanged();
+    // Every change through the session rebuilds: a stored entry, an erase (the mark of an
+    // erased record must not stay behind), its Undo.
+    const auto rename = [](const char *text) { return [text](DiaryEntry &e) { e.ItemText = text; }; };
+    test::ChangeEntry(session, 0, rename("Run"));
     EXPECT_EQ(TextAt(walk), std::string("A\0Run", 5));
-    // So does an erase: the mark of an erased record must not stay behind.
-    session.Store().Entries[0].ItemType = 0;
-    session.NotifyEntriesChanged();
+    session.EraseEntry(0);
     EXPECT_EQ(TextAt(walk), "");
+    session.UndoStack().undo();
+    EXPECT_EQ(TextAt(walk), std::string("A\0Run", 5));
     // And a diary loaded or made new.
-    session.Store().Entries = Indexed({Mark({2026, 12, 27}, 'Z', "Loaded")});
-    session.NotifyStoreReplaced();
+    test::LoadEntries(session, Indexed({Mark({2026, 12, 27}, 'Z', "Loaded")}));
     EXPECT_EQ(TextAt(walk), std::string("Z\0Loaded", 8));
     // Hidden, a request waits for the next fill.
     year->hide();
-    session.Store().Entries[0].ItemText = "Later";
-    session.NotifyEntriesChanged();
+    test::ChangeEntry(session, 0, rename("Later"));
     EXPECT_EQ(TextAt(walk), std::string("Z\0Loaded", 8));
     ShowYear();
     EXPECT_EQ(TextAt(walk), std::string("Z\0Later", 7));
 
     // Another year builds, and coming back builds again, from the store as it is.
-    session.Store().Entries[0].ItemText = "Again";
+    test::ChangeEntry(session, 0, rename("Again"));
     year->ShowNextYear();
     EXPECT_EQ(year->Cells().YearShown(), 2027);
     EXPECT_EQ(TextAt(walk), "");
@@ -448,8 +448,7 @@ protected:
         std::vector<DiaryEntry> entries;
         for (char symbol : std::string("ABCDE"))
             entries.push_back(Mark(kFullDay, symbol, std::string(1, symbol).c_str()));
-        session.Store().Entries = Indexed(entries);
-        session.NotifyStoreReplaced();
+        test::LoadEntries(session, Indexed(entries));
         program.Main().SelectView(4);
     }
 
