@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "views/edit_menu.h"
+
 #include "app/captions.h"
 #include "app/configuration.h"
 #include "app/external_programs.h"
@@ -110,6 +112,8 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
         ShowChosenView();
     });
     connect(&session_, &session::Session::refillRequested, this, &MainWindow::ShowSelectedView);
+    // Unsaved changes follow the undo stack; the desktop marks the window so where it can.
+    connect(&session_, &session::Session::unsavedChanged, this, &QWidget::setWindowModified);
 
     // The window sees these keys first, wherever the focus is.
     auto *space = new QShortcut(QKeySequence(Qt::Key_Space), this);
@@ -167,6 +171,8 @@ void MainWindow::BuildMenus()
     importCalendarAction = action(file, "Import iCalendar...", "importCalendarAction", &MainWindow::ImportCalendar);
     quitAction = action(file, "&Quit", "quitAction", nullptr);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
+
+    views::AddEditMenu(*this, session_);
 
     QMenu *view = menuBar()->addMenu("&View");
     auto *radio = new QActionGroup(this);

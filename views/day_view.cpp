@@ -1,5 +1,7 @@
 #include "views/day_view.h"
 
+#include "views/edit_menu.h"
+
 #include "data/date_rules.h"
 #include "data/diary_store.h"
 #include "engine/day_listing.h"
@@ -114,6 +116,12 @@ DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(paren
     findAction = menuBar()->addAction("&Find");
     findAction->setObjectName("findAction");
     connect(findAction, &QAction::triggered, this, &DayView::FindText);
+    AddEditMenu(*this, session_);
+    // A change to the diary (an Undo, an import) shows at once in the view that is open.
+    connect(&session_, &session::Session::entriesChanged, this, [this] {
+        if (isVisible())
+            Fill();
+    });
 
     mainPanel = new QWidget(this);
     mainPanel->setObjectName("mainPanel");

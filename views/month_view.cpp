@@ -1,5 +1,7 @@
 #include "views/month_view.h"
 
+#include "views/edit_menu.h"
+
 #include "data/diary_store.h"
 #include "engine/day_listing.h"
 #include "platform/ansi_qstring.h"
@@ -115,6 +117,12 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
     findAction = menuBar()->addAction("&Find");
     findAction->setObjectName("findAction");
     connect(findAction, &QAction::triggered, this, &MonthView::FindText);
+    AddEditMenu(*this, session_);
+    // A change to the diary (an Undo, an import) shows at once in the view that is open.
+    connect(&session_, &session::Session::entriesChanged, this, [this] {
+        if (isVisible())
+            Fill();
+    });
     QMenu *print = menuBar()->addMenu("&Print");
     print->setObjectName("printMenu");
     printMonthAction = print->addAction("&Print Month");

@@ -1,5 +1,7 @@
 #include "views/week_view.h"
 
+#include "views/edit_menu.h"
+
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
 #include "platform/ansi_qstring.h"
@@ -133,6 +135,12 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
     findAction = menuBar()->addAction("&Find");
     findAction->setObjectName("findAction");
     connect(findAction, &QAction::triggered, this, &WeekView::FindText);
+    AddEditMenu(*this, session_);
+    // A change to the diary (an Undo, an import) shows at once in the view that is open.
+    connect(&session_, &session::Session::entriesChanged, this, [this] {
+        if (isVisible())
+            Fill();
+    });
     QMenu *print = menuBar()->addMenu("&Print");
     print->setObjectName("printMenu");
     printWeekAction = print->addAction("&Print Week");

@@ -1,5 +1,7 @@
 #include "views/year_view.h"
 
+#include "views/edit_menu.h"
+
 #include <memory>
 
 #include "data/diary_store.h"
@@ -114,6 +116,7 @@ YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(par
     findAction = menuBar()->addAction("&Find");
     findAction->setObjectName("findAction");
     connect(findAction, &QAction::triggered, this, &YearView::FindText);
+    AddEditMenu(*this, session_);
 
     clientArea = new QWidget(this);
     clientArea->setObjectName("clientArea");

@@ -100,7 +100,10 @@ TEST_F(DayViewTest, TheTodoListChooserRefillsOnlyTheTodoList)
 {
     EXPECT_EQ(day->todoListChooser->count(), 2);
     EXPECT_EQ(day->todoListChooser->itemText(1).toStdString(), "Work");
-    test::ChangeEntry(session, 3, [](DiaryEntry &e) { e.ItemText = "changed"; }); // not shown until the day lists are filled again
+    // Changed while the view is hidden: not shown until the day lists are filled again.
+    day->hide();
+    test::ChangeEntry(session, 3, [](DiaryEntry &e) { e.ItemText = "changed"; });
+    day->show();
     day->todoListChooser->setCurrentIndex(1);
     day->TodoListChosen();
     EXPECT_EQ(LinesOf(day->todoList), (Lines{"work todo"}));

@@ -267,7 +267,11 @@ TEST_F(MonthViewTest, PressingInACellSelectsItsDayWithoutRefilling)
     session.SetShownDate(QDate(2026, 12, 24));
     month->FillMonth();
     QApplication::setActiveWindow(month.get());
-    test::ChangeEntry(session, 5, [](DiaryEntry &e) { e.ItemText = "changed"; }); // not shown until the month is filled again
+    // Changed while the view is hidden: not shown until the month is filled again.
+    month->hide();
+    test::ChangeEntry(session, 5, [](DiaryEntry &e) { e.ItemText = "changed"; });
+    month->show();
+    QApplication::setActiveWindow(month.get());
     QTest::mouseClick(month->CellList(32)->viewport(), Qt::LeftButton, {}, {10, 5});
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 31));
     EXPECT_EQ(RedCells(), std::vector<int>{32});

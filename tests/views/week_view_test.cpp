@@ -233,7 +233,11 @@ TEST_F(WeekViewTest, PressingAListSelectsItsDayWithoutListingTheWeekAgain)
     session.SetShownDate(QDate(2027, 4, 1));
     week->FillWeek();
     ASSERT_EQ(LinesOf(List(3)), (Lines{"    end of March"}));
-    test::ChangeEntry(session, 10, [](DiaryEntry &e) { e.ItemText = "changed"; }); // not shown until the week is listed again
+    // Changed while the view is hidden: not shown until the week is listed again.
+    week->hide();
+    test::ChangeEntry(session, 10, [](DiaryEntry &e) { e.ItemText = "changed"; });
+    week->show();
+    QApplication::setActiveWindow(week.get());
 
     QTest::mouseClick(List(3)->viewport(), Qt::LeftButton, {}, QPoint(100, 8));
     EXPECT_EQ(session.ShownDate(), QDate(2027, 3, 31));
