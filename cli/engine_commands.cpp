@@ -218,8 +218,9 @@ int DayCommand(const Operands &operands, const platform::Clock &clock, std::ostr
         return kExitFailure;
 
     PrintingSink sink;
+    const RuleIndex rules(store.Entries); // compiled once for every list below
     auto list = [&](std::uint16_t target, std::uint16_t row, year_month_day on) {
-        ListDayEntries(store.Entries, target, row, static_cast<std::uint16_t>(static_cast<unsigned>(on.day())),
+        ListDayEntries(store.Entries, rules, target, row, static_cast<std::uint16_t>(static_cast<unsigned>(on.day())),
                        static_cast<std::uint16_t>(static_cast<unsigned>(on.month())),
                        static_cast<std::uint16_t>(static_cast<int>(on.year())), context, sink);
     };
