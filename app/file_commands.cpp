@@ -6,6 +6,8 @@
 #include "platform/diary_file.h"
 #include "session/session.h"
 
+#include <QFileInfo>
+
 namespace tessaryn::app {
 
 namespace {
@@ -20,6 +22,17 @@ std::vector<platform::FileFilter> DiaryFilters(bool withPrograms)
 #endif
     }
     return filters;
+}
+
+// Whether two paths name one file (the same file through different spellings counts).
+bool SamePath(const std::string &a, const std::string &b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    const QFileInfo x(QString::fromStdString(a));
+    const QFileInfo y(QString::fromStdString(b));
+    return x.absoluteFilePath() == y.absoluteFilePath() ||
+           (!x.canonicalFilePath().isEmpty() && x.canonicalFilePath() == y.canonicalFilePath());
 }
 
 } // namespace
@@ -37,6 +50,103 @@ std::string DirectoryPart(const std::string &path)
 FileCommands::FileCommands(session::Session &session, Hooks hooks)
     : session_(session), places_(session.Places()), hooks_(std::move(hooks))
 {
+    QObject::connect(&watch_, &platform::DiaryWatch::changed, &watch_, [this] { DiskChanged(); });
+}
+
+void FileCommands::Adopt(const std::string &path, const platform::FileStamp &stamp)
+{
+    ownPath_ = path;
+    own_ = stamp;
+    declined_ = {};
+    watch_.Watch(path);
+}
+
+void FileCommands::TakeName(const std::string &path)
+{
+    Adopt(path, session_.Files().Stamp(path));
+    if (session_.Files().LockDiary(path, lock_) != platform::DiaryLock::Result::Locked)
+        lock_.Release();
+}
+
+bool FileCommands::OpenDiary(const std::string &path, bool reportMissing)
+{
+    platform::DiaryLock lock;
+    if (SamePath(path, ownPath_) && lock_.Held()) {
+        lock = std::move(lock_); // already ours
+    } else if (session_.Files().LockDiary(path, lock) == platform::DiaryLock::Result::HeldElsewhere &&
+               QFileInfo::exists(QString::fromStdString(path))) {
+        const std::string holder = lock.Holder();
+        if (!session_.Dialogs().AskYesNo("\"" + path + "\" is already open in another program (" + holder +
+                                             ").\nWhat is saved in one is not seen in the other, and a save "
+                                             "there can overwrite one made here.\n\nOpen it anyway?",
+                                         false, platform::MessageKind::Warning))
+            return false;
+    }
+    if (!LoadFile(path, reportMissing)) {
+        if (SamePath(path, ownPath_))
+            lock_ = std::move(lock); // the diary that stays open keeps its lock
+        return false;
+    }
+    Adopt(path, lastLoaded_);
+    lock_ = std::move(lock);
+    return true;
+}
+
+void FileCommands::DiskChanged()
+{
+    if (asking_ || ownPath_.empty())
+        return;
+    const platform::FileStamp now = session_.Files().Stamp(ownPath_);
+    if (!now.Exists || !now.DiffersFrom(own_) || !now.DiffersFrom(declined_))
+        return;
+    // Unsaved changes are not thrown away for the other version: Save asks before writing.
+    if (session_.HasUnsavedChanges())
+        return;
+    declined_ = now;
+    asking_ = true;
+    const bool reload = session_.Dialogs().AskYesNo(
+        "\"" + ownPath_ + "\" has been changed on disk by another program.\n\nReload it? This diary has no "
+        "unsaved changes.");
+    asking_ = false;
+    if (!reload)
+        return;
+    const std::string path = ownPath_;
+    if (LoadFile(path, true))
+        Adopt(path, lastLoaded_);
+    if (hooks_.ShowSelectedView)
+        hooks_.ShowSelectedView();
+}
+
+bool FileCommands::ConfirmOverwrite(std::string &path)
+{
+    const platform::FileStamp now = session_.Files().Stamp(path);
+    // A file that went away holds nothing of anyone's: writing it again loses nothing.
+    if (!now.Exists || !now.DiffersFrom(own_))
+        return true;
+    const std::size_t choice = session_.Dialogs().Choose(
+        platform::MessageKind::Warning,
+        "\"" + path + "\" has been changed on disk since this diary was opened or saved, by another "
+        "program or another window.\n\nSave anyway (the version on disk is kept as a backup), save "
+        "under another name, or cancel?",
+        {"Save anyway", "Save As...", "Cancel"});
+    if (choice == 0)
+        return true;
+    if (choice != 1)
+        return false;
+    platform::FileDialogRequest request;
+    request.Title = "Save .ivr file as";
+    request.InitialDirectory = places_.DiaryDirectory;
+    request.FileName = path;
+    request.Filters = DiaryFilters(false);
+    request.OverwritePrompt = true;
+    const std::optional<std::string> chosen = session_.Dialogs().SaveFile(request);
+    if (!chosen)
+        return false;
+    path = *chosen;
+    places_.CurrentFileName = path;
+    if (hooks_.UpdateCaptions)
+        hooks_.UpdateCaptions(path);
+    return true;
 }
 
 bool FileCommands::LoadFile(const std::string &path, bool reportMissing)
@@ -48,6 +158,7 @@ bool FileCommands::LoadFile(const std::string &path, bool reportMissing)
     }
     switch (outcome.Status) {
     case platform::LoadStatus::Ok: {
+        lastLoaded_ = outcome.Stamp;
         DiaryStore loaded;
         InstallDiary(loaded, std::move(outcome.Diary));
         session_.ReplaceDiary(std::move(loaded));
@@ -88,7 +199,7 @@ void FileCommands::Open()
     request.Filters = DiaryFilters(true);
     request.OverwritePrompt = true;
     if (const auto path = session_.Dialogs().OpenFile(request)) {
-        if (LoadFile(*path, true)) {
+        if (OpenDiary(*path, true)) {
             places_.CurrentFileName = *path;
             places_.DiaryDirectory = DirectoryPart(*path);
         }
@@ -145,6 +256,11 @@ bool FileCommands::WriteStore()
         if (hooks_.UpdateCaptions)
             hooks_.UpdateCaptions(path);
     }
+    if (SamePath(path, ownPath_) && !ConfirmOverwrite(path)) {
+        if (hooks_.ShowSelectedView)
+            hooks_.ShowSelectedView();
+        return false;
+    }
     platform::SaveOutcome saved;
     {
         platform::BusyCursor busy;
@@ -164,6 +280,11 @@ bool FileCommands::WriteStore()
         return false;
     }
     session_.MarkSaved();
+    const bool renamed = !SamePath(path, ownPath_);
+    Adopt(path, saved.Stamp);
+    // A diary saved under a new name is open under that name from now on.
+    if (renamed && session_.Files().LockDiary(path, lock_) != platform::DiaryLock::Result::Locked)
+        lock_.Release();
     return true;
 }
 
@@ -191,6 +312,8 @@ void FileCommands::RestoreBackup()
         return;
     if (!LoadFile(backups[*chosen].Path, true))
         return;
+    // The diary's own file stays as it is on disk until the restored version is saved over it.
+    Adopt(diary, session_.Files().Stamp(diary));
     // The diary's own name, and unsaved: Save puts the old version back in its place.
     places_.CurrentFileName = diary;
     session_.MarkUnsaved();

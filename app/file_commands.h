@@ -4,6 +4,9 @@
 // diary that was open as it was; a save that cannot be done writes nothing and keeps the changes.
 
 #include "data/diary_store.h"
+#include "platform/diary_lock.h"
+#include "platform/diary_watch.h"
+#include "platform/file_stamp.h"
 
 #include <functional>
 #include <string>
@@ -28,6 +31,18 @@ public:
 
     // The File menu's "&Open": guard, open dialog, load; the view is shown again in every case.
     void Open();
+    // Opens the diary at `path` once its name is chosen: asks first when another program has it
+    // open (it may be opened all the same), then loads it. The caller gives it its name. True
+    // when it was opened.
+    bool OpenDiary(const std::string &path, bool reportMissing);
+    // The diary is to be saved as `path` from now on, as the file there is now (a name given to a
+    // new diary): a save asks before it writes over a file someone else made there.
+    void TakeName(const std::string &path);
+    // The diary's file changed on disk (its watch says so). With no unsaved changes the user is
+    // offered to reload it; with unsaved changes Save asks before writing over it.
+    void DiskChanged();
+    // The watch on the diary's file.
+    platform::DiaryWatch &Watch() { return watch_; }
     // "&Save": asks for a name only when the diary has none. True when the file was written.
     bool Save();
     // "Save &As": always asks for a name.
@@ -48,10 +63,24 @@ public:
     void RestoreBackup();
 
 private:
+    // The file at `path` is now the diary's own, holding what `stamp` says: watched from now on.
+    void Adopt(const std::string &path, const platform::FileStamp &stamp);
+    // Before a save writes over the diary's own file: when someone else changed it since it was
+    // read or written here, asks whether to save anyway, under another name (then `path` is the
+    // new one) or not at all. False when the save must not go on.
+    bool ConfirmOverwrite(std::string &path);
+
     session::Session &session_;
     session::DiaryPlaces &places_;
     Hooks hooks_;
     bool backupFailureReported_ = false;
+    platform::FileStamp lastLoaded_; // what the last load read
+    std::string ownPath_;            // the file the diary was read from or written to
+    platform::FileStamp own_;        // what that file held then
+    platform::FileStamp declined_;   // a change on disk the user chose not to reload
+    bool asking_ = false;            // a question about a change on disk is open
+    platform::DiaryLock lock_;       // held on ownPath_ where it could be taken
+    platform::DiaryWatch watch_;
 };
 
 // The folder of a path, without a trailing separator except for a root.

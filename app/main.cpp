@@ -82,6 +82,7 @@ int main(int argc, char **argv)
     platform::QtProgramLauncher launcher;
     const platform::QtLocaleFormat locale;
     platform::DiskDiaryFiles files;
+    platform::DiskDiaryFiles readingFiles(platform::DiaryBackups::DefaultRoot(), false); // the PDF form locks nothing
     platform::TrayNotifier notifier;
     platform::RecordingNotifier quietNotifier;
     platform::QtPrinter printer; // landscape from the start
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
     if (printPdf) {
         std::ostringstream err;
         const int status = app::PrintPdfCommand(
-            commandLine, {clock, quietDialogs, launcher, locale, files, quietNotifier, printer}, commandLine.IniPath, err);
+            commandLine, {clock, quietDialogs, launcher, locale, readingFiles, quietNotifier, printer}, commandLine.IniPath, err);
         std::fputs(err.str().c_str(), stderr);
         return status;
     }

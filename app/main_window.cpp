@@ -609,8 +609,10 @@ void MainWindow::FirstShow()
     bool loaded = false;
     bool refused = false;
     if (!path.empty() && QFileInfo::exists(QString::fromStdString(path))) {
-        loaded = files_->LoadFile(path, false);
+        loaded = files_->OpenDiary(path, false);
         refused = !loaded;
+    } else if (!path.empty()) {
+        files_->TakeName(path); // a diary new to its file: Save makes it
     }
     // A missing file becomes the diary's name, so Save makes it; a file that was refused keeps
     // no name, so that a Save can never write the empty diary over it.

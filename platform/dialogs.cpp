@@ -150,6 +150,28 @@ bool QtDialogs::AskYesNo(const std::string &text, bool beep, MessageKind kind)
     return Ask(kind, text, beep, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+std::size_t QtDialogs::Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices)
+{
+    QMessageBox box(IconOf(kind), Title(), Text(text), QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton *> buttons;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const QMessageBox::ButtonRole role = i + 1 == choices.size() ? QMessageBox::RejectRole
+                                             : i == 0                ? QMessageBox::AcceptRole
+                                                                     : QMessageBox::ActionRole;
+        buttons.push_back(box.addButton(Text(choices[i]), role));
+    }
+    if (buttons.empty())
+        return 0;
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons.back());
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return i;
+    return buttons.size() - 1;
+}
+
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest &request)
 {
     return RunFileDialog(request, false);
@@ -213,6 +235,17 @@ bool ScriptedDialogs::AskYesNo(const std::string &text, bool beep, MessageKind k
         return false;
     const bool answer = yesNoAnswers.front();
     yesNoAnswers.pop_front();
+    return answer;
+}
+
+std::size_t ScriptedDialogs::Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices)
+{
+    shown.push_back({kind, text, false, MessageButtons::Ok, choices});
+    const std::size_t last = choices.empty() ? 0 : choices.size() - 1;
+    if (chooseAnswers.empty())
+        return last;
+    const std::size_t answer = std::min(chooseAnswers.front(), last);
+    chooseAnswers.pop_front();
     return answer;
 }
 

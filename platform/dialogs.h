@@ -53,6 +53,10 @@ public:
     // the box. `kind` chooses the icon: a confirmation, or a warning that asks whether to go on.
     virtual bool AskYesNo(const std::string &text, bool beep = false,
                           MessageKind kind = MessageKind::Confirmation) = 0;
+    // A box with a button for each of `choices` (at least one; their texts as shown, the first
+    // the default); the index of the one pressed. Escape and the close button choose the last,
+    // which is the one that changes nothing.
+    virtual std::size_t Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> OpenFile(const FileDialogRequest &request) = 0;
     virtual std::optional<std::string> SaveFile(const FileDialogRequest &request) = 0;
@@ -68,6 +72,7 @@ public:
                  MessageButtons buttons = MessageButtons::Ok) override;
     bool AskYesNo(const std::string &text, bool beep = false,
                   MessageKind kind = MessageKind::Confirmation) override;
+    std::size_t Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices) override;
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
     std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
@@ -82,18 +87,21 @@ public:
         std::string Text;
         bool Beeped;
         MessageButtons Buttons;
+        std::vector<std::string> Choices = {}; // the buttons of a Choose box
     };
 
     void Message(MessageKind kind, const std::string &text, bool beep = false,
                  MessageButtons buttons = MessageButtons::Ok) override;
     bool AskYesNo(const std::string &text, bool beep = false,
                   MessageKind kind = MessageKind::Confirmation) override;
+    std::size_t Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices) override;
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
     std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
     void Beep() override { ++beeps; }
 
     std::deque<bool> yesNoAnswers;
+    std::deque<std::size_t> chooseAnswers; // an empty queue closes the box (the last choice)
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<std::optional<std::size_t>> listAnswers;

@@ -42,6 +42,16 @@ std::string TooLargeText(const std::string &path)
 
 std::string NotRegularText(const std::string &path) { return Quoted(path) + " is not a regular file."; }
 
+// Why an image is too large to be saved, or nothing.
+std::optional<std::string> TooLargeToSave(const std::string &path, std::size_t size)
+{
+    if (static_cast<std::int64_t>(size) <= kMaxDiaryFileSize)
+        return std::nullopt;
+    return Quoted(path) + " would be " + std::to_string(size) +
+           " bytes, more than the 256 MiB a diary file may hold, so it could not be opened again. "
+           "The file was not written; the one on disk is as it was.";
+}
+
 // The path as the file system spells it.
 fs::path NativePath(const std::string &path) { return fs::path(QFile::encodeName(QString::fromStdString(path)).toStdString()); }
 
@@ -183,6 +193,7 @@ LoadOutcome LoadDiaryFileUnguarded(const std::string &path)
         outcome.ErrorText = TooLargeText(path);
         return outcome;
     }
+    outcome.Stamp = StampOf(path, bytes);
     Parse(std::move(bytes), outcome);
     if (outcome.Status == LoadStatus::Ok)
         RemoveStaleCopies(QString::fromStdString(path));
@@ -238,6 +249,8 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
     if (target.isSymLink() && target.exists())
         target = QFileInfo(target.canonicalFilePath()); // the diary the link stands for
     const std::string finalPath = QFile::encodeName(target.absoluteFilePath()).toStdString();
+    if (const std::optional<std::string> refusal = TooLargeToSave(path, image.size()))
+        return Failed(*refusal);
 
     struct stat old {};
     const bool replacing = ::stat(finalPath.c_str(), &old) == 0;
@@ -283,6 +296,7 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
     RemoveStaleCopies(target.absoluteFilePath());
     SaveOutcome outcome;
     outcome.Ok = true;
+    outcome.Stamp = StampOf(path, image);
     return outcome;
 }
 
@@ -291,6 +305,10 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image)
 {
     SaveOutcome outcome;
+    if (const std::optional<std::string> refusal = TooLargeToSave(path, image.size())) {
+        outcome.ErrorText = *refusal;
+        return outcome;
+    }
     const QString name = QString::fromStdString(path);
     const QFileInfo existing(name);
     if (existing.exists() && !existing.isWritable()) {
@@ -315,6 +333,7 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
         return outcome;
     }
     outcome.Ok = true;
+    outcome.Stamp = StampOf(path, image);
     return outcome;
 }
 

@@ -5,6 +5,8 @@
 
 #include "data/diary_reader.h"
 #include "platform/diary_backups.h"
+#include "platform/diary_lock.h"
+#include "platform/file_stamp.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +33,7 @@ struct LoadOutcome {
     LoadStatus Status = LoadStatus::Ok;
     std::string ErrorText; // the system's reason, for Unreadable
     ParsedDiary Diary;     // meaningful only when Status is Ok
+    FileStamp Stamp;       // what was read, when Status is Ok
 };
 
 // Reads and parses the file at `path` (UTF-8). Touches no store. Only a regular file (or a
@@ -41,13 +44,15 @@ LoadOutcome LoadDiaryFile(const std::string &path);
 struct SaveOutcome {
     bool Ok = false;
     std::string ErrorText; // the system's reason when Ok is false
+    FileStamp Stamp;       // what was written, when Ok
 };
 
 // Writes `image` to `path` through a temporary file that replaces the old one only when every
 // byte has been written and flushed. The new file keeps the old one's permission bits (and its
 // owner, where the process may set it); a read-only diary is refused, whoever runs the program.
-// A full disk is named as such. Copies left beside the diary by a save that was killed before
-// it finished are removed.
+// A full disk is named as such, and an image larger than a diary file may be (kMaxDiaryFileSize,
+// so that it could not be opened again) is refused before anything is written. Copies left
+// beside the diary by a save that was killed before it finished are removed.
 SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image);
 
 // Builds the image of `entries` and saves it; a record too long for the layout is refused
@@ -66,12 +71,21 @@ public:
     virtual std::optional<std::string> KeepBackup(const std::string &path, const Moment &when) = 0;
     // The backups of `path`, newest first.
     virtual std::vector<BackupInfo> Backups(const std::string &path) = 0;
+    // What the file at `path` holds now, to tell whether someone else changed it.
+    virtual FileStamp Stamp(const std::string &path) = 0;
+    // Takes into `lock` the lock that tells other programs the diary at `path` is open here.
+    virtual DiaryLock::Result LockDiary(const std::string &path, DiaryLock &lock) = 0;
 };
 
-// Files on disk, through LoadDiaryFile and SaveDiaryFile; backups under `backupRoot`.
+// Files on disk, through LoadDiaryFile and SaveDiaryFile; backups under `backupRoot`. Without
+// `lockDiaries` no diary is locked (nothing is known of other programs): for a program that
+// only reads, as the PDF form does, and for tests that open one file side by side.
 class DiskDiaryFiles final : public DiaryFiles {
 public:
-    explicit DiskDiaryFiles(std::string backupRoot = DiaryBackups::DefaultRoot()) : backups_(std::move(backupRoot)) {}
+    explicit DiskDiaryFiles(std::string backupRoot = DiaryBackups::DefaultRoot(), bool lockDiaries = true)
+        : backups_(std::move(backupRoot)), lockDiaries_(lockDiaries)
+    {
+    }
     LoadOutcome Load(const std::string &path) override { return LoadDiaryFile(path); }
     SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image) override
     {
@@ -82,9 +96,19 @@ public:
         return backups_.Keep(path, when);
     }
     std::vector<BackupInfo> Backups(const std::string &path) override { return backups_.List(path); }
+    FileStamp Stamp(const std::string &path) override { return StampOfFile(path); }
+    DiaryLock::Result LockDiary(const std::string &path, DiaryLock &lock) override
+    {
+        if (!lockDiaries_) {
+            lock.Release();
+            return DiaryLock::Result::NotPossible;
+        }
+        return lock.Acquire(path);
+    }
 
 private:
     DiaryBackups backups_;
+    bool lockDiaries_;
 };
 
 } // namespace tessaryn::platform

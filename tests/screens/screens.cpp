@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     platform::FixedClock clock({20811, 10 * 60, 0}); // Thursday 24 December 2026, 10:00
     platform::ScriptedDialogs dialogs;
     platform::RecordingLauncher launcher;
-    platform::DiskDiaryFiles files;
+    platform::DiskDiaryFiles files(platform::DiaryBackups::DefaultRoot(), false);
     platform::RecordingNotifier notifier;
     platform::RecordingPrinter printer;
 

@@ -27,7 +27,8 @@ struct TestServices {
     platform::ScriptedDialogs dialogs;
     platform::RecordingLauncher launcher;
     QTemporaryDir backupRoot;
-    platform::DiskDiaryFiles files{backupRoot.path().toStdString()};
+    // No locks: tests open the one sample diary side by side; the lock's own tests take them.
+    platform::DiskDiaryFiles files{backupRoot.path().toStdString(), false};
     platform::RecordingNotifier notifier;
     platform::RecordingPrinter printer;
 
