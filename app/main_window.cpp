@@ -643,6 +643,10 @@ void MainWindow::ReadConfigurationFile()
 {
     session::DiaryPlaces &places = session_.Places();
     platform::IniFile ini(iniPath_);
+    if (!ini.Refusal().empty())
+        session_.Dialogs().Message(platform::MessageKind::Warning,
+                                   ini.Refusal() + ". The options are not taken from it nor written to it; "
+                                                   "it is left as it is.");
     ConfigurationValues current;
     current.LinkProgram = places.LinkProgram;
     current.DiaryDirectory = places.DiaryDirectory;
@@ -701,7 +705,8 @@ void MainWindow::WriteConfigurationFile()
     for (std::size_t i = 1; i < 5; ++i)
         if (views::ViewWindow *view = views_[i])
             *views[i] = BoundsOf(view->Window());
-    if (!WriteConfiguration(ini, values))
+    // A file that is not configuration was named at start-up and is left alone.
+    if (!WriteConfiguration(ini, values) && ini.Refusal().empty())
         session_.Dialogs().Message(platform::MessageKind::Warning,
                                    "The configuration could not be written to \"" + iniPath_ + "\".");
 }

@@ -302,11 +302,10 @@ std::optional<AlarmMoment> ParseMoment(const std::string &text)
     return AlarmMoment{DateToDayNumber(*date), hour * 60 + minute};
 }
 
-void PrintAlarms(const std::vector<DueAlarm> &alarms, std::ostream &out)
+void PrintAlarm(const DueAlarm &alarm, std::ostream &out)
 {
-    for (const DueAlarm &alarm : alarms)
-        out << alarm.RecordIndex << '\t' << IsoDate(alarm.Date) << '\t' << alarm.TimeLabel << '\t' << alarm.DateLabel
-            << '\t' << AnsiToUtf8(alarm.TextLabel) << '\n';
+    out << alarm.RecordIndex << '\t' << IsoDate(alarm.Date) << '\t' << alarm.TimeLabel << '\t' << alarm.DateLabel
+        << '\t' << AnsiToUtf8(alarm.TextLabel) << '\n';
 }
 
 } // namespace
@@ -338,9 +337,12 @@ int AlarmsCommand(const Operands &operands, const platform::Clock &, std::ostrea
         return kExitFailure;
     if (at) {
         const AlarmMoment moment = moments.at("--at");
-        PrintAlarms(DueAlarms(store.Entries, moment.Day, moment.Minutes, EnglishLocale()), out);
+        for (const DueAlarm &alarm : DueAlarms(store.Entries, moment.Day, moment.Minutes, EnglishLocale()))
+            PrintAlarm(alarm, out);
     } else {
-        PrintAlarms(MissedAlarms(store.Entries, moments.at("--from"), moments.at("--to"), EnglishLocale()), out);
+        // Printed as they are found, so a span of any length holds one day's alarms at a time.
+        VisitMissedAlarms(store.Entries, moments.at("--from"), moments.at("--to"), EnglishLocale(),
+                          [&out](const DueAlarm &alarm) { PrintAlarm(alarm, out); });
     }
     return kExitOk;
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include <array>
@@ -250,7 +251,13 @@ int RunTool(std::vector<std::string> args, const platform::Clock &clock, std::os
         err << "tessaryn-tool: " << command->Name << " takes " << command->OperandText << "\n" << UsageText();
         return kExitUsage;
     }
-    return command->Run(operands, clock, out, err);
+    try {
+        return command->Run(operands, clock, out, err);
+    } catch (const std::bad_alloc &) {
+        // Nothing was written over: each command writes its file only once it is whole.
+        err << "tessaryn-tool: " << command->Name << ": the machine has not enough memory for this\n";
+        return kExitFailure;
+    }
 }
 
 } // namespace tessaryn::cli

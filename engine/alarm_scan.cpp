@@ -128,26 +128,37 @@ std::vector<DueAlarm> DueAlarms(const EntryTable &entries, int today, int nowMin
     return due;
 }
 
-std::vector<DueAlarm> MissedAlarms(const EntryTable &entries, AlarmMoment from, AlarmMoment to,
-                                   const LocaleFormat &locale)
+void VisitMissedAlarms(const EntryTable &entries, AlarmMoment from, AlarmMoment to, const LocaleFormat &locale,
+                       const std::function<void(const DueAlarm &)> &visit)
 {
-    std::vector<DueAlarm> missed;
     if (!(from < to))
-        return missed;
+        return;
     const RecordsByDaysBefore byDay = SortByDaysBefore(entries);
     // Each day of the span is a scan at its last minute; the moments outside the span are
-    // dropped. The span holds at most the 65,535 days a file can name.
-    for (int day = std::max(from.Day, 0); day <= to.Day && day < kNoDate; ++day)
+    // dropped. The span holds at most the 65,535 days a file can name. Every alarm found for a
+    // day rings on that day, so the days come in order and only the times within one decide.
+    std::vector<DueAlarm> ofDay;
+    for (int day = std::max(from.Day, 0); day <= to.Day && day < kNoDate; ++day) {
+        ofDay.clear();
         VisitAlarmsOfDay(entries, byDay, day, [&](std::uint32_t j, int d) {
             const DiaryEntry &e = entries[j];
             const AlarmMoment rings{day, AlarmMinutes(e.AlarmOffset)};
             if (from < rings && rings <= to && AlarmCanRing(e, d))
-                missed.push_back(MakeDueAlarm(e, j, d, day, locale));
+                ofDay.push_back(MakeDueAlarm(e, j, d, day, locale));
             return true;
         });
-    // The days come in order already; within a day the times decide.
-    std::stable_sort(missed.begin(), missed.end(),
-                     [](const DueAlarm &a, const DueAlarm &b) { return a.Rings < b.Rings; });
+        std::stable_sort(ofDay.begin(), ofDay.end(),
+                         [](const DueAlarm &a, const DueAlarm &b) { return a.Rings < b.Rings; });
+        for (const DueAlarm &alarm : ofDay)
+            visit(alarm);
+    }
+}
+
+std::vector<DueAlarm> MissedAlarms(const EntryTable &entries, AlarmMoment from, AlarmMoment to,
+                                   const LocaleFormat &locale)
+{
+    std::vector<DueAlarm> missed;
+    VisitMissedAlarms(entries, from, to, locale, [&missed](const DueAlarm &alarm) { missed.push_back(alarm); });
     return missed;
 }
 

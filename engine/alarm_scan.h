@@ -64,6 +64,10 @@ std::vector<DueAlarm> DueAlarms(const EntryTable &entries, int today, int nowMin
 // started afresh would have rung. An empty list when `to` is not after `from`.
 std::vector<DueAlarm> MissedAlarms(const EntryTable &entries, AlarmMoment from, AlarmMoment to,
                                    const LocaleFormat &locale);
+// The same alarms handed to `visit` one by one, in the same order, holding no more than one
+// day's at a time: for a span of any length.
+void VisitMissedAlarms(const EntryTable &entries, AlarmMoment from, AlarmMoment to, const LocaleFormat &locale,
+                       const std::function<void(const DueAlarm &)> &visit);
 
 // Where the missed-alarm list of a start at `now` begins: at `remembered`, the last moment a
 // scan covered, but no earlier than kMissedAlarmDays before `now`.

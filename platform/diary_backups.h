@@ -1,7 +1,8 @@
 #pragma once
 // The versions a save replaces. Before each save the diary as it stands on disk is copied into
-// a folder of its own under the user's data folder (one folder per diary path), named by the
-// moment of the save; the newest kKeptBackups of each diary are kept.
+// a folder of its own under the user's data folder (one folder per diary path), numbered in the
+// order the saves came and named by their moment; the newest kKeptBackups of each diary (by
+// that order, whatever the clock said) are kept.
 
 #include "platform/clock.h"
 
@@ -24,7 +25,8 @@ struct BackupInfo {
 class DiaryBackups {
 public:
     // Backups live under `root`; DefaultRoot() is "Tessaryn/backups" in the user's data folder
-    // (~/.local/share on Linux).
+    // (~/.local/share on Linux), or empty when there is no such folder (no home): then no
+    // backup is kept and Keep says why.
     explicit DiaryBackups(std::string root);
     static std::string DefaultRoot();
 

@@ -23,6 +23,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -80,18 +81,33 @@ QString TemporaryTemplate(const QFileInfo &diary)
     return diary.absoluteDir().filePath("." + diary.fileName() + ".saving-XXXXXX");
 }
 
-// Removes what a save that was killed before it finished left beside the diary. A copy that
-// has not changed for a minute belongs to no save under way.
+// Whether a save under way is writing `copy`. On Unix a save holds a lock on its copy from the
+// moment it makes it until it has renamed it over the diary, and the system lets go of the lock
+// when the program ends however it ends: a copy nobody holds is a dead save's. Elsewhere a copy
+// that has not changed for a minute belongs to no save under way.
+bool BeingWritten(const QFileInfo &copy)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(copy.absoluteFilePath()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return true; // not ours to judge
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+#else
+    return copy.lastModified().toSecsSinceEpoch() > FileClockSeconds() - 60;
+#endif
+}
+
+// Removes what a save that was killed before it finished left beside the diary.
 void RemoveStaleCopies(const QString &diary)
 {
     const QFileInfo info(diary);
     const QDir folder = info.absoluteDir();
     const QRegularExpression copy("^\\." + QRegularExpression::escape(info.fileName()) + "\\.saving-[A-Za-z0-9]{6}$");
-    const qint64 settled = FileClockSeconds() - 60;
     const QStringList pattern{"." + info.fileName() + ".saving-*"};
     for (const QFileInfo &candidate : folder.entryInfoList(pattern, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!copy.match(candidate.fileName()).hasMatch() || candidate.isSymLink() ||
-            candidate.lastModified().toSecsSinceEpoch() > settled)
+        if (!copy.match(candidate.fileName()).hasMatch() || candidate.isSymLink() || BeingWritten(candidate))
             continue;
         QFile::remove(candidate.absoluteFilePath());
     }
@@ -265,6 +281,8 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
     if (!temporary.open())
         return Failed(temporary.errorString().toStdString());
     const int fd = static_cast<int>(temporary.handle());
+    // Held until the copy is the diary: another program's open or save leaves a locked copy be.
+    ::flock(fd, LOCK_EX);
     const auto size = static_cast<qint64>(image.size());
     errno = 0;
     if (temporary.write(reinterpret_cast<const char *>(image.data()), size) != size || !temporary.flush())
@@ -282,11 +300,12 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
     errno = 0;
     if (::fsync(fd) != 0)
         return Failed(WriteFailure(errno, path, image.size()));
-    temporary.close();
+    // Renamed while still open and locked, so there is no moment when the copy looks dead.
     const std::string temporaryPath = QFile::encodeName(temporary.fileName()).toStdString();
     if (::rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
         return Failed(std::strerror(errno));
     temporary.setAutoRemove(false); // it is the diary now
+    temporary.close();
     // The rename itself reaches the disk with the folder's own entry.
     if (const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         folder >= 0) {

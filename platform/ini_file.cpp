@@ -96,6 +96,33 @@ std::vector<std::string> FileCommentOf(std::string_view text)
     return lines;
 }
 
+// Whether `text` reads as configuration: no NUL byte, and every line blank, a comment, a
+// section header or a key with its value.
+bool IsConfigurationText(std::string_view text)
+{
+    if (text.find('\0') != std::string_view::npos)
+        return false;
+    if (text.starts_with(SI_UTF8_SIGNATURE))
+        text.remove_prefix(3);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.remove_suffix(1);
+        const bool fits = line.empty() || IsCommentStart(line.front()) ||
+                          (line.front() == '[' && line.back() == ']') || line.find('=') != std::string_view::npos;
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 struct IniFile::Impl {
@@ -168,9 +195,16 @@ IniFile::IniFile(std::string path) : path_(std::move(path)), impl_(std::make_uni
     ini.SetSpaces(false);
 
     QFile file(QString::fromStdString(path_));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            refusal_ = "\"" + path_ + "\" cannot be read: " + file.errorString().toStdString();
         return;
+    }
     const QByteArray bytes = file.readAll();
+    if (!IsConfigurationText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        refusal_ = "\"" + path_ + "\" is not a configuration file";
+        return;
+    }
     if (ini.LoadData(bytes.constData(), static_cast<std::size_t>(bytes.size())) < 0) {
         ini.Reset();
         return;
@@ -229,6 +263,8 @@ void IniFile::WriteBool(const std::string &section, const std::string &key, bool
 
 bool IniFile::Save()
 {
+    if (!refusal_.empty())
+        return false;
     // No byte-order mark: other readers of the file would take it for part of the first line.
     const std::string text = impl_->Text();
     QSaveFile file(QString::fromStdString(path_));

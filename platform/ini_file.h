@@ -25,13 +25,19 @@ public:
     void WriteBool(const std::string &section, const std::string &key, bool value);
 
     // Writes the file back, with the line ends it was read with (the system's for a new file)
-    // and one empty line between sections; false when it could not be written.
+    // and one empty line between sections; false when it could not be written. A file that was
+    // there but is not configuration text (see Refusal) is never written over.
     bool Save();
+    // Why Save leaves the file alone: it exists but could not be read, or holds something other
+    // than configuration text (a program, someone's document). Nothing for a missing or empty
+    // file or one of sections, keys and comments.
+    const std::string &Refusal() const { return refusal_; }
     const std::string &Path() const { return path_; }
 
 private:
     struct Impl;
     std::string path_;
+    std::string refusal_;
     std::unique_ptr<Impl> impl_;
 };
 

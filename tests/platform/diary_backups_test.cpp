@@ -71,6 +71,88 @@ TEST(DiaryBackups, TheNewestTenOfEachDiaryAreKept)
     EXPECT_NE(backups.FolderOf(namesake), backups.FolderOf(diary));
 }
 
+// The copies are kept in the order the saves came, whatever the clock said: a clock put back
+// (a correction, the hour when daylight saving time ends) drops the oldest, not the newest.
+TEST(DiaryBackups, AClockThatGoesBackDropsTheOldestNotTheNewest)
+{
+    struct Row {
+        const char *name;
+        Moment ahead, now;
+    };
+    const Row rows[] = {
+        {"a day ahead, then the true time", {20812, 600, 0}, {20811, 600, 0}},
+        {"the hour repeated when summer time ends", {20811, 150, 0}, {20811, 90, 0}},
+        {"a clock at the start of 1970", {20811, 600, 0}, {0, 0, 0}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const DiaryBackups backups(dir.filePath("backups").toStdString());
+        const std::string diary = dir.filePath("home.ivr").toStdString();
+        for (int save = 0; save < 11; ++save) {
+            ASSERT_TRUE(SaveStore(diary, Entries(save + 1)).Ok);
+            Moment when = row.ahead;
+            when.Seconds = save;
+            ASSERT_EQ(backups.Keep(diary, when), std::nullopt);
+        }
+        ASSERT_TRUE(SaveStore(diary, Entries(20)).Ok);
+        const QByteArray replaced = ReadAll(diary);
+        ASSERT_EQ(backups.Keep(diary, row.now), std::nullopt);
+        const std::vector<BackupInfo> kept = backups.List(diary);
+        ASSERT_EQ(kept.size(), kKeptBackups);
+        EXPECT_EQ(ReadAll(kept.front().Path), replaced); // the newest is the last save's
+        EXPECT_EQ(kept.front().Entries, 20);
+        EXPECT_EQ(kept.back().Entries, 3); // the two oldest went
+    }
+}
+
+TEST(DiaryBackups, CopiesKeptBeforeTheNumbersCountAsTheOldest)
+{
+    QTemporaryDir dir;
+    const DiaryBackups backups(dir.filePath("backups").toStdString());
+    const std::string diary = dir.filePath("home.ivr").toStdString();
+    ASSERT_TRUE(SaveStore(diary, Entries(1)).Ok);
+    const QDir folder(QString::fromStdString(backups.FolderOf(diary)));
+    ASSERT_TRUE(folder.mkpath("."));
+    for (const char *old : {"20301224-100000-00.ivr", "20301224-100000-01.ivr"})
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(diary), folder.filePath(old)));
+    ASSERT_TRUE(SaveStore(diary, Entries(2)).Ok);
+    ASSERT_EQ(backups.Keep(diary, {20811, 600, 0}), std::nullopt);
+    const std::vector<BackupInfo> kept = backups.List(diary);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].SavedAt, "2026-12-24 10:00:00"); // numbered, so newer than 2030's
+    EXPECT_EQ(kept[0].Entries, 2);
+    EXPECT_EQ(kept[1].Path, folder.filePath("20301224-100000-01.ivr").toStdString());
+    EXPECT_EQ(kept[2].SavedAt, "2030-12-24 10:00:00");
+}
+
+// Without a home the user's data folder would be made at the top of the disk: no backup is
+// kept there, and the reason is told. XDG_DATA_HOME, where set, still names the place.
+TEST(DiaryBackups, WithoutAHomeNothingIsMadeAtTheTopOfTheDisk)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir dir;
+    const std::string diary = dir.filePath("home.ivr").toStdString();
+    ASSERT_TRUE(SaveStore(diary, Entries(1)).Ok);
+    for (const char *noHome : {"", "/"}) {
+        SCOPED_TRACE(noHome);
+        qputenv("HOME", noHome);
+        qunsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(DiaryBackups::DefaultRoot(), "");
+        const DiaryBackups backups(DiaryBackups::DefaultRoot());
+        EXPECT_EQ(backups.Keep(diary, {20811, 600, 0}), "there is no home folder to keep them in (HOME is not set)");
+        EXPECT_TRUE(backups.List(diary).empty());
+    }
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+    EXPECT_EQ(DiaryBackups::DefaultRoot(), dir.filePath("data/Tessaryn/backups").toStdString());
+    qputenv("HOME", home);
+    if (data.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", data);
+}
+
 TEST(DiaryBackups, AFolderThatCannotBeMadeIsReported)
 {
     QTemporaryDir dir;

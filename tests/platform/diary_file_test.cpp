@@ -14,6 +14,9 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,32 +158,58 @@ TEST(DiaryFile, SaveKeepsPermissionsAndRefusesAReadOnlyDiary)
     EXPECT_EQ(QFileInfo(path).permissions() & kModeBits, readOnly & kModeBits);
 }
 
+// A copy left by a killed save is removed at the next open or save, at once: no save holds it.
+// A copy that a save under way holds (locked until it is renamed over the diary) stays, and so
+// does anything that is not one of ours.
 TEST(DiaryFile, CopiesLeftByAKilledSaveAreRemoved)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("diary.ivr");
-    auto leave = [&](const char *name, int ageSeconds) {
+    auto leave = [&](const char *name) {
         QFile copy(dir.filePath(name));
         EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
         copy.write("copy");
-        copy.flush();
-        // Aged on the clock that stamps files, never before 1970 (a machine without a battery
-        // clock starts there).
-        const qint64 stamp = std::max<qint64>(0, FileClockSeconds() - ageSeconds);
-        EXPECT_TRUE(copy.setFileTime(QDateTime::fromSecsSinceEpoch(stamp), QFileDevice::FileModificationTime));
     };
-    leave(".diary.ivr.saving-Ab12Cd", 3600); // left by a killed save: goes
-    leave(".diary.ivr.saving-Zz99zz", 0); // may be a save under way this moment: stays
-    leave("diary.ivr.backup", 3600); // the user's own: stays
-    leave(".other.ivr.saving-Ab12Cd", 3600); // another diary's: stays
-    leave("diary.ivr.old123", 3600); // also the user's, whatever its letters
+    leave(".diary.ivr.saving-Ab12Cd"); // left by a killed save, a moment ago: goes
+    leave(".diary.ivr.saving-Zz99zz"); // a save under way in another program: stays
+    leave("diary.ivr.backup");         // the user's own: stays
+    leave(".other.ivr.saving-Ab12Cd"); // another diary's: stays
+    leave("diary.ivr.old123");         // also the user's, whatever its letters
+    // The other program's save holds its copy locked, as SaveDiaryFile does.
+    const int held = ::open(QFile::encodeName(dir.filePath(".diary.ivr.saving-Zz99zz")).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     ASSERT_TRUE(SaveStore(path.toStdString(), OneEntry("x")).Ok);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{".diary.ivr.saving-Zz99zz", ".other.ivr.saving-Ab12Cd", "diary.ivr", "diary.ivr.backup",
                            "diary.ivr.old123"}));
-    leave(".diary.ivr.saving-Qq77Rr", 3600);
+    // Once that program is gone, its lock goes with it and the copy is a dead one.
+    ::close(held);
+    leave(".diary.ivr.saving-Qq77Rr");
     EXPECT_EQ(LoadDiaryFile(path.toStdString()).Status, LoadStatus::Ok); // opening cleans up too
     EXPECT_FALSE(QFile::exists(dir.filePath(".diary.ivr.saving-Qq77Rr")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(".diary.ivr.saving-Zz99zz")));
+}
+
+// A save whose image would be larger than a diary file may be is refused before anything is
+// written, so the program never writes a file it would not open again.
+TEST(DiaryFile, ASaveTooLargeToOpenAgainIsRefused)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("diary.ivr").toStdString();
+    ASSERT_TRUE(SaveStore(path, OneEntry("kept")).Ok);
+    const QByteArray before = ReadAll(QString::fromStdString(path));
+    // Address space only: the refusal comes before a byte of it is read, so no page is touched.
+    const std::size_t size = static_cast<std::size_t>(kMaxDiaryFileSize) + 1;
+    void *area = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(area, MAP_FAILED);
+    const SaveOutcome refused = SaveDiaryFile(path, std::span<const std::uint8_t>(static_cast<const std::uint8_t *>(area), size));
+    ::munmap(area, size);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_EQ(refused.ErrorText, "\"" + path + "\" would be 268435457 bytes, more than the 256 MiB a diary file may hold, "
+                                 "so it could not be opened again. The file was not written; the one on disk is as it was.");
+    EXPECT_EQ(ReadAll(QString::fromStdString(path)), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"diary.ivr"});
 }
 
 TEST(DiaryFile, AFullDiskIsNamedAndTheOldFileStays)

@@ -195,5 +195,37 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndSaveReportsFailure)
     EXPECT_FALSE(nowhere.Save());
 }
 
+// Only a missing or empty file or one of configuration text is written: a file named by
+// mistake (a program, someone's document) is left exactly as it was.
+TEST_F(IniFileTest, OnlyConfigurationTextIsWrittenOver)
+{
+    struct Row {
+        const char *name;
+        std::string text;
+        bool written;
+    };
+    const Row rows[] = {
+        {"empty", "", true},
+        {"sections, keys, comments and blank lines", "; mine\r\n[Paths]\r\n  link filename = x\r\n\r\n# end\r\n", true},
+        {"a key before any section", "top=1\n", true},
+        {"a program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10) + std::string(2000, '\x90'), false},
+        {"someone's letter", "Dear Anna,\nthe garden looks lovely.\n", false},
+        {"a document with a NUL", std::string("[A]\nx=1\n\0\0", 10), false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = Write("named.ini", row.text);
+        IniFile ini(path);
+        EXPECT_EQ(ini.Refusal().empty(), row.written) << ini.Refusal();
+        ini.WriteInteger("Main Window", "top", 5);
+        EXPECT_EQ(ini.Save(), row.written);
+        if (row.written)
+            EXPECT_EQ(IniFile(path).ReadInteger("Main Window", "top", 0), 5);
+        else
+            EXPECT_EQ(Read(path), row.text);
+    }
+    EXPECT_EQ(IniFile(PathOf("named.ini")).Refusal(), "\"" + PathOf("named.ini") + "\" is not a configuration file");
+}
+
 } // namespace
 } // namespace tessaryn::platform
