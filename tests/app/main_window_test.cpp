@@ -92,6 +92,24 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
+// An --ini file that is not configuration (someone's document, a program) is said to be so once
+// and left exactly as it was, even when the options are saved on exit.
+TEST_F(MainWindowTest, AnIniFileThatIsNotConfigurationIsLeftAlone)
+{
+    const QByteArray letter = "Dear Anna,\nthe garden looks lovely in December.\n";
+    WriteIni(letter.constData());
+    Start();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Text, "\"" + Path("Ivarel.Ini") + "\" is not a configuration file. The options are "
+                                     "not taken from it nor written to it; it is left as it is.");
+    window->saveConfigurationAction->setChecked(true);
+    window->close();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    QFile file(dir.filePath("Ivarel.Ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), letter);
+}
+
 TEST_F(MainWindowTest, StartsWithTheCommandLineDiary)
 {
     WriteDiary(Path("home.ivr"), Entries({"Dentist", "Swim"}));
