@@ -560,7 +560,7 @@ void MainWindow::ImportCalendar()
     const std::size_t count = imported.Entries.size();
     session_.Apply({"Import " + std::to_string(count) + (count == 1 ? " entry" : " entries") + " from " +
                         FileNamePart(*path),
-                    exchange::ImportWrites(session_.Store().Entries, imported), imported.TodoListNames});
+                    exchange::ImportWrites(session_.Store(), imported), imported.TodoListNames});
 }
 
 void MainWindow::ShowStatistics()

@@ -41,17 +41,28 @@ int Dump(const Operands &operands, const platform::Clock &, std::ostream &out, s
     return kExitOk;
 }
 
-int Resave(const Operands &operands, const platform::Clock &, std::ostream &, std::ostream &err)
+// Writes `entries` to `path` as the program's saves do: the version it replaces is kept as a
+// backup first (a backup that cannot be made is said and does not stop the write).
+bool WriteDiary(const std::string &path, const EntryTable &entries, const platform::Clock &clock, std::ostream &err)
+{
+    const platform::DiaryBackups backups(platform::DiaryBackups::DefaultRoot());
+    if (const std::optional<std::string> notKept = backups.Keep(path, clock.Now()))
+        err << "tessaryn-tool: the version of \"" << path << "\" this replaces could not be kept as a backup ("
+            << *notKept << "); it is written all the same\n";
+    const platform::SaveOutcome saved = platform::SaveStore(path, entries);
+    if (!saved.Ok) {
+        err << "tessaryn-tool: \"" << path << "\": cannot be written: " << saved.ErrorText << "\n";
+        return false;
+    }
+    return true;
+}
+
+int Resave(const Operands &operands, const platform::Clock &clock, std::ostream &, std::ostream &err)
 {
     DiaryStore store;
     if (!LoadDiaryForTool(operands[0], store, err))
         return kExitFailure;
-    const platform::SaveOutcome saved = platform::SaveStore(operands[1], store.Entries);
-    if (!saved.Ok) {
-        err << "tessaryn-tool: \"" << operands[1] << "\": cannot be written: " << saved.ErrorText << "\n";
-        return kExitFailure;
-    }
-    return kExitOk;
+    return WriteDiary(operands[1], store.Entries, clock, err) ? kExitOk : kExitFailure;
 }
 
 int BackupsCommand(const Operands &operands, const platform::Clock &, std::ostream &out, std::ostream &)
@@ -100,16 +111,22 @@ int ExportIcs(const Operands &operands, const platform::Clock &clock, std::ostre
     return kExitOk;
 }
 
-int ImportIcs(const Operands &operands, const platform::Clock &, std::ostream &out, std::ostream &err)
+int ImportIcs(const Operands &operands, const platform::Clock &clock, std::ostream &out, std::ostream &err)
 {
     std::vector<std::string> files;
     std::string into;
+    std::string todoList;
     bool dryRun = false;
+    bool replace = false;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (operands[i] == "--dry-run") {
             dryRun = true;
+        } else if (operands[i] == "--replace") {
+            replace = true;
         } else if (operands[i] == "--into" && i + 1 < operands.size()) {
             into = operands[++i];
+        } else if (operands[i] == "--todo-list" && i + 1 < operands.size()) {
+            todoList = operands[++i];
         } else if (operands[i].rfind("--", 0) == 0) {
             err << "tessaryn-tool: import-ics: unknown option \"" << operands[i] << "\"\n" << UsageText();
             return kExitUsage;
@@ -117,17 +134,42 @@ int ImportIcs(const Operands &operands, const platform::Clock &, std::ostream &o
             files.push_back(operands[i]);
         }
     }
-    if (files.size() != (dryRun ? 1U : 2U) && files.size() != 2) {
-        err << "tessaryn-tool: import-ics takes IN.ics OUT.ivr [--into DIARY.ivr] [--dry-run]\n" << UsageText();
+    if ((files.size() != (dryRun ? 1U : 2U) && files.size() != 2) || (replace && !into.empty())) {
+        err << "tessaryn-tool: import-ics takes IN.ics OUT.ivr [--into DIARY.ivr | --replace] [--todo-list N] "
+               "[--dry-run]\n"
+            << UsageText();
+        return kExitUsage;
+    }
+    exchange::ImportOptions options;
+    if (!todoList.empty()) {
+        if (todoList.size() > 2 || todoList.find_first_not_of("0123456789") != std::string::npos) {
+            err << "tessaryn-tool: --todo-list takes a list number 0..99\n";
+            return kExitUsage;
+        }
+        options.TodoList = static_cast<std::uint8_t>(std::stoi(todoList));
+    }
+    // A diary already at OUT is added to (--into it) or replaced (--replace), never lost by
+    // mistake; what is replaced is kept as a backup.
+    std::error_code ignored;
+    const bool outExists = !dryRun && std::filesystem::exists(files[1], ignored);
+    const bool outIsInto = !into.empty() && std::filesystem::equivalent(files[1], into, ignored);
+    if (outExists && !replace && !outIsInto) {
+        err << "tessaryn-tool: \"" << files[1] << "\" exists: give --into \"" << files[1]
+            << "\" to add the events to it, or --replace to replace it (it is kept as a backup)\n";
         return kExitUsage;
     }
     DiaryStore store;
     if (!into.empty() && !LoadDiaryForTool(into, store, err))
         return kExitFailure;
+    if (options.TodoList && *options.TodoList >= store.TodoListNames.size()) {
+        err << "tessaryn-tool: --todo-list " << todoList << ": the diary has lists 0.." << store.TodoListNames.size() - 1
+            << "\n";
+        return kExitUsage;
+    }
     std::string text;
     if (!ReadWhole(files[0], exchange::kMaxImportBytes, text, err))
         return kExitFailure;
-    const exchange::ImportResult imported = exchange::ImportCalendar(text, store.TodoListNames);
+    const exchange::ImportResult imported = exchange::ImportCalendar(text, store.TodoListNames, options);
     if (imported.Error) {
         err << "tessaryn-tool: \"" << files[0] << "\": " << *imported.Error << "\n";
         return kExitFailure;
@@ -136,12 +178,7 @@ int ImportIcs(const Operands &operands, const platform::Clock &, std::ostream &o
     if (dryRun)
         return kExitOk;
     exchange::AddImported(store, imported);
-    const platform::SaveOutcome saved = platform::SaveStore(files[1], store.Entries);
-    if (!saved.Ok) {
-        err << "tessaryn-tool: \"" << files[1] << "\": cannot be written: " << saved.ErrorText << "\n";
-        return kExitFailure;
-    }
-    return kExitOk;
+    return WriteDiary(files[1], store.Entries, clock, err) ? kExitOk : kExitFailure;
 }
 
 // Commands whose operands include options take any count and check them themselves.
@@ -194,13 +231,16 @@ constexpr std::array<ToolCommand, 8> kCommands{{
      "to-dos as VTODOs, with their repeat rules, disabled dates, alarms and memos. Prints the\n"
      "mapping report: the entries exported and every entry or field not expressed exactly.",
      ExportIcs},
-    {"import-ics", "IN.ics OUT.ivr [--into DIARY.ivr] [--dry-run]", kOwnOperands,
+    {"import-ics", "IN.ics OUT.ivr [--into DIARY.ivr | --replace] [--todo-list N] [--dry-run]", kOwnOperands,
      "Read the events and to-dos of IN.ics as diary entries and write OUT.ivr: the entries of\n"
-     "DIARY.ivr followed by the imported ones, or the imported ones alone. Prints the import\n"
-     "report first: the entries to add, what was changed on the way, what was expanded into\n"
-     "single entries and what was skipped, each with its UID and summary. --dry-run prints\n"
-     "the report and writes nothing (OUT.ivr may then be left out). A file that is not valid\n"
-     "iCalendar is refused and nothing is written.",
+     "DIARY.ivr followed by the imported ones, or the imported ones alone. An OUT.ivr that\n"
+     "exists is refused unless it is the --into diary or --replace is given; the version\n"
+     "written over is kept as a backup. --todo-list N puts every to-do in list N instead of\n"
+     "the list its category names. Prints the import report first: the entries to add, what\n"
+     "was changed on the way, what was expanded into single entries and what was skipped,\n"
+     "each with its UID and summary. --dry-run prints the report and writes nothing (OUT.ivr\n"
+     "may then be left out). A file that is not valid iCalendar is refused and nothing is\n"
+     "written.",
      ImportIcs},
 }};
 

@@ -227,6 +227,7 @@ MappedRule MapRule(const icalrecurrencetype &rec, const LocalMoment &start)
 
 struct Importer {
     ImportResult &result;
+    const ImportOptions &options;
 
     void Import(icalcomponent *item);
 };
@@ -338,7 +339,9 @@ void Importer::Import(icalcomponent *item)
         e.TodoPriority = static_cast<std::uint8_t>((priority - 1) | (std::clamp<long>(Number(fields, "due-display", 0), 0, 3) << 4));
         e.TodoExtra = static_cast<std::uint32_t>(Number(fields, "extra", 0));
         const std::string category = Text(item, ICAL_CATEGORIES_PROPERTY);
-        if (!category.empty()) {
+        if (options.TodoList) {
+            e.TodoListIndex = *options.TodoList;
+        } else if (!category.empty()) {
             const std::string name = Utf8ToAnsi(category);
             auto found = std::find(result.TodoListNames.begin(), result.TodoListNames.end(), name);
             if (found == result.TodoListNames.end() && result.TodoListNames.size() < 100)
@@ -564,7 +567,8 @@ void Importer::Import(icalcomponent *item)
 
 } // namespace
 
-ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames)
+ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames,
+                            const ImportOptions &options)
 {
     ImportResult result;
     if (std::optional<std::string> refusal = RefusalOf(text)) {
@@ -592,7 +596,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         return result;
     }
     result.TodoListNames = todoListNames;
-    Importer importer{result};
+    Importer importer{result, options};
     for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c != nullptr;
          c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
@@ -603,18 +607,30 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     return result;
 }
 
-RecordWrites ImportWrites(const EntryTable &entries, const ImportResult &result)
+RecordWrites ImportWrites(const DiaryStore &store, const ImportResult &result)
 {
-    if (result.Error)
+    if (result.Error || result.Entries.empty())
         return {};
-    return BeforeTrailingSlot(entries, result.Entries);
+    // Lists the import made are written as the diary's own list records, ahead of the entries.
+    std::vector<DiaryEntry> records;
+    RecordWrites writes;
+    if (result.TodoListNames != store.TodoListNames) {
+        TodoListRecords lists = TodoListRecordsFor(store.Entries, result.TodoListNames);
+        writes.Replaced = std::move(lists.Replaced);
+        records = std::move(lists.Added);
+    }
+    records.insert(records.end(), result.Entries.begin(), result.Entries.end());
+    RecordWrites placed = BeforeTrailingSlot(store.Entries, records);
+    writes.Replaced.insert(writes.Replaced.end(), placed.Replaced.begin(), placed.Replaced.end());
+    writes.Appended = std::move(placed.Appended);
+    return writes;
 }
 
 void AddImported(DiaryStore &store, const ImportResult &result)
 {
     if (result.Error || result.Entries.empty())
         return;
-    ApplyWrites(store.Entries, ImportWrites(store.Entries, result));
+    ApplyWrites(store.Entries, ImportWrites(store, result));
     store.TodoListNames = result.TodoListNames;
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/diary_store.h"
 #include "data/record_writes.h"
+#include "data/todo_list_records.h"
 #include "exchange/exchange_report.h"
 
 #include <cstddef>
@@ -30,13 +31,21 @@ struct ImportResult {
     ExchangeReport Report;
 };
 
+struct ImportOptions {
+    // Every to-do goes into this list (an index of the diary's lists) instead of the list its
+    // CATEGORIES names.
+    std::optional<std::uint8_t> TodoList;
+};
+
 // Reads `text`; the to-do lists are matched by name against `todoListNames`, and a category
 // not among them is added as a new list while there are fewer than 100.
-ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames);
+ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames,
+                            const ImportOptions &options = {});
 
-// Where the result's entries go in `entries`: before the trailing empty slot, each with its
-// RecordIndex. A refused result writes nothing.
-RecordWrites ImportWrites(const EntryTable &entries, const ImportResult &result);
+// Where the result's entries go in the store's records: before the trailing empty slot, each
+// with its RecordIndex, after the list records of any to-do list the import made (so that the
+// lists are the diary's own once saved). A refused result writes nothing.
+RecordWrites ImportWrites(const DiaryStore &store, const ImportResult &result);
 // Writes them into `store` and takes the result's to-do list names; for a store of one's own
 // (the tool). The program's session makes the same writes as one change it can undo.
 void AddImported(DiaryStore &store, const ImportResult &result);

@@ -23,7 +23,12 @@ using Bytes = std::vector<std::uint8_t>;
 // A fresh folder for one test, removed with everything in it when the test ends.
 class ScratchDir {
 public:
-    ScratchDir() { EXPECT_TRUE(dir_.isValid()) << dir_.errorString().toStdString(); }
+    // The backups the tool keeps of what it writes over go into the folder too, not the user's.
+    ScratchDir()
+    {
+        EXPECT_TRUE(dir_.isValid()) << dir_.errorString().toStdString();
+        qputenv("XDG_DATA_HOME", dir_.filePath("data").toLocal8Bit());
+    }
 
     std::string File(const std::string &name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
 

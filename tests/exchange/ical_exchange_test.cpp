@@ -324,7 +324,7 @@ TEST_F(IcalBadInput, RefusedWholeWithAReasonAndNothingChanges)
         EXPECT_NE(result.Error->find(row.reason), std::string::npos) << row.name << ": " << *result.Error;
         AddImported(store, result);
         EXPECT_EQ(store.Entries, before.Entries) << row.name;
-        EXPECT_TRUE(ImportWrites(store.Entries, result).empty()) << row.name;
+        EXPECT_TRUE(ImportWrites(store, result).empty()) << row.name;
     }
     EXPECT_FALSE(ImportCalendar(good, {"Todo"}).Error);
 }

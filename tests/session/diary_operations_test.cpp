@@ -155,7 +155,7 @@ TEST(DiaryOperations, EachUndoesToTheSavedFileAndRedoesToTheChangedOne)
                  s.Store().TodoListNames);
              ASSERT_FALSE(imported.Error);
              ASSERT_EQ(imported.Entries.size(), 2u);
-             s.Apply({"Import 2 entries", exchange::ImportWrites(s.Store().Entries, imported), imported.TodoListNames});
+             s.Apply({"Import 2 entries", exchange::ImportWrites(s.Store(), imported), imported.TodoListNames});
          }, "Import 2 entries"},
     };
     for (const Operation &op : operations) {
