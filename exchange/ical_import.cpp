@@ -162,10 +162,43 @@ MappedRule MapRule(const icalrecurrencetype &rec, const LocalMoment &start)
     const std::vector<short> days = Values(rec.by_day, ICAL_BY_DAY_SIZE);
     const std::vector<short> monthDays = Values(rec.by_month_day, ICAL_BY_MONTHDAY_SIZE);
     const std::vector<short> months = Values(rec.by_month, ICAL_BY_MONTH_SIZE);
+    // The weekdays of a BYDAY list without positions, as the diary's weekday mask; 0 when a day
+    // has a position.
+    const auto weekdayMask = [&days] {
+        std::uint8_t mask = 0;
+        for (const short day : days) {
+            if (icalrecurrencetype_day_position(day) != 0)
+                return std::uint8_t{0};
+            mask |= static_cast<std::uint8_t>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(day)));
+        }
+        return mask;
+    };
+    // One weekday with its place in the month (1..4, or -1 for the last), as monthly-by-day rule
+    // bytes; empty when the diary has no such pattern.
+    const auto monthlyPattern = [&days]() -> std::string {
+        if (days.size() != 1)
+            return {};
+        const int position = icalrecurrencetype_day_position(days[0]);
+        if (position != -1 && (position < 1 || position > 4))
+            return {};
+        std::string bytes(5, '\0');
+        bytes[static_cast<std::size_t>(position == -1 ? 4 : position - 1)] =
+            static_cast<char>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(days[0])));
+        return bytes;
+    };
     switch (rec.freq) {
     case ICAL_DAILY_RECURRENCE:
-        if (!days.empty() || !monthDays.empty() || !months.empty())
+        if (!monthDays.empty() || !months.empty())
             return mapped;
+        if (!days.empty()) {
+            // Every day that is one of these weekdays: the same as every week on them.
+            const std::uint8_t mask = weekdayMask();
+            if (rec.interval != 1 || mask == 0)
+                return mapped;
+            r.RepeatKind = kWeekly;
+            r.RepeatDays = std::string{static_cast<char>(mask), 0};
+            break;
+        }
         r.RepeatKind = kDaily;
         break;
     case ICAL_WEEKLY_RECURRENCE: {
@@ -190,15 +223,10 @@ MappedRule MapRule(const icalrecurrencetype &rec, const LocalMoment &start)
         if (!months.empty() || (!days.empty() && !monthDays.empty()))
             return mapped;
         if (!days.empty()) {
-            if (days.size() != 1)
-                return mapped;
-            const int position = icalrecurrencetype_day_position(days[0]);
-            if (position != -1 && (position < 1 || position > 4))
+            r.RepeatDays = monthlyPattern();
+            if (r.RepeatDays.empty())
                 return mapped;
             r.RepeatKind = kMonthlyByDay;
-            r.RepeatDays = std::string(5, '\0');
-            r.RepeatDays[static_cast<std::size_t>(position == -1 ? 4 : position - 1)] =
-                static_cast<char>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(days[0])));
         } else {
             std::uint32_t mask = 0;
             for (const short day : monthDays) {
@@ -214,8 +242,20 @@ MappedRule MapRule(const icalrecurrencetype &rec, const LocalMoment &start)
         }
         break;
     case ICAL_YEARLY_RECURRENCE:
-        if (!days.empty() || (months.size() > 1) || (months.size() == 1 && months[0] != date.Month) ||
-            monthDays.size() > 1 || (monthDays.size() == 1 && monthDays[0] != date.Day))
+        if (!days.empty()) {
+            // The fourth Thursday of November, the last Sunday of March: in the month of the
+            // first date, every 12 months.
+            if (months.size() != 1 || months[0] != date.Month || !monthDays.empty() || rec.interval * 12 > 256)
+                return mapped;
+            r.RepeatDays = monthlyPattern();
+            if (r.RepeatDays.empty())
+                return mapped;
+            r.RepeatKind = kMonthlyByDay;
+            r.RepeatInterval = static_cast<std::uint8_t>(rec.interval * 12 - 1);
+            break;
+        }
+        if ((months.size() > 1) || (months.size() == 1 && months[0] != date.Month) || monthDays.size() > 1 ||
+            (monthDays.size() == 1 && monthDays[0] != date.Day))
             return mapped;
         r.RepeatKind = kYearly;
         break;
@@ -229,8 +269,79 @@ struct Importer {
     ImportResult &result;
     const ImportOptions &options;
 
-    void Import(icalcomponent *item);
+    // The changed and cancelled occurrences of the calendar being read (RECURRENCE-ID), by the
+    // UID of their series; and the UIDs of the series themselves.
+    std::map<std::string, std::vector<icalcomponent *>> overrides;
+    std::set<std::string> series;
+
+    // `unread` are libical's words for the properties of `item` it could not read. An
+    // occurrence changed on its own is read with its series, or alone when the calendar has
+    // no such series (`alone`).
+    void Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone = false);
 };
+
+// Takes libical's parse errors (its X-LIC-ERROR properties) out of `component` and the
+// components inside it (alarms) and gives their texts: each names one property libical could
+// not read and left out, which is no reason to refuse the rest.
+std::vector<std::string> TakeParseErrors(icalcomponent *component)
+{
+    std::vector<std::string> errors;
+    std::vector<icalproperty *> found;
+    for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
+        found.push_back(p);
+    for (icalproperty *p : found) {
+        std::string text = icalproperty_get_xlicerror(p) != nullptr ? icalproperty_get_xlicerror(p) : "";
+        while (!text.empty() && (text.back() == ':' || text.back() == ' '))
+            text.pop_back();
+        errors.push_back(text.empty() ? std::string("a property that could not be read") : text);
+        icalcomponent_remove_property(component, p);
+        icalproperty_free(p);
+    }
+    std::vector<icalcomponent *> inner;
+    for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+        inner.push_back(c);
+    for (icalcomponent *c : inner)
+        for (std::string &error : TakeParseErrors(c))
+            errors.push_back(std::move(error));
+    return errors;
+}
+
+// A time zone changes a few times a year at most. A zone whose rule says otherwise (hourly,
+// by the minute) would take libical's expansion of it hours and gigabytes, for no real zone.
+bool ImplausibleZone(icalcomponent *zone)
+{
+    for (icalcomponent *part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part != nullptr;
+         part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT))
+        for (icalproperty *p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p != nullptr;
+             p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE)
+                return true;
+        }
+    return false;
+}
+
+// The zone a DATE-TIME's TZID names, where the calendar has no VTIMEZONE of that name: the
+// system's zone of that name, if there is one.
+icaltimezone *ZoneNamed(icalproperty *property)
+{
+    icalparameter *tzid = property != nullptr ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+    const char *name = tzid != nullptr ? icalparameter_get_tzid(tzid) : nullptr;
+    if (name == nullptr)
+        return nullptr;
+    if (icaltimezone *zone = icaltimezone_get_builtin_timezone(name))
+        return zone;
+    return icaltimezone_get_builtin_timezone_from_tzid(name);
+}
+
+std::string TzidOf(icalproperty *property)
+{
+    icalparameter *tzid = property != nullptr ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+    const char *name = tzid != nullptr ? icalparameter_get_tzid(tzid) : nullptr;
+    return name != nullptr ? name : "";
+}
 
 std::string Text(icalcomponent *item, icalproperty_kind kind)
 {
@@ -252,7 +363,7 @@ std::string AnsiOf(const std::string &utf8, int &replaced)
     return ansi;
 }
 
-void Importer::Import(icalcomponent *item)
+void Importer::Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone)
 {
     const bool todo = icalcomponent_isa(item) == ICAL_VTODO_COMPONENT;
     const std::string uid = Text(item, ICAL_UID_PROPERTY);
@@ -260,9 +371,14 @@ void Importer::Import(icalcomponent *item)
     ExchangeReport &report = result.Report;
     auto skip = [&](const std::string &why) { report.Skipped.push_back({uid, summary, why}); };
     auto inexact = [&](const std::string &why) { report.Inexact.push_back({uid, summary, why}); };
+    for (const std::string &error : unread)
+        inexact("a property that could not be read was left out (" + error + ")");
 
-    if (icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr)
-        return skip("a changed occurrence of a repeating entry; the diary keeps no such change");
+    const bool changedOccurrence = icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+    if (changedOccurrence && !alone && series.count(uid) > 0)
+        return; // read with its series: that date is disabled there, and this one added alone
+    if (changedOccurrence && icalcomponent_get_status(item) == ICAL_STATUS_CANCELLED)
+        return skip("a cancelled occurrence of a series the file does not hold");
     const std::map<std::string, std::string> fields = DiaryFields(item);
 
     DiaryEntry e;
@@ -285,6 +401,13 @@ void Importer::Import(icalcomponent *item)
         inexact("summary cut from " + std::to_string(text.size()) + " to 255 characters");
         text.resize(255);
     }
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        // The diary lists no entry without text: it would be imported and never seen.
+        int locationReplaced = 0;
+        const std::string location = AnsiOf(Text(item, ICAL_LOCATION_PROPERTY), locationReplaced);
+        text = location.find_first_not_of(' ') != std::string::npos ? location.substr(0, 255) : "(no title)";
+        inexact("no SUMMARY; named \"" + AnsiToUtf8(text) + "\"");
+    }
     e.ItemText = text;
 
     const icalproperty_status status = icalcomponent_get_status(item);
@@ -292,25 +415,32 @@ void Importer::Import(icalcomponent *item)
         e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagActive));
 
     icalproperty *startProperty = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY);
-    const icaltimetype dtstart = startProperty != nullptr ? icalcomponent_get_dtstart(item) : icaltime_null_time();
+    icaltimetype dtstart = startProperty != nullptr ? icalcomponent_get_dtstart(item) : icaltime_null_time();
+    if (const std::string tzid = TzidOf(startProperty); !tzid.empty() && dtstart.zone == nullptr && !dtstart.is_date) {
+        if (icaltimezone *zone = ZoneNamed(startProperty)) {
+            dtstart.zone = zone;
+            inexact("the time zone \"" + tzid + "\" is not in the file; the system's zone of that name is used");
+        } else {
+            inexact("an unknown time zone \"" + tzid + "\"; its times are read as local time");
+        }
+    }
     LocalMoment start;
-    int lengthMinutes = 0; // of a timed event
+    int spanDays = 1; // of an all-day event
+    long long lengthMinutes = 0; // of a timed event; wide, for an end thousands of years away
     if (!todo) {
         if (startProperty == nullptr)
             return skip("an event without DTSTART");
         start = ToLocal(dtstart);
         icaltimetype end = icalcomponent_get_dtend(item);
         if (dtstart.is_date) {
-            const int days = icaltime_is_null_time(end) ? 1 : ToLocal(end).Day - start.Day;
-            if (days > 1)
-                return skip("an all-day event of " + std::to_string(days) + " days; a diary entry lasts one day");
+            spanDays = icaltime_is_null_time(end) ? 1 : ToLocal(end).Day - start.Day;
             e.ItemType = Number(fields, "type", kUntimed) == kAnniversary ? kAnniversary : kUntimed;
         } else {
             if (!icaltime_is_null_time(end)) {
-                if (end.zone == nullptr && !end.is_date)
+                if (end.zone == nullptr && !end.is_date && !icaltime_is_utc(end))
                     end.zone = dtstart.zone;
                 const LocalMoment stop = ToLocal(end);
-                lengthMinutes = (stop.Day - start.Day) * 1440 + stop.Minutes - start.Minutes;
+                lengthMinutes = (static_cast<long long>(stop.Day) - start.Day) * 1440 + stop.Minutes - start.Minutes;
             }
             if (lengthMinutes > 1440)
                 return skip("an event longer than a day");
@@ -433,12 +563,59 @@ void Importer::Import(icalcomponent *item)
         excluded.insert(m.Day);
         excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
     }
+    // A changed or cancelled occurrence takes its date out of the series; a changed one is then
+    // an entry of its own, on its new date and time.
+    std::vector<icalcomponent *> changed;
+    if (!changedOccurrence)
+        if (const auto found = overrides.find(uid); found != overrides.end())
+            for (icalcomponent *occurrence : found->second) {
+                icaltimetype t = icalcomponent_get_recurrenceid(occurrence);
+                if (icaltime_is_null_time(t))
+                    continue;
+                if (!t.is_date && t.zone == nullptr && !icaltime_is_utc(t))
+                    t.zone = dtstart.zone;
+                const LocalMoment m = ToLocal(t);
+                excluded.insert(m.Day);
+                excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
+                if (icalcomponent_get_status(occurrence) != ICAL_STATUS_CANCELLED)
+                    changed.push_back(occurrence);
+            }
+    // Read once this entry is added, so the report lists the series first.
+    struct ChangedLater {
+        Importer &importer;
+        std::vector<icalcomponent *> &occurrences;
+        ~ChangedLater()
+        {
+            for (icalcomponent *occurrence : occurrences)
+                importer.Import(occurrence, {}, true);
+        }
+    } later{*this, changed};
     auto isExcluded = [&](const LocalMoment &m) {
         return excludedMoments.count({m.Day, -1}) > 0 || excludedMoments.count({m.Day, m.Minutes}) > 0;
     };
 
     const int rules = icalcomponent_count_properties(item, ICAL_RRULE_PROPERTY);
     const bool extraDates = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY) != nullptr;
+    if (spanDays > 1) {
+        // A diary entry lasts one day: one that repeats daily to the event's last day shows on
+        // each of its days, and has its excluded days disabled.
+        if (rules != 0 || extraDates)
+            return skip("a repeating all-day event of " + std::to_string(spanDays) + " days");
+        if (spanDays > kLastDiaryDay)
+            return skip("an all-day event longer than the diary's dates");
+        e.RepeatInfo.RepeatKind = kDaily;
+        e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(std::min(start.Day + spanDays - 1, kLastDiaryDay));
+        e.RepeatInfo.RepeatEntryType = e.ItemType;
+        e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
+        for (const int day : excluded)
+            if (day >= start.Day && day < start.Day + spanDays && e.RepeatInfo.Exceptions.size() < kMaxExceptions)
+                e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(day));
+        inexact("an all-day event of " + std::to_string(spanDays) + " days, held as an untimed entry repeating daily to "
+                "its last day");
+        result.Entries.push_back(e);
+        ++report.Done;
+        return;
+    }
     if (rules == 0 && !extraDates) {
         if (isExcluded(start) && startProperty != nullptr)
             return skip("its only date is excluded");
@@ -542,9 +719,11 @@ void Importer::Import(icalcomponent *item)
             extra.time.zone = dtstart.zone;
         moments.push_back(ToLocal(extra.time));
     }
+    // A date given twice (an RDATE equal to DTSTART or to an instance of the rule) counts once.
     std::vector<LocalMoment> kept;
+    std::set<std::pair<int, int>> seen;
     for (const LocalMoment &m : moments)
-        if (!isExcluded(m))
+        if (!isExcluded(m) && seen.insert({m.Day, m.Minutes}).second)
             kept.push_back(m);
     if (kept.size() > static_cast<std::size_t>(kMaxExpandedOccurrences))
         return skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) + " occurrences");
@@ -577,33 +756,74 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     }
     const std::string copy(text);
     icalcomponent *root = icalparser_parse_string(copy.c_str());
-    if (root == nullptr || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
+    // Several VCALENDARs in one file come wrapped in one root; each is read in turn.
+    std::vector<icalcomponent *> calendars;
+    if (root != nullptr && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
+        calendars.push_back(root);
+    else if (root != nullptr && icalcomponent_isa(root) == ICAL_XROOT_COMPONENT)
+        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c != nullptr;
+             c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
+            calendars.push_back(c);
+    if (calendars.empty()) {
         if (root != nullptr)
             icalcomponent_free(root);
         result.Error = "the file is not one iCalendar VCALENDAR";
         return result;
     }
-    const std::vector<std::string> errors = [&] {
-        std::vector<std::string> found;
-        const std::vector<std::string> none;
-        if (icalcomponent_count_errors(root) > 0)
-            found = StrictCheck(text);
-        return found.empty() && icalcomponent_count_errors(root) > 0 ? std::vector<std::string>{"a parse error"} : found;
-    }();
-    if (!errors.empty()) {
-        icalcomponent_free(root);
-        result.Error = "the file is not valid iCalendar: " + errors.front();
-        return result;
-    }
     result.TodoListNames = todoListNames;
-    Importer importer{result, options};
-    for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c != nullptr;
-         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
-        const icalcomponent_kind kind = icalcomponent_isa(c);
-        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT)
-            importer.Import(c);
+    Importer importer{result, options, {}, {}};
+    std::optional<std::string> firstError; // libical's words, for a file of which nothing could be read
+    for (icalcomponent *calendar : calendars) {
+        std::vector<icalcomponent *> zones;
+        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
+             c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
+            if (ImplausibleZone(c))
+                zones.push_back(c);
+        for (icalcomponent *zone : zones) {
+            icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+            const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
+            result.Report.Inexact.push_back({name != nullptr ? name : "", "(a time zone)",
+                                             "its rule changes it more often than any time zone changes; it is ignored"});
+            icalcomponent_remove_component(calendar, zone);
+            icalcomponent_free(zone);
+        }
+        std::vector<icalcomponent *> items;
+        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
+             c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+            const icalcomponent_kind kind = icalcomponent_isa(c);
+            if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT)
+                items.push_back(c);
+        }
+        importer.overrides.clear();
+        importer.series.clear();
+        for (icalcomponent *item : items) {
+            icalproperty *uid = icalcomponent_get_first_property(item, ICAL_UID_PROPERTY);
+            const std::string id = uid != nullptr && icalproperty_get_uid(uid) != nullptr ? icalproperty_get_uid(uid) : "";
+            if (icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr)
+                importer.overrides[id].push_back(item);
+            else
+                importer.series.insert(id);
+        }
+        // What libical could not read is told with the entry it belongs to, and the rest read.
+        for (icalcomponent *item : items) {
+            const std::vector<std::string> unread = TakeParseErrors(item);
+            if (!firstError && !unread.empty())
+                firstError = unread.front();
+            importer.Import(item, unread);
+        }
+        for (const std::string &error : TakeParseErrors(calendar)) {
+            if (!firstError)
+                firstError = error;
+            result.Report.Inexact.push_back({"", "(the calendar)", "a line that could not be read was left out (" + error + ")"});
+        }
     }
     icalcomponent_free(root);
+    // A file with errors of which nothing at all could be read is refused as a whole.
+    if (result.Report.Done == 0 && firstError) {
+        ImportResult refused;
+        refused.Error = "the file is not valid iCalendar: " + *firstError;
+        return refused;
+    }
     return result;
 }
 
