@@ -1,0 +1,160 @@
+// iCalendar files as other calendar programs write them, one case each: what the import makes
+// of each (the entries, each told in a line) and what its report says.
+
+#include "data/ansi_text.h"
+#include "data/date_rules.h"
+#include "exchange/ical_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tessaryn::exchange {
+namespace {
+
+std::string Iso(int day)
+{
+    if (day == kNoDate)
+        return "for ever";
+    const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()));
+    return text;
+}
+
+// "U 2027-01-04 Holiday" and, for a series, " weekly/1 1f.00 to for ever, off 2027-01-11".
+std::string Line(const DiaryEntry &e)
+{
+    static const char kTypes[] = "?TUAD";
+    std::string line = std::string(1, kTypes[e.ItemType <= kTodo ? e.ItemType : 0]) + " " + Iso(e.ItemDate) + " ";
+    if (e.ItemType == kTimed) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%02d:%02d+%d ", e.StartTime / 60, e.StartTime % 60, e.Duration);
+        line += time;
+    }
+    line += AnsiToUtf8(e.ItemText);
+    if (e.Repeats()) {
+        static const char *kKinds[] = {"daily", "weekly", "monthly-by-date", "monthly-by-day", "yearly"};
+        const RepeatBlock &r = e.RepeatInfo;
+        line += std::string(" ") + kKinds[r.Kind() % 5] + "/" + std::to_string(r.RepeatInterval + 1);
+        std::string bytes;
+        for (const char c : std::string_view(r.RepeatDays)) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%s%02x", bytes.empty() ? "" : ".", static_cast<unsigned char>(c));
+            bytes += hex;
+        }
+        if (!bytes.empty())
+            line += " " + bytes;
+        line += " to " + Iso(r.RepeatEnd);
+        for (std::size_t i = 0; i < r.Exceptions.size(); ++i)
+            line += (i == 0 ? ", off " : " ") + Iso(r.Exceptions.begin()[i]);
+    }
+    return line;
+}
+
+std::string Calendar(const std::string &body)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+std::string Event(const std::string &lines)
+{
+    return "BEGIN:VEVENT\r\nUID:u1\r\nDTSTAMP:20261201T000000Z\r\n" + lines + "END:VEVENT\r\n";
+}
+
+TEST(IcalImportFiles, EachCaseGivesItsEntries)
+{
+    struct Row {
+        const char *name;
+        std::string text;
+        std::vector<std::string> entries;
+        const char *reported; // a part of the report, or ""
+    };
+    const std::string moved =
+        Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Choir\r\n") +
+        "BEGIN:VEVENT\r\nUID:u1\r\nDTSTAMP:20261201T000000Z\r\nRECURRENCE-ID;VALUE=DATE:20270111\r\n"
+        "DTSTART;VALUE=DATE:20270112\r\nSUMMARY:Choir, on Tuesday\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:u1\r\nDTSTAMP:20261201T000000Z\r\nRECURRENCE-ID;VALUE=DATE:20270118\r\n"
+        "DTSTART;VALUE=DATE:20270118\r\nSTATUS:CANCELLED\r\nSUMMARY:Choir\r\nEND:VEVENT\r\n";
+    const std::vector<Row> rows{
+        {"empty properties, as a web calendar writes them",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nSUMMARY:Holiday\r\nDESCRIPTION:\r\nLOCATION:\r\n"
+                        "CATEGORIES:\r\nX-EMPTY:\r\n")),
+         {"U 2027-01-04 Holiday"}, "a property that could not be read was left out (No value for DESCRIPTION"},
+        {"a custom property without X-", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nSUMMARY:Holiday\r\nMYPROP:1\r\n")),
+         {"U 2027-01-04 Holiday"}, "left out"},
+        {"every weekday", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR\r\nSUMMARY:Work\r\n")),
+         {"U 2027-01-04 Work weekly/1 1f.00 to for ever"}, ""},
+        {"the fourth Thursday of November",
+         Calendar(Event("DTSTART;VALUE=DATE:20271125\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=4TH\r\nSUMMARY:Thanks\r\n")),
+         {"U 2027-11-25 Thanks monthly-by-day/12 00.00.00.08.00 to for ever"}, ""},
+        {"the last Sunday of March",
+         Calendar(Event("DTSTART;VALUE=DATE:20270328\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nSUMMARY:Clocks\r\n")),
+         {"U 2027-03-28 Clocks monthly-by-day/12 00.00.00.00.40 to for ever"}, ""},
+        {"an all-day event of three days",
+         Calendar(Event("DTSTART;VALUE=DATE:20270301\r\nDTEND;VALUE=DATE:20270304\r\nSUMMARY:Fair\r\n")),
+         {"U 2027-03-01 Fair daily/1 to 2027-03-03"}, "repeating daily to its last day"},
+        {"a moved and a cancelled occurrence", Calendar(moved),
+         {"U 2027-01-04 Choir weekly/1 01.00 to for ever, off 2027-01-11 2027-01-18", "U 2027-01-12 Choir, on Tuesday"}, ""},
+        {"an RDATE that is DTSTART counts once",
+         Calendar(Event("DTSTART:20270105T100000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=2\r\nRDATE:20270105T100000\r\n"
+                        "SUMMARY:Twice\r\n")),
+         {"T 2027-01-05 10:00+60 Twice", "T 2027-01-06 10:00+60 Twice"}, ""},
+        {"no SUMMARY, a LOCATION", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nLOCATION:Town hall\r\n")),
+         {"U 2027-01-04 Town hall"}, "no SUMMARY; named \"Town hall\""},
+        {"no SUMMARY at all", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\n")), {"U 2027-01-04 (no title)"}, ""},
+        {"two VCALENDARs in one file",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nSUMMARY:One\r\n")) +
+             Calendar(Event("DTSTART;VALUE=DATE:20270105\r\nSUMMARY:Two\r\n")),
+         {"U 2027-01-04 One", "U 2027-01-05 Two"}, ""},
+        {"an unknown time zone", Calendar(Event("DTSTART;TZID=Mars/Olympus:20270105T100000\r\nSUMMARY:Far\r\n")),
+         {"T 2027-01-05 10:00+0 Far"}, "an unknown time zone \"Mars/Olympus\""},
+        {"a length of eight thousand years",
+         Calendar(Event("DTSTART:20270105T100000\r\nDURATION:P2982617D\r\nSUMMARY:Long\r\n")), {}, "an event longer than a day"},
+        {"the fifth Monday, which the diary has no rule for",
+         Calendar(Event("DTSTART;VALUE=DATE:20270329\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO\r\nSUMMARY:Rare\r\n")), {},
+         "an endless rule the diary cannot hold"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const ImportResult result = ImportCalendar(row.text, {"Todo"});
+        ASSERT_FALSE(result.Error) << *result.Error;
+        std::vector<std::string> lines;
+        for (const DiaryEntry &e : result.Entries)
+            lines.push_back(Line(e));
+        EXPECT_EQ(lines, row.entries);
+        const std::string report = ReportText(result.Report, true);
+        EXPECT_NE(report.find(row.reported), std::string::npos) << report;
+    }
+}
+
+// A zone whose rule changes it every hour would have libical expand it for minutes and
+// gigabytes: it is ignored and said to be, and the import goes on.
+TEST(IcalImportFiles, AnImplausibleTimeZoneIsIgnored)
+{
+    const std::string zone = "BEGIN:VTIMEZONE\r\nTZID:Hourly\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                             "RRULE:FREQ=HOURLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\n"
+                             "BEGIN:DAYLIGHT\r\nDTSTART:19700101T003000\r\nRRULE:FREQ=MINUTELY\r\nTZOFFSETFROM:+0000\r\n"
+                             "TZOFFSETTO:+0100\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    const ImportResult result =
+        ImportCalendar(Calendar(zone + Event("DTSTART;TZID=Hourly:21000105T100000\r\nSUMMARY:Late\r\n")), {"Todo"});
+    ASSERT_FALSE(result.Error);
+    ASSERT_EQ(result.Entries.size(), 1u);
+    EXPECT_NE(ReportText(result.Report, true).find("Hourly  \"(a time zone)\": its rule changes it more often"),
+              std::string::npos)
+        << ReportText(result.Report, true);
+}
+
+// A file of which nothing can be read is still refused whole, with libical's reason.
+TEST(IcalImportFiles, NothingReadableIsRefused)
+{
+    const ImportResult result = ImportCalendar(Calendar(Event("DTSTART:2027-99\r\nSUMMARY:Broken\r\n")), {"Todo"});
+    ASSERT_TRUE(result.Error);
+    EXPECT_NE(result.Error->find("the file is not valid iCalendar"), std::string::npos) << *result.Error;
+}
+
+} // namespace
+} // namespace tessaryn::exchange
