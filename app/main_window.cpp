@@ -545,7 +545,7 @@ void MainWindow::ImportCalendar()
     const QByteArray bytes = file.read(static_cast<qint64>(exchange::kMaxImportBytes) + 1);
     const exchange::ImportResult imported =
         exchange::ImportCalendar(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                 session_.Store().TodoListNames);
+                                 session_.Store().TodoListNames, {std::nullopt, &session_.Store().Entries});
     if (imported.Error) {
         session_.Dialogs().Message(platform::MessageKind::Error, "The file " + *path + " cannot be imported: " + *imported.Error);
         return;

@@ -169,6 +169,7 @@ int ImportIcs(const Operands &operands, const platform::Clock &clock, std::ostre
     std::string text;
     if (!ReadWhole(files[0], exchange::kMaxImportBytes, text, err))
         return kExitFailure;
+    options.Diary = &store.Entries;
     const exchange::ImportResult imported = exchange::ImportCalendar(text, store.TodoListNames, options);
     if (imported.Error) {
         err << "tessaryn-tool: \"" << files[0] << "\": " << *imported.Error << "\n";

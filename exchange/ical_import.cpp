@@ -265,6 +265,18 @@ MappedRule MapRule(const icalrecurrencetype &rec, const LocalMoment &start)
     return mapped;
 }
 
+// What tells two entries apart for an import read twice: kind, date, time, length, text and rule.
+std::string KeyOf(const DiaryEntry &e)
+{
+    std::string key = std::to_string(e.ItemType) + "|" + std::to_string(e.ItemDate) + "|" +
+                      (e.ItemType == kTimed ? std::to_string(e.StartTime) + "+" + std::to_string(e.Duration) : "") + "|" +
+                      e.ItemText.str();
+    if (e.Repeats())
+        key += "|" + std::to_string(e.RepeatInfo.Kind()) + "/" + std::to_string(e.RepeatInfo.RepeatInterval) + "/" +
+               std::to_string(e.RepeatInfo.RepeatEnd) + "/" + std::string(std::string_view(e.RepeatInfo.RepeatDays));
+    return key;
+}
+
 struct Importer {
     ImportResult &result;
     const ImportOptions &options;
@@ -273,6 +285,22 @@ struct Importer {
     // UID of their series; and the UIDs of the series themselves.
     std::map<std::string, std::vector<icalcomponent *>> overrides;
     std::set<std::string> series;
+    // What the diary holds already, as KeyOf tells entries apart; and how many of the entries
+    // the component being read would have added are among them.
+    std::set<std::string> inDiary;
+    int already = 0;
+
+    // Adds `e` to the result, unless the diary has it already (an earlier import of the file,
+    // or its own export read back).
+    void Add(const DiaryEntry &e)
+    {
+        if (inDiary.count(KeyOf(e)) > 0) {
+            ++already;
+            return;
+        }
+        result.Entries.push_back(e);
+        ++result.Report.Done;
+    }
 
     // `unread` are libical's words for the properties of `item` it could not read. An
     // occurrence changed on its own is read with its series, or alone when the calendar has
@@ -373,6 +401,20 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
     auto inexact = [&](const std::string &why) { report.Inexact.push_back({uid, summary, why}); };
     for (const std::string &error : unread)
         inexact("a property that could not be read was left out (" + error + ")");
+    // Told once the component is read, whichever way it was.
+    struct AlreadyTold {
+        Importer &importer;
+        std::string uid, summary;
+        int before;
+        ~AlreadyTold()
+        {
+            const int found = importer.already - before;
+            if (found > 0)
+                importer.result.Report.Skipped.push_back(
+                    {uid, summary, found == 1 ? std::string("already in the diary")
+                                              : std::to_string(found) + " of its entries already in the diary"});
+        }
+    } told{*this, uid, summary, already};
 
     const bool changedOccurrence = icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr;
     if (changedOccurrence && !alone && series.count(uid) > 0)
@@ -586,8 +628,11 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
         std::vector<icalcomponent *> &occurrences;
         ~ChangedLater()
         {
+            // Each occurrence reports its own entries found in the diary; the series its own.
+            const int seriesAlready = importer.already;
             for (icalcomponent *occurrence : occurrences)
                 importer.Import(occurrence, {}, true);
+            importer.already = seriesAlready;
         }
     } later{*this, changed};
     auto isExcluded = [&](const LocalMoment &m) {
@@ -612,15 +657,13 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
                 e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(day));
         inexact("an all-day event of " + std::to_string(spanDays) + " days, held as an untimed entry repeating daily to "
                 "its last day");
-        result.Entries.push_back(e);
-        ++report.Done;
+        Add(e);
         return;
     }
     if (rules == 0 && !extraDates) {
         if (isExcluded(start) && startProperty != nullptr)
             return skip("its only date is excluded");
-        result.Entries.push_back(e);
-        ++report.Done;
+        Add(e);
         return;
     }
     if (startProperty == nullptr)
@@ -673,14 +716,12 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
             if (!Floating(dtstart) && e.ItemType == kTimed)
                 inexact("times converted to local time at the first occurrence; a change of daylight saving time between "
                         "its zone and the local one is not followed");
-            result.Entries.push_back(e);
-            ++report.Done;
+            Add(e);
             if (!OccursOn(start.Day, e) && !excluded.count(start.Day)) {
                 DiaryEntry first = e;
                 first.ItemFlags |= 1U << kFlagNoRepeat;
                 first.RepeatInfo = RepeatBlock{};
-                result.Entries.push_back(first);
-                ++report.Done;
+                Add(first);
                 report.Expanded.push_back({uid, summary, "DTSTART is not a day of its rule; added as a single entry too"});
             }
             return;
@@ -737,8 +778,7 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
             single.StartTime = static_cast<std::uint16_t>(m.Minutes);
         if (todo && single.DueDate != kNoDate)
             single.DueDate = static_cast<std::uint16_t>(std::clamp(m.Day + (e.DueDate - start.Day), 0, kLastDiaryDay));
-        result.Entries.push_back(single);
-        ++report.Done;
+        Add(single);
     }
     report.Expanded.push_back({uid, summary, "a rule the diary cannot hold, added as " + std::to_string(kept.size()) +
                                                  " single entries"});
@@ -771,7 +811,11 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         return result;
     }
     result.TodoListNames = todoListNames;
-    Importer importer{result, options, {}, {}};
+    Importer importer{result, options, {}, {}, {}, 0};
+    if (options.Diary != nullptr)
+        for (const DiaryEntry &e : *options.Diary)
+            if (e.IsEntry())
+                importer.inDiary.insert(KeyOf(e));
     std::optional<std::string> firstError; // libical's words, for a file of which nothing could be read
     for (icalcomponent *calendar : calendars) {
         std::vector<icalcomponent *> zones;

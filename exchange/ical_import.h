@@ -35,6 +35,9 @@ struct ImportOptions {
     // Every to-do goes into this list (an index of the diary's lists) instead of the list its
     // CATEGORIES names.
     std::optional<std::uint8_t> TodoList;
+    // The diary the entries go into: an entry it holds already (the same kind, date, time,
+    // text and rule) is not added again but reported as already there.
+    const EntryTable *Diary = nullptr;
 };
 
 // Reads `text`; the to-do lists are matched by name against `todoListNames`, and a category

@@ -369,24 +369,41 @@ TEST_F(MainWindowTest, ExportThenImportACalendarThroughTheFileMenu)
     ASSERT_EQ(dialogs.shown.size(), 1u); // the report
     EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Information);
 
-    // Imported into the open diary after the preview is answered Yes: two more entries, unsaved.
+    // Read back into the diary it came from, it adds nothing: every entry is there already.
     const std::size_t before = session.Store().Entries.size();
     dialogs.openAnswers = {Path("home.ics")};
+    window->importCalendarAction->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_NE(dialogs.shown[1].Text.find("already in the diary"), std::string::npos) << dialogs.shown[1].Text;
+    EXPECT_NE(dialogs.shown[1].Text.find("Nothing to add."), std::string::npos);
+    EXPECT_EQ(session.Store().Entries.size(), before);
+    EXPECT_FALSE(session.HasUnsavedChanges());
+
+    // Another calendar is imported after the preview is answered Yes: one more entry, unsaved.
+    QFile other(dir.filePath("other.ics"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+                "DTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20261224\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\n"
+                "BEGIN:VEVENT\r\nUID:y\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20261225\r\n"
+                "SUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    other.close();
+    dialogs.openAnswers = {Path("other.ics")};
     dialogs.yesNoAnswers = {true};
     window->importCalendarAction->trigger();
     EXPECT_TRUE(session.HasUnsavedChanges());
     int dentists = 0;
     for (const DiaryEntry &e : session.Store().Entries)
         dentists += e.ItemText == "Dentist" && e.ItemType == kUntimed;
-    EXPECT_EQ(dentists, 2);
+    EXPECT_EQ(dentists, 2); // the diary's own, and the one of the 25th
     EXPECT_GT(session.Store().Entries.size(), before);
 
     // Answered No: nothing added.
     const std::size_t after = session.Store().Entries.size();
-    dialogs.openAnswers = {Path("home.ics")};
+    dialogs.openAnswers = {Path("other.ics")};
     dialogs.yesNoAnswers = {false};
+    session.UndoStack().undo();
     window->importCalendarAction->trigger();
-    EXPECT_EQ(session.Store().Entries.size(), after);
+    EXPECT_EQ(session.Store().Entries.size(), after - 1);
 }
 
 TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)

@@ -3,6 +3,7 @@
 
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
+#include "data/diary_store.h"
 #include "exchange/ical_import.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,25 @@ TEST(IcalImportFiles, AnImplausibleTimeZoneIsIgnored)
     EXPECT_NE(ReportText(result.Report, true).find("Hourly  \"(a time zone)\": its rule changes it more often"),
               std::string::npos)
         << ReportText(result.Report, true);
+}
+
+// A file read twice into one diary adds its entries once: the second time they are already
+// there, and the report says so.
+TEST(IcalImportFiles, AFileReadTwiceAddsItsEntriesOnce)
+{
+    const std::string text = Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Choir\r\n") +
+                                      "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20270105T100000\r\n"
+                                      "DURATION:PT1H\r\nRRULE:FREQ=DAILY;BYDAY=SA;COUNT=3\r\nSUMMARY:Market\r\nEND:VEVENT\r\n");
+    DiaryStore store;
+    const ImportResult first = ImportCalendar(text, store.TodoListNames, {std::nullopt, &store.Entries});
+    ASSERT_EQ(first.Report.Done, 3); // the choir, the Saturdays and the first market day, a Tuesday
+    AddImported(store, first);
+    const ImportResult second = ImportCalendar(text, store.TodoListNames, {std::nullopt, &store.Entries});
+    EXPECT_EQ(second.Report.Done, 0);
+    EXPECT_TRUE(second.Entries.empty());
+    const std::string report = ReportText(second.Report, true);
+    EXPECT_NE(report.find("u1  \"Choir\": already in the diary"), std::string::npos) << report;
+    EXPECT_NE(report.find("u2  \"Market\": 2 of its entries already in the diary"), std::string::npos) << report;
 }
 
 // A file of which nothing can be read is still refused whole, with libical's reason.
