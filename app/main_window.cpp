@@ -543,9 +543,11 @@ void MainWindow::ImportCalendar()
     }
     // One byte more than the import takes, so a file too large is told as such.
     const QByteArray bytes = file.read(static_cast<qint64>(exchange::kMaxImportBytes) + 1);
+    exchange::ImportOptions options;
+    options.Diary = &session_.Store().Entries; // what is there already is not added twice
     const exchange::ImportResult imported =
         exchange::ImportCalendar(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                 session_.Store().TodoListNames, {std::nullopt, &session_.Store().Entries});
+                                 session_.Store().TodoListNames, options);
     if (imported.Error) {
         session_.Dialogs().Message(platform::MessageKind::Error, "The file " + *path + " cannot be imported: " + *imported.Error);
         return;

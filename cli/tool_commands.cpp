@@ -116,6 +116,7 @@ int ImportIcs(const Operands &operands, const platform::Clock &clock, std::ostre
     std::vector<std::string> files;
     std::string into;
     std::string todoList;
+    std::string zone;
     bool dryRun = false;
     bool replace = false;
     for (std::size_t i = 0; i < operands.size(); ++i) {
@@ -127,6 +128,8 @@ int ImportIcs(const Operands &operands, const platform::Clock &clock, std::ostre
             into = operands[++i];
         } else if (operands[i] == "--todo-list" && i + 1 < operands.size()) {
             todoList = operands[++i];
+        } else if (operands[i] == "--zone" && i + 1 < operands.size()) {
+            zone = operands[++i];
         } else if (operands[i].rfind("--", 0) == 0) {
             err << "tessaryn-tool: import-ics: unknown option \"" << operands[i] << "\"\n" << UsageText();
             return kExitUsage;
@@ -136,11 +139,12 @@ int ImportIcs(const Operands &operands, const platform::Clock &clock, std::ostre
     }
     if ((files.size() != (dryRun ? 1U : 2U) && files.size() != 2) || (replace && !into.empty())) {
         err << "tessaryn-tool: import-ics takes IN.ics OUT.ivr [--into DIARY.ivr | --replace] [--todo-list N] "
-               "[--dry-run]\n"
+               "[--zone NAME] [--dry-run]\n"
             << UsageText();
         return kExitUsage;
     }
     exchange::ImportOptions options;
+    options.Zone = zone;
     if (!todoList.empty()) {
         if (todoList.size() > 2 || todoList.find_first_not_of("0123456789") != std::string::npos) {
             err << "tessaryn-tool: --todo-list takes a list number 0..99\n";
@@ -232,15 +236,18 @@ constexpr std::array<ToolCommand, 8> kCommands{{
      "to-dos as VTODOs, with their repeat rules, disabled dates, alarms and memos. Prints the\n"
      "mapping report: the entries exported and every entry or field not expressed exactly.",
      ExportIcs},
-    {"import-ics", "IN.ics OUT.ivr [--into DIARY.ivr | --replace] [--todo-list N] [--dry-run]", kOwnOperands,
+    {"import-ics", "IN.ics OUT.ivr [--into DIARY.ivr | --replace] [--todo-list N] [--zone NAME] [--dry-run]",
+     kOwnOperands,
      "Read the events and to-dos of IN.ics as diary entries and write OUT.ivr: the entries of\n"
      "DIARY.ivr followed by the imported ones, or the imported ones alone. An OUT.ivr that\n"
      "exists is refused unless it is the --into diary or --replace is given; the version\n"
      "written over is kept as a backup. --todo-list N puts every to-do in list N instead of\n"
-     "the list its category names. Prints the import report first: the entries to add, what\n"
-     "was changed on the way, what was expanded into single entries and what was skipped,\n"
+     "the list its category names. --zone NAME (\"Europe/Berlin\") is the diary's time zone, to\n"
+     "which zoned and UTC times are converted (the local zone without it). Prints the import\n"
+     "report first: the entries to add and the zone used, what was changed on the way, what\n"
+     "was expanded into single entries and what was skipped (or was in the diary already),\n"
      "each with its UID and summary. --dry-run prints the report and writes nothing (OUT.ivr\n"
-     "may then be left out). A file that is not valid iCalendar is refused and nothing is\n"
+     "may then be left out). A file of which nothing can be read is refused and nothing is\n"
      "written.",
      ImportIcs},
 }};

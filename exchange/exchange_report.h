@@ -22,6 +22,7 @@ struct ExchangeReport {
     std::vector<ReportLine> Inexact; // crossed, but not exactly (a field dropped or changed)
     std::vector<ReportLine> Expanded; // import: a rule the diary cannot hold, as single entries
     std::vector<ReportLine> Skipped; // not crossed at all
+    std::string Zone;                // import: the time zone the times were converted to
 };
 
 // The report as lines of text: a count line, then one line per case under its heading.

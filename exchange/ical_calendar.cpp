@@ -67,7 +67,8 @@ std::vector<std::string> StrictCheck(std::string_view text)
 
 std::string ReportText(const ExchangeReport &report, bool import)
 {
-    std::string text = import ? "Entries to add: " + std::to_string(report.Done) + "\n"
+    std::string text = import ? "Entries to add: " + std::to_string(report.Done) +
+                                    (report.Zone.empty() ? std::string() : " (times in " + report.Zone + ")") + "\n"
                               : "Entries exported: " + std::to_string(report.Done) + "\n";
     auto section = [&text](const char *heading, const std::vector<ReportLine> &lines) {
         if (lines.empty())

@@ -9,8 +9,10 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -73,14 +75,18 @@ std::optional<std::string> RefusalOf(std::string_view text)
     return std::nullopt;
 }
 
-// The local date and time of a value: dates and floating times as written, UTC and zoned
-// times through the process's local time zone.
-LocalMoment ToLocal(icaltimetype t)
+// The diary's date and time of a value: dates and floating times as written, UTC and zoned
+// times in the zone `target`, or the process's local time zone when there is none.
+LocalMoment ToLocal(icaltimetype t, icaltimezone *target = nullptr)
 {
     if (t.is_date)
         return {DayOfDate(t.year, t.month, t.day), 0};
     if (t.zone == nullptr)
         return {DayOfDate(t.year, t.month, t.day), t.hour * 60 + t.minute};
+    if (target != nullptr) {
+        const icaltimetype there = icaltime_convert_to_zone(t, target);
+        return {DayOfDate(there.year, there.month, there.day), there.hour * 60 + there.minute};
+    }
     const time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -88,6 +94,21 @@ LocalMoment ToLocal(icaltimetype t)
 }
 
 bool Floating(icaltimetype t) { return t.is_date || t.zone == nullptr; }
+
+// The name of the process's local time zone, as the report gives it: TZ when set, else the zone
+// /etc/localtime stands for, else only "local time".
+std::string LocalZoneName()
+{
+    if (const char *tz = std::getenv("TZ"); tz != nullptr && *tz != '\0')
+        return std::string(tz[0] == ':' ? tz + 1 : tz) + ", local time";
+    std::error_code error;
+    const std::filesystem::path link = std::filesystem::read_symlink("/etc/localtime", error);
+    const std::string target = error ? std::string() : link.string();
+    const std::size_t at = target.find("zoneinfo/");
+    if (at != std::string::npos)
+        return target.substr(at + 9) + ", local time";
+    return "local time";
+}
 
 int DiaryWeekday(int icalWeekday) { return (icalWeekday + 5) % 7; }
 
@@ -280,6 +301,7 @@ std::string KeyOf(const DiaryEntry &e)
 struct Importer {
     ImportResult &result;
     const ImportOptions &options;
+    icaltimezone *zone = nullptr; // the diary's zone when the options name one; else local time
 
     // The changed and cancelled occurrences of the calendar being read (RECURRENCE-ID), by the
     // UID of their series; and the UIDs of the series themselves.
@@ -351,19 +373,6 @@ bool ImplausibleZone(icalcomponent *zone)
     return false;
 }
 
-// The zone a DATE-TIME's TZID names, where the calendar has no VTIMEZONE of that name: the
-// system's zone of that name, if there is one.
-icaltimezone *ZoneNamed(icalproperty *property)
-{
-    icalparameter *tzid = property != nullptr ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
-    const char *name = tzid != nullptr ? icalparameter_get_tzid(tzid) : nullptr;
-    if (name == nullptr)
-        return nullptr;
-    if (icaltimezone *zone = icaltimezone_get_builtin_timezone(name))
-        return zone;
-    return icaltimezone_get_builtin_timezone_from_tzid(name);
-}
-
 std::string TzidOf(icalproperty *property)
 {
     icalparameter *tzid = property != nullptr ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
@@ -393,6 +402,7 @@ std::string AnsiOf(const std::string &utf8, int &replaced)
 
 void Importer::Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone)
 {
+    const auto local = [this](icaltimetype t) { return ToLocal(t, zone); };
     const bool todo = icalcomponent_isa(item) == ICAL_VTODO_COMPONENT;
     const std::string uid = Text(item, ICAL_UID_PROPERTY);
     const std::string summary = Text(item, ICAL_SUMMARY_PROPERTY);
@@ -458,30 +468,26 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
 
     icalproperty *startProperty = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY);
     icaltimetype dtstart = startProperty != nullptr ? icalcomponent_get_dtstart(item) : icaltime_null_time();
-    if (const std::string tzid = TzidOf(startProperty); !tzid.empty() && dtstart.zone == nullptr && !dtstart.is_date) {
-        if (icaltimezone *zone = ZoneNamed(startProperty)) {
-            dtstart.zone = zone;
-            inexact("the time zone \"" + tzid + "\" is not in the file; the system's zone of that name is used");
-        } else {
-            inexact("an unknown time zone \"" + tzid + "\"; its times are read as local time");
-        }
-    }
+    // libical finds a TZID in the calendar's VTIMEZONEs and then among the system's zones of
+    // that name; one that is neither is said, not taken silently for the diary's own.
+    if (const std::string tzid = TzidOf(startProperty); !tzid.empty() && dtstart.zone == nullptr && !dtstart.is_date)
+        inexact("an unknown time zone \"" + tzid + "\"; its times are read as the diary's own");
     LocalMoment start;
     int spanDays = 1; // of an all-day event
     long long lengthMinutes = 0; // of a timed event; wide, for an end thousands of years away
     if (!todo) {
         if (startProperty == nullptr)
             return skip("an event without DTSTART");
-        start = ToLocal(dtstart);
+        start = local(dtstart);
         icaltimetype end = icalcomponent_get_dtend(item);
         if (dtstart.is_date) {
-            spanDays = icaltime_is_null_time(end) ? 1 : ToLocal(end).Day - start.Day;
+            spanDays = icaltime_is_null_time(end) ? 1 : local(end).Day - start.Day;
             e.ItemType = Number(fields, "type", kUntimed) == kAnniversary ? kAnniversary : kUntimed;
         } else {
             if (!icaltime_is_null_time(end)) {
                 if (end.zone == nullptr && !end.is_date && !icaltime_is_utc(end))
                     end.zone = dtstart.zone;
-                const LocalMoment stop = ToLocal(end);
+                const LocalMoment stop = local(end);
                 lengthMinutes = (static_cast<long long>(stop.Day) - start.Day) * 1440 + stop.Minutes - start.Minutes;
             }
             if (lengthMinutes > 1440)
@@ -500,9 +506,9 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
         const icaltimetype due = dueProperty != nullptr ? icalcomponent_get_due(item) : icaltime_null_time();
         if ((dueProperty != nullptr && !due.is_date) || (startProperty != nullptr && !dtstart.is_date))
             inexact("a to-do has dates only; the time of day is dropped");
-        e.DueDate = dueProperty != nullptr ? static_cast<std::uint16_t>(std::clamp(ToLocal(due).Day, 0, kLastDiaryDay))
+        e.DueDate = dueProperty != nullptr ? static_cast<std::uint16_t>(std::clamp(local(due).Day, 0, kLastDiaryDay))
                                            : kNoDate;
-        start.Day = startProperty != nullptr ? ToLocal(dtstart).Day : e.DueDate;
+        start.Day = startProperty != nullptr ? local(dtstart).Day : e.DueDate;
         int priority = icalcomponent_get_first_property(item, ICAL_PRIORITY_PROPERTY) != nullptr
                            ? icalproperty_get_priority(icalcomponent_get_first_property(item, ICAL_PRIORITY_PROPERTY))
                            : 0;
@@ -601,7 +607,7 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
             t.zone = icalcomponent_get_timezone(icalcomponent_get_parent(item), icalparameter_get_tzid(tzid));
         else if (!t.is_date && !icaltime_is_utc(t))
             t.zone = dtstart.zone;
-        const LocalMoment m = ToLocal(t);
+        const LocalMoment m = local(t);
         excluded.insert(m.Day);
         excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
     }
@@ -616,7 +622,7 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
                     continue;
                 if (!t.is_date && t.zone == nullptr && !icaltime_is_utc(t))
                     t.zone = dtstart.zone;
-                const LocalMoment m = ToLocal(t);
+                const LocalMoment m = local(t);
                 excluded.insert(m.Day);
                 excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
                 if (icalcomponent_get_status(occurrence) != ICAL_STATUS_CANCELLED)
@@ -691,13 +697,13 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
                 mapped.Holdable = false;
             } else {
                 t.zone = dtstart.zone;
-                last = ToLocal(t).Day;
+                last = local(t).Day;
             }
         } else if (mapped.Holdable && !icaltime_is_null_time(rec.until)) {
             icaltimetype until = rec.until;
             if (!until.is_date && !icaltime_is_utc(until))
                 until.zone = dtstart.zone;
-            const LocalMoment end = ToLocal(until);
+            const LocalMoment end = local(until);
             last = end.Day - (!until.is_date && e.ItemType == kTimed && end.Minutes < start.Minutes ? 1 : 0);
         }
         if (mapped.Holdable && last != kNoDate && last < start.Day)
@@ -713,9 +719,35 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
                     r.Exceptions.push_back(static_cast<std::uint16_t>(day));
             if (r.Exceptions.size() == kMaxExceptions)
                 inexact("more than 255 excluded dates; the first 255 are kept");
-            if (!Floating(dtstart) && e.ItemType == kTimed)
-                inexact("times converted to local time at the first occurrence; a change of daylight saving time between "
-                        "its zone and the local one is not followed");
+            if (!Floating(dtstart) && e.ItemType == kTimed) {
+                // The diary holds one time of day for a series. Where the event's zone and the
+                // diary's change their clocks apart, the time moves in the diary's part of the
+                // year: found by its occurrences of the next year or so, and said.
+                icalrecur_iterator *it = icalrecur_iterator_new(rec, dtstart);
+                for (int n = 0; it != nullptr && n < 60; ++n) {
+                    icaltimetype t = icalrecur_iterator_next(it);
+                    if (icaltime_is_null_time(t))
+                        break;
+                    t.zone = dtstart.zone;
+                    const LocalMoment m = local(t);
+                    if (m.Day > start.Day + 400)
+                        break;
+                    if (m.Minutes != start.Minutes) {
+                        char moved[96];
+                        const CivilDate d = DateOfDay(m.Day);
+                        std::snprintf(moved, sizeof moved, "%02d:%02d on %04d-%02d-%02d", m.Minutes / 60, m.Minutes % 60,
+                                      d.Year, d.Month, d.Day);
+                        char kept[16];
+                        std::snprintf(kept, sizeof kept, "%02d:%02d", start.Minutes / 60, start.Minutes % 60);
+                        inexact(std::string("its zone and the diary's change their clocks on other days, so in the diary's "
+                                            "zone it would move (to ") +
+                                moved + "); the diary keeps it at " + kept + " all year");
+                        break;
+                    }
+                }
+                if (it != nullptr)
+                    icalrecur_iterator_free(it);
+            }
             Add(e);
             if (!OccursOn(start.Day, e) && !excluded.count(start.Day)) {
                 DiaryEntry first = e;
@@ -746,7 +778,7 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
             if (icaltime_is_null_time(t))
                 break;
             t.zone = dtstart.zone;
-            moments.push_back(ToLocal(t));
+            moments.push_back(local(t));
         }
         if (it != nullptr)
             icalrecur_iterator_free(it);
@@ -758,7 +790,7 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
             return skip("an RDATE period the diary cannot hold");
         if (!extra.time.is_date && !icaltime_is_utc(extra.time))
             extra.time.zone = dtstart.zone;
-        moments.push_back(ToLocal(extra.time));
+        moments.push_back(local(extra.time));
     }
     // A date given twice (an RDATE equal to DTSTART or to an instance of the rule) counts once.
     std::vector<LocalMoment> kept;
@@ -811,7 +843,17 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         return result;
     }
     result.TodoListNames = todoListNames;
-    Importer importer{result, options, {}, {}, {}, 0};
+    Importer importer{result, options, nullptr, {}, {}, {}, 0};
+    if (!options.Zone.empty()) {
+        importer.zone = icaltimezone_get_builtin_timezone(options.Zone.c_str());
+        if (importer.zone == nullptr) {
+            icalcomponent_free(root);
+            ImportResult refused;
+            refused.Error = "\"" + options.Zone + "\" is no time zone this system knows";
+            return refused;
+        }
+    }
+    result.Report.Zone = options.Zone.empty() ? LocalZoneName() : options.Zone;
     if (options.Diary != nullptr)
         for (const DiaryEntry &e : *options.Diary)
             if (e.IsEntry())

@@ -38,6 +38,9 @@ struct ImportOptions {
     // The diary the entries go into: an entry it holds already (the same kind, date, time,
     // text and rule) is not added again but reported as already there.
     const EntryTable *Diary = nullptr;
+    // The time zone the diary's times are in (a name such as "Europe/Berlin"); empty for the
+    // program's local zone. Zoned and UTC times are converted to it, each occurrence apart.
+    std::string Zone;
 };
 
 // Reads `text`; the to-do lists are matched by name against `todoListNames`, and a category

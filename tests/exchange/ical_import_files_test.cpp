@@ -157,15 +157,50 @@ TEST(IcalImportFiles, AFileReadTwiceAddsItsEntriesOnce)
                                       "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20270105T100000\r\n"
                                       "DURATION:PT1H\r\nRRULE:FREQ=DAILY;BYDAY=SA;COUNT=3\r\nSUMMARY:Market\r\nEND:VEVENT\r\n");
     DiaryStore store;
-    const ImportResult first = ImportCalendar(text, store.TodoListNames, {std::nullopt, &store.Entries});
+    ImportOptions into;
+    into.Diary = &store.Entries;
+    const ImportResult first = ImportCalendar(text, store.TodoListNames, into);
     ASSERT_EQ(first.Report.Done, 3); // the choir, the Saturdays and the first market day, a Tuesday
     AddImported(store, first);
-    const ImportResult second = ImportCalendar(text, store.TodoListNames, {std::nullopt, &store.Entries});
+    const ImportResult second = ImportCalendar(text, store.TodoListNames, into);
     EXPECT_EQ(second.Report.Done, 0);
     EXPECT_TRUE(second.Entries.empty());
     const std::string report = ReportText(second.Report, true);
     EXPECT_NE(report.find("u1  \"Choir\": already in the diary"), std::string::npos) << report;
     EXPECT_NE(report.find("u2  \"Market\": 2 of its entries already in the diary"), std::string::npos) << report;
+}
+
+// Times in zones, converted to the diary's zone (Berlin here, whatever the machine's): each
+// occurrence apart for single entries; a series that keeps its time in New York but moves in
+// Berlin for the two weeks their clocks change apart is said to.
+TEST(IcalImportFiles, ZonedTimesAreConvertedToTheDiarysZone)
+{
+    ImportOptions berlin;
+    berlin.Zone = "Europe/Berlin";
+    const std::string text =
+        Calendar(Event("DTSTART;TZID=America/New_York:20270105T090000\r\nDURATION:PT1H\r\nSUMMARY:Call\r\n") +
+                 "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20270105T100000Z\r\n"
+                 "SUMMARY:Noon\r\nEND:VEVENT\r\n"
+                 "BEGIN:VEVENT\r\nUID:u3\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;TZID=America/New_York:20270301T090000\r\n"
+                 "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Weekly call\r\nEND:VEVENT\r\n");
+    const ImportResult result = ImportCalendar(text, {"Todo"}, berlin);
+    ASSERT_FALSE(result.Error) << *result.Error;
+    std::vector<std::string> lines;
+    for (const DiaryEntry &e : result.Entries)
+        lines.push_back(Line(e));
+    EXPECT_EQ(lines, (std::vector<std::string>{"T 2027-01-05 15:00+60 Call", "T 2027-01-05 11:00+0 Noon",
+                                               "T 2027-03-01 15:00+60 Weekly call weekly/1 01.00 to for ever"}));
+    const std::string report = ReportText(result.Report, true);
+    EXPECT_EQ(report.substr(0, report.find('\n')), "Entries to add: 3 (times in Europe/Berlin)");
+    EXPECT_NE(report.find("u3  \"Weekly call\": its zone and the diary's change their clocks on other days, so in the "
+                          "diary's zone it would move (to 14:00 on 2027-03-15); the diary keeps it at 15:00 all year"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("u2  \"Noon\""), std::string::npos) << report; // UTC has no clocks to change
+
+    ImportOptions nowhere;
+    nowhere.Zone = "Mars/Olympus";
+    EXPECT_EQ(ImportCalendar(text, {"Todo"}, nowhere).Error, "\"Mars/Olympus\" is no time zone this system knows");
 }
 
 // A file of which nothing can be read is still refused whole, with libical's reason.
