@@ -9,7 +9,8 @@
 
 namespace tessaryn::app {
 
-Application::Application(session::Services services, std::vector<std::string> arguments, std::string iniPath)
+Application::Application(session::Services services, std::vector<std::string> arguments, std::string iniPath,
+                         Use use)
     : session_(services),
       mainWindow_(session_, std::move(arguments), iniPath),
       occurrences_(session_),
@@ -21,7 +22,8 @@ Application::Application(session::Services services, std::vector<std::string> ar
       dayView_(session_),
       alarmWindow_(session_),
       missedAlarms_(session_),
-      iniPath_(std::move(iniPath))
+      iniPath_(std::move(iniPath)),
+      use_(use)
 {
     mainWindow_.SetViewWindow(ViewChoice::Month, &monthView_);
     mainWindow_.SetViewWindow(ViewChoice::Day, &dayView_);
@@ -111,12 +113,17 @@ void Application::Show()
     mainWindow_.show();
     if (!started_) {
         started_ = true;
-        ListMissedAlarms();
+        if (use_ == Use::Interactive)
+            ListMissedAlarms();
+        else
+            mainWindow_.minuteTimer->stop(); // the moment of the last scan stays the user's run's
     }
 }
 
 void Application::ScanAlarms()
 {
+    if (use_ != Use::Interactive)
+        return;
     const platform::Moment now = session_.Clock().Now();
     // Remembered before the pass, which may wait on the user for long: alarms after this moment
     // are the next scan's, or the next start's if the program is closed first.

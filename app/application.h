@@ -24,9 +24,14 @@ namespace tessaryn::app {
 
 class Application {
 public:
+    // How the program runs: for a user, or to look only (the PDF form), when it reads its
+    // configuration but writes none, rings nothing and lists no missed alarms.
+    enum class Use { Interactive, LookOnly };
+
     // `arguments` are the command-line arguments without the program's name and the --ini
     // option (the first names the diary to open); `iniPath` is the configuration file.
-    Application(session::Services services, std::vector<std::string> arguments, std::string iniPath);
+    Application(session::Services services, std::vector<std::string> arguments, std::string iniPath,
+                Use use = Use::Interactive);
 
     // Shows the main window; its first showing loads the diary and reads the configuration.
     // The first call then lists the alarms missed since the last scan of the run before.
@@ -82,6 +87,7 @@ private:
     AlarmWindow alarmWindow_;
     MissedAlarmsWindow missedAlarms_;
     std::string iniPath_;
+    Use use_;
     bool started_ = false;
 };
 

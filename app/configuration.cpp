@@ -176,8 +176,17 @@ CommandLine ParseCommandLine(const std::vector<std::string> &args)
                              {"--print-pdf", &CommandLine::PrintPdfView},
                              {"--date", &CommandLine::PrintPdfDate},
                              {"--out", &CommandLine::PrintPdfOut}};
+    bool optionsEnd = false; // after "--" every word is a diary, whatever it starts with
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        if (optionsEnd) {
+            line.Files.push_back(args[i]);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             line.Help = true;
             continue;
@@ -204,7 +213,9 @@ CommandLine ParseCommandLine(const std::vector<std::string> &args)
         }
         if (taken)
             continue;
-        if (arg.starts_with("--") && arg.size() > 2) {
+        // Any other word with a dash is an option this program does not have, single dash or
+        // double; a diary whose name starts with one is given after "--". A dash alone is a name.
+        if (arg.starts_with("-") && arg.size() > 1) {
             line.Refusal = "unknown option " + std::string(arg);
             continue;
         }

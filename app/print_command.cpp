@@ -25,7 +25,7 @@ int PrintPdfCommand(const CommandLine &line, session::Services services, const s
     const QDate date = QDate::fromString(QString::fromStdString(line.PrintPdfDate), Qt::ISODate);
     if (!date.isValid()) {
         err << "tessaryn: \"" << line.PrintPdfDate << "\" is not a date (YYYY-MM-DD)\n";
-        return 1;
+        return 2; // a usage error, as an unknown view is
     }
     const std::string &diary = line.Files.front();
     if (!QFileInfo(QString::fromStdString(diary)).isFile()) {
@@ -34,7 +34,7 @@ int PrintPdfCommand(const CommandLine &line, session::Services services, const s
     }
     QTemporaryDir scratch;
     const std::string ini = iniPath.empty() ? scratch.filePath("Ivarel.Ini").toStdString() : iniPath;
-    Application program(services, {diary}, ini);
+    Application program(services, {diary}, ini, Application::Use::LookOnly);
     program.Show();
     QApplication::processEvents();
     session::Session &session = program.Session();

@@ -333,6 +333,8 @@ TEST(ParseCommandLine, TakesTheIniOptionOut)
         {"the path may look like an option", {"--ini", "--ini", "x.ivr"}, "--ini", {"x.ivr"}},
         {"a longer word is another option, refused", {"--initial", "x.ivr"}, "", {"x.ivr"}},
         {"a lone dash or a short word is a file", {"-", "x.ivr"}, "", {"-", "x.ivr"}},
+        {"a single-dash word is an unknown option, refused", {"-x", "x.ivr"}, "", {"x.ivr"}},
+        {"after -- every word is a diary", {"--", "-x.ivr", "--ini"}, "", {"-x.ivr", "--ini"}},
     };
     for (const Row &row : rows) {
         const CommandLine line = ParseCommandLine(row.args);

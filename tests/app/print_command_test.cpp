@@ -32,7 +32,9 @@ TEST(PrintPdfCommand, WritesTheViewOrSaysWhyNot)
         {"month", "month", "2026-12-24", dir.filePath("m.pdf").toStdString(), sample, 0, ""},
         {"year", "year", "2026-12-24", dir.filePath("y.pdf").toStdString(), sample, 0, ""},
         {"a view there is not", "day", "2026-12-24", dir.filePath("d.pdf").toStdString(), sample, 2, "week, month or year"},
-        {"no date", "week", "24.12.2026", dir.filePath("x.pdf").toStdString(), sample, 1, "is not a date"},
+        {"no date", "week", "24.12.2026", dir.filePath("x.pdf").toStdString(), sample, 2, "is not a date"},
+        {"a day February has not", "week", "2026-02-30", dir.filePath("x.pdf").toStdString(), sample, 2, "is not a date"},
+        {"a short year", "week", "26-1-1", dir.filePath("x.pdf").toStdString(), sample, 2, "is not a date"},
         {"no diary", "week", "2026-12-24", dir.filePath("x.pdf").toStdString(), dir.filePath("none.ivr").toStdString(), 1, "no such file"},
         {"not a diary", "week", "2026-12-24", dir.filePath("x.pdf").toStdString(), dir.filePath("notes.ivr").toStdString(), 1, "cannot be opened"},
         {"a folder that is not there", "week", "2026-12-24", dir.filePath("no/x.pdf").toStdString(), sample, 1, "cannot be written"},
@@ -53,6 +55,33 @@ TEST(PrintPdfCommand, WritesTheViewOrSaysWhyNot)
             EXPECT_EQ(services.printer.titles[0].rfind("sample.ivr " + c.view + " ", 0), 0u) << services.printer.titles[0];
         }
     }
+}
+
+// The PDF form only looks: the configuration it is given is read and left as it was (its last
+// alarm scan too, or the next start would miss the alarms in between), and one it names that is
+// not there is not made.
+TEST(PrintPdfCommand, WritesNoConfiguration)
+{
+    QTemporaryDir dir;
+    const QByteArray ini = "[Alarms]\nLast scan=2026-12-01 10:00\n\n[Main menu]\nAlarm=1\n";
+    QFile file(dir.filePath("Ivarel.Ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+    for (const QString &path : {dir.filePath("Ivarel.Ini"), dir.filePath("missing.ini")}) {
+        test::TestServices services;
+        CommandLine line;
+        line.PrintPdfView = "month";
+        line.PrintPdfDate = "2026-12-24";
+        line.PrintPdfOut = dir.filePath("m.pdf").toStdString();
+        line.Files = {TESSARYN_SOURCE_DIR "/examples/sample.ivr"};
+        std::ostringstream err;
+        ASSERT_EQ(PrintPdfCommand(line, services.Services(), path.toStdString(), err), 0) << err.str();
+        EXPECT_TRUE(services.dialogs.shown.empty()); // no missed alarms listed either
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ini);
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.ini")));
 }
 
 } // namespace
