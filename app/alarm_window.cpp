@@ -149,6 +149,10 @@ void AlarmWindow::ShowAlarm(const DueAlarm &alarm)
     FitText();
     firstBell->show();
     secondBell->hide();
+    // Each alarm starts on Yes, whichever answer the last one got: Enter then answers this one
+    // alone, never "All" by a focus left over.
+    yesButton->setDefault(true);
+    yesButton->setFocus();
 }
 
 void AlarmWindow::FitText()

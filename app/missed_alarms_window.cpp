@@ -41,11 +41,19 @@ MissedAlarmsWindow::MissedAlarmsWindow(session::Session &session, QWidget *paren
     alarmList->header()->setSectionsMovable(false);
     alarmList->setColumnWidth(0, 108);
     alarmList->setColumnWidth(1, 112);
-    connect(alarmList, &QTreeWidget::itemActivated, this, &MissedAlarmsWindow::OpenCurrentAlarm);
+    // A double-click or the Open button opens a row; Enter is the window's own, OK.
+    connect(alarmList, &QTreeWidget::itemDoubleClicked, this, &MissedAlarmsWindow::OpenCurrentAlarm);
+
+    openButton = new QPushButton("Open", this);
+    openButton->setObjectName("openButton");
+    openButton->setGeometry(276, 198, 75, 25);
+    openButton->setAutoDefault(false);
+    connect(openButton, &QPushButton::clicked, this, &MissedAlarmsWindow::OpenCurrentAlarm);
 
     okButton = new QPushButton("OK", this);
     okButton->setObjectName("okButton");
     okButton->setGeometry(357, 198, 75, 25);
+    okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // The list names records of the diary that was open when it was made.

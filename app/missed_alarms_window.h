@@ -32,6 +32,7 @@ public:
 
     QLabel *heading;
     QTreeWidget *alarmList;
+    QPushButton *openButton;
     QPushButton *okButton;
 
 signals:

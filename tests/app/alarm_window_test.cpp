@@ -79,6 +79,7 @@ struct Rung {
     QString Time, Date, Text;
     bool Beeping, Scanning;
     std::vector<std::string> Clipped;
+    QString Focus; // the button Enter presses
 };
 
 class AlarmTest : public ::testing::Test {
@@ -91,7 +92,8 @@ protected:
             alarm.show();
             rung.push_back({alarm.RingingRecord(), alarm.timeLabel->text(), alarm.dateLabel->text(),
                             alarm.textLabel->text(), main.beepTimer->isActive(), main.minuteTimer->isActive(),
-                            test::LayoutFaults(alarm)});
+                            test::LayoutFaults(alarm),
+                            alarm.focusWidget() != nullptr ? alarm.focusWidget()->objectName() : QString()});
             if (answers.empty()) {
                 ADD_FAILURE() << "an alarm more than answers: record " << alarm.RingingRecord();
                 alarm.noButton->click();
@@ -102,6 +104,7 @@ protected:
             QPushButton *button = answer == Answer::Yes  ? alarm.yesButton
                                   : answer == Answer::No ? alarm.noButton
                                                          : alarm.allButton;
+            button->setFocus(); // as the press of a mouse or the Tab key leaves it
             button->click();
         });
     }
@@ -226,8 +229,12 @@ TEST_F(AlarmTest, AllSwitchesAlarmsOffUntilAlarmIsCheckedAgain)
     main.alarmAction->trigger();
     EXPECT_TRUE(main.alarmAction->isChecked());
     EXPECT_TRUE(Idle());
-    // All cancels no alarm: both ring at the next scan, and reach the desktop again.
-    EXPECT_EQ(Records(Tick(kToday, 9 * 60 + 1, {Answer::Yes, Answer::Yes})), (std::vector<int>{0, 1}));
+    // All cancels no alarm: both ring at the next scan, and reach the desktop again; each opens
+    // on Yes, not on the All pressed before.
+    const std::vector<Rung> again = Tick(kToday, 9 * 60 + 1, {Answer::Yes, Answer::Yes});
+    EXPECT_EQ(Records(again), (std::vector<int>{0, 1}));
+    for (const Rung &r : again)
+        EXPECT_EQ(r.Focus, "yesButton");
     EXPECT_EQ(services.notifier.shown.size(), 3u);
 }
 
@@ -351,6 +358,22 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, carols.center());
     EXPECT_EQ(opened, "Carols");
 
+    // Enter in the list presses OK, the window's default: it opens nothing.
+    program->MissedAlarms().activateWindow();
+    list->setFocus();
+    opened.clear();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(opened, "");
+    EXPECT_FALSE(missed.isVisible());
+    // The Open button opens the selected line.
+    program->MissedAlarms().show();
+    list->setCurrentItem(list->topLevelItem(1));
+    WhenModal([this, &opened] {
+        opened = program->Editor().entryText->toPlainText();
+        program->Editor().cancelButton->click();
+    });
+    program->MissedAlarms().openButton->click();
+    EXPECT_EQ(opened, "Carols");
     missed.okButton->click();
     EXPECT_FALSE(missed.isVisible());
 
