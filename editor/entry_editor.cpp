@@ -144,7 +144,30 @@ EntryEditor::EntryEditor(session::Session &session, OccurrenceDialog &occurrence
         field->installEventFilter(this);
     ResetEditor();
     TypeChosen();
+    SetTabOrder();
     platform::NameControlsFromCaptions(*this);
+}
+
+void EntryEditor::SetTabOrder()
+{
+    // The order of the layout: the left column (the type's own fields, the type, the style),
+    // the text and what lies under it, the alarm, letter and memo on the right, the buttons,
+    // then the repeat panel. Hidden fields are passed over by Tab of themselves.
+    std::vector<QWidget *> order{startTime, alarmHalfHourButton, durationHours, durationMinutes, endTime,
+                                 anniversaryDisplay, baseYearCheck, baseYear, elapsedYears,
+                                 dueDate, warningDays, datedCheck, dueDateDisplay, priority};
+    order.insert(order.end(), typeButtons.begin(), typeButtons.end());
+    for (QWidget *w : std::initializer_list<QWidget *>{boldCheck, underlineCheck, italicCheck, entryText, slotTime,
+                                                       repeatCheck, startDate, alarmCheck, sound, alarmTime, daysBefore,
+                                                       symbolCheck, symbol, viewMemoButton, crossOutButton, enableButton,
+                                                       eraseButton, addButton, saveButton, cancelButton, repeatKind,
+                                                       interval, foreverCheck, endDate, occurrencesButton})
+        order.push_back(w);
+    order.insert(order.end(), weekdayChecks.begin(), weekdayChecks.end());
+    for (QWidget *w : std::initializer_list<QWidget *>{weekStart, dayOfMonth, occurrence, occurrenceWeekday})
+        order.push_back(w);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void EntryEditor::BuildTopLeft()
@@ -575,6 +598,8 @@ void EntryEditor::StartNewEntry(int type)
     openedIndex_ = -1;
     eraseButton->setEnabled(false); // a new entry has nothing to erase
     TypeChosen();
+    // Typing goes into the text, not to a button a space would press.
+    entryText->setFocus();
     exec();
 }
 
@@ -583,6 +608,7 @@ void EntryEditor::LoadEditor()
     const EditorValues reset = ReadControls();
     WriteControls(RecordValues(editRecord_, reset, CalendarDay(), session_.ShownDate().year(), session_.Locale()));
     TypeChosen();
+    entryText->setFocus();
     exec();
     UpdateEditorControls();
 }

@@ -158,6 +158,8 @@ private:
     void BuildMiddle();
     void BuildRight();
     void BuildRepeatPanel();
+    // Tab goes through the controls in the order of the layout.
+    void SetTabOrder();
     void SetDateControlsEnabled(bool on);
     void SetEntryControlsEnabled(bool on);
     // Tells the user why the form cannot be stored; false when there is nothing to refuse.

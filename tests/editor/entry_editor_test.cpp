@@ -228,6 +228,27 @@ TEST_F(EditorTest, ChangedFieldsLandInTheRecord)
     EXPECT_EQ(e.MemoText.size(), 18u);
 }
 
+// A new entry's editor opens with the focus in the text, so what is typed (a space too) is the
+// text; Tab then goes on through the controls in the order of the layout.
+TEST_F(EditorTest, TypingGoesIntoTheTextAndTabFollowsTheLayout)
+{
+    QStringList tabbed;
+    WhenModal([this, &tabbed] {
+        EXPECT_EQ(QApplication::focusWidget(), editor->entryText);
+        QTest::keyClicks(QApplication::focusWidget(), "Call Anna");
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << QApplication::focusWidget()->objectName();
+        }
+        editor->cancelButton->click();
+    });
+    day->AddUntimedEntry();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].Text; // no "No Data To Add !!"
+    EXPECT_EQ(editor->entryText->toPlainText(), "Call Anna");
+    EXPECT_EQ(tabbed.front(), "slotTime");
+    EXPECT_EQ(tabbed.mid(1), (QStringList{"repeatCheck", "startDate", "alarmCheck"}));
+}
+
 TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
 {
     // An empty text is refused and the editor stays open until cancelled.
