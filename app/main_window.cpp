@@ -653,8 +653,8 @@ void MainWindow::ReadConfigurationFile()
     current.LinkProgram = places.LinkProgram;
     current.DiaryDirectory = places.DiaryDirectory;
     current.DataProgram = places.DataProgram;
-    current.MainTop = frameGeometry().top();
-    current.MainLeft = frameGeometry().left();
+    current.MainTop = geometry().top();
+    current.MainLeft = geometry().left();
     current.ToolBar = toolBarAction->isChecked();
     current.Alarm = alarmAction->isChecked();
     current.LargeFontsMonth = largeFontsAction->isChecked();
@@ -668,7 +668,10 @@ void MainWindow::ReadConfigurationFile()
     places.DiaryDirectory = values.DiaryDirectory;
     places.DataProgram = values.DataProgram;
     heightWithToolBar_ = height();
-    move(platform::PlaceOnScreen(QPoint(values.MainLeft, values.MainTop), frameGeometry().size()));
+    // The window's own area is placed and written, not its frame: it is placed while it is being
+    // shown, before the window manager has said how large its frame is, and a frame position
+    // taken for the area would move the window up by its title bar at every start.
+    setGeometry(QRect(platform::PlaceOnScreen(QPoint(values.MainLeft, values.MainTop), size()), size()));
     // Each option is set to the opposite and clicked, so its handler applies the value.
     toolBarAction->setChecked(!values.ToolBar);
     ToggleToolBar();
@@ -693,8 +696,8 @@ void MainWindow::WriteConfigurationFile()
     values.LinkProgram = places.LinkProgram;
     values.DiaryDirectory = places.DiaryDirectory;
     values.DataProgram = places.DataProgram;
-    values.MainTop = frameGeometry().top();
-    values.MainLeft = frameGeometry().left();
+    values.MainTop = geometry().top();
+    values.MainLeft = geometry().left();
     values.ToolBar = toolBarAction->isChecked();
     values.Alarm = alarmAction->isChecked();
     values.LargeFontsMonth = largeFontsAction->isChecked();
