@@ -552,12 +552,15 @@ void MainWindow::ImportCalendar()
         session_.Dialogs().Message(platform::MessageKind::Error, "The file " + *path + " cannot be imported: " + *imported.Error);
         return;
     }
+    // The report has a line for each event changed or skipped, so it may be far longer than a
+    // message box can show with its buttons still on the screen.
     const std::string report = exchange::ReportText(imported.Report, true);
     if (imported.Entries.empty()) {
-        session_.Dialogs().Message(platform::MessageKind::Information, report + "\nNothing to add.");
+        session_.Dialogs().ShowReport(platform::MessageKind::Information, report, "Nothing to add.",
+                                      platform::MessageButtons::Ok);
         return;
     }
-    if (!session_.Dialogs().AskYesNo(report + "\nAdd these entries to the diary?"))
+    if (!session_.Dialogs().ShowReport(platform::MessageKind::Confirmation, report, "Add these entries to the diary?"))
         return;
     const std::size_t count = imported.Entries.size();
     session_.Apply({"Import " + std::to_string(count) + (count == 1 ? " entry" : " entries") + " from " +

@@ -8,9 +8,18 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
+#include <QStyle>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tessaryn::platform {
 
@@ -52,6 +61,71 @@ int Ask(MessageKind kind, const std::string &text, bool beep, QMessageBox::Stand
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     return box.exec();
+}
+
+QStyle::StandardPixmap PixmapOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MessageKind::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case MessageKind::Confirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    case MessageKind::Error:
+        return QStyle::SP_MessageBoxCritical;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+// The largest a report dialog opens, and what it leaves free at the screen's edges. A message
+// box grows with its text until its buttons are off the screen; this dialog scrolls instead.
+constexpr QSize kReportSize(640, 480);
+constexpr int kScreenMargin = 40;
+
+// The report's box asks for the size its text was measured at, so that the dialog's size hint
+// is what the whole dialog needs to show the report without scrolling.
+class ReportBox final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override { return wanted; }
+
+    QSize wanted;
+};
+
+// Sizes the dialog to its report: the text's widest line and all its lines, but no larger than
+// kReportSize or the screen less its margins; a report that needs more wraps and scrolls.
+void FitToReport(QDialog &dialog, ReportBox &box)
+{
+    QWidget *parent = dialog.parentWidget();
+    // The dialog opens over its parent, so on the parent's screen.
+    const QScreen *screen = (parent != nullptr ? parent : &dialog)->screen();
+    QSize limit = kReportSize;
+    if (screen != nullptr)
+        limit = limit.boundedTo(screen->availableGeometry().size() - QSize(2 * kScreenMargin, 2 * kScreenMargin));
+
+    const QMargins margins = dialog.layout()->contentsMargins();
+    const int frame = 2 * box.frameWidth();
+    // The scroll bar's room is kept even when the text fits, so the text wraps where measured.
+    const int scrollBar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
+    const int around = frame + scrollBar + margins.left() + margins.right();
+
+    QTextDocument measure;
+    measure.setDefaultFont(box.font());
+    measure.setDocumentMargin(box.document()->documentMargin());
+    QTextOption wrap;
+    wrap.setWrapMode(box.wordWrapMode());
+    measure.setDefaultTextOption(wrap);
+    measure.setPlainText(box.toPlainText());
+    // A pixel more each way: the box keeps one beside each line for the text cursor, and scrolls
+    // unless one is free below the last line.
+    const int natural = static_cast<int>(std::ceil(measure.idealWidth())) + 1;
+    const int width = std::max(1, std::min(natural, limit.width() - around));
+    measure.setTextWidth(width);
+    const int height = static_cast<int>(std::ceil(measure.size().height())) + 1;
+    box.wanted = QSize(width + frame + scrollBar, height + frame);
+    box.updateGeometry();
+    dialog.resize(dialog.sizeHint().boundedTo(limit));
 }
 
 // "Ivarel File" and "*.IVR;*.TXT" as Qt writes a filter: "Ivarel File (*.IVR *.TXT)".
@@ -172,6 +246,57 @@ std::size_t QtDialogs::Choose(MessageKind kind, const std::string &text, const s
     return buttons.size() - 1;
 }
 
+bool QtDialogs::ShowReport(MessageKind kind, const std::string &report, const std::string &question,
+                           MessageButtons buttons)
+{
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(Title());
+    dialog.setSizeGripEnabled(true);
+
+    auto *box = new ReportBox(&dialog);
+    box->setObjectName("report");
+    box->setReadOnly(true);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A summary of 255 characters without a space wraps too, rather than running off the box.
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QString text = Text(report);
+    while (text.endsWith(u'\n')) // the report ends its last line; an empty line below it would scroll
+        text.chop(1);
+    box->setPlainText(text);
+
+    auto *icon = new QLabel(&dialog);
+    icon->setObjectName("icon");
+    const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+    icon->setPixmap(dialog.style()->standardIcon(PixmapOf(kind), nullptr, &dialog).pixmap(iconSize, iconSize));
+    auto *label = new QLabel(Text(question), &dialog);
+    label->setObjectName("question");
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+
+    const bool yesNo = buttons == MessageButtons::YesNo;
+    const QDialogButtonBox::StandardButton only =
+        buttons == MessageButtons::Cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok;
+    auto *answers = new QDialogButtonBox(
+        yesNo ? QDialogButtonBox::Yes | QDialogButtonBox::No : QDialogButtonBox::StandardButtons(only), &dialog);
+    answers->setObjectName("answers");
+    // Enter answers Yes, as in the message boxes; Escape and the close button reject, so No.
+    answers->button(yesNo ? QDialogButtonBox::Yes : only)->setDefault(true);
+    QObject::connect(answers, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(answers, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(box, 1);
+    auto *questionRow = new QHBoxLayout;
+    questionRow->addWidget(icon);
+    questionRow->addWidget(label, 1);
+    layout->addLayout(questionRow);
+    layout->addWidget(answers);
+
+    dialog.ensurePolished(); // the style's fonts and metrics, before the report is measured
+    FitToReport(dialog, *box);
+    return dialog.exec() == QDialog::Accepted && yesNo;
+}
+
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest &request)
 {
     return RunFileDialog(request, false);
@@ -231,6 +356,18 @@ void ScriptedDialogs::Message(MessageKind kind, const std::string &text, bool be
 bool ScriptedDialogs::AskYesNo(const std::string &text, bool beep, MessageKind kind)
 {
     shown.push_back({kind, text, beep, MessageButtons::YesNo});
+    return NextYesNo();
+}
+
+bool ScriptedDialogs::ShowReport(MessageKind kind, const std::string &report, const std::string &question,
+                                 MessageButtons buttons)
+{
+    shown.push_back({kind, report + "\n" + question, false, buttons, {}, true});
+    return buttons == MessageButtons::YesNo && NextYesNo();
+}
+
+bool ScriptedDialogs::NextYesNo()
+{
     if (yesNoAnswers.empty())
         return false;
     const bool answer = yesNoAnswers.front();

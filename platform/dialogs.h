@@ -57,6 +57,11 @@ public:
     // the default); the index of the one pressed. Escape and the close button choose the last,
     // which is the one that changes nothing.
     virtual std::size_t Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices) = 0;
+    // A report of any length and a line below it, with the buttons of a box (YesNo unless told):
+    // the report wraps and scrolls in a dialog that always fits the screen, so its buttons stay
+    // in reach. Yes is the default; true for Yes, false for No, OK, Escape or the close button.
+    virtual bool ShowReport(MessageKind kind, const std::string &report, const std::string &question,
+                            MessageButtons buttons = MessageButtons::YesNo) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> OpenFile(const FileDialogRequest &request) = 0;
     virtual std::optional<std::string> SaveFile(const FileDialogRequest &request) = 0;
@@ -73,6 +78,8 @@ public:
     bool AskYesNo(const std::string &text, bool beep = false,
                   MessageKind kind = MessageKind::Confirmation) override;
     std::size_t Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices) override;
+    bool ShowReport(MessageKind kind, const std::string &report, const std::string &question,
+                    MessageButtons buttons = MessageButtons::YesNo) override;
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
     std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
@@ -88,6 +95,7 @@ public:
         bool Beeped;
         MessageButtons Buttons;
         std::vector<std::string> Choices = {}; // the buttons of a Choose box
+        bool Report = false;                   // ShowReport; Text is the report, "\n", the question
     };
 
     void Message(MessageKind kind, const std::string &text, bool beep = false,
@@ -95,12 +103,14 @@ public:
     bool AskYesNo(const std::string &text, bool beep = false,
                   MessageKind kind = MessageKind::Confirmation) override;
     std::size_t Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices) override;
+    bool ShowReport(MessageKind kind, const std::string &report, const std::string &question,
+                    MessageButtons buttons = MessageButtons::YesNo) override;
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
     std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
     void Beep() override { ++beeps; }
 
-    std::deque<bool> yesNoAnswers;
+    std::deque<bool> yesNoAnswers; // for AskYesNo, and ShowReport with YesNo
     std::deque<std::size_t> chooseAnswers; // an empty queue closes the box (the last choice)
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
@@ -111,6 +121,9 @@ public:
     std::vector<FileDialogRequest> saveRequests;
     std::vector<ListChoiceRequest> listRequests;
     int beeps = 0; // calls of Beep(); a box's own beep is in Shown::Beeped
+
+private:
+    bool NextYesNo(); // the next scripted answer, or No when the script is used up
 };
 
 } // namespace tessaryn::platform

@@ -390,6 +390,12 @@ TEST_F(MainWindowTest, ExportThenImportACalendarThroughTheFileMenu)
     dialogs.openAnswers = {Path("other.ics")};
     dialogs.yesNoAnswers = {true};
     window->importCalendarAction->trigger();
+    // Asked in the report dialog, which stays on the screen however long the report is.
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_TRUE(dialogs.shown[2].Report);
+    EXPECT_EQ(dialogs.shown[2].Buttons, platform::MessageButtons::YesNo);
+    EXPECT_TRUE(dialogs.shown[2].Text.starts_with("Entries to add: 1 (times in ")) << dialogs.shown[2].Text;
+    EXPECT_TRUE(dialogs.shown[2].Text.ends_with("\nAdd these entries to the diary?"));
     EXPECT_TRUE(session.HasUnsavedChanges());
     int dentists = 0;
     for (const DiaryEntry &e : session.Store().Entries)
@@ -404,6 +410,25 @@ TEST_F(MainWindowTest, ExportThenImportACalendarThroughTheFileMenu)
     session.UndoStack().undo();
     window->importCalendarAction->trigger();
     EXPECT_EQ(session.Store().Entries.size(), after - 1);
+
+    // A calendar with nothing the diary can hold is reported, and nothing is asked.
+    const std::size_t now = session.Store().Entries.size();
+    QFile skipped(dir.filePath("long.ics"));
+    ASSERT_TRUE(skipped.open(QIODevice::WriteOnly));
+    skipped.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:week@example.org\r\n"
+                  "SUMMARY:Workshop\r\nDTSTART:20260801T100000\r\nDTEND:20260808T100000\r\nEND:VEVENT\r\n"
+                  "END:VCALENDAR\r\n");
+    skipped.close();
+    dialogs.openAnswers = {Path("long.ics")};
+    dialogs.yesNoAnswers = {true};
+    window->importCalendarAction->trigger();
+    EXPECT_EQ(session.Store().Entries.size(), now);
+    EXPECT_EQ(dialogs.yesNoAnswers.size(), 1u);
+    EXPECT_TRUE(dialogs.shown.back().Report);
+    EXPECT_EQ(dialogs.shown.back().Kind, platform::MessageKind::Information);
+    EXPECT_EQ(dialogs.shown.back().Buttons, platform::MessageButtons::Ok);
+    EXPECT_NE(dialogs.shown.back().Text.find("week@example.org"), std::string::npos);
+    EXPECT_TRUE(dialogs.shown.back().Text.ends_with("\nNothing to add."));
 }
 
 TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)

@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +124,137 @@ TEST(QtDialogs, AskYesNoDefaultsToYesAndEscapeIsNo)
 
     OnNextModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click(); });
     EXPECT_FALSE(dialogs.AskYesNo("Again?"));
+}
+
+// An import report as long as a large calendar gives: `lines` skipped events, each with a
+// summary of 255 characters (the longest the diary keeps).
+std::string LongReport(int lines)
+{
+    std::string report = "Entries to add: 0\nSkipped (" + std::to_string(lines) + "):\n";
+    for (int i = 0; i < lines; ++i)
+        report += "  event-" + std::to_string(i) + "@example.org  \"" + std::string(250, 'a') + " " +
+                  std::to_string(10000 + i) + "\": longer than a day\n";
+    return report;
+}
+
+struct SeenReport {
+    QString text;
+    QString question;
+    bool readOnly = false;
+    bool scrolls = false;         // the report's box scrolls up and down
+    bool scrollsSideways = true;  // a line runs off the box's side
+    bool fitsScreen = false;      // the whole dialog is on the screen's free area
+    bool buttonsShown = false;    // every button is shown, inside the dialog
+    QSize size;
+    QDialogButtonBox::StandardButtons buttons;
+    QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton;
+};
+
+// Looks at the next report dialog once it is shown, then lets `answer` close it.
+void AnswerNextReport(SeenReport &seen, std::function<void(QDialog *, QDialogButtonBox *)> answer)
+{
+    OnNextModal([&seen, answer](QWidget *modal) {
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto *report = dialog->findChild<QPlainTextEdit *>("report");
+        auto *question = dialog->findChild<QLabel *>("question");
+        auto *answers = dialog->findChild<QDialogButtonBox *>("answers");
+        ASSERT_TRUE(report && question && answers);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        seen.text = report->toPlainText();
+        seen.question = question->text();
+        seen.readOnly = report->isReadOnly();
+        seen.scrolls = report->verticalScrollBar()->maximum() > 0;
+        seen.scrollsSideways = report->horizontalScrollBar()->maximum() > 0;
+        seen.fitsScreen = dialog->screen()->availableGeometry().contains(dialog->frameGeometry());
+        seen.size = dialog->size();
+        seen.buttons = answers->standardButtons();
+        seen.buttonsShown = true;
+        for (QAbstractButton *button : answers->buttons()) {
+            const QRect place(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            seen.buttonsShown = seen.buttonsShown && button->isVisible() && dialog->rect().contains(place);
+            if (auto *push = qobject_cast<QPushButton *>(button); push && push->isDefault())
+                seen.defaultButton = answers->standardButton(button);
+        }
+        answer(dialog, answers);
+    });
+}
+
+TEST(QtDialogs, ShowReportFitsTheScreenWhateverTheReportsLength)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const struct {
+        const char *name;
+        std::string report;
+        bool scrolls;
+    } cases[] = {
+        {"one short line", "Entries to add: 1\n", false},
+        {"one line of 255 characters without a space", "Skipped (1):\n" + std::string(255, 'x') + "\n", false},
+        {"eight lines, one of them wrapped", "1\n2\n3\n4\n5\n6\n" + std::string(255, 'x') + "\n", false},
+        {"200 lines of 255 characters", LongReport(200), true},
+    };
+    QtDialogs dialogs;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeenReport seen;
+        AnswerNextReport(seen, [](QDialog *dialog, QDialogButtonBox *) { dialog->reject(); });
+        dialogs.ShowReport(MessageKind::Confirmation, c.report, "Add these entries to the diary?");
+        EXPECT_EQ(seen.text.toStdString() + "\n", c.report); // all of it, without an empty line below
+        EXPECT_EQ(seen.question, "Add these entries to the diary?");
+        EXPECT_TRUE(seen.readOnly);
+        EXPECT_EQ(seen.scrolls, c.scrolls);
+        EXPECT_FALSE(seen.scrollsSideways);
+        EXPECT_TRUE(seen.fitsScreen) << seen.size.width() << " x " << seen.size.height();
+        EXPECT_TRUE(seen.buttonsShown);
+        // Never larger than a sensible dialog, however large the screen.
+        EXPECT_LE(seen.size.width(), std::min(640, screen.width()));
+        EXPECT_LE(seen.size.height(), std::min(480, screen.height()));
+        if (!c.scrolls) {
+            EXPECT_LT(seen.size.height(), 240); // a short report gets a small dialog
+        }
+    }
+}
+
+TEST(QtDialogs, ShowReportAnswersYesOnlyForYes)
+{
+    const auto press = [](QDialogButtonBox::StandardButton button) {
+        return [button](QDialog *, QDialogButtonBox *answers) { answers->button(button)->click(); };
+    };
+    const auto key = [](Qt::Key k) {
+        return [k](QDialog *dialog, QDialogButtonBox *) {
+            auto *report = dialog->findChild<QPlainTextEdit *>("report");
+            report->setFocus(); // where the focus is after scrolling through the report
+            QTest::keyClick(report, k);
+        };
+    };
+    const struct {
+        const char *name;
+        MessageButtons buttons;
+        std::function<void(QDialog *, QDialogButtonBox *)> answer;
+        bool yes;
+    } cases[] = {
+        {"Yes pressed", MessageButtons::YesNo, press(QDialogButtonBox::Yes), true},
+        {"Enter", MessageButtons::YesNo, key(Qt::Key_Return), true},
+        {"No pressed", MessageButtons::YesNo, press(QDialogButtonBox::No), false},
+        {"Escape", MessageButtons::YesNo, key(Qt::Key_Escape), false},
+        {"the close button", MessageButtons::YesNo, [](QDialog *dialog, QDialogButtonBox *) { dialog->close(); }, false},
+        {"OK alone, pressed with Enter", MessageButtons::Ok, key(Qt::Key_Return), false},
+    };
+    QtDialogs dialogs;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeenReport seen;
+        bool closed = false;
+        AnswerNextReport(seen, [&](QDialog *dialog, QDialogButtonBox *answers) {
+            c.answer(dialog, answers);
+            closed = !dialog->isVisible();
+        });
+        EXPECT_EQ(dialogs.ShowReport(MessageKind::Confirmation, LongReport(200), "Add these entries to the diary?", c.buttons), c.yes);
+        EXPECT_TRUE(closed);
+        const bool yesNo = c.buttons == MessageButtons::YesNo;
+        EXPECT_EQ(seen.buttons, yesNo ? QDialogButtonBox::Yes | QDialogButtonBox::No : QDialogButtonBox::Ok);
+        EXPECT_EQ(seen.defaultButton, yesNo ? QDialogButtonBox::Yes : QDialogButtonBox::Ok);
+    }
 }
 
 // The files a file dialog offers for choosing, once at least `count` of them have appeared: the
@@ -354,6 +490,28 @@ TEST(ScriptedDialogs, AnswersFromTheScriptThenNoAndRecordsEverything)
     ASSERT_EQ(dialogs.openRequests.size(), 2u);
     EXPECT_EQ(dialogs.openRequests[0].Title, "Select .ivr file to load");
     EXPECT_EQ(dialogs.saveRequests.size(), 2u);
+}
+
+TEST(ScriptedDialogs, ShowReportRecordsTheWholeTextAndAnswersLikeAskYesNo)
+{
+    ScriptedDialogs dialogs;
+    dialogs.yesNoAnswers = {true, true};
+    EXPECT_FALSE(dialogs.ShowReport(MessageKind::Information, "Entries to add: 0\n", "Nothing to add.",
+                                    MessageButtons::Ok)); // no answer taken from the script
+    EXPECT_TRUE(dialogs.ShowReport(MessageKind::Confirmation, "Entries to add: 2\n", "Add these entries to the diary?"));
+    EXPECT_TRUE(dialogs.AskYesNo("Save the file ?"));
+    EXPECT_FALSE(dialogs.ShowReport(MessageKind::Confirmation, "Entries to add: 2\n", "Add these entries to the diary?"));
+
+    ASSERT_EQ(dialogs.shown.size(), 4u);
+    EXPECT_EQ(dialogs.shown[0].Kind, MessageKind::Information);
+    EXPECT_EQ(dialogs.shown[0].Text, "Entries to add: 0\n\nNothing to add.");
+    EXPECT_EQ(dialogs.shown[0].Buttons, MessageButtons::Ok);
+    EXPECT_TRUE(dialogs.shown[0].Report);
+    EXPECT_EQ(dialogs.shown[1].Kind, MessageKind::Confirmation);
+    EXPECT_EQ(dialogs.shown[1].Text, "Entries to add: 2\n\nAdd these entries to the diary?");
+    EXPECT_EQ(dialogs.shown[1].Buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(dialogs.shown[1].Report);
+    EXPECT_FALSE(dialogs.shown[2].Report);
 }
 
 } // namespace
