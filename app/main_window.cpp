@@ -525,7 +525,9 @@ void MainWindow::ExportCalendar()
                                    "The calendar could not be written to " + *path + ": " + file.errorString().toStdString());
         return;
     }
-    session_.Dialogs().Message(platform::MessageKind::Information, exchange::ReportText(exported.Report, false));
+    // A line for each entry not exported exactly: as long as the diary is, so it scrolls.
+    session_.Dialogs().ShowReport(platform::MessageKind::Information, exchange::ReportText(exported.Report, false),
+                                  "The calendar is written to " + *path + ".", platform::MessageButtons::Ok);
 }
 
 void MainWindow::ImportCalendar()
