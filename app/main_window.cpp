@@ -376,6 +376,10 @@ void MainWindow::ShowChosenView()
         view->Window()->setWindowState(Qt::WindowNoState);
         view->Window()->show();
         view->Fill();
+        // The view is where the user works now: its window takes the keyboard, and its shown
+        // day's list the focus.
+        view->Window()->raise();
+        view->Window()->activateWindow();
         view->Focus();
         // A view is shown with the caption of the diary as it stands.
         UpdateCaptions(session_.Places().CurrentFileName);

@@ -1,5 +1,8 @@
 #include "views/entry_list.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "platform/ansi_qstring.h"
 #include "engine/line_text.h"
 #include "views/line_icons.h"
@@ -82,7 +85,9 @@ EntryList::EntryList(Layout layout, QWidget *parent) : QListWidget(parent), layo
 {
     setItemDelegate(new EntryLineDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab and Shift+Tab reach the lists as a click does, so a keyboard alone can pick a day.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
     setUniformItemSizes(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(layout == Layout::Plain ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -149,10 +154,32 @@ void EntryList::focusOutEvent(QFocusEvent *event)
     setCurrentItem(nullptr);
 }
 
+bool EntryList::event(QEvent *event)
+{
+    const bool tab = event->type() == QEvent::KeyPress && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab ||
+                                                          static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backtab);
+    const bool handled = QListWidget::event(event);
+    if (tab)
+        if (auto *to = qobject_cast<EntryList *>(QApplication::focusWidget()); to != nullptr && to != this)
+            emit to->tabbedInto();
+    return handled;
+}
+
 void EntryList::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QListWidget::mouseDoubleClickEvent(event);
     emit lineDoubleClicked();
+}
+
+void EntryList::keyPressEvent(QKeyEvent *event)
+{
+    // Enter opens the selected line, as a double-click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && SelectedLine() != nullptr) {
+        emit lineDoubleClicked();
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 EntryLineDelegate::EntryLineDelegate(EntryList *list) : QStyledItemDelegate(list), list_(list) {}

@@ -55,11 +55,17 @@ public:
     std::uint16_t widest = 0; // the remembered width of the lines drawn so far
 
 signals:
+    // A double-click on a line, or Enter with a line selected: the line is to be opened.
     void lineDoubleClicked();
+    // The focus came to the list by the Tab or Shift+Tab key, as a click on it would bring it
+    // (not by a move of the program's own, as when the focused list is disabled).
+    void tabbedInto();
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Layout layout_;

@@ -187,6 +187,7 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
         list->setFrameShape(QFrame::NoFrame);
         SetColour(list, QPalette::Text, Qt::black);
         connect(list, &EntryList::lineDoubleClicked, this, [this, cell] { OpenLine(cell); });
+        connect(list, &EntryList::tabbedInto, this, [this, cell] { SelectDay(cell); });
         cellLists[i] = list;
 
         auto *label = new QLabel("free", monthBox);

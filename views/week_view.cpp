@@ -229,6 +229,7 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
         listFont.setPointSize(8);
         list->setFont(listFont);
         connect(list, &EntryList::lineDoubleClicked, this, [this, i] { OpenLine(i); });
+        connect(list, &EntryList::tabbedInto, this, [this, i] { SelectDay(i); });
         dayLists[at] = list;
         dayNameLabels[at] = TealLabel(mainPanel, "dayNameLabel" + n, 16, Qt::black);
         dayNameLabels[at]->setText(platform::FromAnsi(session_.Locale().ShortDayName(i)));

@@ -227,6 +227,35 @@ TEST_F(WeekViewTest, MovesByWholeWeeksKeepingTheWeekday)
     EXPECT_EQ(findNext.count(), 1);
 }
 
+// A keyboard alone picks a day and opens a line: Tab and Shift+Tab go from day to day in the
+// week's order, taking the day as a press would, and Enter opens the selected line.
+TEST_F(WeekViewTest, TabPicksADayAndEnterOpensALine)
+{
+    QApplication::setActiveWindow(week.get());
+    session.SetShownDate(QDate(2026, 12, 22)); // Tuesday
+    week->FillWeek();
+    week->Focus();
+    ASSERT_EQ(QApplication::focusWidget(), List(2));
+    QTest::keyClick(List(2), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), List(3));
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 23));
+    QTest::keyClick(List(3), Qt::Key_Tab);
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
+    QTest::keyClick(List(4), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), List(3));
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 23));
+
+    QTest::keyClick(List(3), Qt::Key_Tab);
+    QSignalSpy opened(week.get(), &WeekView::entryOpened);
+    QTest::keyClick(List(4), Qt::Key_Return); // nothing selected yet: nothing opens
+    EXPECT_EQ(opened.count(), 0);
+    QTest::keyClick(List(4), Qt::Key_Down);
+    QTest::keyClick(List(4), Qt::Key_Return);
+    ASSERT_EQ(opened.count(), 1);
+    ASSERT_NE(List(4)->SelectedLine(), nullptr);
+    EXPECT_EQ(opened.at(0).at(0).toInt(), List(4)->SelectedLine()->Item.EntryIndex);
+}
+
 TEST_F(WeekViewTest, PressingAListSelectsItsDayWithoutListingTheWeekAgain)
 {
     QApplication::setActiveWindow(week.get());
