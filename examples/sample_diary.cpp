@@ -191,24 +191,16 @@ std::string Preferences()
 // The memo's own layout: a 14-character header whose third character is the size of the
 // emphasis table, the lines separated by NUL, then 6-character runs (length, 4-letter code).
 // The runs are counted from the second character of the text, so the first run is one short.
-std::string EmphasisedMemo()
+struct MemoRun {
+    std::string_view Text;
+    std::string_view Code; // "    " plain, "BTBB" bold, "BTII" italic, "BTUU" underlined
+};
+
+std::string Memo(std::initializer_list<MemoRun> runs)
 {
-    struct Run {
-        std::string_view Text;
-        std::string_view Code;
-    };
-    static constexpr Run kRuns[] = {
-        {"Week 52\0"sv, "    "},
-        {"Shopping for the week"sv, "BTBB"},
-        {"\0milk, bread, "sv, "    "},
-        {"organic"sv, "BTII"},
-        {" eggs\0"sv, "    "},
-        {"do not forget"sv, "BTUU"},
-        {": coffee for Zo\xEB"sv, "    "},
-    };
     std::string body;
     std::string table;
-    for (const Run &run : kRuns) {
+    for (const MemoRun &run : runs) {
         const std::size_t length = body.empty() ? run.Text.size() - 1 : run.Text.size();
         body += run.Text;
         AppendU16(table, static_cast<std::uint16_t>(length));
@@ -217,6 +209,19 @@ std::string EmphasisedMemo()
     std::string header(14, '\0');
     header[2] = static_cast<char>(table.size());
     return header + body + table;
+}
+
+std::string EmphasisedMemo()
+{
+    return Memo({
+        {"Week 52\0"sv, "    "},
+        {"Shopping for the week"sv, "BTBB"},
+        {"\0milk, bread, "sv, "    "},
+        {"organic"sv, "BTII"},
+        {" eggs\0"sv, "    "},
+        {"do not forget"sv, "BTUU"},
+        {": coffee for Zo\xEB"sv, "    "},
+    });
 }
 
 } // namespace
@@ -250,7 +255,7 @@ std::vector<DiaryEntry> SampleEntries()
 
     DiaryEntry &dinner = b.Timed(Day(2026, 12, 24), Minutes(19, 0), 180, "Christmas Eve dinner");
     dinner.TextStyle = 1U << kStyleUnderline;
-    SetMemo(dinner, std::string("Bring wine\0Dessert: cr\xE8me br\xFBl\xE9" "e"sv));
+    SetMemo(dinner, Memo({{"Bring wine\0"sv, "    "}, {"Dessert"sv, "BTBB"}, {": cr\xE8me br\xFBl\xE9" "e"sv, "    "}}));
 
     DiaryEntry &party = b.Timed(Day(2026, 12, 31), Minutes(21, 0), 240, "New Year's party");
     party.TextStyle = 1U << kStyleItalic;
@@ -302,7 +307,7 @@ std::vector<DiaryEntry> SampleEntries()
     b.Todo(kNoDate, kNoDate, 1, 9, 3, "Read the manual");
     CrossOut(b.Todo(Day(2026, 11, 20), Day(2026, 11, 30), 1, 3, 0, "Renew passport"));
     SetMemo(b.Todo(Day(2027, 1, 10), Day(2027, 2, 1), 0, 4, 0, "Plan the garden"),
-            std::string("Tomatoes\0Basil\0Sunflowers"sv));
+            Memo({{"Tomatoes\0"sv, "    "}, {"Basil"sv, "BTII"}, {"\0Sunflowers"sv, "    "}}));
 
     return b.Finish();
 }
