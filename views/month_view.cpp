@@ -464,13 +464,13 @@ PrintAppearance MonthView::PrintLook()
         int Height = 0;
         int TopHeight = 0;
         QFont CaptionFont;
-        int CaptionWidth = 0;
+        QRect CaptionGeometry;
         QString WeekSheet;
     };
     auto remembered = std::make_shared<Remembered>();
     auto colours = [this](const QColor &colour) { SetColour(this, QPalette::Window, colour); };
     auto put = [this, remembered, colours] {
-        *remembered = {height(), topPanel->height(), dateCaption->font(), dateCaption->width(), weekNumbers->styleSheet()};
+        *remembered = {height(), topPanel->height(), dateCaption->font(), dateCaption->geometry(), weekNumbers->styleSheet()};
         colours(Qt::white);
         // The column's look is a style sheet on the button colour: white for the picture.
         QString sheet = remembered->WeekSheet;
@@ -484,12 +484,15 @@ PrintAppearance MonthView::PrintLook()
         QFont large = dateCaption->font();
         large.setPointSize(35);
         dateCaption->setFont(large);
-        dateCaption->resize(500, dateCaption->height());
+        // As high as the large font with its descenders ("y" of "February"), within its panel.
+        const int high = QFontMetrics(large).height();
+        const QRect was = remembered->CaptionGeometry;
+        dateCaption->setGeometry(was.left(), std::max(0, std::min(was.top(), titlePanel->height() - high)), 500, high);
     };
     auto takeOff = [this, remembered, colours] {
         topPanel->setFixedHeight(remembered->TopHeight);
         dateCaption->setFont(remembered->CaptionFont);
-        dateCaption->resize(remembered->CaptionWidth, dateCaption->height());
+        dateCaption->setGeometry(remembered->CaptionGeometry);
         setFixedHeight(remembered->Height);
         colours(QApplication::palette().color(QPalette::Button));
         weekNumbers->setStyleSheet(remembered->WeekSheet);
