@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 namespace tessaryn::exchange {
@@ -175,6 +176,67 @@ std::string DiaryFields(const DiaryEntry &e)
 
 void AddProperty(icalcomponent *c, icalproperty *p) { icalcomponent_add_property(c, p); }
 
+// Text as a TEXT value can hold it: each line end (CR LF, CR or LF) one LF, which libical
+// writes as the escape \n; no other control character, since RFC 5545 has no way to write
+// one (a tab stays). `dropped` counts the characters left out.
+std::string TextValue(std::string_view text, int &dropped)
+{
+    std::string value;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            value += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F)) {
+            value += static_cast<char>(c);
+        } else {
+            ++dropped;
+        }
+    }
+    return value;
+}
+
+// A text a calendar would show as nothing.
+bool Blank(std::string_view text) { return text.find_first_not_of(" \t\n") == std::string_view::npos; }
+
+constexpr std::size_t kMaxLineOctets = 75;
+
+// The calendar's content lines folded as RFC 5545 asks: at most 75 octets each before the CR LF,
+// a fold being CR LF and one space, never inside a UTF-8 sequence. libical folds by itself but
+// counts a line's own CR LF as content, so that a long line may get a fold between its CR and
+// LF; its folds (CR LF and a space: no value holds a raw line end, see TextValue) are undone
+// first.
+std::string FoldedLines(std::string_view text)
+{
+    std::string unfolded;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t fold = text.find("\r\n ", at);
+        unfolded.append(text.substr(at, fold == std::string_view::npos ? std::string_view::npos : fold - at));
+        at = fold == std::string_view::npos ? text.size() : fold + 3;
+    }
+    std::string folded;
+    std::string_view rest = unfolded;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find("\r\n"), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 2, rest.size()));
+        std::size_t room = kMaxLineOctets;
+        while (line.size() > room) {
+            std::size_t cut = room;
+            while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+                --cut; // back to the first octet of the character
+            folded.append(line.substr(0, cut));
+            folded += "\r\n ";
+            line.remove_prefix(cut);
+            room = kMaxLineOctets - 1; // the space counts
+        }
+        folded.append(line);
+        folded += "\r\n";
+    }
+    return folded;
+}
+
 } // namespace
 
 std::string EntryUid(const std::string &diaryPath, const DiaryEntry &entry, int sameBefore)
@@ -205,6 +267,8 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
         const std::string uid = EntryUid(options.DiaryPath, e, sameBefore);
         const std::string summary = AnsiToUtf8(e.ItemText);
         auto inexact = [&](const std::string &why) { result.Report.Inexact.push_back({uid, summary, why}); };
+        int dropped = 0; // control characters left out of the texts
+        const std::string title = TextValue(summary, dropped);
 
         const bool todo = e.ItemType == kTodo;
         const bool timed = e.ItemType == kTimed;
@@ -227,7 +291,12 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
         icalcomponent *item = todo ? icalcomponent_new_vtodo() : icalcomponent_new_vevent();
         AddProperty(item, icalproperty_new_uid(uid.c_str()));
         AddProperty(item, icalproperty_new_dtstamp(stamp));
-        AddProperty(item, icalproperty_new_summary(summary.c_str()));
+        // An empty SUMMARY is no text at all for most calendars; none says the same and comes
+        // back as the empty text.
+        if (!Blank(title))
+            AddProperty(item, icalproperty_new_summary(title.c_str()));
+        else if (!summary.empty())
+            inexact("a text of blanks only; exported without SUMMARY");
 
         int startMinutes = 0;
         if (timed) {
@@ -252,8 +321,13 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
                 priority = 9;
             }
             AddProperty(item, icalproperty_new_priority(priority));
-            if (e.TodoListIndex < store.TodoListNames.size())
-                AddProperty(item, icalproperty_new_categories(AnsiToUtf8(store.TodoListNames[e.TodoListIndex]).c_str()));
+            // An unnamed list is no category; its to-dos are exported as those of a list with no
+            // name record.
+            if (e.TodoListIndex < store.TodoListNames.size()) {
+                const std::string list = TextValue(AnsiToUtf8(store.TodoListNames[e.TodoListIndex]), dropped);
+                if (!Blank(list))
+                    AddProperty(item, icalproperty_new_categories(list.c_str()));
+            }
         }
         if (!e.IsActive())
             AddProperty(item, icalproperty_new_status(todo ? ICAL_STATUS_COMPLETED : ICAL_STATUS_CANCELLED));
@@ -273,7 +347,7 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
         if (e.ItemType == kAnniversary && e.AnniBaseYear != 0)
             description = "Base year: " + std::to_string(e.AnniBaseYear);
         if (e.HasMemo()) {
-            const std::string memo = AnsiToUtf8(MemoPlainText(e.MemoText.str()));
+            const std::string memo = TextValue(AnsiToUtf8(MemoPlainText(e.MemoText.str())), dropped);
             if (!memo.empty())
                 description += (description.empty() ? "" : "\n") + memo;
         }
@@ -288,7 +362,7 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
                 const int minutes = AlarmMinutes(e.AlarmOffset);
                 icalcomponent *alarm = icalcomponent_new_valarm();
                 AddProperty(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-                AddProperty(alarm, icalproperty_new_description(summary.empty() ? "Reminder" : summary.c_str()));
+                AddProperty(alarm, icalproperty_new_description(Blank(title) ? "Reminder" : title.c_str()));
                 icaltriggertype trigger{};
                 trigger.time = icaltime_null_time();
                 const int offsetMinutes = -daysBefore * 1440 + minutes - startMinutes;
@@ -298,6 +372,9 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
             }
         }
 
+        if (dropped > 0)
+            inexact(std::to_string(dropped) + " control character(s) that iCalendar text cannot hold left out");
+
         icalproperty *fields = icalproperty_new_x(DiaryFields(e).c_str());
         icalproperty_set_x_name(fields, "X-TESSARYN-FIELDS");
         AddProperty(item, fields);
@@ -306,7 +383,7 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
     }
 
     char *text = icalcomponent_as_ical_string_r(calendar);
-    result.Text = text != nullptr ? text : "";
+    result.Text = FoldedLines(text != nullptr ? text : "");
     std::free(text);
     icalcomponent_free(calendar);
     return result;

@@ -4,6 +4,9 @@
 // VTODOs; repeat rules become RRULEs, disabled dates EXDATEs, alarms VALARMs, memos
 // DESCRIPTIONs without their emphasis.
 //
+// No TEXT value is empty (a blank text or list name leaves its property out) or holds a control
+// character other than a line end, and the lines are folded at 75 octets.
+//
 // UIDs are stored nowhere: each is derived from the diary's path and the entry's type, first
 // date and text, with a counter for entries alike in all three, so exporting the same diary
 // twice gives the same UIDs, and an entry whose text or first date is edited becomes a new
