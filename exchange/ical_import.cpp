@@ -453,8 +453,9 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
         inexact("summary cut from " + std::to_string(text.size()) + " to 255 characters");
         text.resize(255);
     }
-    if (text.find_first_not_of(' ') == std::string::npos) {
-        // The diary lists no entry without text: it would be imported and never seen.
+    if (text.find_first_not_of(' ') == std::string::npos && fields.empty()) {
+        // The diary lists no entry without text: it would be imported and never seen. (An
+        // entry of the diary's own export keeps the empty text it had.)
         int locationReplaced = 0;
         const std::string location = AnsiOf(Text(item, ICAL_LOCATION_PROPERTY), locationReplaced);
         text = location.find_first_not_of(' ') != std::string::npos ? location.substr(0, 255) : "(no title)";
