@@ -1,8 +1,9 @@
 #pragma once
-// Helpers shared by export and import: day numbers to and from calendar dates, and the strict
-// check of an iCalendar text with libical.
+// Helpers shared by export and import: day numbers to and from calendar dates, a repeat rule
+// moved by some days, and the strict check of an iCalendar text with libical.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@ struct CivilDate {
 
 CivilDate DateOfDay(int dayNumber);
 int DayOfDate(int year, int month, int day);
+
+// The RRULE whose instances are those of `rule` from DTSTART `startDay`, each `days` days later
+// (earlier when negative), its UNTIL moved with them. Daily and weekly rules always move; monthly
+// and yearly ones while every instance keeps its place in the month or year: month days 1..28
+// and -28..-1, a weekday in weeks 1..4 or -4..-1 or in seven days in a row, a date away from
+// 29 February. nullopt when the moved instances have no RRULE, and for other rule parts.
+std::optional<std::string> ShiftedRule(const std::string &rule, int startDay, int days);
 
 // Every error and warning libical finds in `text`: parse errors (its X-LIC-ERROR properties),
 // and the property counts that icalcomponent_check_restrictions refuses. Empty for a clean

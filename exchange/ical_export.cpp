@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -157,7 +158,7 @@ std::string Hex(const std::string &bytes)
 }
 
 // The fields iCalendar has no property for, as "name=value" words.
-std::string DiaryFields(const DiaryEntry &e)
+std::string DiaryFields(const DiaryEntry &e, int lostWarning)
 {
     std::string f = "type=" + std::to_string(e.ItemType);
     if (e.ItemType != kTimed)
@@ -166,6 +167,8 @@ std::string DiaryFields(const DiaryEntry &e)
         f += " base=" + std::to_string(e.AnniBaseYear) + " display=" + std::to_string(e.AnniDisplay);
     if (e.ItemType == kTodo)
         f += " due-display=" + std::to_string(e.TodoPriority >> 4) + " extra=" + std::to_string(e.TodoExtra);
+    if (lostWarning != 0)
+        f += " warn=" + std::to_string(lostWarning);
     if (e.HasSymbol())
         f += " symbol=" + std::to_string(e.Symbol);
     f += " style=" + std::to_string(e.TextStyle);
@@ -288,6 +291,25 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
             }
         }
 
+        // The diary lists a repeating to-do `lead` days before each day of its rule, and that
+        // day is its due date. The instances start where the diary lists them, so the rule is
+        // moved back by the lead; where no RRULE says the moved days, the instances start on
+        // their due dates and the lead travels in X-TESSARYN-FIELDS only.
+        int lead = 0;
+        int startsBefore = 0; // days DTSTART lies before the first day of the rule
+        if (todo && !rule.Text.empty() && e.DueDate != kNoDate)
+            lead = static_cast<int>(e.DueDate) - e.ItemDate;
+        if (lead != 0) {
+            if (const std::optional<std::string> moved = ShiftedRule(rule.Text, e.ItemDate, -lead)) {
+                rule.Text = *moved;
+                startsBefore = lead;
+            } else {
+                inexact("warned " + std::to_string(lead) +
+                        " days before each due date, which no RRULE can say for this rule; each to-do starts on "
+                        "its due date");
+            }
+        }
+
         icalcomponent *item = todo ? icalcomponent_new_vtodo() : icalcomponent_new_vevent();
         AddProperty(item, icalproperty_new_uid(uid.c_str()));
         AddProperty(item, icalproperty_new_dtstamp(stamp));
@@ -309,12 +331,16 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
             AddProperty(item, icalproperty_new_dtstart(DateValue(e.ItemDate)));
             AddProperty(item, icalproperty_new_dtend(DateValue(e.ItemDate + 1)));
         } else {
+            // A repeating to-do is due on the days of its rule, from its first date on.
+            const bool dueOnRule = !rule.Text.empty() && e.DueDate != kNoDate;
+            const int start = e.ItemDate - startsBefore;
+            const int due = dueOnRule ? e.ItemDate : e.DueDate;
             // A repeating to-do needs its DTSTART for the rule to start from, and an alarm for its
             // trigger to be relative to.
-            if (e.ItemDate != kNoDate && (e.ItemDate != e.DueDate || !rule.Text.empty() || e.HasAlarm()))
-                AddProperty(item, icalproperty_new_dtstart(DateValue(e.ItemDate)));
+            if (e.ItemDate != kNoDate && (start != due || !rule.Text.empty() || e.HasAlarm()))
+                AddProperty(item, icalproperty_new_dtstart(DateValue(start)));
             if (e.DueDate != kNoDate)
-                AddProperty(item, icalproperty_new_due(DateValue(e.DueDate)));
+                AddProperty(item, icalproperty_new_due(DateValue(due)));
             int priority = (e.TodoPriority & 15) + 1;
             if (priority > 9) {
                 inexact("priority " + std::to_string(priority) + " is above 9; exported as 9");
@@ -334,12 +360,17 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
 
         if (!rule.Text.empty()) {
             AddProperty(item, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.Text.c_str())));
-            std::set<std::uint16_t> excluded(e.RepeatInfo.Exceptions.begin(), e.RepeatInfo.Exceptions.end());
+            // A disabled date hides the line listed on it, so it excludes the instance that
+            // starts there: for a to-do whose instances start on their due dates, the one due
+            // `lead` days later.
+            std::set<int> excluded;
+            for (const std::uint16_t day : e.RepeatInfo.Exceptions)
+                excluded.insert(day + lead - startsBefore);
             // The RFC counts DTSTART as the first instance; the diary's rule may not select its
             // first date, so such a date is excluded explicitly.
             if (!OccursOn(e.ItemDate, e))
-                excluded.insert(e.ItemDate);
-            for (const std::uint16_t day : excluded)
+                excluded.insert(e.ItemDate - startsBefore);
+            for (const int day : excluded)
                 AddProperty(item, icalproperty_new_exdate(timed ? LocalTimeValue(day, startMinutes) : DateValue(day)));
         }
 
@@ -365,7 +396,9 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
                 AddProperty(alarm, icalproperty_new_description(Blank(title) ? "Reminder" : title.c_str()));
                 icaltriggertype trigger{};
                 trigger.time = icaltime_null_time();
-                const int offsetMinutes = -daysBefore * 1440 + minutes - startMinutes;
+                // The diary rings before the entry's first date, which for a moved to-do is its
+                // first due date, after DTSTART.
+                const int offsetMinutes = (startsBefore - daysBefore) * 1440 + minutes - startMinutes;
                 trigger.duration = icaldurationtype_from_int(offsetMinutes * 60);
                 AddProperty(alarm, icalproperty_new_trigger(trigger));
                 icalcomponent_add_component(item, alarm);
@@ -375,7 +408,7 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
         if (dropped > 0)
             inexact(std::to_string(dropped) + " control character(s) that iCalendar text cannot hold left out");
 
-        icalproperty *fields = icalproperty_new_x(DiaryFields(e).c_str());
+        icalproperty *fields = icalproperty_new_x(DiaryFields(e, lead - startsBefore).c_str());
         icalproperty_set_x_name(fields, "X-TESSARYN-FIELDS");
         AddProperty(item, fields);
         icalcomponent_add_component(calendar, item);

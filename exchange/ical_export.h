@@ -2,7 +2,9 @@
 // The diary as an RFC 5545 calendar. Timed entries become VEVENTs with floating local times
 // (the diary has no time zones), untimed entries and anniversaries all-day VEVENTs, to-dos
 // VTODOs; repeat rules become RRULEs, disabled dates EXDATEs, alarms VALARMs, memos
-// DESCRIPTIONs without their emphasis.
+// DESCRIPTIONs without their emphasis. A repeating to-do is due on the days of its rule and its
+// instances start on the days the diary lists it, its warning period before; where no RRULE can
+// say those days, they start on their due dates and the report says so.
 //
 // No TEXT value is empty (a blank text or list name leaves its property out) or holds a control
 // character other than a line end, and the lines are folded at 75 octets.

@@ -1,7 +1,12 @@
-// The export as other calendars read it: no TEXT value is empty, and the lines are folded by
-// octets with no control character in them.
+// The export as other calendars read it: a repeating to-do starts and falls due where the diary
+// lists it and says it is due, no TEXT value is empty, and the lines are folded by octets with
+// no control character in them.
 
 #include "data/ansi_text.h"
+#include "engine/alarm_scan.h"
+#include "engine/day_listing.h"
+#include "engine/line_text.h"
+#include "engine/repeat_rules.h"
 #include "exchange/ical_calendar.h"
 #include "exchange/ical_export.h"
 #include "exchange/ical_import.h"
@@ -9,6 +14,11 @@
 #include <gtest/gtest.h>
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +27,8 @@ namespace tessaryn::exchange {
 namespace {
 
 constexpr std::int64_t kStamp = 1'800'000'000;
+// libical 3.0 iterates no further than 2037, so the days compared end before.
+constexpr int kLastCheckedDay = 24472; // 31 December 2036
 
 int Day(int year, int month, int day) { return DayOfDate(year, month, day); }
 
@@ -41,6 +53,47 @@ DiaryEntry Todo(int warnFrom, int due)
     e.DueDate = static_cast<std::uint16_t>(due);
     e.TodoPriority = 2;
     return e;
+}
+
+struct Rule {
+    Rule(int kind, int interval = 1, std::string days = {}, int end = kNoDate, std::vector<int> disabled = {})
+        : Kind(kind), Interval(interval), Days(std::move(days)), End(end), Disabled(std::move(disabled))
+    {
+    }
+    int Kind;
+    int Interval;
+    std::string Days; // the rule bytes
+    int End;
+    std::vector<int> Disabled;
+};
+
+DiaryEntry Repeating(DiaryEntry e, const Rule &rule)
+{
+    e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
+    e.RepeatInfo.RepeatKind = static_cast<std::uint8_t>(rule.Kind);
+    e.RepeatInfo.RepeatInterval = static_cast<std::uint8_t>(rule.Interval - 1);
+    e.RepeatInfo.RepeatDays = rule.Days;
+    e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(rule.End);
+    e.RepeatInfo.RepeatEntryType = e.ItemType;
+    for (const int day : rule.Disabled)
+        e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(day));
+    return e;
+}
+
+// Rule bytes: weekdays from Monday = bit 0 and the week start; a day of the month; a weekday of
+// week 1..4, or of week 5 with the "last" byte (5).
+std::string Weekly(std::uint8_t weekdays, char weekStart) { return {static_cast<char>(weekdays), weekStart}; }
+std::string OnDay(int day)
+{
+    std::string bytes(4, '\0');
+    bytes[static_cast<std::size_t>((day - 1) / 8)] = static_cast<char>(1U << ((day - 1) % 8));
+    return bytes;
+}
+std::string OnWeekday(int week, int weekday)
+{
+    std::string bytes(5, '\0');
+    bytes[static_cast<std::size_t>(std::min(week, 5) - 1)] = static_cast<char>(1U << weekday);
+    return bytes;
 }
 
 DiaryStore StoreOf(const std::vector<DiaryEntry> &entries, std::vector<std::string> lists = {"Todo", "Work"})
@@ -68,6 +121,8 @@ std::string Reasons(const ExchangeReport &report)
     return text;
 }
 
+int DayOf(icaltimetype t) { return DayOfDate(t.year, t.month, t.day); }
+
 // The first VTODO or VEVENT of an exported calendar, read back by libical.
 class Parsed {
 public:
@@ -83,11 +138,254 @@ public:
 
     icalcomponent *Item() const { return item_; }
     bool Has(icalproperty_kind kind) const { return icalcomponent_get_first_property(item_, kind) != nullptr; }
+    std::string Rule() const
+    {
+        icalproperty *p = icalcomponent_get_first_property(item_, ICAL_RRULE_PROPERTY);
+        icalrecurrencetype rule = icalproperty_get_rrule(p);
+        char *text = icalrecurrencetype_as_string_r(&rule);
+        std::string copy = text;
+        std::free(text);
+        return copy;
+    }
+
+    // Each instance's start and due day, as an iCalendar reader expands them: the RRULE from
+    // DTSTART less the EXDATEs, each due as long after its start as DUE is after DTSTART.
+    std::vector<std::pair<int, int>> Instances() const
+    {
+        const icaltimetype start = icalcomponent_get_dtstart(item_);
+        const int length = DayOf(icalcomponent_get_due(item_)) - DayOf(start);
+        std::set<int> excluded;
+        for (icalproperty *p = icalcomponent_get_first_property(item_, ICAL_EXDATE_PROPERTY); p != nullptr;
+             p = icalcomponent_get_next_property(item_, ICAL_EXDATE_PROPERTY))
+            excluded.insert(DayOf(icalproperty_get_exdate(p)));
+        std::vector<std::pair<int, int>> instances;
+        icalproperty *p = icalcomponent_get_first_property(item_, ICAL_RRULE_PROPERTY);
+        icalrecur_iterator *it = icalrecur_iterator_new(icalproperty_get_rrule(p), start);
+        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+            const int day = DayOf(t);
+            if (day > kLastCheckedDay)
+                break;
+            if (!excluded.count(day))
+                instances.emplace_back(day, day + length);
+        }
+        icalrecur_iterator_free(it);
+        return instances;
+    }
 
 private:
     icalcomponent *root_;
     icalcomponent *item_ = nullptr;
 };
+
+// Each day the diary lists a repeating to-do on, with the day of its rule it is listed for
+// (the due date), `lead` days later.
+std::vector<std::pair<int, int>> DiaryListing(const DiaryEntry &e)
+{
+    std::vector<std::pair<int, int>> listed;
+    const int lead = e.DueDate - e.ItemDate;
+    for (int d = e.ItemDate - std::abs(lead); d <= kLastCheckedDay; ++d)
+        if (TodoShownOn(e, d, 0, kTargetDayView) && !IsDisabledOn(e, d))
+            listed.emplace_back(d, d + lead);
+    return listed;
+}
+
+// The same to-dos starting on their due dates, as the export gives them when no RRULE can say
+// the warning.
+std::vector<std::pair<int, int>> DueDays(const DiaryEntry &e)
+{
+    std::vector<std::pair<int, int>> days;
+    for (const auto &[listed, due] : DiaryListing(e))
+        if (due <= kLastCheckedDay)
+            days.emplace_back(due, due);
+    return days;
+}
+
+TEST(IcalExportTodo, RepeatingTodosStartWhereTheDiaryListsThemAndFallDueWhenItSays)
+{
+    struct Row {
+        const char *name;
+        DiaryEntry entry;
+        int firstStart;   // the first instance, as a reader shows it
+        int firstDue;
+        bool warningKept; // false: no RRULE says the moved days, so the instances start when due
+    };
+    const int may28 = Day(2027, 5, 28);
+    const Row rows[] = {
+        {"monthly on the 28th, warned 9 days: listed 19 May 2027, due 28 May",
+         Repeating(Todo(may28, may28 + 9), {kMonthlyByDate, 1, OnDay(28)}), Day(2027, 5, 19), may28, true},
+        {"every 10 days, warned 3", Repeating(Todo(may28, may28 + 3), {kDaily, 10}), may28 - 3, may28, true},
+        {"Monday and Thursday of every 2nd week from Sunday, warned 2, until 2028",
+         Repeating(Todo(Day(2027, 5, 27), Day(2027, 5, 29)), {kWeekly, 2, Weekly(0x09, 6), Day(2028, 1, 1)}),
+         Day(2027, 5, 25), Day(2027, 5, 27), true},
+        {"monthly on the 2nd, warned 5: listed in the month before",
+         Repeating(Todo(Day(2027, 6, 2), Day(2027, 6, 7)), {kMonthlyByDate, 1, OnDay(2)}), Day(2027, 5, 28),
+         Day(2027, 6, 2), true},
+        {"on the 3rd of every 3rd month, first date on the 10th, warned 2",
+         Repeating(Todo(Day(2027, 1, 10), Day(2027, 1, 12)), {kMonthlyByDate, 3, OnDay(3)}), Day(2027, 4, 1),
+         Day(2027, 4, 3), true},
+        {"3rd Tuesday, warned 4: the Friday of days 11..17",
+         Repeating(Todo(Day(2027, 6, 15), Day(2027, 6, 19)), {kMonthlyByDay, 1, OnWeekday(3, 1)}), Day(2027, 6, 11),
+         Day(2027, 6, 15), true},
+        {"last Friday of every 2nd month, warned 7: the last Friday but one",
+         Repeating(Todo(Day(2027, 5, 28), Day(2027, 6, 4)), {kMonthlyByDay, 2, OnWeekday(5, 4)}), Day(2027, 5, 21),
+         Day(2027, 5, 28), true},
+        {"yearly on 25 December, warned 30", Repeating(Todo(Day(2027, 12, 25), Day(2028, 1, 24)), {kYearly}),
+         Day(2027, 11, 25), Day(2027, 12, 25), true},
+        {"weekly on Friday, a listed day and a due day disabled",
+         Repeating(Todo(may28, may28 + 2), {kWeekly, 1, Weekly(0x10, 0), kNoDate, {may28 + 7 - 2, may28 + 14}}),
+         may28 - 2, may28, true},
+        {"1st Monday of every 2nd month, warned 3",
+         Repeating(Todo(Day(2027, 6, 7), Day(2027, 6, 10)), {kMonthlyByDay, 2, OnWeekday(1, 0)}),
+         Day(2027, 6, 7), Day(2027, 6, 7), false},
+        {"on the 3rd of every 3rd month, first date on the 10th, warned 4: listed in months the interval skips",
+         Repeating(Todo(Day(2027, 1, 10), Day(2027, 1, 14)), {kMonthlyByDate, 3, OnDay(3)}), Day(2027, 4, 3),
+         Day(2027, 4, 3), false},
+        {"monthly on the 30th, warned 2",
+         Repeating(Todo(Day(2027, 6, 30), Day(2027, 7, 2)), {kMonthlyByDate, 1, OnDay(30)}),
+         Day(2027, 6, 30), Day(2027, 6, 30), false},
+        {"yearly on 3 March, warned 5 across 29 February",
+         Repeating(Todo(Day(2027, 3, 3), Day(2027, 3, 8)), {kYearly, 1, "", kNoDate, {Day(2028, 2, 27)}}),
+         Day(2027, 3, 3), Day(2027, 3, 3), false},
+    };
+    for (const Row &row : rows) {
+        const DiaryEntry &e = row.entry;
+        const ExportResult exported = Export({e});
+        ASSERT_EQ(StrictCheck(exported.Text), std::vector<std::string>{}) << row.name << "\n" << exported.Text;
+        const Parsed parsed(exported.Text);
+        const std::vector<std::pair<int, int>> instances = parsed.Instances();
+        ASSERT_FALSE(instances.empty()) << row.name;
+        EXPECT_EQ(instances.front(), std::pair(row.firstStart, row.firstDue)) << row.name << "\n" << exported.Text;
+        const std::string lead = std::to_string(e.DueDate - e.ItemDate);
+        const std::string reasons = Reasons(exported.Report);
+        if (row.warningKept) {
+            EXPECT_EQ(instances, DiaryListing(e)) << row.name << "\n" << exported.Text;
+            EXPECT_EQ(reasons, "") << row.name;
+            for (const auto &[start, due] : instances) // the note the diary shows on the day
+                EXPECT_EQ(TodoOccurrence(e, start), due) << row.name;
+        } else {
+            EXPECT_EQ(instances, DueDays(e)) << row.name << "\n" << exported.Text;
+            EXPECT_NE(reasons.find("warned " + lead + " days"), std::string::npos) << row.name << "\n" << reasons;
+            EXPECT_NE(exported.Text.find(" warn=" + lead), std::string::npos) << row.name;
+        }
+    }
+}
+
+TEST(IcalExportTodo, AlarmRingsBeforeTheFirstDueDateAsInTheDiary)
+{
+    const int may28 = Day(2027, 5, 28);
+    DiaryEntry e = Repeating(Todo(may28, may28 + 9), {kMonthlyByDate, 1, OnDay(28)});
+    e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
+    e.AlarmOffset = MakeAlarmOffset(2, 9 * 60); // two days before, at 09:00
+    const Parsed parsed(Export({e}).Text);
+    icalcomponent *alarm = icalcomponent_get_first_component(parsed.Item(), ICAL_VALARM_COMPONENT);
+    ASSERT_NE(alarm, nullptr);
+    const icaltriggertype trigger =
+        icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
+    const icaltimetype start = icalcomponent_get_dtstart(parsed.Item());
+    const int rings = DayOf(start) * 1440 + icaldurationtype_as_int(trigger.duration) / 60;
+    EXPECT_EQ(rings, (may28 - 2) * 1440 + 9 * 60);
+}
+
+// libical 3.0.16 counts the weeks of a WEEKLY rule with INTERVAL > 1 from the wrong week when
+// DTSTART is not one of the rule's days (see ical_exchange_test.cpp), and also, with a WKST other
+// than Monday, in some cases where DTSTART lies after the Monday of its week and a day of the rule
+// comes before it in that week (tried against RFC 5545 for every week start, set of days and
+// weekday of DTSTART; all its errors are among these). Such an export, DTSTART `lead` days before
+// the entry's first date, is not checked against libical.
+bool LibicalMisplacesWeeks(const DiaryEntry &e, int lead)
+{
+    if (e.RepeatInfo.Kind() != kWeekly || e.RepeatInfo.RepeatInterval == 0)
+        return false;
+    if (!OccursOn(e.ItemDate, e))
+        return true;
+    const auto weekday = [lead](int diaryWeekday) { return ((diaryWeekday - lead) % 7 + 7) % 7; };
+    const int weekStart = weekday(static_cast<unsigned char>(e.RepeatInfo.RepeatDays[1]));
+    const int start = weekday(DayFieldsOf(e.ItemDate).Weekday);
+    auto inWeek = [weekStart](int day) { return (day - weekStart + 7) % 7; };
+    bool dayBefore = false;
+    for (int w = 0; w < 7; ++w)
+        if (((e.RepeatInfo.RepeatDays[0] >> w) & 1) != 0 && inWeek(weekday(w)) < inWeek(start))
+            dayBefore = true;
+    return weekStart != 0 && start < weekStart && dayBefore;
+}
+
+// Repeating to-dos of every kind, interval and lead 0..40: libical expands what the diary lists,
+// or, where the report says the warning is not exported, the due dates; and the rule moved
+// forward again, as an import must move it, is the diary's own.
+TEST(IcalExportTodo, RandomRepeatingTodosExpandAsTheDiaryListsThem)
+{
+    std::mt19937 rng(20270519);
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    int kept = 0;
+    int lost = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int start = Day(2024, 1, 1) + pick(2000);
+        const int lead = pick(3) == 0 ? 0 : pick(41);
+        Rule rule(pick(5), pick(2) ? 1 : 1 + pick(6));
+        if (pick(2))
+            rule.End = start + pick(1500);
+        switch (rule.Kind) {
+        case kWeekly: rule.Days = Weekly(static_cast<std::uint8_t>(1 + pick(127)), static_cast<char>(pick(7))); break;
+        case kMonthlyByDate: rule.Days = OnDay(1 + pick(31)); break;
+        case kMonthlyByDay: rule.Days = OnWeekday(1 + pick(5), pick(7)); break;
+        default: break;
+        }
+        DiaryEntry e = Repeating(Todo(start, start + lead), rule);
+        for (int k = pick(3); k > 0; --k) { // disabled days of either kind: a listed day or a due day
+            const int due = NextOccurrence(e, start + pick(300));
+            e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(due - (pick(2) ? lead : 0)));
+        }
+        if (LibicalMisplacesWeeks(e, lead))
+            continue;
+
+        const ExportResult exported = Export({e});
+        const Parsed parsed(exported.Text);
+        const bool warningLost = !exported.Report.Inexact.empty();
+        EXPECT_EQ(parsed.Instances(), warningLost ? DueDays(e) : DiaryListing(e))
+            << "round " << round << "\n" << exported.Text;
+        ++(warningLost ? lost : kept);
+
+        // Moved forward by DUE - DTSTART, the rule is the one the to-do has without a warning.
+        const int from = DayOf(icalcomponent_get_dtstart(parsed.Item()));
+        const std::optional<std::string> back =
+            ShiftedRule(parsed.Rule(), from, DayOf(icalcomponent_get_due(parsed.Item())) - from);
+        DiaryEntry unwarned = e;
+        unwarned.DueDate = e.ItemDate;
+        EXPECT_EQ(back.value_or("none"), Parsed(Export({unwarned}).Text).Rule()) << "round " << round;
+    }
+    EXPECT_GT(kept, 150);
+    EXPECT_GT(lost, 5);
+}
+
+TEST(IcalShiftedRule, MovesWhatKeepsItsPlaceAndRefusesTheRest)
+{
+    struct Row {
+        const char *rule;
+        int days;
+        const char *moved; // "" when refused
+    };
+    const int start = Day(2027, 6, 15); // a Tuesday
+    const Row rows[] = {
+        {"FREQ=WEEKLY;BYDAY=MO,SU;WKST=SU", -2, "FREQ=WEEKLY;BYDAY=FR,SA;WKST=FR"},
+        {"FREQ=MONTHLY;BYMONTHDAY=28", -27, "FREQ=MONTHLY;BYMONTHDAY=1"},
+        {"FREQ=MONTHLY;BYMONTHDAY=1", -1, "FREQ=MONTHLY;BYMONTHDAY=-1"},
+        {"FREQ=MONTHLY;BYMONTHDAY=-1", 1, "FREQ=MONTHLY;BYMONTHDAY=1"},
+        {"FREQ=MONTHLY;BYDAY=3TU", -7, "FREQ=MONTHLY;BYDAY=2TU"},
+        {"FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=11,12,13,14,15,16,17", 4, "FREQ=MONTHLY;BYDAY=3TU"},
+        {"FREQ=MONTHLY;BYDAY=-1FR", -3, "FREQ=MONTHLY;BYDAY=TU;BYMONTHDAY=-10,-9,-8,-7,-6,-5,-4"},
+        {"FREQ=DAILY;UNTIL=20280101", -3, "FREQ=DAILY;UNTIL=20271229"},
+        {"FREQ=MONTHLY;BYMONTHDAY=29", -1, ""},   // not every month has the 29th
+        {"FREQ=MONTHLY;BYMONTHDAY=1,28", -1, ""}, // one day moves into the month before, one not
+        {"FREQ=MONTHLY;BYDAY=1MO", -3, ""},       // the 1st Monday's week moves across a month's start
+        {"FREQ=MONTHLY;BYDAY=4MO", 7, ""},        // not every month has a 5th Monday
+        {"FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1", -1, ""},
+        {"FREQ=YEARLY", 260, ""}, // across 29 February, which some years have
+    };
+    for (const Row &row : rows) {
+        const std::optional<std::string> moved = ShiftedRule(row.rule, start, row.days);
+        EXPECT_EQ(moved.value_or(""), row.moved) << row.rule << " by " << row.days;
+    }
+}
 
 // Texts with nothing to show: the property is left out (so an empty text comes back empty),
 // a text of blanks is reported, and the other texts are exported as they are.
