@@ -476,6 +476,12 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
     LocalMoment start;
     int spanDays = 1; // of an all-day event
     long long lengthMinutes = 0; // of a timed event; wide, for an end thousands of years away
+    // A repeating to-do is listed `lead` days before each day of its rule, which is its due
+    // date; its instances start `startsBefore` days before they are due (DUE - DTSTART).
+    int startsBefore = 0;
+    int lead = 0;
+    int dtstartDay = 0;
+    int dueDay = 0;
     if (!todo) {
         if (startProperty == nullptr)
             return skip("an event without DTSTART");
@@ -510,6 +516,16 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
         e.DueDate = dueProperty != nullptr ? static_cast<std::uint16_t>(std::clamp(local(due).Day, 0, kLastDiaryDay))
                                            : kNoDate;
         start.Day = startProperty != nullptr ? local(dtstart).Day : e.DueDate;
+        dtstartDay = start.Day;
+        dueDay = e.DueDate;
+        if (icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY) != nullptr && startProperty != nullptr &&
+            dueProperty != nullptr) {
+            // The diary's rule is that of the due dates, and it lists each one `lead` days early.
+            startsBefore = e.DueDate - start.Day;
+            lead = static_cast<int>(Number(fields, "warn", startsBefore));
+            start.Day = e.DueDate;
+            e.DueDate = static_cast<std::uint16_t>(std::clamp(start.Day + lead, 0, kLastDiaryDay));
+        }
         int priority = icalcomponent_get_first_property(item, ICAL_PRIORITY_PROPERTY) != nullptr
                            ? icalproperty_get_priority(icalcomponent_get_first_property(item, ICAL_PRIORITY_PROPERTY))
                            : 0;
@@ -578,8 +594,9 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
             inexact("an alarm at a fixed moment, or on an undated to-do, is not kept");
         } else {
             int base = e.ItemType == kTimed ? e.StartTime + (fromEnd ? e.Duration : 0) : (fromEnd && !todo ? 1440 : 0);
-            if (todo && fromEnd && e.DueDate != kNoDate)
-                base = (e.DueDate - e.ItemDate) * 1440;
+            // A to-do's trigger counts from its DTSTART, or its DUE when related to the end.
+            if (todo && (fromEnd ? dueDay != kNoDate : startProperty != nullptr))
+                base = ((fromEnd ? dueDay : dtstartDay) - e.ItemDate) * 1440;
             const int seconds = icaldurationtype_as_int(value.duration);
             const int moment = base + (seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60));
             const int day = moment >= 0 ? moment / 1440 : -((-moment + 1439) / 1440);
@@ -609,7 +626,7 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
         else if (!t.is_date && !icaltime_is_utc(t))
             t.zone = dtstart.zone;
         const LocalMoment m = local(t);
-        excluded.insert(m.Day);
+        excluded.insert(m.Day + startsBefore - lead); // a to-do's disabled date is the day it is listed
         excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
     }
     // A changed or cancelled occurrence takes its date out of the series; a changed one is then
@@ -624,7 +641,7 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
                 if (!t.is_date && t.zone == nullptr && !icaltime_is_utc(t))
                     t.zone = dtstart.zone;
                 const LocalMoment m = local(t);
-                excluded.insert(m.Day);
+                excluded.insert(m.Day + startsBefore - lead);
                 excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
                 if (icalcomponent_get_status(occurrence) != ICAL_STATUS_CANCELLED)
                     changed.push_back(occurrence);
@@ -679,7 +696,22 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
     icalrecurrencetype rec{};
     if (rules == 1)
         rec = icalproperty_get_rrule(icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY));
-    if (rules == 1 && !extraDates) {
+    // The diary's rule is that of the due dates: the instances' rule moved forward.
+    icalrecurrencetype dueRule = rec;
+    icaltimetype ruleStart = dtstart;
+    bool movable = true;
+    if (rules == 1 && startsBefore != 0) {
+        char *text = icalrecurrencetype_as_string_r(&rec);
+        const std::optional<std::string> moved = ShiftedRule(text, dtstartDay, startsBefore);
+        std::free(text);
+        movable = moved.has_value();
+        if (moved)
+            dueRule = icalrecurrencetype_from_string(moved->c_str());
+        icaltime_adjust(&ruleStart, startsBefore, 0, 0, 0);
+    }
+    if (rules == 1 && !extraDates && movable) {
+        const icalrecurrencetype rec = dueRule;
+        const icaltimetype dtstart = ruleStart;
         MappedRule mapped = MapRule(rec, start);
         int last = kNoDate;
         if (mapped.Holdable && rec.count > 0) {
@@ -716,7 +748,8 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
             r.RepeatEntryType = e.ItemType;
             e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
             for (const int day : excluded)
-                if (day >= 0 && day <= kLastDiaryDay && OccursOn(day, e) && r.Exceptions.size() < kMaxExceptions)
+                if (day >= 0 && day <= kLastDiaryDay && (OccursOn(day, e) || OccursOn(day + lead, e)) &&
+                    r.Exceptions.size() < kMaxExceptions)
                     r.Exceptions.push_back(static_cast<std::uint16_t>(day));
             if (r.Exceptions.size() == kMaxExceptions)
                 inexact("more than 255 excluded dates; the first 255 are kept");
@@ -750,7 +783,7 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
                     icalrecur_iterator_free(it);
             }
             Add(e);
-            if (!OccursOn(start.Day, e) && !excluded.count(start.Day)) {
+            if (!OccursOn(start.Day, e) && !excluded.count(start.Day - lead)) {
                 DiaryEntry first = e;
                 first.ItemFlags |= 1U << kFlagNoRepeat;
                 first.RepeatInfo = RepeatBlock{};
@@ -809,8 +842,10 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
         single.ItemDate = static_cast<std::uint16_t>(m.Day);
         if (single.ItemType == kTimed)
             single.StartTime = static_cast<std::uint16_t>(m.Minutes);
-        if (todo && single.DueDate != kNoDate)
-            single.DueDate = static_cast<std::uint16_t>(std::clamp(m.Day + (e.DueDate - start.Day), 0, kLastDiaryDay));
+        if (todo && single.DueDate != kNoDate) {
+            single.ItemDate = static_cast<std::uint16_t>(std::clamp(m.Day + startsBefore - lead, 0, kLastDiaryDay));
+            single.DueDate = static_cast<std::uint16_t>(std::clamp(m.Day + (dueDay - dtstartDay), 0, kLastDiaryDay));
+        }
         Add(single);
     }
     report.Expanded.push_back({uid, summary, "a rule the diary cannot hold, added as " + std::to_string(kept.size()) +

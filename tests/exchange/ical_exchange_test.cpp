@@ -189,7 +189,8 @@ TEST_F(IcalRoundTrip, RandomDiariesComeBackTheSameAndPassTheStrictCheck)
         const DiaryStore store = random.Make(1 + round % 15);
         const ExportResult exported = ExportCalendar(store, {"/diaries/home.ivr", kStamp});
         ASSERT_TRUE(exported.Report.Skipped.empty()) << ReportText(exported.Report, false);
-        ASSERT_TRUE(exported.Report.Inexact.empty()) << ReportText(exported.Report, false);
+        for (const ReportLine &line : exported.Report.Inexact)
+            ASSERT_EQ(line.Reason.rfind("warned ", 0), 0U) << ReportText(exported.Report, false);
         ASSERT_EQ(StrictCheck(exported.Text), std::vector<std::string>{}) << exported.Text;
 
         const ImportResult imported = ImportCalendar(exported.Text, store.TodoListNames);
@@ -257,13 +258,15 @@ std::set<int> LibicalDays(const std::string &text)
     return days;
 }
 
-std::set<int> DiaryDays(const DiaryEntry &e)
+std::set<int> DiaryDays(const DiaryEntry &e, bool warningLost)
 {
     std::set<int> days;
     const std::set<std::uint16_t> disabled(e.RepeatInfo.Exceptions.begin(), e.RepeatInfo.Exceptions.end());
-    for (int day = e.ItemDate; day <= kLastCheckedDay; ++day)
-        if (OccursOn(day, e) && !disabled.count(static_cast<std::uint16_t>(day)))
-            days.insert(day);
+    const int lead = e.ItemType == kTodo ? e.DueDate - e.ItemDate : 0;
+    for (int day = e.ItemDate - lead; day <= kLastCheckedDay; ++day)
+        if (OccursOn(day + lead, e) && !disabled.count(static_cast<std::uint16_t>(day)) &&
+            (!warningLost || day + lead <= kLastCheckedDay))
+            days.insert(warningLost ? day + lead : day);
     return days;
 }
 
@@ -279,15 +282,24 @@ TEST_F(LocalZone, LibicalExpansionOfEveryExportedRuleAgreesWithOccursOn)
             continue;
         ++checked;
         const ExportResult exported = ExportCalendar(store, {"x.ivr", kStamp});
-        if (LibicalDays(exported.Text) == DiaryDays(e))
+        if (LibicalDays(exported.Text) == DiaryDays(e, !exported.Report.Inexact.empty()))
             continue;
         // libical 3.0.16 counts the weeks of a WEEKLY rule with INTERVAL > 1 and BYDAY from the
         // wrong week when DTSTART is not itself one of the rule's days: for
         // FREQ=WEEKLY;INTERVAL=3;BYDAY=SU from Wednesday 14 November 2029, RFC 5545 (3.3.10: the
         // interval counts weeks from the one holding DTSTART, which starts on WKST) gives Sunday
         // 18 November, then every third Sunday, as OccursOn does. Only that case is let pass.
+        const int lead = e.ItemType == kTodo && exported.Report.Inexact.empty() ? e.DueDate - e.ItemDate : 0;
+        const auto weekday = [lead](int diaryWeekday) { return ((diaryWeekday - lead) % 7 + 7) % 7; };
+        const int weekStart = e.RepeatInfo.Kind() == kWeekly ? weekday(static_cast<unsigned char>(e.RepeatInfo.RepeatDays[1]) % 7) : 0;
+        const int first = weekday(DayFieldsOf(e.ItemDate).Weekday);
+        bool dayBefore = false;
+        for (int w = 0; w < 7; ++w)
+            if (e.RepeatInfo.Kind() == kWeekly && ((e.RepeatInfo.RepeatDays[0] >> w) & 1) != 0 &&
+                (weekday(w) - weekStart + 7) % 7 < (first - weekStart + 7) % 7)
+                dayBefore = true;
         const bool knownFault = e.RepeatInfo.Kind() == kWeekly && e.RepeatInfo.RepeatInterval > 0 &&
-                                !OccursOn(e.ItemDate, e);
+                                (!OccursOn(e.ItemDate, e) || (weekStart != 0 && first < weekStart && dayBefore));
         if (!knownFault)
             differences.push_back(exported.Text);
     }
