@@ -128,6 +128,27 @@ std::vector<Breach> FindClockReads(const fs::path &root, int *scanned = nullptr)
     return breaches;
 }
 
+// A scratch tree of `files` (path, text), made afresh under the temporary folder; the places
+// `find` finds there as "file:line", and the tree removed again.
+template <typename Find>
+std::set<std::string> FoundIn(const char *name, const std::vector<std::pair<const char *, const char *>> &files,
+                              Find find, std::string &described)
+{
+    const fs::path root = fs::temp_directory_path() / name;
+    fs::remove_all(root);
+    for (const auto &[path, text] : files) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    }
+    const std::vector<Breach> breaches = find(root);
+    fs::remove_all(root);
+    described = Describe(breaches);
+    std::set<std::string> found;
+    for (const Breach &b : breaches)
+        found.insert(b.File + ":" + std::to_string(b.Line));
+    return found;
+}
+
 TEST(RoomRules, TheSourcesKeepThem)
 {
     int scanned = 0;
@@ -146,47 +167,33 @@ TEST(ClockRule, OnlyTheClockServiceReadsTheSystemClock)
 
 TEST(ClockRule, AReadOfTheSystemClockIsFound)
 {
-    const fs::path root = fs::temp_directory_path() / "tessaryn_clock_rule";
-    fs::remove_all(root);
-    auto write = [&](const char *path, const char *text) {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    };
-    write("platform/month_grid.cpp", "Grid::Grid() : date_(QDate::currentDate()) {}\n");
-    write("cli/engine_commands.cpp", "// not std::time(nullptr)\nauto now = std::chrono::system_clock::now();\n");
-    write("tests/app/wait_test.cpp", "int x = 1;\nconst auto t = std::time(nullptr);\nQTime::currentTime();\n");
-    write("platform/clock.cpp", "return QDateTime::currentDateTime();\n"); // the service itself
-    write("app/alarms.cpp", "QDateTime when = QDateTime::currentSecsSinceEpoch();\nQElapsedTimer t;\n");
-    const std::vector<Breach> breaches = FindClockReads(root);
-    fs::remove_all(root);
-    std::set<std::string> found;
-    for (const Breach &b : breaches)
-        found.insert(b.File + ":" + std::to_string(b.Line));
+    std::string described;
+    const std::set<std::string> found = FoundIn(
+        "tessaryn_clock_rule",
+        {{"platform/month_grid.cpp", "Grid::Grid() : date_(QDate::currentDate()) {}\n"},
+         {"cli/engine_commands.cpp", "// not std::time(nullptr)\nauto now = std::chrono::system_clock::now();\n"},
+         {"tests/app/wait_test.cpp", "int x = 1;\nconst auto t = std::time(nullptr);\nQTime::currentTime();\n"},
+         {"platform/clock.cpp", "return QDateTime::currentDateTime();\n"}, // the service itself
+         {"app/alarms.cpp", "QDateTime when = QDateTime::currentSecsSinceEpoch();\nQElapsedTimer t;\n"}},
+        [](const fs::path &root) { return FindClockReads(root); }, described);
     EXPECT_EQ(found, (std::set<std::string>{"platform/month_grid.cpp:1", "cli/engine_commands.cpp:2",
                                              "tests/app/wait_test.cpp:2", "tests/app/wait_test.cpp:3",
                                              "app/alarms.cpp:1"}))
-        << Describe(breaches);
+        << described;
 }
 
 TEST(RoomRules, ABreachIsFound)
 {
-    const fs::path root = fs::temp_directory_path() / "tessaryn_room_rules";
-    fs::remove_all(root);
-    auto write = [&](const char *path, const char *text) {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    };
-    write("views/week_view.cpp", "#include \"session/session.h\"\n#include \"editor/entry_editor.h\"\n");
-    write("engine/rules.cpp", "#include \"data/bits.h\"\n#include <QDate>\n");
-    write("platform/clock.cpp", "#include \"session/session.h\"\n");
-    write("app/main.cpp", "#include \"views/day_view.h\"\n#include \"tests/helper.h\"\n");
-    const std::vector<Breach> breaches = FindBreaches(root);
-    fs::remove_all(root);
-    ASSERT_EQ(breaches.size(), 3u) << Describe(breaches);
-    std::set<std::string> files;
-    for (const Breach &b : breaches)
-        files.insert(b.File + ":" + std::to_string(b.Line));
-    EXPECT_EQ(files, (std::set<std::string>{"views/week_view.cpp:2", "engine/rules.cpp:2", "platform/clock.cpp:1"}));
+    std::string described;
+    const std::set<std::string> found = FoundIn(
+        "tessaryn_room_rules",
+        {{"views/week_view.cpp", "#include \"session/session.h\"\n#include \"editor/entry_editor.h\"\n"},
+         {"engine/rules.cpp", "#include \"data/bits.h\"\n#include <QDate>\n"},
+         {"platform/clock.cpp", "#include \"session/session.h\"\n"},
+         {"app/main.cpp", "#include \"views/day_view.h\"\n#include \"tests/helper.h\"\n"}},
+        [](const fs::path &root) { return FindBreaches(root); }, described);
+    EXPECT_EQ(found, (std::set<std::string>{"views/week_view.cpp:2", "engine/rules.cpp:2", "platform/clock.cpp:1"}))
+        << described;
 }
 
 } // namespace
