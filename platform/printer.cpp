@@ -4,11 +4,14 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QMainWindow>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace tessaryn::platform {
@@ -52,22 +55,46 @@ void DrawPage(QPainter &painter, QPrinter &printer, const QImage &picture)
 } // namespace
 
 struct QtPrinter::Impl {
-    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Set once the user chose a printer in the print dialog: until then each print takes the
+    // system's default printer anew, so a queue added after start-up is used.
+    bool chosen = false;
 };
 
 QtPrinter::QtPrinter() : impl_(new Impl) { SetLandscape(); }
 
 QtPrinter::~QtPrinter() { delete impl_; }
 
-void QtPrinter::PrintPicture(const QImage &picture, const std::string &title)
+std::optional<std::string> QtPrinter::PrintPicture(const QImage &picture, const std::string &title)
 {
-    QPrinter &printer = impl_->printer;
+    if (!impl_->chosen) {
+        const QPrinterInfo current = QPrinterInfo::defaultPrinter();
+        if (current.isNull())
+            return std::string("there is no printer: no print queue is set up, or the print spooler is not running");
+        // A fresh printer for each print, on the default as it is now, in the window's layout.
+        const QPageLayout::Orientation orientation = impl_->printer->pageLayout().orientation();
+        impl_->printer = std::make_unique<QPrinter>(current, QPrinter::HighResolution);
+        impl_->printer->setPageOrientation(orientation);
+    }
+    QPrinter &printer = *impl_->printer;
     printer.setDocName(QString::fromStdString(title));
+    const std::string name = printer.outputFileName().isEmpty() ? printer.printerName().toStdString()
+                                                                : printer.outputFileName().toStdString();
     QPainter painter;
     if (!painter.begin(&printer))
-        return; // the system has said why, if it could
+        return "the printer \"" + name + "\" did not take the page";
     DrawPage(painter, printer, picture);
-    painter.end();
+    if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        return "the printer \"" + name + "\" reported an error";
+    return std::nullopt;
+}
+
+std::optional<std::string> QtPrinter::FileReplacedByPrint() const
+{
+    const QString file = impl_->printer->outputFileName();
+    if (!impl_->chosen || file.isEmpty() || !QFileInfo::exists(file))
+        return std::nullopt;
+    return file.toStdString();
 }
 
 namespace {
@@ -102,20 +129,22 @@ qreal QtPrinter::CaptureScale() const
     return kPaperCaptureScale;
 }
 
-void QtPrinter::SetLandscape() { impl_->printer.setPageOrientation(QPageLayout::Landscape); }
+void QtPrinter::SetLandscape() { impl_->printer->setPageOrientation(QPageLayout::Landscape); }
 
 void QtPrinter::ShowPrintDialog()
 {
     SetLandscape();
-    QPrintDialog dialog(&impl_->printer);
-    dialog.exec();
+    QPrintDialog dialog(impl_->printer.get());
+    if (dialog.exec() == QDialog::Accepted)
+        impl_->chosen = true;
 }
 
 void QtPrinter::ShowSetupDialog()
 {
     SetLandscape();
-    QPageSetupDialog dialog(&impl_->printer);
-    dialog.exec();
+    QPageSetupDialog dialog(impl_->printer.get());
+    if (dialog.exec() == QDialog::Accepted)
+        impl_->chosen = true; // the page as set up here is what the next prints use
 }
 
 std::optional<std::string> RecordingPrinter::PrintPictureToPdf(const QImage &picture, const std::string &path,

@@ -32,9 +32,13 @@ QImage CaptureClientArea(QWidget &window, qreal scale);
 class Printer {
 public:
     virtual ~Printer() = default;
-    // Prints `picture` alone on one page of the current printer. The job always ends; the
-    // platform's own printing errors reach the user as it reports them.
-    virtual void PrintPicture(const QImage &picture, const std::string &title) = 0;
+    // Prints `picture` alone on one page: on the printer chosen in the print dialog, else on the
+    // system's default printer as it is at this moment. The reason when the page could not be
+    // printed (no printer, the spooler not running, the printer's own refusal).
+    virtual std::optional<std::string> PrintPicture(const QImage &picture, const std::string &title) = 0;
+    // The file the next print writes over, when the print dialog chose to print to a file that
+    // exists; nothing otherwise.
+    virtual std::optional<std::string> FileReplacedByPrint() const = 0;
     // Writes the same page to the PDF file `path` (UTF-8), landscape, with `title` as the
     // document's title. The reason when the file could not be written.
     virtual std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
@@ -54,7 +58,8 @@ class QtPrinter final : public Printer {
 public:
     QtPrinter();
     ~QtPrinter() override;
-    void PrintPicture(const QImage &picture, const std::string &title) override;
+    std::optional<std::string> PrintPicture(const QImage &picture, const std::string &title) override;
+    std::optional<std::string> FileReplacedByPrint() const override;
     std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
                                                  const std::string &title) override;
     qreal CaptureScale() const override;
@@ -70,11 +75,15 @@ private:
 // Keeps every picture it is given; for tests. PDF files are written for real.
 class RecordingPrinter final : public Printer {
 public:
-    void PrintPicture(const QImage &picture, const std::string &title) override
+    std::optional<std::string> PrintPicture(const QImage &picture, const std::string &title) override
     {
+        if (failure)
+            return failure;
         printed.push_back(picture);
         titles.push_back(title);
+        return std::nullopt;
     }
+    std::optional<std::string> FileReplacedByPrint() const override { return replacedFile; }
     std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
                                                  const std::string &title) override;
     qreal CaptureScale() const override { return 1; }
@@ -87,6 +96,8 @@ public:
     int landscapeSettings = 0;
     int printDialogs = 0;
     int setupDialogs = 0;
+    std::optional<std::string> failure;      // a print fails with this reason
+    std::optional<std::string> replacedFile; // a print writes over this file
 };
 
 } // namespace tessaryn::platform

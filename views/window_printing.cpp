@@ -42,18 +42,24 @@ private:
 
 } // namespace
 
-bool PrintWindowImage(QWidget &window, const PrintAppearance &appearance, const std::string &title,
-                      platform::Dialogs &dialogs, platform::Printer &printer)
+PrintOutcome PrintWindowImage(QWidget &window, const PrintAppearance &appearance, const std::string &title,
+                              platform::Dialogs &dialogs, platform::Printer &printer)
 {
     if (!dialogs.AskYesNo(kPrintWarning, false, platform::MessageKind::Warning))
-        return false;
+        return {};
+    if (const std::optional<std::string> file = printer.FileReplacedByPrint())
+        if (!dialogs.AskYesNo("The print goes to the file \"" + *file + "\", which exists.\nReplace it?", false,
+                              platform::MessageKind::Warning))
+            return {};
     QImage picture;
     {
         const AppearanceOn printing(appearance);
         picture = platform::CaptureClientArea(window, printer.CaptureScale());
     }
-    printer.PrintPicture(picture, title);
-    return true;
+    PrintOutcome outcome;
+    outcome.Failure = printer.PrintPicture(picture, title);
+    outcome.Printed = !outcome.Failure;
+    return outcome;
 }
 
 std::optional<std::string> PrintWindowImageToPdf(QWidget &window, const PrintAppearance &appearance,
@@ -95,8 +101,28 @@ std::optional<std::string> WriteViewPdf(QWidget &window, PrintableView &view, se
 void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &session, QMenu *menu, QAction *print,
                       QAction *printDialog, QAction *printSetup)
 {
-    QObject::connect(print, &QAction::triggered, &window, [&window, &view, &session] {
-        PrintWindowImage(window, view.PrintLook(), PrintTitle(session, view), session.Dialogs(), session.Printer());
+    // Print to PDF: the file asked for (the view's own name offered), then written.
+    const auto toPdf = [&window, &view, &session] {
+        platform::FileDialogRequest request;
+        request.Title = "Print to PDF";
+        request.Filters = {{"PDF document", "*.pdf"}};
+        request.FileName = DefaultPdfPath(session, view);
+        request.InitialDirectory = QFileInfo(QString::fromStdString(request.FileName)).absolutePath().toStdString();
+        request.OverwritePrompt = true;
+        const std::optional<std::string> path = session.Dialogs().SaveFile(request);
+        if (!path)
+            return;
+        if (const std::optional<std::string> failed = WriteViewPdf(window, view, session, *path))
+            session.Dialogs().Message(platform::MessageKind::Error, *failed);
+    };
+    QObject::connect(print, &QAction::triggered, &window, [&window, &view, &session, toPdf] {
+        const PrintOutcome outcome =
+            PrintWindowImage(window, view.PrintLook(), PrintTitle(session, view), session.Dialogs(), session.Printer());
+        // Never a silent failure: the user is told, and offered the page as a file instead.
+        if (outcome.Failure && session.Dialogs().AskYesNo("The page could not be printed: " + *outcome.Failure +
+                                                              ".\n\nWrite it to a PDF file instead (Print to PDF)?",
+                                                          false, platform::MessageKind::Warning))
+            toPdf();
     });
     // The two dialogs only configure the printer, in landscape before they open.
     QObject::connect(printDialog, &QAction::triggered, &window, [&session] {
@@ -109,19 +135,7 @@ void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &se
     });
     QAction *pdf = menu->addAction("Print to &PDF...");
     pdf->setObjectName("printPdfAction");
-    QObject::connect(pdf, &QAction::triggered, &window, [&window, &view, &session] {
-        platform::FileDialogRequest request;
-        request.Title = "Print to PDF";
-        request.Filters = {{"PDF document", "*.pdf"}};
-        request.FileName = DefaultPdfPath(session, view);
-        request.InitialDirectory = QFileInfo(QString::fromStdString(request.FileName)).absolutePath().toStdString();
-        request.OverwritePrompt = true;
-        const std::optional<std::string> path = session.Dialogs().SaveFile(request);
-        if (!path)
-            return;
-        if (const std::optional<std::string> failed = WriteViewPdf(window, view, session, *path))
-            session.Dialogs().Message(platform::MessageKind::Error, *failed);
-    });
+    QObject::connect(pdf, &QAction::triggered, &window, toPdf);
     for (QAction *action : {print, printDialog, printSetup})
         action->setEnabled(true);
 }

@@ -30,11 +30,16 @@ struct PrintAppearance {
     std::function<void()> TakeOff; // undoes every change of Put
 };
 
-// Asks kPrintWarning (No: nothing changes, nothing is printed and false is returned), then puts
-// the appearance on, captures `window`'s client area, prints it as `title` and takes the
-// appearance off again. True when the picture went to the printer.
-bool PrintWindowImage(QWidget &window, const PrintAppearance &appearance, const std::string &title,
-                      platform::Dialogs &dialogs, platform::Printer &printer);
+struct PrintOutcome {
+    bool Printed = false;
+    std::optional<std::string> Failure; // why the printer did not take the page
+};
+
+// Asks kPrintWarning (No: nothing changes and nothing is printed), and, when the print would
+// write over a file, whether to replace it; then puts the appearance on, captures `window`'s
+// client area, prints it as `title` and takes the appearance off again.
+PrintOutcome PrintWindowImage(QWidget &window, const PrintAppearance &appearance, const std::string &title,
+                              platform::Dialogs &dialogs, platform::Printer &printer);
 
 // The same page written to the PDF file `path`, without the warning (the printer's colour
 // depth is no concern of a file). The reason when the file could not be written.

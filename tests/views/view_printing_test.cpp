@@ -128,6 +128,33 @@ TEST_F(ViewPrintingTest, EachViewPrintsInItsPrintLookAndComesBack)
     EXPECT_EQ(printer.titles.back(), "sample.ivr year 2026");
 }
 
+// A print that cannot be done is never silent: the reason is told and the page offered as a PDF
+// file; a print that would write over a file asks first.
+TEST_F(ViewPrintingTest, APrintThatFailsSaysWhyAndOffersAFile)
+{
+    MonthView &month = static_cast<MonthView &>(Show(ViewChoice::Month));
+    printer.failure = "there is no printer: no print queue is set up, or the print spooler is not running";
+    const std::string pdf = dir.filePath("month.pdf").toStdString();
+    dialogs.yesNoAnswers = {true, true}; // the warning, then "write it to a PDF file instead?"
+    dialogs.saveAnswers = {pdf};
+    month.printMonthAction->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].Text, "The page could not be printed: there is no printer: no print queue is set up, or "
+                                     "the print spooler is not running.\n\nWrite it to a PDF file instead (Print to PDF)?");
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+
+    printer.failure.reset();
+    printer.replacedFile = pdf;
+    dialogs.shown.clear();
+    dialogs.yesNoAnswers = {true, false}; // the warning, then No to replacing the file
+    printer.printed.clear();
+    month.printMonthAction->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].Text, "The print goes to the file \"" + pdf + "\", which exists.\nReplace it?");
+    EXPECT_TRUE(printer.printed.empty());
+}
+
 TEST_F(ViewPrintingTest, TheDialogsOnlyConfigureThePrinterInLandscape)
 {
     for (ViewChoice view : {ViewChoice::Week, ViewChoice::Month, ViewChoice::Year}) {
