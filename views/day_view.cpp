@@ -113,6 +113,21 @@ DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(paren
         showTodosAction->setChecked(!showTodosAction->isChecked()); // the handler toggles
         ToggleShowTodos();
     });
+    options->addSeparator();
+    const struct {
+        const char *Text, *Name;
+        Qt::Key Key;
+        EntryList *DayView::*List;
+    } goTo[] = {{"Go to the T&imed List", "goToTimedAction", Qt::Key_1, &DayView::timedList},
+                {"Go to the &Untimed List", "goToUntimedAction", Qt::Key_2, &DayView::untimedList},
+                {"Go to the To&Do List", "goToTodoAction", Qt::Key_3, &DayView::todoList}};
+    for (const auto &item : goTo) {
+        QAction *action = options->addAction(item.Text);
+        action->setObjectName(item.Name);
+        action->setShortcut(QKeySequence(Qt::CTRL | item.Key));
+        const auto list = item.List;
+        connect(action, &QAction::triggered, this, [this, list] { (this->*list)->setFocus(Qt::ShortcutFocusReason); });
+    }
     findAction = menuBar()->addAction("&Find");
     findAction->setObjectName("findAction");
     connect(findAction, &QAction::triggered, this, &DayView::FindText);
@@ -213,6 +228,10 @@ DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(paren
     connect(timedList, &EntryList::lineDoubleClicked, this, &DayView::OpenTimedLine);
     connect(untimedList, &EntryList::lineDoubleClicked, this, &DayView::OpenUntimedLine);
     connect(todoList, &EntryList::lineDoubleClicked, this, &DayView::OpenTodoLine);
+    // The day's lists are no tab stops here, as the window has always been; Ctrl+1, 2 and 3 (in
+    // the Options menu) take the keyboard to them instead.
+    for (EntryList *list : {timedList, untimedList, todoList})
+        list->setFocusPolicy(Qt::ClickFocus);
 
     // The window sees every key before its controls, and lets it through to them.
     qApp->installEventFilter(this);

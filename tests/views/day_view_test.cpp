@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -77,6 +78,28 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+
+// The day's lists keep out of the Tab chain, as the window always had them; Ctrl+1, 2 and 3 take
+// the keyboard to the timed, untimed and to-do lists, where Enter opens the selected line.
+TEST_F(DayViewTest, CtrlAndANumberGoToAListAndEnterOpensItsLine)
+{
+    QApplication::setActiveWindow(day.get());
+    for (const EntryList *list : {day->timedList, day->untimedList, day->todoList})
+        EXPECT_EQ(list->focusPolicy(), Qt::ClickFocus);
+    const std::pair<int, EntryList *> keys[] = {{Qt::Key_1, day->timedList}, {Qt::Key_2, day->untimedList},
+                                                {Qt::Key_3, day->todoList}};
+    for (const auto &[key, list] : keys) {
+        QTest::keyClick(day.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), list) << key;
+    }
+    QTest::keyClick(day.get(), Qt::Key_2, Qt::ControlModifier);
+    QSignalSpy opened(day.get(), &DayView::entryOpened);
+    QTest::keyClick(day->untimedList, Qt::Key_Down);
+    ASSERT_NE(day->untimedList->SelectedLine(), nullptr);
+    QTest::keyClick(day->untimedList, Qt::Key_Return);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toInt(), day->untimedList->SelectedLine()->Item.EntryIndex);
+}
 
 TEST_F(DayViewTest, ListsTheCalendarDateInListOrder)
 {
