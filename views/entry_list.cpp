@@ -70,9 +70,47 @@ QFont LineFont(const QFont &base, const DayItem &item)
     return font;
 }
 
+namespace {
+
+// What a line shows, in words, for a screen reader: the time range of a timed entry in place of
+// its start alone, the note, then each picture by what it means.
+QString SpokenLine(const std::string &line, const DayItem &item)
+{
+    QString text = platform::FromAnsi(line).trimmed();
+    const QString note = platform::FromAnsi(item.LineNote).trimmed();
+    if (item.EntryType == kTimed && !note.isEmpty()) {
+        // "19:00 Christmas Eve dinner" with the note "19:00-22:00": the range, then the text.
+        const qsizetype space = text.indexOf(' ');
+        if (space > 0 && note.startsWith(text.left(space)))
+            text = text.mid(space + 1);
+        text = note + " " + text;
+    } else if (!note.isEmpty()) {
+        text += " " + note;
+    }
+    QStringList marks;
+    switch (item.TypeImage) {
+    case IconId::Candle: marks << "anniversary"; break;
+    case IconId::Crossed: marks << "crossed out"; break;
+    case IconId::Clear: case IconId::Bell: case IconId::Chevron: case IconId::Memo: break;
+    default: marks << QString("priority %1").arg(static_cast<int>(item.TypeImage) - static_cast<int>(IconId::Priority1) + 1);
+    }
+    if (item.AlarmImage == IconId::Bell)
+        marks << "alarm";
+    if (item.RepeatImage == IconId::Chevron)
+        marks << "repeats";
+    if (item.MemoImage == IconId::Memo)
+        marks << "memo";
+    if (LineFontStyle(item).StrikeOut && !marks.contains("crossed out"))
+        marks << "crossed out";
+    return marks.isEmpty() ? text : text + ", " + marks.join(", ");
+}
+
+} // namespace
+
 EntryLineItem::EntryLineItem(std::string line, DayItem item) : Line(std::move(line)), Item(std::move(item))
 {
     setText(platform::FromAnsi(Line));
+    setData(Qt::AccessibleTextRole, SpokenLine(Line, Item));
 }
 
 bool EntryLineItem::operator<(const QListWidgetItem &other) const

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QAccessible>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -78,6 +80,31 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+
+// A screen reader hears what a line shows: the time range rather than the start alone, the
+// note, and in words what its pictures say.
+TEST_F(DayViewTest, ALinesAccessibleNameSaysWhatItShows)
+{
+    auto names = [](EntryList *list) {
+        QStringList said;
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
+        for (int i = 0; view != nullptr && i < view->childCount(); ++i)
+            said << view->child(i)->text(QAccessible::Name);
+        return said;
+    };
+    const QStringList timed = names(day->timedList);
+    ASSERT_FALSE(timed.isEmpty());
+    for (const QString &line : timed)
+        EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d-\\d\\d:\\d\\d ").match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(timed.contains("09:30-10:30 a call")) << timed.join(" | ").toStdString();
+    const QStringList todos = names(day->todoList);
+    ASSERT_FALSE(todos.isEmpty());
+    EXPECT_TRUE(todos.front().contains(", priority ")) << todos.join(" | ").toStdString();
+    const QStringList untimed = names(day->untimedList);
+    EXPECT_TRUE(untimed.contains("walk")) << untimed.join(" | ").toStdString(); // no leading blanks
+    for (const QString &line : untimed)
+        EXPECT_FALSE(line.startsWith(' ')) << line.toStdString();
+}
 
 // The day's lists keep out of the Tab chain, as the window always had them; Ctrl+1, 2 and 3 take
 // the keyboard to the timed, untimed and to-do lists, where Enter opens the selected line.
