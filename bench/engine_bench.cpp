@@ -2,6 +2,7 @@
 // scan, and the to-do notes whose cost must not grow with the age of a rule.
 
 #include "bench/counting_sink.h"
+#include "bench/kept_diary.h"
 #include "bench/mixed_diary.h"
 #include "data/date_rules.h"
 #include "engine/alarm_scan.h"
@@ -51,11 +52,7 @@ ListContext Context(ViewChoice view)
 }
 
 // A diary as the session holds it: the table and its kept rules.
-struct Diary {
-    explicit Diary(std::vector<DiaryEntry> records) : Entries(std::move(records)), Rules(Entries) {}
-    EntryTable Entries;
-    RuleIndex Rules;
-};
+using Diary = bench::KeptDiary;
 
 void List(const Diary &diary, std::uint16_t target, std::uint16_t row, int day, const ListContext &context,
           ListingSink &sink)

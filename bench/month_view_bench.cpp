@@ -5,6 +5,7 @@
 //   month_view_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/counting_sink.h"
+#include "bench/kept_diary.h"
 #include "bench/large_diary.h"
 #include "data/date_rules.h"
 #include "data/locale_format.h"
@@ -34,17 +35,11 @@ const std::vector<DiaryEntry> &Diary()
     return entries;
 }
 
-// The diary as the session holds it: its table and the rules kept with it.
-const EntryTable &Table()
+// The diary as the session holds it, made once.
+const bench::KeptDiary &Kept()
 {
-    static const EntryTable table(Diary());
-    return table;
-}
-
-const RuleIndex &Rules()
-{
-    static const RuleIndex rules(Table());
-    return rules;
+    static const bench::KeptDiary kept(Diary());
+    return kept;
 }
 
 // The months measured: one in the middle of the diary's years and the last one it fills.
@@ -70,7 +65,7 @@ void BM_MonthFillOnePass(benchmark::State &state)
     const int days = static_cast<int>(static_cast<unsigned>((month / std::chrono::last).day()));
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(Table(), Rules(), first, first + days - 1);
+        const DayListingPass pass(Kept().Entries, Kept().Rules, first, first + days - 1);
         for (int day = 1; day <= days; ++day) {
             const auto date = month / std::chrono::day{static_cast<unsigned>(day)};
             pass.List(MonthCellTarget(date), 0, static_cast<std::uint16_t>(day),
@@ -92,7 +87,7 @@ void BM_MonthFillWalkPerDay(benchmark::State &state)
         CountingSink sink;
         for (int day = 1; day <= days; ++day) {
             const auto date = month / std::chrono::day{static_cast<unsigned>(day)};
-            ListDayEntries(Table(), Rules(), MonthCellTarget(date), 0, static_cast<std::uint16_t>(day),
+            ListDayEntries(Kept().Entries, Kept().Rules, MonthCellTarget(date), 0, static_cast<std::uint16_t>(day),
                            static_cast<std::uint16_t>(static_cast<unsigned>(month.month())),
                            static_cast<std::uint16_t>(static_cast<int>(month.year())), context, sink);
         }

@@ -3,6 +3,7 @@
 // numbers, the seven owner-drawn lists sorted and fitted) on Qt's offscreen platform.
 
 #include "bench/counting_sink.h"
+#include "bench/kept_diary.h"
 #include "bench/large_diary.h"
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
@@ -35,17 +36,11 @@ const std::vector<DiaryEntry> &Diary()
     return entries;
 }
 
-// The diary as the session holds it: its table and the rules kept with it.
-const EntryTable &Table()
+// The diary as the session holds it, made once.
+const bench::KeptDiary &Kept()
 {
-    static const EntryTable table(Diary());
-    return table;
-}
-
-const RuleIndex &Rules()
-{
-    static const RuleIndex rules(Table());
-    return rules;
+    static const bench::KeptDiary kept(Diary());
+    return kept;
 }
 
 ListContext WeekContext(bool todos)
@@ -70,7 +65,7 @@ void ListDay(const DayListingPass *pass, int day, const ListContext &context,
     if (pass != nullptr)
         pass->List(WeekTarget(date), 0, d, m, y, context, sink);
     else
-        ListDayEntries(Table(), Rules(), WeekTarget(date), 0, d, m, y, context, sink);
+        ListDayEntries(Kept().Entries, Kept().Rules, WeekTarget(date), 0, d, m, y, context, sink);
 }
 
 // Arguments: the week (0 in the dated entries, 1 past them), "Show Todos" (0, 1).
@@ -80,7 +75,7 @@ void BM_WeekListingOnePass(benchmark::State &state)
     const ListContext context = WeekContext(state.range(1) != 0);
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(Table(), Rules(), monday, monday + 6);
+        const DayListingPass pass(Kept().Entries, Kept().Rules, monday, monday + 6);
         for (int day = monday; day < monday + 7; ++day)
             ListDay(&pass, day, context, sink);
         state.counters["lines"] = static_cast<double>(sink.lines);

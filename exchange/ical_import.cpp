@@ -299,6 +299,8 @@ std::string KeyOf(const DiaryEntry &e)
 }
 
 struct Importer {
+    Importer(ImportResult &result, const ImportOptions &options) : result(result), options(options) {}
+
     ImportResult &result;
     const ImportOptions &options;
     icaltimezone *zone = nullptr; // the diary's zone when the options name one; else local time
@@ -326,8 +328,14 @@ struct Importer {
 
     // `unread` are libical's words for the properties of `item` it could not read. An
     // occurrence changed on its own is read with its series, or alone when the calendar has
-    // no such series (`alone`).
+    // no such series (`alone`). The entries the diary holds already are reported once.
     void Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone = false);
+
+private:
+    // Import's work on the one component; the changed occurrences of a series it reads are
+    // left in changedOccurrences, to be read after it.
+    void ReadComponent(icalcomponent *item, const std::vector<std::string> &unread, bool alone);
+    std::vector<icalcomponent *> changedOccurrences;
 };
 
 // Takes libical's parse errors (its X-LIC-ERROR properties) out of `component` and the
@@ -402,6 +410,22 @@ std::string AnsiOf(const std::string &utf8, int &replaced)
 
 void Importer::Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone)
 {
+    const int before = already;
+    changedOccurrences.clear();
+    ReadComponent(item, unread, alone);
+    const std::vector<icalcomponent *> changed = std::move(changedOccurrences);
+    changedOccurrences.clear();
+    if (const int found = already - before; found > 0)
+        result.Report.Skipped.push_back({Text(item, ICAL_UID_PROPERTY), Text(item, ICAL_SUMMARY_PROPERTY),
+                                         found == 1 ? std::string("already in the diary")
+                                                    : std::to_string(found) + " of its entries already in the diary"});
+    // A changed occurrence of a series is an entry of its own, read after the series.
+    for (icalcomponent *occurrence : changed)
+        Import(occurrence, {}, true);
+}
+
+void Importer::ReadComponent(icalcomponent *item, const std::vector<std::string> &unread, bool alone)
+{
     const auto local = [this](icaltimetype t) { return ToLocal(t, zone); };
     const bool todo = icalcomponent_isa(item) == ICAL_VTODO_COMPONENT;
     const std::string uid = Text(item, ICAL_UID_PROPERTY);
@@ -411,20 +435,6 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
     auto inexact = [&](const std::string &why) { report.Inexact.push_back({uid, summary, why}); };
     for (const std::string &error : unread)
         inexact("a property that could not be read was left out (" + error + ")");
-    // Told once the component is read, whichever way it was.
-    struct AlreadyTold {
-        Importer &importer;
-        std::string uid, summary;
-        int before;
-        ~AlreadyTold()
-        {
-            const int found = importer.already - before;
-            if (found > 0)
-                importer.result.Report.Skipped.push_back(
-                    {uid, summary, found == 1 ? std::string("already in the diary")
-                                              : std::to_string(found) + " of its entries already in the diary"});
-        }
-    } told{*this, uid, summary, already};
 
     const bool changedOccurrence = icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr;
     if (changedOccurrence && !alone && series.count(uid) > 0)
@@ -631,7 +641,6 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
     }
     // A changed or cancelled occurrence takes its date out of the series; a changed one is then
     // an entry of its own, on its new date and time.
-    std::vector<icalcomponent *> changed;
     if (!changedOccurrence)
         if (const auto found = overrides.find(uid); found != overrides.end())
             for (icalcomponent *occurrence : found->second) {
@@ -644,21 +653,8 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
                 excluded.insert(m.Day + startsBefore - lead);
                 excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
                 if (icalcomponent_get_status(occurrence) != ICAL_STATUS_CANCELLED)
-                    changed.push_back(occurrence);
+                    changedOccurrences.push_back(occurrence);
             }
-    // Read once this entry is added, so the report lists the series first.
-    struct ChangedLater {
-        Importer &importer;
-        std::vector<icalcomponent *> &occurrences;
-        ~ChangedLater()
-        {
-            // Each occurrence reports its own entries found in the diary; the series its own.
-            const int seriesAlready = importer.already;
-            for (icalcomponent *occurrence : occurrences)
-                importer.Import(occurrence, {}, true);
-            importer.already = seriesAlready;
-        }
-    } later{*this, changed};
     auto isExcluded = [&](const LocalMoment &m) {
         return excludedMoments.count({m.Day, -1}) > 0 || excludedMoments.count({m.Day, m.Minutes}) > 0;
     };
@@ -879,7 +875,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         return result;
     }
     result.TodoListNames = todoListNames;
-    Importer importer{result, options, nullptr, {}, {}, {}, 0};
+    Importer importer(result, options);
     if (!options.Zone.empty()) {
         importer.zone = icaltimezone_get_builtin_timezone(options.Zone.c_str());
         if (importer.zone == nullptr) {

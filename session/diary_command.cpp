@@ -12,9 +12,8 @@ DiaryCommand::DiaryCommand(Session &session, DiaryChange change)
     const EntryTable &entries = session_.Store().Entries;
     sizeBefore_ = entries.size();
     before_.reserve(change_.Writes.Replaced.size());
-    // In reverse, so that undoing a change that wrote one record twice leaves its first state.
-    for (auto it = change_.Writes.Replaced.rbegin(); it != change_.Writes.Replaced.rend(); ++it)
-        before_.emplace_back(it->first, OwnedCopy(entries[it->first]));
+    for (const auto &[index, record] : change_.Writes.Replaced)
+        before_.emplace_back(index, OwnedCopy(entries[index]));
     if (change_.TodoListNames)
         todoListNamesBefore_ = session_.Store().TodoListNames;
 }

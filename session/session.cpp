@@ -88,8 +88,6 @@ std::uint32_t Session::AddEntry(DiaryEntry record)
 
 void Session::ReplaceEntry(std::uint32_t i, DiaryEntry record)
 {
-    if (i >= store_.Entries.size())
-        return;
     DiaryChange change{OperationName("Change", record), {}, std::nullopt};
     change.Writes.Replaced.emplace_back(i, std::move(record));
     Apply(std::move(change));

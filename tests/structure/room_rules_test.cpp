@@ -43,6 +43,29 @@ struct Breach {
     std::string Text;
 };
 
+// Calls `visit(name, line, number)` for every line of every C++ source (.h, .cpp) under
+// `root`/`folder` that `take(name)` takes, `name` being its path from `root` with "/"; counts
+// the files read in `scanned` when given.
+template <typename Take, typename Visit>
+void ForEachSourceLine(const fs::path &root, const std::string &folder, int *scanned, Take take, Visit visit)
+{
+    const fs::path dir = root / folder;
+    if (!fs::is_directory(dir))
+        return;
+    for (const auto &file : fs::recursive_directory_iterator(dir)) {
+        const auto ext = file.path().extension();
+        const std::string name = fs::relative(file.path(), root).generic_string();
+        if ((ext != ".h" && ext != ".cpp") || !take(name))
+            continue;
+        if (scanned)
+            ++*scanned;
+        std::ifstream in(file.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number)
+            visit(name, line, number);
+    }
+}
+
 // Every include under `root` that goes against the rules above: a header of a room the file's
 // own room may not include, or a Qt header in a Qt-free room.
 std::vector<Breach> FindBreaches(const fs::path &root, int *scanned = nullptr)
@@ -50,30 +73,17 @@ std::vector<Breach> FindBreaches(const fs::path &root, int *scanned = nullptr)
     const std::regex projectInclude(R"(^\s*#\s*include\s*"([a-z_]+)/[^"]*")");
     const std::regex qtInclude(R"(^\s*#\s*include\s*[<"](Q|qt)[^>"]*[>"])");
     std::vector<Breach> breaches;
-    for (const auto &[room, allowed] : AllowedIncludes()) {
-        const fs::path dir = root / room;
-        if (!fs::is_directory(dir))
-            continue;
-        for (const auto &file : fs::recursive_directory_iterator(dir)) {
-            const auto ext = file.path().extension();
-            if (ext != ".h" && ext != ".cpp")
-                continue;
-            if (scanned)
-                ++*scanned;
-            std::ifstream in(file.path());
-            std::string line;
-            int number = 0;
-            while (std::getline(in, line)) {
-                ++number;
-                std::smatch match;
-                const bool upwards = std::regex_search(line, match, projectInclude) &&
-                                     AllowedIncludes().contains(match[1].str()) && !allowed.contains(match[1].str());
-                const bool qt = kQtFreeRooms.contains(room) && std::regex_search(line, qtInclude);
-                if (upwards || qt)
-                    breaches.push_back({fs::relative(file.path(), root).string(), number, line});
-            }
-        }
-    }
+    for (const auto &[room, allowed] : AllowedIncludes())
+        ForEachSourceLine(root, room, scanned, [](const std::string &) { return true; },
+                          [&, &room = room, &allowed = allowed](const std::string &name, const std::string &line, int number) {
+                              std::smatch match;
+                              const bool upwards = std::regex_search(line, match, projectInclude) &&
+                                                   AllowedIncludes().contains(match[1].str()) &&
+                                                   !allowed.contains(match[1].str());
+                              const bool qt = kQtFreeRooms.contains(room) && std::regex_search(line, qtInclude);
+                              if (upwards || qt)
+                                  breaches.push_back({name, number, line});
+                          });
     return breaches;
 }
 
@@ -104,27 +114,12 @@ std::vector<Breach> FindClockReads(const fs::path &root, int *scanned = nullptr)
         R"(system_clock::now|\bstd::time\s*\(|\btime\s*\(\s*(nullptr|NULL|0)\s*\)|\bgettimeofday\s*\())");
     const std::regex comment(R"(^\s*//)");
     std::vector<Breach> breaches;
-    for (const std::string &folder : kClockFreeFolders) {
-        const fs::path dir = root / folder;
-        if (!fs::is_directory(dir))
-            continue;
-        for (const auto &file : fs::recursive_directory_iterator(dir)) {
-            const auto ext = file.path().extension();
-            const std::string name = fs::relative(file.path(), root).generic_string();
-            if ((ext != ".h" && ext != ".cpp") || kClockFiles.contains(name))
-                continue;
-            if (scanned)
-                ++*scanned;
-            std::ifstream in(file.path());
-            std::string line;
-            int number = 0;
-            while (std::getline(in, line)) {
-                ++number;
-                if (!std::regex_search(line, comment) && std::regex_search(line, systemClock))
-                    breaches.push_back({name, number, line});
-            }
-        }
-    }
+    for (const std::string &folder : kClockFreeFolders)
+        ForEachSourceLine(root, folder, scanned, [](const std::string &name) { return !kClockFiles.contains(name); },
+                          [&](const std::string &name, const std::string &line, int number) {
+                              if (!std::regex_search(line, comment) && std::regex_search(line, systemClock))
+                                  breaches.push_back({name, number, line});
+                          });
     return breaches;
 }
 
