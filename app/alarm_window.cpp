@@ -67,6 +67,7 @@ AlarmWindow::AlarmWindow(session::Session &session, QWidget *parent)
     alarmPanel->setObjectName("alarmPanel");
     alarmPanel->setGeometry(0, 0, kClientWidth, kClientHeight);
     alarmPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    platform::MarkAsDecoration(*alarmPanel);
     alarmPanel->setAutoFillBackground(true);
     QPalette red = alarmPanel->palette();
     red.setColor(QPalette::Window, QColor(255, 0, 0));

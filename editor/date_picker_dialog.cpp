@@ -48,6 +48,7 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
     bevel = new QFrame(this);
     bevel->setObjectName("bevel");
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    platform::MarkAsDecoration(*bevel);
     bevel->setGeometry(2, 2, kClientWidth - 4, kClientHeight - 4);
 
     todayButton = new QPushButton("Today", this);

@@ -349,9 +349,11 @@ void EntryEditor::BuildRight()
     symbolLabel = MakeLabel("Display Letter", "symbolLabel", symbolPanel, 2, 2);
     symbolCheck = Named(new QCheckBox("on", symbolPanel), "symbolCheck");
     symbolCheck->setGeometry(2, 24, 40, 20);
+    platform::Describe(*symbolCheck, "Display letter on", "The entry is marked with its display letter");
     connect(symbolCheck, &QCheckBox::clicked, this, &EntryEditor::UpdateEditorControls);
     symbol = Named(new QLineEdit(symbolPanel), "symbol");
     symbol->setAccessibleName("Display letter");
+    symbolLabel->setBuddy(symbol); // the caption stands above the check box, not over the letter
     symbol->setInputMask(">A"); // one letter, required
     symbol->setValidator(new CodePageValidator(symbol));
     connect(symbol, &QLineEdit::inputRejected, this, [this] { session_.Dialogs().Beep(); });

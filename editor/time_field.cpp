@@ -1,13 +1,72 @@
 #include "editor/time_field.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
 namespace tessaryn::editor {
+namespace {
+
+// Qt's own spin box interface reads a number from a "value" property, which a time field does
+// not have, so it reports 0 whatever the field shows.
+class TimeFieldAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TimeFieldAccessible(TimeField *field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Field()->text();
+        return QAccessibleWidget::text(t);
+    }
+    // The digits are edited in the field's line: its text interfaces are the field's.
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        if (type == QAccessible::TextInterface || type == QAccessible::EditableTextInterface) {
+            if (QAccessibleInterface *line = QAccessible::queryAccessibleInterface(Field()->findChild<QLineEdit *>()))
+                return line->interface_cast(type);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QVariant currentValue() const override { return MinutesOf(Field()->time()); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        const int minutes = value.toInt();
+        Field()->setTime(QTime(minutes / 60 % 24, minutes % 60));
+    }
+    QVariant maximumValue() const override { return MinutesOf(Field()->maximumTime()); }
+    QVariant minimumValue() const override { return MinutesOf(Field()->minimumTime()); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    TimeField *Field() const { return static_cast<TimeField *>(widget()); }
+    static int MinutesOf(const QTime &time) { return time.hour() * 60 + time.minute(); }
+};
+
+QAccessibleInterface *MakeTimeFieldAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(TimeField::staticMetaObject.className()))
+        return new TimeFieldAccessible(static_cast<TimeField *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 TimeField::TimeField(QWidget *parent) : QTimeEdit(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(MakeTimeFieldAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setDisplayFormat("HH:mm");
     setWrapping(true);
     setKeyboardTracking(false);

@@ -7,6 +7,9 @@
 // The time counts once it is complete: timeChanged fires when the field is left, Enter is
 // pressed or a step is taken, not at every digit, so a handler that adjusts another field
 // never sees (and never corrects) the half-typed hour.
+//
+// A screen reader reads it as a spin box whose value is the time shown ("19:00"), and whose
+// number is the minutes after midnight.
 
 #include <QTimeEdit>
 

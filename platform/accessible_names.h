@@ -2,8 +2,13 @@
 // Names for a screen reader. The windows are placed by hand, without layouts or buddies, so a
 // field's caption is the label beside it; these helpers turn captions into accessible names.
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
+
+namespace tessaryn {
+class LocaleFormat;
+}
 
 namespace tessaryn::platform {
 
@@ -11,11 +16,20 @@ namespace tessaryn::platform {
 // button's or check box's own text, a tool button's hint, or, for a field, chooser, spin box or
 // list, the text of the label to its left on the same line (or just above it) in the same
 // panel. The shortcut marker '&' and surrounding blanks are dropped. A control with no caption
-// found is left as it is, for its window to name with Describe.
+// found is left as it is, for its window to name with Describe. The label becomes the field's
+// buddy, so a screen reader can tell which label a field has; a field already named is linked
+// to a label whose caption begins its name. An editable chooser's line takes the chooser's name.
 void NameControlsFromCaptions(QWidget &window);
 
 // Names a control that shows no caption of its own and says what it does, e.g. an arrow
 // button or a list of entries.
 void Describe(QWidget &control, const QString &name, const QString &description);
+
+// A date as a screen reader says it: "Thursday 24 December 2026", in the locale's names.
+QString SpokenDate(const LocaleFormat &locale, const QDate &date);
+
+// Makes a frame that only draws a box read as a plain part of its window: Qt gives a frame the
+// role a screen reader takes for a top-level window.
+void MarkAsDecoration(QWidget &frame);
 
 } // namespace tessaryn::platform

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <array>
 
@@ -18,6 +19,24 @@ namespace tessaryn::platform {
 namespace {
 constexpr int kRows = 7; // the header and six weeks
 constexpr int kColumns = 7;
+
+// The height of the line at the top of a week row that its number is drawn in, when the row is
+// taller than one line.
+constexpr int kNumberLineRole = Qt::UserRole;
+
+// Draws a week number in its row's first line, the rest of the row left blank, so the column
+// holds one line for each week (and a screen reader reads six numbers, not blank spacers).
+class WeekNumberDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem line(option);
+        if (const int height = index.data(kNumberLineRole).toInt(); height > 0)
+            line.rect.setHeight(qMin(height, option.rect.height()));
+        QStyledItemDelegate::paint(painter, line, index);
+    }
+};
 } // namespace
 
 MonthGrid::MonthGrid(const QDate &date, QWidget *parent) : QWidget(parent), date_(date), background_(Qt::white)
@@ -167,28 +186,25 @@ void StyleWeekColumn(QListWidget *list)
     list->setUniformItemSizes(true);
     list->setTextElideMode(Qt::ElideNone);
     list->setSpacing(0);
+    list->setItemDelegate(new WeekNumberDelegate(list));
 }
 
 void FillWeekColumn(QListWidget *list, const QDate &date, WeekColumnRows rows)
 {
     list->clear();
     const int lines = 1 + qMax(0, rows.BlankLines);
-    // Lines of unequal height need the list to measure each one.
-    list->setUniformItemSizes(rows.RowHeight % lines == 0);
-    auto add = [&](const QString &text, int height) {
-        auto *item = new QListWidgetItem(text, list);
-        item->setSizeHint(QSize(list->width(), height));
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    };
+    // Rows of one line are all alike; the last of taller rows is only its number's line.
+    list->setUniformItemSizes(lines == 1);
     const std::array<std::uint16_t, 6> weeks = MonthRowWeekNumbers(ToYmd(date));
     // The lines of a row share its height, the first ones taking the odd pixels, so every number
     // sits level with its grid row however the height divides.
-    auto height = [&](int line) { return rows.RowHeight / lines + (line < rows.RowHeight % lines ? 1 : 0); };
+    const int numberLine = rows.RowHeight / lines + (rows.RowHeight % lines > 0 ? 1 : 0);
     for (std::size_t row = 0; row < weeks.size(); ++row) {
-        add(QString::number(weeks[row]), height(0));
-        if (row + 1 < weeks.size())
-            for (int line = 1; line < lines; ++line)
-                add(QStringLiteral(" "), height(line));
+        auto *item = new QListWidgetItem(QString::number(weeks[row]), list);
+        const bool last = row + 1 == weeks.size();
+        item->setSizeHint(QSize(list->width(), last || lines == 1 ? numberLine : rows.RowHeight));
+        item->setData(kNumberLineRole, lines > 1 ? numberLine : 0);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 

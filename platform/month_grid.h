@@ -56,8 +56,8 @@ private:
 // The red column of week numbers beside a month grid: 12-pixel rows, no frame, no focus.
 void StyleWeekColumn(QListWidget *list);
 // How a week column lines up with the rows of its grid: each week row is `RowHeight` pixels of
-// the column, and after each of the first five numbers come `BlankLines` lines of one blank
-// that share the row with it (the month view's rows are four lines high).
+// the column, shared by its number's line and `BlankLines` blank lines below it (the month
+// view's rows are four lines high).
 struct WeekColumnRows {
     int RowHeight = 12;
     int BlankLines = 0;

@@ -179,11 +179,13 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
         frame->setAutoFillBackground(true);
         SetColour(frame, QPalette::Window, Qt::white);
         SetColour(frame, QPalette::WindowText, Qt::black);
+        platform::MarkAsDecoration(*frame);
         cellFrames[i] = frame;
 
         auto *list = new EntryList(EntryList::Layout::Plain, monthBox);
         list->setObjectName(QString("cellList%1").arg(cell));
-        platform::Describe(*list, QString("Day cell %1").arg(cell), "The day number and entries of that cell of the month; double-click a line to edit it");
+        // Named by its date at every fill.
+        list->setAccessibleDescription("The entries of that day; double-click a line to edit it");
         list->setFrameShape(QFrame::NoFrame);
         SetColour(list, QPalette::Text, Qt::black);
         connect(list, &EntryList::lineDoubleClicked, this, [this, cell] { OpenLine(cell); });
@@ -197,6 +199,7 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
         label->setFont(dayFont);
         SetColour(label, QPalette::Window, Qt::white);
         SetColour(label, QPalette::WindowText, palette().color(QPalette::Highlight));
+        label->setBuddy(list);
         dayLabels[i] = label;
     }
 
@@ -356,6 +359,7 @@ void MonthView::FillMonth()
         SetColour(label, QPalette::Window, colour);
         SetColour(list, QPalette::Base, colour);
         list->setEnabled(day > 0);
+        list->setAccessibleName(day > 0 ? platform::SpokenDate(session_.Locale(), first.addDays(day - 1)) : QString("Not in this month"));
         if (day > 0) {
             pass.List(static_cast<std::uint16_t>(cell), 0, static_cast<std::uint16_t>(day),
                       static_cast<std::uint16_t>(shown.month()), static_cast<std::uint16_t>(shown.year()), context,

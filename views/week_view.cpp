@@ -223,7 +223,8 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
         const QString n = QString::number(i + 1);
         auto *list = new EntryList(EntryList::Layout::Week, mainPanel);
         list->setObjectName("dayList" + n);
-        platform::Describe(*list, "Entries of day " + n + " of the week", "The entries of that day; double-click one to edit it");
+        // Named by its date at every fill.
+        list->setAccessibleDescription("The entries of that day; double-click one to edit it");
         list->setFrameShape(QFrame::NoFrame);
         QFont listFont("MS Sans Serif");
         listFont.setPointSize(8);
@@ -235,6 +236,8 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
         dayNameLabels[at]->setText(platform::FromAnsi(session_.Locale().ShortDayName(i)));
         dayNumberLabels[at] = TealLabel(mainPanel, "dayNumberLabel" + n, 30, highlight);
         dayNumberLabels[at]->setText("10");
+        dayNameLabels[at]->setBuddy(list);
+        dayNumberLabels[at]->setBuddy(list);
     }
 
     // The panel is what the size limits leave once the menu bar has its height.
@@ -283,6 +286,7 @@ void WeekView::FillWeek()
         const QDate date = monday.addDays(i);
         columnDates_[at] = date;
         dayNumberLabels[at]->setText(QString::number(date.day()));
+        dayLists[at]->setAccessibleName(platform::SpokenDate(session_.Locale(), date));
         // Days the diary cannot hold (before 1970, after 5 June 2149) have nothing to list.
         if (platform::DayNumberOf(date) != kNoDate)
             pass.List(static_cast<std::uint16_t>(kFirstWeekTarget + i), 0, static_cast<std::uint16_t>(date.day()),

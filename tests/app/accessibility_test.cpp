@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,116 @@ TEST(AccessibilityTest, EveryControlOfEveryWindowHasAName)
     }
 }
 
+// What a screen reader reads from the accessibility tree of `iface` and everything under it, as
+// faults: a control or line with no name, a name that only repeats the value shown (or a check
+// box's own "on"), a field not linked to the label that names it, a time field whose number is
+// not its time, a frame read as a window, a table with no cells.
+void CollectTreeFaults(const QWidget &window, QAccessibleInterface *iface, const std::string &path,
+                       std::vector<std::string> &faults)
+{
+    if (iface == nullptr || !iface->isValid())
+        return;
+    // Panels the window hides for the entry in hand are not read (the window itself may be closed).
+    if (const auto *w = qobject_cast<const QWidget *>(iface->object()); w != nullptr && w != &window && !w->isVisibleTo(&window))
+        return;
+    const QAccessible::Role role = iface->role();
+    const QString name = iface->text(QAccessible::Name).trimmed();
+    const QString value = iface->text(QAccessible::Value).trimmed();
+    const std::string who = path + " [" + std::to_string(role) + " \"" + name.toStdString() + "\"]";
+    static const QAccessible::Role named[] = {
+        QAccessible::PushButton, QAccessible::CheckBox,  QAccessible::RadioButton, QAccessible::ComboBox,
+        QAccessible::SpinBox,    QAccessible::EditableText, QAccessible::List,     QAccessible::ListItem,
+        QAccessible::Table,      QAccessible::Cell,      QAccessible::ButtonMenu,  QAccessible::Slider};
+    const bool mustBeNamed = std::find(std::begin(named), std::end(named), role) != std::end(named);
+    if (mustBeNamed && name.isEmpty() && role != QAccessible::Cell)
+        faults.push_back(who + " has no name");
+    const bool labelled = !iface->relations(QAccessible::Label).isEmpty();
+    // On Linux Qt names a chooser by its value and leaves its label to the relation.
+    if ((role == QAccessible::ComboBox || role == QAccessible::SpinBox) && !value.isEmpty() && name == value && !labelled)
+        faults.push_back(who + " is named only by its value");
+    if (role == QAccessible::CheckBox && (name == "on" || name == "off"))
+        faults.push_back(who + " is named by its own mark, not what it switches");
+    // A field beside a label that names it is linked to that label (unless the label already
+    // names the other field of a pair, as "Duration" does for the hours and the minutes).
+    const auto *widget = qobject_cast<const QWidget *>(iface->object());
+    if (widget != nullptr && !labelled &&
+        (role == QAccessible::ComboBox || role == QAccessible::SpinBox || role == QAccessible::EditableText) &&
+        qobject_cast<const QComboBox *>(widget->parentWidget()) == nullptr) {
+        for (const QLabel *label : widget->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            const QString caption = label->text().remove('&').simplified();
+            if (!caption.isEmpty() && label->buddy() == nullptr && !label->isHidden() &&
+                widget->accessibleName().startsWith(caption, Qt::CaseInsensitive))
+                faults.push_back(who + " is not linked to its label \"" + caption.toStdString() + "\"");
+        }
+    }
+    if (role == QAccessible::SpinBox && value.size() == 5 && value[2] == ':' && iface->valueInterface() != nullptr) {
+        const int minutes = value.left(2).toInt() * 60 + value.mid(3).toInt();
+        if (iface->valueInterface()->currentValue().toInt() != minutes)
+            faults.push_back(who + " reports the number " + iface->valueInterface()->currentValue().toString().toStdString() +
+                             " while it shows " + value.toStdString());
+    }
+    // A screen reader takes a frame (Qt's role for a bordered box) for a window of its own.
+    if (iface->object() != &window && (role == QAccessible::Border || role == QAccessible::Window))
+        faults.push_back(who + " reads as a window inside its window");
+    if (role == QAccessible::Table && iface->tableInterface() != nullptr &&
+        iface->tableInterface()->rowCount() * iface->tableInterface()->columnCount() == 0)
+        faults.push_back(who + " is a table with no cells");
+    // The lines of a list and the cells of a table are read one by one; the headers Qt's item
+    // views add have no names of their own.
+    for (int i = 0; i < iface->childCount(); ++i)
+        CollectTreeFaults(window, iface->child(i), path + "/" + std::to_string(i), faults);
+}
+
+TEST(AccessibilityTest, TheTreeOfEveryWindowNamesWhatItShows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TestServices services;
+    app::Application program(services.Services(), {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
+                             dir.filePath("Ivarel.Ini").toStdString());
+    program.Show();
+    QWidget *windows[] = {&program.Main(),        program.Main().findDialog, &program.DayView(),
+                          &program.WeekView(),    &program.MonthView(),      &program.YearView(),
+                          &program.Editor(),      &program.Occurrences(),    &program.RepeatSave(),
+                          &program.RepeatErase(), &program.DatePicker(),     &program.Memo(),
+                          &program.Alarm(),       &program.MissedAlarms()};
+    for (QWidget *window : windows) {
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> faults;
+        CollectTreeFaults(*window, QAccessible::queryAccessibleInterface(window), window->objectName().toStdString(), faults);
+        for (const std::string &fault : faults)
+            ADD_FAILURE() << fault;
+    }
+    // The day lists of the week and the month are read by their dates, and their labels say
+    // which list they label.
+    program.WeekView().FillWeek();
+    program.MonthView().FillMonth();
+    const struct {
+        QWidget *window;
+        const char *list, *name;
+        std::vector<std::string> labels;
+    } lists[] = {
+        {&program.WeekView(), "dayList4", "Thursday 24 December 2026", {"dayNameLabel4", "dayNumberLabel4"}},
+        {&program.MonthView(), "cellList25", "Thursday 24 December 2026", {"dayLabel25"}},
+        {&program.MonthView(), "cellList1", "Not in this month", {"dayLabel1"}},
+    };
+    for (const auto &row : lists) {
+        SCOPED_TRACE(row.list);
+        QWidget *list = row.window->findChild<QWidget *>(row.list);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name).toStdString(), row.name);
+        for (const std::string &name : row.labels) {
+            SCOPED_TRACE(name);
+            QAccessibleInterface *label =
+                QAccessible::queryAccessibleInterface(row.window->findChild<QLabel *>(QString::fromStdString(name)));
+            ASSERT_NE(label, nullptr);
+            const auto labelled = label->relations(QAccessible::Labelled);
+            ASSERT_EQ(labelled.size(), 1);
+            EXPECT_EQ(labelled.front().first->object(), list);
+        }
+    }
+}
+
 // The names a few controls get from the captions beside them, and the names given by hand where
 // a caption beside a field names another one.
 TEST(AccessibilityTest, FieldsAreNamedByTheirOwnCaption)
@@ -140,7 +253,6 @@ TEST(AccessibilityTest, FieldsAreNamedByTheirOwnCaption)
         {&program.Occurrences(), "occurrenceDate", "Occurrence Date"},
         {&program.YearView(), "dateField", "Date"},
         {&program.WeekView(), "previousWeekButton", "Previous week"},
-        {&program.MonthView(), "cellList8", "Day cell 8"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.control);

@@ -150,10 +150,10 @@ TEST_F(MonthViewTest, CellsAndWeekNumbersOfAMonth)
         EXPECT_EQ(RedCells(), std::vector<int>{shownCell});
         EXPECT_EQ(QApplication::focusWidget(), month->CellList(shownCell));
         EXPECT_EQ(WeekNumbersShown(), c.weeks);
-        // Each number sits level with its row of cells, with three blank lines after it.
-        ASSERT_EQ(month->weekNumbers->count(), 6 + 5 * 3);
+        // Each number sits level with its row of cells, one line a week.
+        ASSERT_EQ(month->weekNumbers->count(), 6);
         for (int row = 0; row < 6; ++row)
-            EXPECT_EQ(month->weekNumbers->visualItemRect(month->weekNumbers->item(4 * row)).top(), 59 * row);
+            EXPECT_EQ(month->weekNumbers->visualItemRect(month->weekNumbers->item(row)).top(), 59 * row);
     }
     EXPECT_EQ(month->dateCaption->text().toStdString(), "January 2021");
 }
@@ -224,7 +224,7 @@ TEST_F(MonthViewTest, NormalAndLargeLayouts)
         EXPECT_LT(month->todayButton->geometry().right(), month->previousMonthButton->x());
         // The week numbers follow the new row height once the month is filled again.
         month->FillMonth();
-        EXPECT_EQ(month->weekNumbers->visualItemRect(month->weekNumbers->item(20)).top(), 5 * c.P);
+        EXPECT_EQ(month->weekNumbers->visualItemRect(month->weekNumbers->item(5)).top(), 5 * c.P);
     }
     EXPECT_EQ(captions.count(), 2); // the caption padding follows the width
 }
