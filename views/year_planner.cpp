@@ -7,6 +7,7 @@
 #include "platform/ansi_qstring.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
+#include "views/planner_accessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -241,6 +242,7 @@ void MonthColumn::paintEvent(QPaintEvent *)
 PlannerGrid::PlannerGrid(const session::Session &session, const YearCells &cells, QWidget *parent)
     : QWidget(parent), session_(session), cells_(cells)
 {
+    InstallPlannerAccessible();
     setFocusPolicy(Qt::StrongFocus);
     // The grid's font is "Small Fonts" 8 pixels, underlined; its cells are drawn in "smallfonts",
     // still underlined, at 6 points for the marks and 5 for the day numbers. Letters this small
@@ -279,8 +281,30 @@ void PlannerGrid::SetCurrentCell(QPoint cell)
 {
     if (cell.x() < 0 || cell.x() >= kPlannerColumns || cell.y() < 0 || cell.y() >= kPlannerRows)
         return;
+    const bool moved = cell != current_;
     current_ = cell;
     update();
+    if (moved)
+        AnnounceCurrentCell(*this);
+}
+
+const LocaleFormat &PlannerGrid::Locale() const { return session_.Locale(); }
+
+void PlannerGrid::CellsRebuilt()
+{
+    update();
+    AnnounceCellsRebuilt(*this);
+}
+
+void PlannerGrid::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // Qt announces the grid itself only after its focus-in is handled; the day under the current
+    // cell is announced after that, so that it is what the screen reader says last.
+    QMetaObject::invokeMethod(this, [this] {
+        if (hasFocus())
+            AnnounceCurrentCell(*this);
+    }, Qt::QueuedConnection);
 }
 
 void PlannerGrid::DrawLetter(QPainter &p, QPoint at, unsigned char code, bool number)

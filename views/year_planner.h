@@ -123,6 +123,12 @@ public:
     QPoint CurrentCell() const { return current_; }
     // Moves the current cell; one outside the grid is not taken.
     void SetCurrentCell(QPoint cell);
+    // The cells the grid draws, and the locale their dates are said in.
+    const YearCells &Cells() const { return cells_; }
+    const LocaleFormat &Locale() const;
+    // The cells were built again: repaints, and tells a screen reader that every day may say
+    // something else now.
+    void CellsRebuilt();
     // The rectangle of a cell without its grid lines, and the cell under a point, a grid line
     // counting with the cell left of it or above it ((-1, -1) outside the grid).
     static QRect CellRect(int column, int row);
@@ -139,6 +145,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     // Draws the first character of a cell's text with its top left at `at`, underlined as the

@@ -256,8 +256,10 @@ void YearView::FillYear()
     const QDate shown = session_.ShownDate();
     if (cells_.YearShown() != shown.year()) {
         platform::BusyCursor busy;
-        if (cells_.Fill(shown.year(), session_.Store().Entries, session_.Rules(), session_.MakeListContext()))
+        if (cells_.Fill(shown.year(), session_.Store().Entries, session_.Rules(), session_.MakeListContext())) {
+            planner->CellsRebuilt();
             planner->SetCurrentCell(YearCells::BlockOf(shown) + QPoint(1, 1));
+        }
     }
     planner->update();
     emit captionsOutdated();
