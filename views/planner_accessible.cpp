@@ -1,6 +1,7 @@
 #include "views/planner_accessible.h"
 
 #include "data/locale_format.h"
+#include "platform/accessible_names.h"
 #include "platform/ansi_qstring.h"
 #include "platform/qt_dates.h"
 #include "views/year_planner.h"
@@ -24,9 +25,6 @@ constexpr int kDayCells = kMonths * kDayColumns;
 constexpr int kFirstColumnHeader = kDayCells;
 constexpr int kFirstRowHeader = kFirstColumnHeader + kDayColumns;
 constexpr int kChildren = kFirstRowHeader + kMonths;
-
-// The long date, as the day view's caption says it.
-constexpr const char *kLongDate = "dddd d mmmm yyyy";
 
 int DayCellIndex(int month, int dayColumn) { return month * kDayColumns + dayColumn; }
 
@@ -60,7 +58,7 @@ QString DayCellName(const PlannerGrid &grid, int month, int dayColumn)
     }
     if (more)
         said << QStringLiteral("more entries in the day view");
-    const QString name = platform::FromAnsi(grid.Locale().FormatDate(kLongDate, platform::ToYmd(date)));
+    const QString name = platform::SpokenDate(grid.Locale(), date);
     return said.isEmpty() ? name : name + ": " + said.join(", ");
 }
 
