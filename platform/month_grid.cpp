@@ -3,6 +3,7 @@
 #include "data/date_rules.h"
 #include "data/locale_format.h"
 #include "platform/ansi_qstring.h"
+#include "platform/month_grid_accessible.h"
 #include "platform/qt_dates.h"
 
 #include <QKeyEvent>
@@ -41,18 +42,25 @@ public:
 
 MonthGrid::MonthGrid(const QDate &date, QWidget *parent) : QWidget(parent), date_(date), background_(Qt::white)
 {
+    InstallMonthGridAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     QLocale locale;
-    for (int day = 1; day <= 7; ++day)
+    for (int day = 1; day <= 7; ++day) {
         dayNames_ << locale.dayName(day, QLocale::ShortFormat);
+        longDayNames_ << locale.dayName(day, QLocale::LongFormat);
+    }
+    for (int month = 1; month <= 12; ++month)
+        monthNames_ << locale.monthName(month, QLocale::LongFormat);
 }
 
 void MonthGrid::SetSelectedDate(const QDate &date)
 {
     if (!date.isValid() || date == date_)
         return;
+    const QDate before = date_;
     date_ = date;
     update();
+    NotifyDateMoved(*this, before);
     emit dateChanged(date_);
 }
 
@@ -82,6 +90,14 @@ QRectF MonthGrid::CellRect(int row, int column) const
     const qreal w = width() / qreal(kColumns);
     const qreal h = height() / qreal(kRows);
     return {column * w, row * h, w, h};
+}
+
+QString MonthGrid::DateName(const QDate &date) const
+{
+    // The words of the day view's caption, "dddd d mmmm yyyy".
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(longDayNames_.value(date.dayOfWeek() - 1), QString::number(date.day()),
+             monthNames_.value(date.month() - 1), QString::number(date.year()));
 }
 
 QDate MonthGrid::DateAt(const QPoint &position) const
@@ -164,9 +180,15 @@ void MonthGrid::ApplyDiaryLook(const LocaleFormat &locale)
     calendarFont.setBold(true);
     setFont(calendarFont);
     QStringList names;
-    for (int weekday = 0; weekday < 7; ++weekday)
+    longDayNames_.clear();
+    for (int weekday = 0; weekday < 7; ++weekday) {
         names << FromAnsi(locale.ShortDayName(weekday));
+        longDayNames_ << FromAnsi(locale.DayName(weekday));
+    }
     SetDayNames(names);
+    monthNames_.clear();
+    for (int month = 1; month <= 12; ++month)
+        monthNames_ << FromAnsi(locale.MonthName(month));
 }
 
 void StyleWeekColumn(QListWidget *list)

@@ -2,6 +2,8 @@
 // A bare month grid: a row of weekday names over six week rows, Monday first, showing the days
 // of one month only, with no navigation of its own (the window around it moves it). One date is
 // selected; a click selects, a double-click also reports it, the arrow keys move by days.
+// A screen reader sees it as a table of day cells under the weekday names
+// (platform/month_grid_accessible.h).
 
 #include <QDate>
 #include <QWidget>
@@ -31,7 +33,8 @@ public:
     // The grid row (0..5) and column (0 Monday .. 6) of a day of the shown month.
     static QPoint CellOf(const QDate &date);
 
-    // The look the diary's calendars share: aqua, bold, the locale's short weekday names.
+    // The look the diary's calendars share: aqua, bold, the locale's short weekday names. The
+    // days are then named to a screen reader in the locale's words too.
     void ApplyDiaryLook(const LocaleFormat &locale);
 
 signals:
@@ -45,11 +48,21 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The screen reader's view of the grid reads what is painted.
+    friend class MonthGridAccessible;
+    friend class MonthGridCellBase;
+
+    // Row 0 is the weekday names, rows 1..6 the weeks.
     QRectF CellRect(int row, int column) const;
     QDate DateAt(const QPoint &position) const;
+    // A day of the shown month in words, e.g. "Thursday 24 December 2026".
+    QString DateName(const QDate &date) const;
 
     QDate date_;
     QStringList dayNames_;
+    // Full weekday names (Monday first) and month names (January first) for a screen reader.
+    QStringList longDayNames_;
+    QStringList monthNames_;
     QColor background_;
 };
 
