@@ -196,6 +196,19 @@ TEST(AccessibilityTest, TheTreeOfEveryWindowNamesWhatItShows)
         for (const std::string &fault : faults)
             ADD_FAILURE() << fault;
     }
+    // The two calendars drawn by the program are tables whose selected cell says its date.
+    program.YearView().FillYear();
+    for (const char *grid : {"calendar", "planner"}) {
+        SCOPED_TRACE(grid);
+        QWidget *widget = grid == std::string("calendar") ? program.Main().findChild<QWidget *>(grid)
+                                                          : program.YearView().findChild<QWidget *>(grid);
+        ASSERT_NE(widget, nullptr);
+        QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(widget)->tableInterface();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->selectedCellCount(), 1);
+        EXPECT_TRUE(table->selectedCells().front()->text(QAccessible::Name).startsWith("Thursday 24 December 2026"));
+    }
+
     // The day lists of the week and the month are read by their dates, and their labels say
     // which list they label.
     program.WeekView().FillWeek();
