@@ -69,6 +69,13 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
     grid->addLayout(buttons, 0, 3, 2, 1);
     grid->setColumnStretch(1, 1);
     resize(350, 110);
+    // Tab follows the layout: the text and its button, the options under them, then Cancel.
+    setTabOrder(findText, findNextButton);
+    setTabOrder(findNextButton, wholeWord);
+    setTabOrder(wholeWord, matchCase);
+    setTabOrder(matchCase, directionUp);
+    setTabOrder(directionUp, directionDown);
+    setTabOrder(directionDown, cancelButton);
 
     connect(findText, &QLineEdit::textChanged, this,
             [this](const QString &text) { findNextButton->setEnabled(!text.isEmpty()); });

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <string>
+#include <vector>
 
 namespace tessaryn::app {
 namespace {
@@ -75,6 +79,24 @@ TEST(FindDialog, FindNextCarriesTheTextAndOptions)
     EXPECT_FALSE(findNext->isEnabled());
     QTest::mouseClick(findNext, Qt::LeftButton);
     EXPECT_EQ(spy.count(), 2);
+}
+
+// Tab goes through the controls as they are laid out: the text and its button, then the
+// options under them (the direction is one stop, its arrows choose), then Cancel.
+TEST(FindDialog, TabFollowsTheLayout)
+{
+    FindDialog dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QTest::keyClicks(Control<QLineEdit>(dialog, "findText"), "dinner");
+    Control<QLineEdit>(dialog, "findText")->setFocus();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 6; ++i) {
+        visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"findText", "findNextButton", "wholeWord", "matchCase", "directionUp",
+                                                 "cancelButton"}));
 }
 
 TEST(FindDialog, CancelHidesAndKeepsTheText)
