@@ -85,7 +85,7 @@ void BM_OpenDiary(benchmark::State &state)
         state.ResumeTiming();
         ParseResult result = ParseDiary(std::move(bytes));
         CountingSink sink;
-        ListDayEntries(result.Diary.Entries, kTargetDayView, 0, 24, 12, 2026, context, sink);
+        ListDayEntries(result.Diary.Entries, kDayViewTarget, std::chrono::year{2026} / 12 / 24, context, sink);
         lines = sink.lines;
         benchmark::DoNotOptimize(result);
         result = ParseResult{};

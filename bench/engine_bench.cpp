@@ -54,13 +54,9 @@ ListContext Context(ViewChoice view)
 // A diary as the session holds it: the table and its kept rules.
 using Diary = bench::KeptDiary;
 
-void List(const Diary &diary, std::uint16_t target, std::uint16_t row, int day, const ListContext &context,
-          ListingSink &sink)
+void List(const Diary &diary, ListTarget target, int day, const ListContext &context, ListingSink &sink)
 {
-    const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
-    ListDayEntries(diary.Entries, diary.Rules, target, row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
-                   static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
-                   static_cast<std::uint16_t>(static_cast<int>(date.year())), context, sink);
+    ListDayEntries(diary.Entries, diary.Rules, target, DayNumberToDate(static_cast<std::uint16_t>(day)), context, sink);
 }
 
 void BM_OccursOn(benchmark::State &state)
@@ -86,10 +82,8 @@ void BM_YearPlannerFill(benchmark::State &state)
     const int first = DaysSinceEpoch(std::chrono::year{2026} / 1 / 1);
     for (auto _ : state) {
         CountingSink sink;
-        for (int d = first; d < first + 365; ++d) {
-            const YearPlace place = YearTarget(DayNumberToDate(static_cast<std::uint16_t>(d)));
-            List(entries, place.Target, place.Row, d, context, sink);
-        }
+        for (int d = first; d < first + 365; ++d)
+            List(entries, YearTarget(DayNumberToDate(static_cast<std::uint16_t>(d))), d, context, sink);
         benchmark::DoNotOptimize(sink.lines);
         state.counters["lines"] = static_cast<double>(sink.lines);
     }
@@ -104,12 +98,11 @@ void BM_YearPlannerFillPass(benchmark::State &state)
     const int first = DaysSinceEpoch(std::chrono::year{2026} / 1 / 1);
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(entries.Entries, entries.Rules, first, first + 364);
+        const DayListingPass pass(entries.Entries, entries.Rules, std::chrono::year{2026} / 1 / 1,
+                                  std::chrono::year{2026} / 12 / 31);
         for (int d = first; d < first + 365; ++d) {
             const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
-            const YearPlace place = YearTarget(date);
-            pass.List(place.Target, place.Row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
-                      static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
+            pass.List(YearTarget(date), date, context, sink);
         }
         benchmark::DoNotOptimize(sink.lines);
         state.counters["lines"] = static_cast<double>(sink.lines);
@@ -126,7 +119,7 @@ void BM_DayViewFill(benchmark::State &state)
     const int day = state.range(1) ? kToday : kToday + 3;
     for (auto _ : state) {
         CountingSink sink;
-        List(entries, kTargetDayView, 0, day, context, sink);
+        List(entries, kDayViewTarget, day, context, sink);
         benchmark::DoNotOptimize(sink.lines);
         state.counters["lines"] = static_cast<double>(sink.lines);
     }
@@ -169,8 +162,8 @@ void TodoFill(benchmark::State &state, const Diary &entries)
     const ListContext context = Context(ViewChoice::Day);
     for (auto _ : state) {
         CountingSink sink;
-        List(entries, kTargetDayView, 0, kToday, context, sink);
-        List(entries, kTargetTodoList, 0, kToday, context, sink);
+        List(entries, kDayViewTarget, kToday, context, sink);
+        List(entries, kTodoListTarget, kToday, context, sink);
         benchmark::DoNotOptimize(sink.lines);
         state.counters["lines"] = static_cast<double>(sink.lines);
     }

@@ -61,16 +61,14 @@ void BM_MonthFillOnePass(benchmark::State &state)
 {
     const std::chrono::year_month month = Month(state.range(0));
     const ListContext context = MonthContext(month);
-    const int first = DaysSinceEpoch(month / std::chrono::day{1});
     const int days = static_cast<int>(static_cast<unsigned>((month / std::chrono::last).day()));
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(Kept().Entries, Kept().Rules, first, first + days - 1);
+        const DayListingPass pass(Kept().Entries, Kept().Rules, month / std::chrono::day{1},
+                                  std::chrono::year_month_day{month / std::chrono::last});
         for (int day = 1; day <= days; ++day) {
             const auto date = month / std::chrono::day{static_cast<unsigned>(day)};
-            pass.List(MonthCellTarget(date), 0, static_cast<std::uint16_t>(day),
-                      static_cast<std::uint16_t>(static_cast<unsigned>(month.month())),
-                      static_cast<std::uint16_t>(static_cast<int>(month.year())), context, sink);
+            pass.List(MonthCellTarget(date), date, context, sink);
         }
         benchmark::DoNotOptimize(sink.lines);
         state.counters["lines"] = static_cast<double>(sink.lines);
@@ -87,9 +85,7 @@ void BM_MonthFillWalkPerDay(benchmark::State &state)
         CountingSink sink;
         for (int day = 1; day <= days; ++day) {
             const auto date = month / std::chrono::day{static_cast<unsigned>(day)};
-            ListDayEntries(Kept().Entries, Kept().Rules, MonthCellTarget(date), 0, static_cast<std::uint16_t>(day),
-                           static_cast<std::uint16_t>(static_cast<unsigned>(month.month())),
-                           static_cast<std::uint16_t>(static_cast<int>(month.year())), context, sink);
+            ListDayEntries(Kept().Entries, Kept().Rules, MonthCellTarget(date), date, context, sink);
         }
         benchmark::DoNotOptimize(sink.lines);
     }

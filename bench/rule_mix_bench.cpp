@@ -20,7 +20,8 @@ namespace tessaryn {
 namespace {
 
 constexpr int kEntries = 10000;
-const int kYearStart = DaysSinceEpoch(std::chrono::year{2026} / 1 / 1);
+constexpr std::chrono::year kYear{2026};
+const int kYearStart = DaysSinceEpoch(kYear / 1 / 1);
 
 // The records as the store holds them, with the compiled rules kept beside them.
 const EntryTable &Store()
@@ -145,12 +146,9 @@ void BM_RuleMix_YearDayLines(benchmark::State &state)
     const ListContext context = Context(ViewChoice::Day);
     RunBesidePlain(state, kYearStart, 365, [&] {
         CountingSink sink;
-        const DayListingPass pass(Store(), Rules(), kYearStart, kYearStart + 364);
-        for (int d = kYearStart; d < kYearStart + 365; ++d) {
-            const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
-            pass.List(kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
-                      static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
-        }
+        const DayListingPass pass(Store(), Rules(), kYear / 1 / 1, kYear / 12 / 31);
+        for (int d = kYearStart; d < kYearStart + 365; ++d)
+            pass.List(kDayViewTarget, DayNumberToDate(static_cast<std::uint16_t>(d)), context, sink);
         return sink.lines;
     });
 }
@@ -162,12 +160,10 @@ void BM_RuleMix_YearGrid(benchmark::State &state)
     const ListContext context = Context(ViewChoice::Year);
     RunBesidePlain(state, kYearStart, 365, [&] {
         CountingSink sink;
-        const DayListingPass pass(Store(), Rules(), kYearStart, kYearStart + 364);
+        const DayListingPass pass(Store(), Rules(), kYear / 1 / 1, kYear / 12 / 31);
         for (int d = kYearStart; d < kYearStart + 365; ++d) {
             const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
-            const YearPlace place = YearTarget(date);
-            pass.List(place.Target, place.Row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
-                      static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
+            pass.List(YearTarget(date), date, context, sink);
         }
         return sink.lines;
     });
@@ -182,9 +178,8 @@ void BM_RuleMix_OneDay(benchmark::State &state)
     const int friday17 = kYearStart + 106; // 17 April 2026
     RunBesidePlain(state, friday17, 1, [&] {
         CountingSink sink;
-        const auto date = DayNumberToDate(static_cast<std::uint16_t>(friday17));
-        ListDayEntries(Store(), Rules(), kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
-                       static_cast<std::uint16_t>(static_cast<unsigned>(date.month())), 2026, context, sink);
+        ListDayEntries(Store(), Rules(), kDayViewTarget, DayNumberToDate(static_cast<std::uint16_t>(friday17)), context,
+                       sink);
         return sink.lines;
     });
 }

@@ -59,13 +59,10 @@ void ListDay(const DayListingPass *pass, int day, const ListContext &context,
              ListingSink &sink)
 {
     const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
-    const auto d = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
-    const auto m = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
-    const auto y = static_cast<std::uint16_t>(static_cast<int>(date.year()));
     if (pass != nullptr)
-        pass->List(WeekTarget(date), 0, d, m, y, context, sink);
+        pass->List(WeekTarget(date), date, context, sink);
     else
-        ListDayEntries(Kept().Entries, Kept().Rules, WeekTarget(date), 0, d, m, y, context, sink);
+        ListDayEntries(Kept().Entries, Kept().Rules, WeekTarget(date), date, context, sink);
 }
 
 // Arguments: the week (0 in the dated entries, 1 past them), "Show Todos" (0, 1).
@@ -75,7 +72,8 @@ void BM_WeekListingOnePass(benchmark::State &state)
     const ListContext context = WeekContext(state.range(1) != 0);
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(Kept().Entries, Kept().Rules, monday, monday + 6);
+        const DayListingPass pass(Kept().Entries, Kept().Rules, kWeeks[state.range(0)],
+                                  DayNumberToDate(static_cast<std::uint16_t>(monday + 6)));
         for (int day = monday; day < monday + 7; ++day)
             ListDay(&pass, day, context, sink);
         state.counters["lines"] = static_cast<double>(sink.lines);

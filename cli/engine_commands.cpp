@@ -219,24 +219,20 @@ int DayCommand(const Operands &operands, const platform::Clock &clock, std::ostr
 
     PrintingSink sink;
     const RuleIndex rules(store.Entries); // compiled once for every list below
-    auto list = [&](std::uint16_t target, std::uint16_t row, year_month_day on) {
-        ListDayEntries(store.Entries, rules, target, row, static_cast<std::uint16_t>(static_cast<unsigned>(on.day())),
-                       static_cast<std::uint16_t>(static_cast<unsigned>(on.month())),
-                       static_cast<std::uint16_t>(static_cast<int>(on.year())), context, sink);
+    auto list = [&](ListTarget target, year_month_day on) {
+        ListDayEntries(store.Entries, rules, target, on, context, sink);
     };
     const bool all = context.View == ViewChoice::None;
     if (all || context.View == ViewChoice::Day) {
-        list(kTargetDayView, 0, *date);
-        list(kTargetTodoList, 0, today); // the day view's to-do list is always listed for today
+        list(kDayViewTarget, *date);
+        list(kTodoListTarget, today); // the day view's to-do list is always listed for today
     }
     if (all || context.View == ViewChoice::Week)
-        list(WeekTarget(*date), 0, *date);
+        list(WeekTarget(*date), *date);
     if (all || context.View == ViewChoice::Month)
-        list(MonthCellTarget(*date), 0, *date);
-    if (all || context.View == ViewChoice::Year) {
-        const YearPlace place = YearTarget(*date);
-        list(place.Target, place.Row, *date);
-    }
+        list(MonthCellTarget(*date), *date);
+    if (all || context.View == ViewChoice::Year)
+        list(YearTarget(*date), *date);
     sink.Print(out);
     return kExitOk;
 }

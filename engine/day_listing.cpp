@@ -65,61 +65,74 @@ std::string Joined(std::string_view prefix, std::string_view text)
     return line;
 }
 
-void AddLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
-             ListingSink &sink, YearBlock &block)
+// The lines of the day view, a month cell and a week day list.
+void AddViewLine(const DiaryEntry &e, int d, ListTarget target, const ListContext &context, ListingSink &sink)
 {
-    const bool disabled = IsDisabledOn(e, d);
-    const bool allowed = TodoAllowedInView(e, disabled, context);
-
-    if (target == kTargetDayView) {
-        if (!allowed)
-            return;
-        if (e.ItemType == kTimed) {
+    if (target.Kind == TargetKind::DayView) {
+        if (e.ItemType == kTimed)
             sink.AddLine(LineList::DayTimed, 0, Joined(TimePrefix(e, context), e.ItemText),
                          FillDayItem(e, d, target, context));
-        } else if (e.ItemType == kTodo) {
-            if (context.DayShowTodos)
-                sink.AddLine(LineList::DayUntimed, 0, e.ItemText.str(), FillDayItem(e, d, target, context));
-        } else {
+        else if (e.ItemType != kTodo || context.DayShowTodos)
             sink.AddLine(LineList::DayUntimed, 0, e.ItemText.str(), FillDayItem(e, d, target, context));
+        return;
+    }
+    const bool month = target.Kind == TargetKind::MonthCell;
+    if (month && !e.IsActive())
+        return;
+    // The time's five characters and a blank, or three blanks and one.
+    const std::string prefix = e.ItemType == kTimed ? TimePrefix(e, context) : std::string("    ");
+    sink.AddLine(month ? LineList::MonthCell : LineList::WeekDay, target.Index, Joined(prefix, e.ItemText),
+                 FillDayItem(e, d, target, context));
+}
+
+// The entry's mark in the day's block of the year grid, or "#" over the block for a fifth.
+void PlaceInYearGrid(const DiaryEntry &e, ListTarget target, ListingSink &sink, YearBlock &block)
+{
+    if (!TakesYearPlace(e))
+        return;
+    const int col = target.Index;
+    const int row = target.Row;
+    if (block.Placed < 4) {
+        std::string text(1, static_cast<char>(e.Symbol));
+        text += static_cast<char>(DurationHours(e));
+        text += e.ItemText;
+        sink.SetYearCell(col + block.ColStep, row + block.RowStep, std::move(text), e.RecordIndex);
+        ++block.RowStep;
+        ++block.Placed;
+        if (block.Placed == 2) {
+            block.RowStep = 0;
+            block.ColStep = 1;
         }
-    } else if ((target >= 1 && target <= 37) || (target >= 100 && target <= 107)) {
-        const bool month = target <= 37;
-        if (!allowed || (month && !e.IsActive()))
-            return;
-        // The time's five characters and a blank, or three blanks and one.
-        const std::string prefix = e.ItemType == kTimed ? TimePrefix(e, context) : std::string("    ");
-        sink.AddLine(month ? LineList::MonthCell : LineList::WeekDay, month ? target : target - 99,
-                     Joined(prefix, e.ItemText), FillDayItem(e, d, target, context));
-    } else if (target >= 1000 && target <= 2000) {
-        if (disabled || e.ItemType == kTodo)
-            return;
-        const int col = target - 1000;
-        if (block.Placed < 4 && TakesYearPlace(e)) {
-            std::string text(1, static_cast<char>(e.Symbol));
-            text += static_cast<char>(DurationHours(e));
-            text += e.ItemText;
-            sink.SetYearCell(col + block.ColStep, row + block.RowStep, std::move(text), e.RecordIndex);
-            ++block.RowStep;
-            ++block.Placed;
-            if (block.Placed == 2) {
-                block.RowStep = 0;
-                block.ColStep = 1;
-            }
-        } else if (block.Placed == 4 && TakesYearPlace(e)) {
-            // A fifth mark does not fit: the whole block says so. Later entries of the day
-            // would write the same "#" again, so it is written once.
-            block.Placed = kBlockFull;
-            sink.SetYearCell(col, row, "#", -1);
-            sink.SetYearCell(col, row + 1, "#", -1);
-            sink.SetYearCell(col + 1, row, "#", -1);
-            sink.SetYearCell(col + 1, row + 1, "#", -1);
-        }
-    } else if (target == kTargetTodoList) {
-        if (e.ItemType != kTodo || disabled)
-            return;
-        if (context.TodoListChoice == e.TodoListIndex)
+    } else if (block.Placed == 4) {
+        // A fifth mark does not fit: the whole block says so. Later entries of the day
+        // would write the same "#" again, so it is written once.
+        block.Placed = kBlockFull;
+        sink.SetYearCell(col, row, "#", -1);
+        sink.SetYearCell(col, row + 1, "#", -1);
+        sink.SetYearCell(col + 1, row, "#", -1);
+        sink.SetYearCell(col + 1, row + 1, "#", -1);
+    }
+}
+
+void AddLine(const DiaryEntry &e, int d, ListTarget target, const ListContext &context, ListingSink &sink,
+             YearBlock &block)
+{
+    const bool disabled = IsDisabledOn(e, d);
+    switch (target.Kind) {
+    case TargetKind::DayView:
+    case TargetKind::MonthCell:
+    case TargetKind::WeekDay:
+        if (TodoAllowedInView(e, disabled, context))
+            AddViewLine(e, d, target, context, sink);
+        break;
+    case TargetKind::YearGrid:
+        if (!disabled && e.ItemType != kTodo)
+            PlaceInYearGrid(e, target, sink, block);
+        break;
+    case TargetKind::TodoList:
+        if (e.ItemType == kTodo && !disabled && context.TodoListChoice == e.TodoListIndex)
             sink.AddLine(LineList::TodoList, 0, e.ItemText.str(), FillDayItem(e, d, target, context));
+        break;
     }
 }
 
@@ -131,7 +144,7 @@ bool IsDisabledOn(const DiaryEntry &e, int d)
     return std::find(dates.begin(), dates.end(), d) != dates.end();
 }
 
-bool TodoShownOn(const DiaryEntry &e, int d, int today, std::uint16_t target)
+bool TodoShownOn(const DiaryEntry &e, int d, int today, ListTarget target)
 {
     bool shown;
     if (e.Repeats())
@@ -140,7 +153,7 @@ bool TodoShownOn(const DiaryEntry &e, int d, int today, std::uint16_t target)
         shown = e.ItemDate == d && d >= today;
     else
         shown = d == today;
-    if (target == kTargetTodoList)
+    if (target.Kind == TargetKind::TodoList)
         return true;
     if (e.ItemDate < d && d == today)
         return true;
@@ -171,11 +184,12 @@ bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &co
     return e.ItemType != kTodo || ViewShowsTodos(context);
 }
 
-void AddEntryLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
-                  ListingSink &sink)
+void AddEntryLine(const DiaryEntry &e, int d, ListTarget target, const ListContext &context, ListingSink &sink)
 {
+    if (!IsListed(target))
+        return;
     YearBlock block;
-    AddLine(e, d, target, row, context, sink, block);
+    AddLine(e, d, target, context, sink, block);
 }
 
 namespace {
@@ -189,11 +203,11 @@ How HowToTest(const DiaryEntry &e)
     return e.ItemType == kTodo ? kTodoDates : e.Repeats() ? kRule : kOnce;
 }
 
-std::optional<DayFields> FieldsOf(std::uint16_t day, std::uint16_t month, std::uint16_t year)
+std::optional<DayFields> FieldsOf(std::chrono::year_month_day date)
 {
-    if (!IsValidDate(year, month, day))
+    if (!date.ok())
         return std::nullopt;
-    return DayFieldsOf(DaysSinceEpoch(std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}));
+    return DayFieldsOf(DaysSinceEpoch(date));
 }
 
 } // namespace
@@ -224,13 +238,13 @@ std::optional<RuleSlot> SlotOf(const DiaryEntry &e, std::uint32_t index)
 }
 
 // Walks `slots` for one day: exactly what ListDayEntries adds.
-void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, std::uint16_t target, std::uint16_t row,
-               const DayFields &day, const ListContext &context, ListingSink &sink)
+void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, ListTarget target, const DayFields &day,
+               const ListContext &context, ListingSink &sink)
 {
     const int d = day.DayNumber;
     // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
     // need no test (the month view, for one, never lists to-dos).
-    const bool todosListed = target == kTargetTodoList || ViewShowsTodos(context);
+    const bool todosListed = target.Kind == TargetKind::TodoList || ViewShowsTodos(context);
     YearBlock block;
     for (const RuleSlot &slot : slots) {
         if (slot.Rule.Kind == kTodoSlot) {
@@ -238,9 +252,9 @@ void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, st
                 continue;
             const DiaryEntry e = entries[slot.Index];
             if (TodoShownOn(e, d, context.Today, target))
-                AddLine(e, d, target, row, context, sink, block);
+                AddLine(e, d, target, context, sink, block);
         } else if (OccursOn(day, slot.Rule)) {
-            AddLine(entries[slot.Index], d, target, row, context, sink, block);
+            AddLine(entries[slot.Index], d, target, context, sink, block);
         }
         if (block.Placed == kBlockFull)
             break;
@@ -285,31 +299,34 @@ void RuleIndex::Truncate(std::size_t n)
     slots_.erase(from, slots_.end());
 }
 
-void ListDayEntries(const EntryTable &entries, const RuleIndex &rules, std::uint16_t target, std::uint16_t row,
-                    std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
-                    ListingSink &sink)
+void ListDayEntries(const EntryTable &entries, const RuleIndex &rules, ListTarget target,
+                    std::chrono::year_month_day date, const ListContext &context, ListingSink &sink)
 {
-    const std::optional<DayFields> fields = FieldsOf(day, month, year);
-    if (!fields)
+    const std::optional<DayFields> fields = FieldsOf(date);
+    if (!fields || !IsListed(target))
         return;
-    ListSlots(entries, rules.Slots(), target, row, *fields, context, sink);
+    ListSlots(entries, rules.Slots(), target, *fields, context, sink);
 }
 
-void ListDayEntries(const EntryTable &entries, std::uint16_t target, std::uint16_t row, std::uint16_t day,
-                    std::uint16_t month, std::uint16_t year, const ListContext &context, ListingSink &sink)
+void ListDayEntries(const EntryTable &entries, ListTarget target, std::chrono::year_month_day date,
+                    const ListContext &context, ListingSink &sink)
 {
-    ListDayEntries(entries, RuleIndex(entries), target, row, day, month, year, context, sink);
+    ListDayEntries(entries, RuleIndex(entries), target, date, context, sink);
 }
 
-DayListingPass::DayListingPass(const EntryTable &entries, const RuleIndex &rules, int firstDay, int lastDay)
+DayListingPass::DayListingPass(const EntryTable &entries, const RuleIndex &rules, std::chrono::year_month_day first,
+                               std::chrono::year_month_day last)
     : table_(&entries)
 {
+    const int firstDay = DaysSinceEpoch(first);
+    const int lastDay = DaysSinceEpoch(last);
     for (const RuleSlot &slot : rules.Slots())
         Take(slot, firstDay, lastDay);
 }
 
-DayListingPass::DayListingPass(const EntryTable &entries, int firstDay, int lastDay)
-    : DayListingPass(entries, RuleIndex(entries), firstDay, lastDay)
+DayListingPass::DayListingPass(const EntryTable &entries, std::chrono::year_month_day first,
+                               std::chrono::year_month_day last)
+    : DayListingPass(entries, RuleIndex(entries), first, last)
 {
 }
 
@@ -323,16 +340,16 @@ void DayListingPass::Take(const RuleSlot &slot, int firstDay, int lastDay)
         yearSlots_.push_back(slot);
 }
 
-void DayListingPass::List(std::uint16_t target, std::uint16_t row, std::uint16_t day, std::uint16_t month,
-                          std::uint16_t year, const ListContext &context, ListingSink &sink) const
+void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, const ListContext &context,
+                          ListingSink &sink) const
 {
-    const std::optional<DayFields> fields = FieldsOf(day, month, year);
-    if (!fields)
+    const std::optional<DayFields> fields = FieldsOf(date);
+    if (!fields || !IsListed(target))
         return;
     // A year grid cell takes only active records with a visible symbol; the others add nothing
     // there, so the year planner need not look at them.
-    const std::vector<RuleSlot> &slots = target >= 1000 && target <= 2000 ? yearSlots_ : slots_;
-    ListSlots(*table_, slots, target, row, *fields, context, sink);
+    const std::vector<RuleSlot> &slots = target.Kind == TargetKind::YearGrid ? yearSlots_ : slots_;
+    ListSlots(*table_, slots, target, *fields, context, sink);
 }
 
 } // namespace tessaryn

@@ -7,6 +7,7 @@
 #include "data/entry_table.h"
 #include "engine/line_text.h"
 #include "engine/list_context.h"
+#include "engine/list_target.h"
 #include "engine/repeat_rules.h"
 
 #include <chrono>
@@ -16,13 +17,14 @@
 
 namespace tessaryn {
 
-// The lists a line can go to.
+// The lists a line can go to: the target's list, the day view's split into its timed and
+// untimed lists. The year grid receives cells instead (SetYearCell).
 enum class LineList {
-    DayTimed,   // target 0, Timed entries
-    DayUntimed, // target 0, the others
-    MonthCell,  // targets 1..37; the number is the cell
-    WeekDay,    // targets 100..107; the number is target - 99 (1 = Monday)
-    TodoList,   // target 5000
+    DayTimed,   // the day view's Timed entries
+    DayUntimed, // the day view's other entries
+    MonthCell,  // a month cell; the number is the target's Index
+    WeekDay,    // a week day list; the number is the target's Index (1 = Monday)
+    TodoList,
 };
 
 class ListingSink {
@@ -65,31 +67,29 @@ private:
     std::vector<RuleSlot> slots_;
 };
 
-// Lists the entries on the day `year-month-day` for `target` (0 day view, 1..37 month cells,
-// 100..107 week days, 1000..2000 year grid columns with row base `row`, 5000 the to-do list;
-// other targets add nothing), from the table's index. An invalid date adds nothing.
-void ListDayEntries(const EntryTable &entries, const RuleIndex &rules, std::uint16_t target, std::uint16_t row,
-                    std::uint16_t day, std::uint16_t month, std::uint16_t year, const ListContext &context,
-                    ListingSink &sink);
+// Lists the entries on `date` for `target` from the table's index. An invalid date, or a
+// target no view has (IsListed), adds nothing.
+void ListDayEntries(const EntryTable &entries, const RuleIndex &rules, ListTarget target,
+                    std::chrono::year_month_day date, const ListContext &context, ListingSink &sink);
 // The same with the rules compiled for this one call (the tool, a test).
-void ListDayEntries(const EntryTable &entries, std::uint16_t target, std::uint16_t row, std::uint16_t day,
-                    std::uint16_t month, std::uint16_t year, const ListContext &context, ListingSink &sink);
+void ListDayEntries(const EntryTable &entries, ListTarget target, std::chrono::year_month_day date,
+                    const ListContext &context, ListingSink &sink);
 
 // The same listing for a fill over many days (a week, a month, the year planner). The pass
 // takes the index as it is when it is made; make a new one after the table changes.
 class DayListingPass {
 public:
-    // A pass for days firstDay..lastDay (day numbers) leaves out the records that cannot fall
-    // in them.
-    DayListingPass(const EntryTable &entries, const RuleIndex &rules, int firstDay = 0, int lastDay = 0xFFFF);
+    // A pass for the days first..last leaves out the records that cannot fall in them.
+    DayListingPass(const EntryTable &entries, const RuleIndex &rules, std::chrono::year_month_day first,
+                   std::chrono::year_month_day last);
     // The same with the rules compiled for this pass.
-    explicit DayListingPass(const EntryTable &entries, int firstDay = 0, int lastDay = 0xFFFF);
+    DayListingPass(const EntryTable &entries, std::chrono::year_month_day first, std::chrono::year_month_day last);
     // The pass reads the table it was made from: never a temporary one.
-    DayListingPass(EntryTable &&, const RuleIndex &, int = 0, int = 0xFFFF) = delete;
-    explicit DayListingPass(EntryTable &&, int = 0, int = 0xFFFF) = delete;
-    // Exactly what ListDayEntries adds for the same arguments, for a day within the pass's days.
-    void List(std::uint16_t target, std::uint16_t row, std::uint16_t day, std::uint16_t month, std::uint16_t year,
-              const ListContext &context, ListingSink &sink) const;
+    DayListingPass(EntryTable &&, const RuleIndex &, std::chrono::year_month_day, std::chrono::year_month_day) = delete;
+    DayListingPass(EntryTable &&, std::chrono::year_month_day, std::chrono::year_month_day) = delete;
+    // Exactly what ListDayEntries adds for the same arguments, for a date within the pass's days.
+    void List(ListTarget target, std::chrono::year_month_day date, const ListContext &context,
+              ListingSink &sink) const;
 
 private:
     void Take(const RuleSlot &slot, int firstDay, int lastDay);
@@ -100,13 +100,12 @@ private:
 };
 
 // The date test for to-dos: on day `d`, with today.
-bool TodoShownOn(const DiaryEntry &e, int d, int today, std::uint16_t target);
+bool TodoShownOn(const DiaryEntry &e, int d, int today, ListTarget target);
 // The view test for to-dos: false when the day is disabled, and for a to-do when the chosen
 // view does not show to-dos.
 bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &context);
 // The line for one entry that passed the date test.
-void AddEntryLine(const DiaryEntry &e, int d, std::uint16_t target, std::uint16_t row, const ListContext &context,
-                  ListingSink &sink);
+void AddEntryLine(const DiaryEntry &e, int d, ListTarget target, const ListContext &context, ListingSink &sink);
 
 // True when the day is one of the entry's disabled dates.
 bool IsDisabledOn(const DiaryEntry &e, int d);

@@ -26,10 +26,10 @@ std::string AnniversaryNote(const DiaryEntry &e, int calendarYear)
     return {};
 }
 
-std::string TodoNote(const DiaryEntry &e, int d, std::uint16_t target, const ListContext &context)
+std::string TodoNote(const DiaryEntry &e, int d, ListTarget target, const ListContext &context)
 {
     const int today = context.Today;
-    const int ref = target == kTargetTodoList ? today : d;
+    const int ref = target.Kind == TargetKind::TodoList ? today : d;
     if (!e.IsActive())
         return RelativeDayText(e.ItemDate, today, e.TodoPriority, *context.Locale);
     if (e.Repeats()) {
@@ -60,7 +60,7 @@ unsigned char FoldCase(unsigned char c)
 
 } // namespace
 
-DayItem FillDayItem(const DiaryEntry &e, int d, std::uint16_t target, const ListContext &context)
+DayItem FillDayItem(const DiaryEntry &e, int d, ListTarget target, const ListContext &context)
 {
     DayItem item;
     item.EntryIndex = static_cast<std::int32_t>(e.RecordIndex);

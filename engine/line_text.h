@@ -4,6 +4,7 @@
 
 #include "data/diary_types.h"
 #include "engine/list_context.h"
+#include "engine/list_target.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,13 +13,9 @@
 
 namespace tessaryn {
 
-// The ListTarget codes of the day listing.
-inline constexpr std::uint16_t kTargetDayView = 0;
-inline constexpr std::uint16_t kTargetTodoList = 5000;
-
 // The DayItem of entry `e` listed on day `d` for `target`: its icons and its note (time range,
 // anniversary years, to-do due note, or "?" when a repeating to-do's occurrence is not found).
-DayItem FillDayItem(const DiaryEntry &e, int d, std::uint16_t target, const ListContext &context);
+DayItem FillDayItem(const DiaryEntry &e, int d, ListTarget target, const ListContext &context);
 
 // The due note of a to-do: the high four bits of `modeByte` choose "Automatic", "Date",
 // "# of Days" or "None"; modes 4..15 give "".

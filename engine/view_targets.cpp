@@ -6,28 +6,30 @@ namespace tessaryn {
 
 namespace {
 
-int FirstWeekday(std::chrono::year_month_day date)
+// 1..37: the date's place in a grid of weeks that begins on the Monday before its month's 1st.
+int MonthColumn(std::chrono::year_month_day date)
 {
-    return MondayWeekday(date.year() / date.month() / std::chrono::day{1});
+    const int firstWeekday = MondayWeekday(date.year() / date.month() / std::chrono::day{1});
+    return firstWeekday + static_cast<int>(static_cast<unsigned>(date.day()));
 }
 
 } // namespace
 
-std::uint16_t WeekTarget(std::chrono::year_month_day date)
+ListTarget WeekTarget(std::chrono::year_month_day date)
 {
-    return static_cast<std::uint16_t>(100 + MondayWeekday(date));
+    return {.Kind = TargetKind::WeekDay, .Index = 1 + MondayWeekday(date)};
 }
 
-std::uint16_t MonthCellTarget(std::chrono::year_month_day date)
+ListTarget MonthCellTarget(std::chrono::year_month_day date)
 {
-    return static_cast<std::uint16_t>(FirstWeekday(date) + static_cast<int>(static_cast<unsigned>(date.day())));
+    return {.Kind = TargetKind::MonthCell, .Index = MonthColumn(date)};
 }
 
-YearPlace YearTarget(std::chrono::year_month_day date)
+ListTarget YearTarget(std::chrono::year_month_day date)
 {
-    const int h = FirstWeekday(date) + static_cast<int>(static_cast<unsigned>(date.day()));
+    const int h = MonthColumn(date);
     const int month = static_cast<int>(static_cast<unsigned>(date.month()));
-    return {static_cast<std::uint16_t>(1000 + 2 * (h - 1)), static_cast<std::uint16_t>(3 * (month - 1) + 1)};
+    return {.Kind = TargetKind::YearGrid, .Index = 2 * (h - 1), .Row = 3 * (month - 1) + 1};
 }
 
 } // namespace tessaryn

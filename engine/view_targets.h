@@ -1,26 +1,23 @@
 #pragma once
 // Where a date lands in each view, as the ListTarget the day listing is called with: the week
-// view's day list, the month view's cell and the year planner's column and row base.
+// view's day list, the month view's cell and the year planner's block.
+
+#include "engine/list_target.h"
 
 #include <chrono>
-#include <cstdint>
 
 namespace tessaryn {
 
-// 100 for Monday .. 106 for Sunday.
-std::uint16_t WeekTarget(std::chrono::year_month_day date);
+// The week day list of the date's weekday: Index 1 for Monday .. 7 for Sunday.
+ListTarget WeekTarget(std::chrono::year_month_day date);
 
 // Cells are numbered 1..37 row by row from the Monday of the first row; the 1st of the month
 // lies in the column of its weekday.
-std::uint16_t MonthCellTarget(std::chrono::year_month_day date);
+ListTarget MonthCellTarget(std::chrono::year_month_day date);
 
-struct YearPlace {
-    std::uint16_t Target; // 1000 + the left grid column of the day
-    std::uint16_t Row;    // the first entry row of the day's month
-};
-
-// Day column h = (weekday of the 1st) + day (1..37) takes grid columns 2(h - 1) and 2h - 1;
-// month m takes grid rows 3(m - 1) (day numbers) .. 3(m - 1) + 2.
-YearPlace YearTarget(std::chrono::year_month_day date);
+// The year grid block of the date: day column h = (weekday of the 1st) + day (1..37) takes grid
+// columns 2(h - 1) and 2h - 1; month m takes grid rows 3(m - 1) (day numbers) .. 3(m - 1) + 2,
+// so the block's first row is 3(m - 1) + 1.
+ListTarget YearTarget(std::chrono::year_month_day date);
 
 } // namespace tessaryn

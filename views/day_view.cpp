@@ -65,11 +65,10 @@ private:
     DayView &form_;
 };
 
-void List(const session::Session &session, std::uint16_t target, const QDate &date, ListingSink &sink)
+void List(const session::Session &session, ListTarget target, const QDate &date, ListingSink &sink)
 {
-    ListDayEntries(session.Store().Entries, session.Rules(), target, 0, static_cast<std::uint16_t>(date.day()),
-                   static_cast<std::uint16_t>(date.month()), static_cast<std::uint16_t>(date.year()),
-                   session.MakeListContext(), sink);
+    ListDayEntries(session.Store().Entries, session.Rules(), target, platform::ToYmd(date), session.MakeListContext(),
+                   sink);
 }
 
 // Sorted like the lists of the windows, and wide enough to scroll over the widest line.
@@ -274,7 +273,7 @@ void DayView::FillDayView()
     untimedList->Clear();
     todoList->Clear();
     DayViewSink sink(*this);
-    List(session_, 0, date, sink);
+    List(session_, kDayViewTarget, date, sink);
     Finish(timedList);
     Finish(untimedList);
     weekNumber->setText(QString::number(WeekOfYear(platform::ToYmd(date))));
@@ -286,7 +285,7 @@ void DayView::FillTodoList()
 {
     todoList->Clear();
     DayViewSink sink(*this);
-    List(session_, 5000, session_.Today(), sink);
+    List(session_, kTodoListTarget, session_.Today(), sink);
     Finish(todoList);
 }
 

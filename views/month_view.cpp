@@ -344,7 +344,7 @@ void MonthView::FillMonth()
     const QDate last(shown.year(), shown.month(), first.daysInMonth());
     // One pass over the store serves every day of the month. The month never lists to-dos,
     // whichever view the main window has chosen.
-    const DayListingPass pass(session_.Store().Entries, session_.Rules(), platform::DayNumberOf(first), platform::DayNumberOf(last));
+    const DayListingPass pass(session_.Store().Entries, session_.Rules(), platform::ToYmd(first), platform::ToYmd(last));
     ListContext context = session_.MakeListContext();
     context.View = ViewChoice::Month;
     MonthCellSink sink;
@@ -361,9 +361,7 @@ void MonthView::FillMonth()
         list->setEnabled(day > 0);
         list->setAccessibleName(day > 0 ? platform::SpokenDate(session_.Locale(), first.addDays(day - 1)) : QString("Not in this month"));
         if (day > 0) {
-            pass.List(static_cast<std::uint16_t>(cell), 0, static_cast<std::uint16_t>(day),
-                      static_cast<std::uint16_t>(shown.month()), static_cast<std::uint16_t>(shown.year()), context,
-                      sink);
+            pass.List({TargetKind::MonthCell, cell}, platform::ToYmd(first.addDays(day - 1)), context, sink);
             sink.MoveInto(list);
         }
     }

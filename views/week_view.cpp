@@ -4,6 +4,7 @@
 
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
+#include "engine/view_targets.h"
 #include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
@@ -44,8 +45,6 @@ constexpr int kWeekColumn = 64;
 const QColor kTeal(0, 128, 128);
 // The classic desktop's inactive-border grey: Qt's palette has no such role.
 const QColor kInactiveBorder(192, 192, 192);
-
-constexpr std::uint16_t kFirstWeekTarget = 100; // Monday's list; Sunday's is 106
 
 
 void SetTextColour(QWidget *widget, const QColor &colour)
@@ -278,8 +277,8 @@ void WeekView::FillWeek()
     // One pass over the store for the seven days: it decodes each rule once and leaves out the
     // records that cannot fall in this week.
     const ListContext context = session_.MakeListContext();
-    const DayListingPass pass(session_.Store().Entries, session_.Rules(), DaysSinceEpoch(platform::ToYmd(monday)),
-                              DaysSinceEpoch(platform::ToYmd(sunday)));
+    const DayListingPass pass(session_.Store().Entries, session_.Rules(), platform::ToYmd(monday),
+                              platform::ToYmd(sunday));
     WeekViewSink sink;
     for (int i = 0; i < kDays; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -288,9 +287,9 @@ void WeekView::FillWeek()
         dayNumberLabels[at]->setText(QString::number(date.day()));
         dayLists[at]->setAccessibleName(platform::SpokenDate(session_.Locale(), date));
         // Days the diary cannot hold (before 1970, after 5 June 2149) have nothing to list.
-        if (platform::DayNumberOf(date) != kNoDate)
-            pass.List(static_cast<std::uint16_t>(kFirstWeekTarget + i), 0, static_cast<std::uint16_t>(date.day()),
-                      static_cast<std::uint16_t>(date.month()), static_cast<std::uint16_t>(date.year()), context, sink);
+        const std::chrono::year_month_day day = platform::ToYmd(date);
+        if (DateToDayNumber(day) != kNoDate)
+            pass.List(WeekTarget(day), day, context, sink);
         // Lines in text order, those of equal text in store order. The extent follows the lines
         // as they are drawn.
         auto &lines = sink.lines[at];

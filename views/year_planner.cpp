@@ -15,7 +15,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <optional>
 
 namespace tessaryn::views {
 
@@ -112,8 +111,8 @@ void YearCells::Clear()
 
 QPoint YearCells::BlockOf(const QDate &date)
 {
-    const YearPlace place = YearTarget(platform::ToYmd(date));
-    return {place.Target - 1000, place.Row};
+    const ListTarget place = YearTarget(platform::ToYmd(date));
+    return {place.Index, place.Row};
 }
 
 bool YearCells::Fill(int year, const EntryTable &entries, const RuleIndex &rules, const ListContext &context)
@@ -123,29 +122,21 @@ bool YearCells::Fill(int year, const EntryTable &entries, const RuleIndex &rules
         return false;
     Clear();
     const QDate last(year, 12, 31);
-    const int firstDay = DaysSinceEpoch(platform::ToYmd(first));
-    const int lastDay = firstDay + static_cast<int>(first.daysTo(last));
-    // The diary's dates are 16-bit day numbers; days it cannot name carry no entries.
-    const int listFrom = std::max(firstDay, 0);
-    const int listTo = std::min(lastDay, kNoDate - 1);
-    std::optional<DayListingPass> pass;
-    if (listFrom <= listTo)
-        pass.emplace(entries, rules, listFrom, listTo);
+    const DayListingPass pass(entries, rules, platform::ToYmd(first), platform::ToYmd(last));
     CellSink sink(*this);
 
-    int dayNumber = firstDay;
-    for (QDate d = first; d <= last; d = d.addDays(1), ++dayNumber) {
-        const QPoint block = BlockOf(d);
-        const int c0 = block.x();
-        const int r = block.y() - 1;
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+        const std::chrono::year_month_day day = platform::ToYmd(d);
+        const ListTarget block = YearTarget(day);
+        const int c0 = block.Index;
+        const int r = block.Row - 1;
         const std::string number = std::to_string(d.day());
         texts_[static_cast<std::size_t>(IndexOf(c0, r))] = number.substr(0, 1);
         if (number.size() > 1)
             texts_[static_cast<std::size_t>(IndexOf(c0 + 1, r))] = number.substr(1, 1);
-        if (pass && dayNumber >= listFrom && dayNumber <= listTo)
-            pass->List(static_cast<std::uint16_t>(1000 + c0), static_cast<std::uint16_t>(r + 1),
-                       static_cast<std::uint16_t>(d.day()), static_cast<std::uint16_t>(d.month()),
-                       static_cast<std::uint16_t>(year), context, sink);
+        // The diary's dates are 16-bit day numbers; days it cannot name carry no entries.
+        if (DateToDayNumber(day) != kNoDate)
+            pass.List(block, day, context, sink);
         for (const QPoint cell : {QPoint(c0, r + 1), QPoint(c0, r + 2), QPoint(c0 + 1, r + 1), QPoint(c0 + 1, r + 2)})
             dates_[static_cast<std::size_t>(IndexOf(cell.x(), cell.y()))] = d;
     }

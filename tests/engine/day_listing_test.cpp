@@ -27,14 +27,11 @@ ListContext Context(ViewChoice view = ViewChoice::Day)
     return c;
 }
 
-RecordingSink List(const std::vector<DiaryEntry> &entries, std::uint16_t target, int day,
-                   const ListContext &context = Context(), std::uint16_t row = 0)
+RecordingSink List(const std::vector<DiaryEntry> &entries, ListTarget target, int day,
+                   const ListContext &context = Context())
 {
-    const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
     RecordingSink sink;
-    ListDayEntries(entries, target, row, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
-                   static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
-                   static_cast<std::uint16_t>(static_cast<int>(date.year())), context, sink);
+    ListDayEntries(entries, target, DayNumberToDate(static_cast<std::uint16_t>(day)), context, sink);
     return sink;
 }
 
@@ -71,12 +68,12 @@ TEST(DayListing, DayViewListsAndOrder)
         erased,
         raw,
     });
-    const RecordingSink sink = List(entries, kTargetDayView, kToday);
+    const RecordingSink sink = List(entries, kDayViewTarget, kToday);
     EXPECT_EQ(sink.Sorted(LineList::DayTimed), (Texts{"09:30 a meeting", "09:30 B meeting", "14:00 Late"}));
     EXPECT_EQ(sink.Sorted(LineList::DayUntimed), (Texts{"Anna", "walk"}));
     EXPECT_EQ(sink.lines.size(), 5u);
     EXPECT_EQ(sink.lines[3].Item.EntryIndex, 3);
-    EXPECT_EQ(List(entries, kTargetDayView, kToday + 1).Sorted(LineList::DayUntimed), (Texts{"tomorrow"}));
+    EXPECT_EQ(List(entries, kDayViewTarget, kToday + 1).Sorted(LineList::DayUntimed), (Texts{"tomorrow"}));
 }
 
 TEST(DayListing, DisabledDatesAddNothingAnywhere)
@@ -87,10 +84,11 @@ TEST(DayListing, DisabledDatesAddNothingAnywhere)
     daily.ItemFlags |= 0x04;
     daily.RepeatInfo.Exceptions = {static_cast<std::uint16_t>(kToday)};
     const auto entries = Indexed({daily});
-    for (std::uint16_t target : {std::uint16_t{0}, std::uint16_t{5}, std::uint16_t{103}, std::uint16_t{1010}}) {
-        const RecordingSink on = List(entries, target, kToday, Context(ViewChoice::None), 3);
+    for (const ListTarget target : {kDayViewTarget, ListTarget{TargetKind::MonthCell, 5},
+                                    ListTarget{TargetKind::WeekDay, 4}, ListTarget{TargetKind::YearGrid, 10, 3}}) {
+        const RecordingSink on = List(entries, target, kToday, Context(ViewChoice::None));
         EXPECT_TRUE(on.lines.empty() && on.cells.empty()) << target;
-        const RecordingSink next = List(entries, target, kToday + 1, Context(ViewChoice::None), 3);
+        const RecordingSink next = List(entries, target, kToday + 1, Context(ViewChoice::None));
         EXPECT_FALSE(next.lines.empty() && next.cells.empty()) << target;
     }
 }
@@ -118,14 +116,14 @@ TEST(DayListing, TodoDateRules)
         {"its own past date lists nothing", kToday - 3, {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(List(entries, kTargetDayView, c.day).Sorted(LineList::DayUntimed), c.expected) << c.name;
+        EXPECT_EQ(List(entries, kDayViewTarget, c.day).Sorted(LineList::DayUntimed), c.expected) << c.name;
 
     // The to-do list shows every to-do of the chosen list, whatever its dates.
-    EXPECT_EQ(List(entries, kTargetTodoList, kToday).Sorted(LineList::TodoList),
+    EXPECT_EQ(List(entries, kTodoListTarget, kToday).Sorted(LineList::TodoList),
               (Texts{"crossed", "past warning", "tomorrow", "undated"}));
     ListContext second = Context();
     second.TodoListChoice = 1;
-    EXPECT_EQ(List(entries, kTargetTodoList, kToday, second).Sorted(LineList::TodoList), (Texts{"other list"}));
+    EXPECT_EQ(List(entries, kTodoListTarget, kToday, second).Sorted(LineList::TodoList), (Texts{"other list"}));
 
     // A repeating to-do is shown where its rule holds on the day its due date would fall.
     DiaryEntry weekly = Repeating(kWeekly, Day(2026, 12, 1), 1, test::Bytes({0x02, 0}), kNoDate, kTodo);
@@ -144,7 +142,7 @@ TEST(DayListing, TodoDateRules)
         {"Sunday 20th, before today", Day(2026, 12, 20), 0},
     };
     for (const RepeatCase &c : repeatCases)
-        EXPECT_EQ(List(bins, kTargetDayView, c.day).lines.size(), c.lines) << c.name;
+        EXPECT_EQ(List(bins, kDayViewTarget, c.day).lines.size(), c.lines) << c.name;
 }
 
 TEST(DayListing, ViewFilters)
@@ -153,19 +151,24 @@ TEST(DayListing, ViewFilters)
     crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02);
     const auto entries = Indexed({Entry(kTodo, kToday, "todo"), crossed, Timed(kToday, 8 * 60 + 5, "early")});
 
-    EXPECT_EQ(List(entries, 12, kToday, Context(ViewChoice::Month)).Sorted(LineList::MonthCell, 12),
+    EXPECT_EQ(List(entries, {TargetKind::MonthCell, 12}, kToday, Context(ViewChoice::Month)).Sorted(LineList::MonthCell, 12),
               (Texts{"08:05 early"}));
-    EXPECT_EQ(List(entries, 103, kToday, Context(ViewChoice::Week)).Sorted(LineList::WeekDay, 4),
+    EXPECT_EQ(List(entries, {TargetKind::WeekDay, 4}, kToday, Context(ViewChoice::Week)).Sorted(LineList::WeekDay, 4),
               (Texts{"    crossed", "    todo", "08:05 early"}));
     ListContext noTodos = Context(ViewChoice::Week);
     noTodos.WeekShowTodos = false;
-    EXPECT_EQ(List(entries, 103, kToday, noTodos).Sorted(LineList::WeekDay, 4), (Texts{"    crossed", "08:05 early"}));
+    EXPECT_EQ(List(entries, {TargetKind::WeekDay, 4}, kToday, noTodos).Sorted(LineList::WeekDay, 4),
+              (Texts{"    crossed", "08:05 early"}));
     ListContext dayNoTodos = Context(ViewChoice::Day);
     dayNoTodos.DayShowTodos = false;
-    EXPECT_EQ(List(entries, kTargetDayView, kToday, dayNoTodos).Sorted(LineList::DayUntimed), (Texts{"crossed"}));
-    // "none" lets to-dos through; unknown targets add nothing.
-    EXPECT_EQ(List(entries, 40, kToday, Context(ViewChoice::None)).lines.size(), 0u);
-    EXPECT_EQ(List(entries, 108, kToday, Context(ViewChoice::None)).lines.size(), 0u);
+    EXPECT_EQ(List(entries, kDayViewTarget, kToday, dayNoTodos).Sorted(LineList::DayUntimed), (Texts{"crossed"}));
+    // "none" lets to-dos through; a cell, day or column beyond the views' adds nothing.
+    EXPECT_EQ(List(entries, {TargetKind::MonthCell, 1}, kToday, Context(ViewChoice::None)).lines.size(), 2u);
+    EXPECT_EQ(List(entries, {TargetKind::MonthCell, 37}, kToday, Context(ViewChoice::None)).lines.size(), 2u);
+    EXPECT_EQ(List(entries, {TargetKind::WeekDay, 7}, kToday, Context(ViewChoice::None)).lines.size(), 3u);
+    for (const ListTarget target : {ListTarget{TargetKind::MonthCell, 0}, ListTarget{TargetKind::MonthCell, 38},
+                                    ListTarget{TargetKind::WeekDay, 0}, ListTarget{TargetKind::WeekDay, 8}})
+        EXPECT_EQ(List(entries, target, kToday, Context(ViewChoice::None)).lines.size(), 0u) << target;
 }
 
 TEST(DayListing, YearGridBlockAndOverflow)
@@ -189,7 +192,7 @@ TEST(DayListing, YearGridBlockAndOverflow)
         Indexed({noFlag, symbol('a', "A"), blank, symbol('b', "B"), crossed, timed, Entry(kTodo, kToday, "todo"),
                  symbol('d', "D")});
 
-    const RecordingSink sink = List(four, 1020, kToday, Context(ViewChoice::Year), 7);
+    const RecordingSink sink = List(four, {TargetKind::YearGrid, 20, 7}, kToday, Context(ViewChoice::Year));
     using Cell = std::pair<std::string, std::int64_t>;
     EXPECT_EQ(sink.cells.size(), 4u);
     EXPECT_EQ(sink.cells.at({20, 7}), (Cell{std::string("a\0A", 3), 1}));
@@ -198,7 +201,7 @@ TEST(DayListing, YearGridBlockAndOverflow)
     EXPECT_EQ(sink.cells.at({21, 8}), (Cell{std::string("d\0D", 3), 7}));
 
     four.push_back(symbol('e', "E"));
-    const RecordingSink full = List(four, 1020, kToday, Context(ViewChoice::Year), 7);
+    const RecordingSink full = List(four, {TargetKind::YearGrid, 20, 7}, kToday, Context(ViewChoice::Year));
     for (auto cell : {std::pair{20, 7}, std::pair{20, 8}, std::pair{21, 7}, std::pair{21, 8}})
         EXPECT_EQ(full.cells.at(cell).first, "#");
 }
@@ -244,19 +247,19 @@ TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
     }
     entries = Indexed(entries);
     const EntryTable table(entries);
-    const DayListingPass pass(table, kToday - 30, kToday + 40);
+    const DayListingPass pass(table, DayNumberToDate(kToday - 30), DayNumberToDate(kToday + 40));
     for (ViewChoice view : {ViewChoice::None, ViewChoice::Day, ViewChoice::Week, ViewChoice::Month, ViewChoice::Year})
         for (bool showTodos : {true, false})
-            for (std::uint16_t target : {0, 5, 30, 100, 106, 1000, 1072, 5000})
+            for (const ListTarget target :
+                 {kDayViewTarget, ListTarget{TargetKind::MonthCell, 5}, ListTarget{TargetKind::MonthCell, 30},
+                  ListTarget{TargetKind::WeekDay, 1}, ListTarget{TargetKind::WeekDay, 7},
+                  ListTarget{TargetKind::YearGrid, 0, 4}, ListTarget{TargetKind::YearGrid, 72, 4}, kTodoListTarget})
                 for (int d = kToday - 30; d <= kToday + 40; d += 3) {
                     ListContext context = Context(view);
                     context.DayShowTodos = context.WeekShowTodos = showTodos;
-                    const RecordingSink single = List(entries, target, d, context, 4);
+                    const RecordingSink single = List(entries, target, d, context);
                     RecordingSink fromPass;
-                    const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
-                    pass.List(target, 4, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
-                              static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
-                              static_cast<std::uint16_t>(static_cast<int>(date.year())), context, fromPass);
+                    pass.List(target, DayNumberToDate(static_cast<std::uint16_t>(d)), context, fromPass);
                     ASSERT_TRUE(SameLines(single, fromPass))
                         << "target " << target << " day " << d << (showTodos ? "" : " without to-dos");
                 }

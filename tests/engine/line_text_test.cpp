@@ -26,13 +26,13 @@ TEST(LineText, TimedNoteIsTheTimeRange)
     DiaryEntry e = Entry(kTimed, kToday);
     e.StartTime = 9 * 60;
     e.Duration = 90;
-    EXPECT_EQ(FillDayItem(e, kToday, 0, Context()).LineNote, "09:00-10:30 ");
+    EXPECT_EQ(FillDayItem(e, kToday, kDayViewTarget, Context()).LineNote, "09:00-10:30 ");
     // Past midnight the end is read on the next day's clock.
     e.StartTime = 21 * 60;
     e.Duration = 240;
-    EXPECT_EQ(FillDayItem(e, kToday, 0, Context()).LineNote, "21:00-01:00 ");
+    EXPECT_EQ(FillDayItem(e, kToday, kDayViewTarget, Context()).LineNote, "21:00-01:00 ");
     e.Duration = 180;
-    EXPECT_EQ(FillDayItem(e, kToday, 0, Context()).LineNote, "21:00-00:00 ");
+    EXPECT_EQ(FillDayItem(e, kToday, kDayViewTarget, Context()).LineNote, "21:00-00:00 ");
 }
 
 TEST(LineText, AnniversaryNotes)
@@ -54,7 +54,7 @@ TEST(LineText, AnniversaryNotes)
         e.AnniBaseYear = static_cast<std::uint16_t>(c.base);
         e.AnniDisplay = static_cast<std::uint8_t>(c.display);
         // The years count from the main calendar's year, not the listed day's.
-        EXPECT_EQ(FillDayItem(e, Day(2026, 5, 1), 0, Context(c.year)).LineNote, c.note) << c.name;
+        EXPECT_EQ(FillDayItem(e, Day(2026, 5, 1), kDayViewTarget, Context(c.year)).LineNote, c.note) << c.name;
     }
 }
 
@@ -92,25 +92,25 @@ TEST(LineText, TodoNotes)
 {
     DiaryEntry dated = Entry(kTodo, kToday - 2, "dated");
     dated.DueDate = static_cast<std::uint16_t>(kToday + 1);
-    EXPECT_EQ(FillDayItem(dated, kToday, 0, Context()).LineNote, "(Tomorrow)");
+    EXPECT_EQ(FillDayItem(dated, kToday, kDayViewTarget, Context()).LineNote, "(Tomorrow)");
 
     DiaryEntry crossed = dated;
     crossed.ItemFlags &= static_cast<std::uint8_t>(~0x02); // ItemDate is the day it was crossed out
-    EXPECT_EQ(FillDayItem(crossed, kToday, 0, Context()).LineNote, "(last Tue)");
+    EXPECT_EQ(FillDayItem(crossed, kToday, kDayViewTarget, Context()).LineNote, "(last Tue)");
 
     DiaryEntry undated = Entry(kTodo, kNoDate, "undated");
-    EXPECT_EQ(FillDayItem(undated, kToday, 0, Context()).LineNote, "");
+    EXPECT_EQ(FillDayItem(undated, kToday, kDayViewTarget, Context()).LineNote, "");
 
     DiaryEntry weekly = Repeating(kWeekly, Day(2026, 12, 1), 1, test::Bytes({0x02, 0}), kNoDate, kTodo);
     weekly.DueDate = static_cast<std::uint16_t>(weekly.ItemDate + 3);
     weekly.TodoPriority = 0x10; // show the date
     // Listed on Saturday 26th the note is the coming Tuesday; the to-do list uses today instead.
-    EXPECT_EQ(FillDayItem(weekly, Day(2026, 12, 26), 0, Context()).LineNote, "(29/12/2026)");
-    EXPECT_EQ(FillDayItem(weekly, Day(2026, 12, 26), kTargetTodoList, Context()).LineNote, "(22/12/2026)");
+    EXPECT_EQ(FillDayItem(weekly, Day(2026, 12, 26), kDayViewTarget, Context()).LineNote, "(29/12/2026)");
+    EXPECT_EQ(FillDayItem(weekly, Day(2026, 12, 26), kTodoListTarget, Context()).LineNote, "(22/12/2026)");
 
     // A rule that has no occurrence due by today: the search finds nothing.
     const DiaryEntry later = Repeating(kDaily, kToday + 10, 1, {}, kNoDate, kTodo);
-    EXPECT_EQ(FillDayItem(later, kToday, kTargetTodoList, Context()).LineNote, "?");
+    EXPECT_EQ(FillDayItem(later, kToday, kTodoListTarget, Context()).LineNote, "?");
 }
 
 TEST(LineText, IconsAndStyle)
@@ -118,7 +118,7 @@ TEST(LineText, IconsAndStyle)
     DiaryEntry todo = Entry(kTodo, kToday);
     todo.TodoPriority = 0x22; // priority 3
     todo.ItemFlags = 0x02;    // repeats, alarm, memo
-    DayItem item = FillDayItem(todo, kToday, 0, Context());
+    DayItem item = FillDayItem(todo, kToday, kDayViewTarget, Context());
     EXPECT_EQ(item.TypeImage, IconId::Priority3);
     EXPECT_EQ(item.RepeatImage, IconId::Chevron);
     EXPECT_EQ(item.AlarmImage, IconId::Bell);
@@ -126,20 +126,20 @@ TEST(LineText, IconsAndStyle)
 
     todo.TodoPriority = 0x0C; // priority 13 has no picture
     todo.ItemFlags = 0x00;    // crossed out wins over repeats
-    item = FillDayItem(todo, kToday, 0, Context());
+    item = FillDayItem(todo, kToday, kDayViewTarget, Context());
     EXPECT_EQ(item.TypeImage, IconId::Clear);
     EXPECT_EQ(item.RepeatImage, IconId::Crossed);
     EXPECT_EQ(LineFontStyle(item), (FontStyle{false, false, false, true}));
 
     DiaryEntry plain = Entry(kUntimed, kToday);
     plain.TextStyle = 0x21;
-    item = FillDayItem(plain, kToday, 0, Context());
+    item = FillDayItem(plain, kToday, kDayViewTarget, Context());
     EXPECT_EQ(item.TypeImage, IconId::Clear);
     EXPECT_EQ(item.RepeatImage, IconId::Clear);
     EXPECT_EQ(item.AlarmImage, IconId::Clear);
     EXPECT_EQ(item.MemoImage, IconId::Clear);
     EXPECT_EQ(LineFontStyle(item), (FontStyle{true, true, false, false}));
-    EXPECT_EQ(FillDayItem(Entry(kAnniversary, kToday), kToday, 0, Context()).TypeImage, IconId::Candle);
+    EXPECT_EQ(FillDayItem(Entry(kAnniversary, kToday), kToday, kDayViewTarget, Context()).TypeImage, IconId::Candle);
 }
 
 TEST(LineText, SortOrderIgnoresCase)

@@ -45,10 +45,7 @@ void ListDay(const EntryTable &table, int d, test::RecordingSink &sink)
 {
     ListContext context;
     context.View = ViewChoice::Day;
-    const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
-    ListDayEntries(table, kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
-                   static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
-                   static_cast<std::uint16_t>(static_cast<int>(date.year())), context, sink);
+    ListDayEntries(table, kDayViewTarget, DayNumberToDate(static_cast<std::uint16_t>(d)), context, sink);
 }
 
 TEST(LoadedRecords, ReadsWalksAndFillsKeepNothing)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,3 +48,14 @@ public:
 };
 
 } // namespace tessaryn::test
+
+namespace tessaryn {
+
+// For the failure messages of tests that loop over targets.
+inline std::ostream &operator<<(std::ostream &out, ListTarget target)
+{
+    static const char *const kKinds[] = {"day view", "month cell", "week day", "year grid", "to-do list"};
+    return out << kKinds[static_cast<int>(target.Kind)] << ' ' << target.Index << ',' << target.Row;
+}
+
+} // namespace tessaryn

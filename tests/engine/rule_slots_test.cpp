@@ -38,19 +38,18 @@ void ExpectFillsMatchTheRecords(const EntryTable &table, const RuleIndex &rules,
     context.Today = static_cast<std::uint16_t>(Day(2027, 1, 10));
     const int first = Day(2027, 1, 1);
     const int last = Day(2027, 2, 28);
-    const DayListingPass kept(table, rules, first, last);
-    const DayListingPass fresh(table, first, last);
+    const DayListingPass kept(table, rules, DayNumberToDate(first), DayNumberToDate(last));
+    const DayListingPass fresh(table, DayNumberToDate(first), DayNumberToDate(last));
     for (int d = first; d <= last; ++d) {
         const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
-        const auto day = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
-        const auto month = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
-        for (const int t : {0, 3, 101, 1000, static_cast<int>(kTargetTodoList)}) {
-            const auto target = static_cast<std::uint16_t>(t);
+        for (const ListTarget target : {kDayViewTarget, ListTarget{TargetKind::MonthCell, 3},
+                                        ListTarget{TargetKind::WeekDay, 2}, ListTarget{TargetKind::YearGrid, 0, 4},
+                                        kTodoListTarget}) {
             test::RecordingSink fromKept, fromPass, fromFresh, fromFreshPass;
-            ListDayEntries(table, rules, target, 4, day, month, 2027, context, fromKept);
-            kept.List(target, 4, day, month, 2027, context, fromPass);
-            ListDayEntries(table, target, 4, day, month, 2027, context, fromFresh);
-            fresh.List(target, 4, day, month, 2027, context, fromFreshPass);
+            ListDayEntries(table, rules, target, date, context, fromKept);
+            kept.List(target, date, context, fromPass);
+            ListDayEntries(table, target, date, context, fromFresh);
+            fresh.List(target, date, context, fromFreshPass);
             ASSERT_EQ(Lines(fromKept), Lines(fromFresh)) << step << ", day " << d << ", target " << target;
             ASSERT_EQ(fromKept.cells, fromFresh.cells) << step << ", day " << d << ", target " << target;
             ASSERT_EQ(Lines(fromPass), Lines(fromFresh)) << step << ", day " << d << ", target " << target;

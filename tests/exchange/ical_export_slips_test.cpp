@@ -184,7 +184,7 @@ std::vector<std::pair<int, int>> DiaryListing(const DiaryEntry &e)
     std::vector<std::pair<int, int>> listed;
     const int lead = e.DueDate - e.ItemDate;
     for (int d = e.ItemDate - std::abs(lead); d <= kLastCheckedDay; ++d)
-        if (TodoShownOn(e, d, 0, kTargetDayView) && !IsDisabledOn(e, d))
+        if (TodoShownOn(e, d, 0, kDayViewTarget) && !IsDisabledOn(e, d))
             listed.emplace_back(d, d + lead);
     return listed;
 }

@@ -68,16 +68,16 @@ void ExpectFillsMatchFreshRules(const Session &session, const std::string &step)
     const EntryTable &entries = session.Store().Entries;
     ListContext context = session.MakeListContext();
     context.View = ViewChoice::Day;
-    const DayListingPass kept(entries, session.Rules(), Day(2026, 2, 1), Day(2026, 3, 31));
-    const DayListingPass fresh(entries, Day(2026, 2, 1), Day(2026, 3, 31));
+    const auto first = DayNumberToDate(Day(2026, 2, 1));
+    const auto last = DayNumberToDate(Day(2026, 3, 31));
+    const DayListingPass kept(entries, session.Rules(), first, last);
+    const DayListingPass fresh(entries, first, last);
     for (int d = Day(2026, 2, 1); d <= Day(2026, 3, 31); ++d) {
         const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
-        const auto day = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
-        const auto month = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
-        for (const std::uint16_t target : {kTargetDayView, kTargetTodoList}) {
+        for (const ListTarget target : {kDayViewTarget, kTodoListTarget}) {
             test::RecordingSink a, b;
-            kept.List(target, 0, day, month, 2026, context, a);
-            fresh.List(target, 0, day, month, 2026, context, b);
+            kept.List(target, date, context, a);
+            fresh.List(target, date, context, b);
             ASSERT_EQ(a.Sorted(LineList::DayUntimed), b.Sorted(LineList::DayUntimed)) << step << ", day " << d;
             ASSERT_EQ(a.Sorted(LineList::DayTimed), b.Sorted(LineList::DayTimed)) << step << ", day " << d;
             ASSERT_EQ(a.Sorted(LineList::TodoList), b.Sorted(LineList::TodoList)) << step << ", day " << d;

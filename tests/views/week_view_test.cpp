@@ -183,9 +183,8 @@ TEST_F(WeekViewTest, ListsWhatTheDayListingGivesEachDate)
             for (int day = 1; day <= 7; ++day) {
                 const QDate date = week->ColumnDate(day - 1);
                 Collect expected;
-                ListDayEntries(session.Store().Entries, WeekTarget(platform::ToYmd(date)), 0,
-                               static_cast<std::uint16_t>(date.day()), static_cast<std::uint16_t>(date.month()),
-                               static_cast<std::uint16_t>(date.year()), session.MakeListContext(), expected);
+                ListDayEntries(session.Store().Entries, WeekTarget(platform::ToYmd(date)), platform::ToYmd(date),
+                               session.MakeListContext(), expected);
                 std::stable_sort(expected.lines.begin(), expected.lines.end(),
                                  [](const auto &a, const auto &b) { return LineTextLess(a.first, b.first); });
                 ASSERT_EQ(List(day)->count(), static_cast<int>(expected.lines.size())) << date.toString().toStdString();
