@@ -40,7 +40,9 @@ template <typename View> void Application::ConnectView(View &view)
                      [this](int record, int row, int lineType, const QString &list) {
                          editor_.EditListLine(record, row, lineType, list.toStdString());
                      });
-    QObject::connect(&view, &View::newEntryRequested, &editor_, [this](int type) { editor_.StartNewEntry(type); });
+    // The views still number the kinds as the editor's type buttons do (0 Timed, 1 Untimed, 3 ToDo).
+    QObject::connect(&view, &View::newEntryRequested, &editor_,
+                     [this](int kind) { editor_.StartNewEntry(static_cast<EntryKind>(kind)); });
     // Find and Find Next live in the main window; the views ask for them.
     QObject::connect(&view, &View::findRequested, &mainWindow_, &MainWindow::OpenFind);
     QObject::connect(&view, &View::findNextRequested, &mainWindow_, &MainWindow::FindNext);

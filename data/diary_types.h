@@ -7,6 +7,7 @@
 #include "data/inline_bytes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,33 @@ enum ItemTypeCode : std::uint8_t {
     kTodo = 4,
     kRepeatRecord = 5,
 };
+
+// The four kinds of diary entry, as the editor offers them and a view asks for a new one.
+enum class EntryKind : std::uint8_t { Timed, Untimed, Anniversary, Todo };
+
+// The ItemType byte of an entry of `kind`.
+constexpr std::uint8_t ItemTypeOf(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Timed: return kTimed;
+    case EntryKind::Untimed: return kUntimed;
+    case EntryKind::Anniversary: return kAnniversary;
+    case EntryKind::Todo: return kTodo;
+    }
+    return kUntimed;
+}
+
+// The kind of a record's ItemType byte; nothing for a record that is no entry.
+constexpr std::optional<EntryKind> EntryKindOf(std::uint8_t itemType)
+{
+    switch (itemType) {
+    case kTimed: return EntryKind::Timed;
+    case kUntimed: return EntryKind::Untimed;
+    case kAnniversary: return EntryKind::Anniversary;
+    case kTodo: return EntryKind::Todo;
+    default: return std::nullopt;
+    }
+}
 
 // ItemFlags bits; bits 0, 3 and 4 read the inverted way (set = the thing is absent).
 enum ItemFlagBit : int {

@@ -338,7 +338,7 @@ void EntryEditor::BuildRight()
         soundNames << sound->itemText(i);
     sound->setValidator(new CodePageValidator(sound, 8, soundNames));
     connect(sound->lineEdit(), &QLineEdit::inputRejected, this, [this] { session_.Dialogs().Beep(); });
-    sound->setCurrentIndex(kSoundRings);
+    sound->setCurrentIndex(static_cast<int>(SoundItem::Rings));
     alarmTimeLabel = MakeLabel("Alarm Time", "alarmTimeLabel", alarmPanel, 4, 30);
     alarmTime = MakeTime("alarmTime", alarmPanel, QRect(4, 44, 64, 22));
     daysBeforeLabel = MakeLabel("Days Prev.", "daysBeforeLabel", alarmPanel, 112, 30);
@@ -468,9 +468,9 @@ int EntryEditor::TodoListChoice() const
 EditorValues EntryEditor::ReadControls() const
 {
     EditorValues v = lastValues_;
-    for (int i = 0; i < 4; ++i)
-        if (typeButtons[static_cast<std::size_t>(i)]->isChecked())
-            v.Type = i;
+    for (std::size_t i = 0; i < typeButtons.size(); ++i)
+        if (typeButtons[i]->isChecked())
+            v.Type = static_cast<EntryKind>(i);
     v.Text = platform::ToAnsi(entryText->toPlainText());
     v.DateStart = platform::ToAnsi(startDate->displayText());
     v.DueDateEdit = platform::ToAnsi(dueDate->displayText());
@@ -484,7 +484,7 @@ EditorValues EntryEditor::ReadControls() const
     v.AlarmMinutes = Minutes(alarmTime->time());
     v.DaysBefore = daysBefore->value();
     const int item = sound->findText(sound->currentText());
-    v.Sound = item >= 0 ? item : kSoundTyped;
+    v.Sound = item >= 0 ? static_cast<SoundItem>(item) : SoundItem::Typed;
     v.SoundText = item >= 0 ? std::string() : platform::ToAnsi(sound->currentText());
     v.SymbolShown = symbolCheck->isChecked();
     v.Symbol = platform::ToAnsi(symbol->text());
@@ -516,7 +516,7 @@ EditorValues EntryEditor::ReadControls() const
 void EntryEditor::WriteControls(const EditorValues &v)
 {
     updating_ = true;
-    typeButtons[static_cast<std::size_t>(qBound(0, v.Type, 3))]->setChecked(true);
+    typeButtons[static_cast<std::size_t>(v.Type)]->setChecked(true);
     entryText->setPlainText(platform::FromAnsi(v.Text));
     startDate->setText(platform::FromAnsi(v.DateStart));
     dueDate->setText(platform::FromAnsi(v.DueDateEdit));
@@ -531,8 +531,8 @@ void EntryEditor::WriteControls(const EditorValues &v)
     alarmCheck->setChecked(v.Alarm);
     alarmTime->setTime(TimeOf(v.AlarmMinutes));
     daysBefore->setValue(v.DaysBefore);
-    if (v.Sound >= 0)
-        sound->setCurrentIndex(v.Sound);
+    if (v.Sound != SoundItem::Typed)
+        sound->setCurrentIndex(static_cast<int>(v.Sound));
     else
         sound->setEditText(platform::FromAnsi(v.SoundText));
     symbolCheck->setChecked(v.SymbolShown);
@@ -592,9 +592,9 @@ void EntryEditor::EditListLine(int recordIndex, int, int lineType, const std::st
     LoadEditor();
 }
 
-void EntryEditor::StartNewEntry(int type)
+void EntryEditor::StartNewEntry(EntryKind kind)
 {
-    typeButtons[static_cast<std::size_t>(qBound(0, type, 3))]->setChecked(true);
+    typeButtons[static_cast<std::size_t>(kind)]->setChecked(true);
     slotTime->setValue(24);
     ResetEditor();
     openedIndex_ = -1;
@@ -634,13 +634,13 @@ void EntryEditor::SetEntryControlsEnabled(bool on)
 
 void EntryEditor::UpdateEditorControls()
 {
-    const int type = ReadControls().Type;
+    const EntryKind type = ReadControls().Type;
     // A crossed-out entry's memo can still be read; an entry without one has nothing to show.
     viewMemoButton->setEnabled(memoCheck->isChecked());
     if (!crossOutButton->isHidden()) {
         SetEntryControlsEnabled(true);
         ShowRepeatPanel(repeatCheck->isChecked());
-        const bool timed = type == 0;
+        const bool timed = type == EntryKind::Timed;
         for (QWidget *w : std::initializer_list<QWidget *>{startTime, durationHours, durationMinutes, endTime, startTimeLabel,
                                                            durationLabel, durationHoursLabel, durationMinutesLabel, endTimeLabel})
             w->setEnabled(timed);
@@ -650,7 +650,7 @@ void EntryEditor::UpdateEditorControls()
         symbolLabel->setEnabled(symbolCheck->isChecked());
         entryText->setEnabled(true);
         startDateLabel->setText("        Date");
-        if (type == 3) {
+        if (type == EntryKind::Todo) {
             SetDateControlsEnabled(datedTodoMark->isChecked());
             startDateLabel->setText("Warning from ");
         } else {
@@ -666,7 +666,7 @@ void EntryEditor::UpdateEditorControls()
         SetEntryControlsEnabled(false);
         typeGroup->setEnabled(false);
         ShowRepeatPanel(false);
-        if (type == 3)
+        if (type == EntryKind::Todo)
             startDateLabel->setText("Date Disabled");
     }
 }
@@ -703,10 +703,10 @@ void EntryEditor::ShowRepeatGroup()
 void EntryEditor::TypeChosen()
 {
     UpdateEditorControls();
-    const int type = ReadControls().Type;
-    timePanel->setVisible(type == 0);
-    anniversaryPanel->setVisible(type == 2);
-    todoPanel->setVisible(type == 3);
+    const EntryKind type = ReadControls().Type;
+    timePanel->setVisible(type == EntryKind::Timed);
+    anniversaryPanel->setVisible(type == EntryKind::Anniversary);
+    todoPanel->setVisible(type == EntryKind::Todo);
 }
 
 void EntryEditor::TimesChanged()
@@ -745,7 +745,7 @@ void EntryEditor::SetAlarmHalfHourBefore()
 
 void EntryEditor::RepeatToggled()
 {
-    if (repeatCheck->isChecked() && ReadControls().Type == 3 && !datedCheck->isChecked()) {
+    if (repeatCheck->isChecked() && ReadControls().Type == EntryKind::Todo && !datedCheck->isChecked()) {
         session_.Dialogs().Message(platform::MessageKind::Warning, "Cannot have undated Repeating ToDo");
         repeatCheck->setChecked(false);
         return;
@@ -775,7 +775,7 @@ void EntryEditor::DatedToggled()
 
 void EntryEditor::TodoDatesChanged(QLineEdit *changed)
 {
-    if (updating_ || !isActiveWindow() || ReadControls().Type != 3)
+    if (updating_ || !isActiveWindow() || ReadControls().Type != EntryKind::Todo)
         return;
     const auto warning = ParseDateField(platform::ToAnsi(startDate->displayText()), session_.Locale());
     const auto due = ParseDateField(platform::ToAnsi(dueDate->displayText()), session_.Locale());
@@ -860,7 +860,7 @@ void EntryEditor::EnableEntry()
     crossedOutMark->hide();
     enableButton->hide();
     crossOutButton->show();
-    timePanel->setVisible(ReadControls().Type == 0);
+    timePanel->setVisible(ReadControls().Type == EntryKind::Timed);
     UpdateEditorControls();
 }
 

@@ -46,8 +46,8 @@ public:
     // "ToDo", or a week or month list's number); a line type outside 1..4 opens nothing.
     // Returns when the editor has closed.
     void EditListLine(int recordIndex, int lineIndex, int lineType, const std::string &box);
-    // Opens the editor empty for a new entry of editor type 0 Timed, 1 Untimed or 3 ToDo.
-    void StartNewEntry(int type);
+    // Opens the editor empty for a new entry of that kind.
+    void StartNewEntry(EntryKind kind);
 
     void ResetEditor();
     void LoadEditor();
@@ -105,7 +105,7 @@ public:
     QComboBox *dueDateDisplay;
     QSpinBox *priority;
     QGroupBox *typeGroup;
-    std::array<QRadioButton *, 4> typeButtons;
+    std::array<QRadioButton *, 4> typeButtons; // in EntryKind order
     QGroupBox *styleGroup;
     QCheckBox *boldCheck, *underlineCheck, *italicCheck;
     QPlainTextEdit *entryText;

@@ -42,7 +42,7 @@ std::uint16_t DayOr(const std::string &text, std::uint16_t fallback, const Local
 std::uint8_t WithBit(std::uint8_t value, int bit, bool set) { return set ? SetBit(value, bit) : ClearBit(value, bit); }
 
 // The label the user sees beside the start date: a to-do's start date is its warning date.
-std::string StartDateLabel(const EditorValues &values) { return values.Type == 3 ? "Warning from" : "Date"; }
+std::string StartDateLabel(const EditorValues &values) { return values.Type == EntryKind::Todo ? "Warning from" : "Date"; }
 
 StoreRefusal BadDate(const std::string &text, const std::string &field)
 {
@@ -112,9 +112,9 @@ EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &d
     // Only a full 8-byte default names a sound; the built-in two-byte default leaves the chooser.
     if (defaults.Sound.size() > 7) {
         std::string typed;
-        if (const std::optional<int> item = SoundItemOf(defaults.Sound, typed)) {
+        if (const std::optional<SoundItem> item = SoundItemOf(defaults.Sound, typed)) {
             v.Sound = *item;
-            v.SoundText = *item == kSoundTyped ? typed : std::string();
+            v.SoundText = *item == SoundItem::Typed ? typed : std::string();
         }
     }
 
@@ -152,9 +152,9 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
     v.Alarm = record.HasAlarm();
     if (v.Alarm) {
         std::string typed;
-        if (const std::optional<int> item = SoundItemOf(record.AlarmSound, typed)) {
+        if (const std::optional<SoundItem> item = SoundItemOf(record.AlarmSound, typed)) {
             v.Sound = *item;
-            v.SoundText = *item == kSoundTyped ? typed : std::string();
+            v.SoundText = *item == SoundItem::Typed ? typed : std::string();
         }
         v.AlarmMinutes = AlarmMinutes(record.AlarmOffset);
         // The spin offers 0..30 days; a larger count read from a file is held to it.
@@ -230,7 +230,7 @@ EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, s
         v.DateEnd = DateFieldText(r.RepeatEnd, locale);
     }
 
-    v.Type = record.ItemType - 1;
+    v.Type = EntryKindOf(record.ItemType).value_or(EntryKind::Timed);
 
     if (record.ItemType == kAnniversary) {
         v.BaseYear = record.AnniBaseYear != 0;
@@ -262,10 +262,7 @@ std::optional<StoreRefusal> CheckValues(const EditorValues &values, const Locale
 {
     if (values.Text.empty())
         return StoreRefusal{"No Data To Add !!", false, true};
-    if (values.Type < 0 || values.Type > 3)
-        return StoreRefusal{"Choose the type of the entry."};
-
-    const bool todo = values.Type == 3;
+    const bool todo = values.Type == EntryKind::Todo;
     // The start date is read for every type, an undated to-do's too, so it must always parse.
     const std::optional<std::uint16_t> start = ParseDateField(values.DateStart, locale);
     if (!start)
@@ -279,7 +276,7 @@ std::optional<StoreRefusal> CheckValues(const EditorValues &values, const Locale
         return StoreRefusal{"Choose how the entry repeats in \"Repeat\"."};
     if (values.Repeat && (values.Interval < 1 || values.Interval > 254))
         return StoreRefusal{OutOfRange("Interval", values.Interval, 1, 254)};
-    if (values.Type == 2 && values.BaseYear && (values.AnniYear < 1900 || values.AnniYear > 2049))
+    if (values.Type == EntryKind::Anniversary && values.BaseYear && (values.AnniYear < 1900 || values.AnniYear > 2049))
         return StoreRefusal{OutOfRange("Base Year", values.AnniYear, 1900, 2049)};
     if (todo && (values.Priority < 1 || values.Priority > 9))
         return StoreRefusal{OutOfRange("Priority", values.Priority, 1, 9)};
@@ -332,13 +329,13 @@ void StoreValues(const EditorValues &values, DiaryEntry &record, std::uint32_t e
         }
         r.RepeatInterval = Byte(std::clamp(values.Interval, 1, 254) - 1);
         r.RepeatEnd = values.Forever ? kNoDate : DayOr(values.DateEnd, r.RepeatEnd, locale);
-        r.RepeatEntryType = Byte(values.Type + 1);
+        r.RepeatEntryType = ItemTypeOf(values.Type);
         q.ItemFlags = ClearBit(q.ItemFlags, kFlagNoRepeat);
     } else {
         q.ItemFlags = SetBit(q.ItemFlags, kFlagNoRepeat);
     }
 
-    q.ItemType = Byte(values.Type + 1);
+    q.ItemType = ItemTypeOf(values.Type);
     q.ItemDate = start;
     q.SlotTime = values.SlotHours >= 24 ? kNoSlot : static_cast<std::uint16_t>(std::max(values.SlotHours, 0) * 60);
 
@@ -422,32 +419,32 @@ int MaskDayOfMonth(std::string_view ruleBytes)
     return last;
 }
 
-std::string SoundBytes(int sound, const std::string &typed)
+std::string SoundBytes(SoundItem sound, const std::string &typed)
 {
     std::string bytes;
     switch (sound) {
-    case kSoundSilent: bytes = std::string(1, static_cast<char>(tessaryn::kSoundSilent)); break;
-    case kSoundRings: bytes = std::string(1, static_cast<char>(tessaryn::kSoundRings)); break;
-    case kSoundChimes: bytes = std::string(1, static_cast<char>(tessaryn::kSoundChimes)); break;
-    case kSoundFanfare: bytes = "SYS$AL01"; break;
-    case kSoundSoftBells: bytes = "SYS$AL02"; break;
-    case kSoundChurchBells: bytes = "SYS$AL03"; break;
+    case SoundItem::Silent: bytes = std::string(1, static_cast<char>(kSoundSilent)); break;
+    case SoundItem::Rings: bytes = std::string(1, static_cast<char>(kSoundRings)); break;
+    case SoundItem::Chimes: bytes = std::string(1, static_cast<char>(kSoundChimes)); break;
+    case SoundItem::Fanfare: bytes = "SYS$AL01"; break;
+    case SoundItem::SoftBells: bytes = "SYS$AL02"; break;
+    case SoundItem::ChurchBells: bytes = "SYS$AL03"; break;
     default: bytes = typed.substr(0, 8); break;
     }
     bytes.resize(8, '\0');
     return bytes;
 }
 
-std::optional<int> SoundItemOf(std::string_view stored, std::string &typedName)
+std::optional<SoundItem> SoundItemOf(std::string_view stored, std::string &typedName)
 {
     if (stored.empty())
         return std::nullopt;
     const auto code = static_cast<unsigned char>(stored[0]);
     if (code < 17) {
         switch (code) {
-        case tessaryn::kSoundSilent: return kSoundSilent;
-        case tessaryn::kSoundRings: return kSoundRings;
-        case tessaryn::kSoundChimes: return kSoundChimes;
+        case kSoundSilent: return SoundItem::Silent;
+        case kSoundRings: return SoundItem::Rings;
+        case kSoundChimes: return SoundItem::Chimes;
         default: return std::nullopt;
         }
     }
@@ -457,15 +454,15 @@ std::optional<int> SoundItemOf(std::string_view stored, std::string &typedName)
         const std::string number = name.substr(6, 2);
         if (!number.empty() && std::all_of(number.begin(), number.end(), IsDigit)) {
             switch (std::stoi(number)) {
-            case 1: return kSoundFanfare;
-            case 2: return kSoundSoftBells;
-            case 3: return kSoundChurchBells;
+            case 1: return SoundItem::Fanfare;
+            case 2: return SoundItem::SoftBells;
+            case 3: return SoundItem::ChurchBells;
             default: break;
             }
         }
     }
     typedName = name;
-    return kSoundTyped;
+    return SoundItem::Typed;
 }
 
 namespace {

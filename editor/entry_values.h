@@ -17,11 +17,12 @@
 
 namespace tessaryn::editor {
 
-// The items of the sound chooser; a name typed into it is kSoundTyped with the name in SoundText.
-enum SoundItem : int { kSoundSilent = 0, kSoundRings, kSoundChimes, kSoundFanfare, kSoundSoftBells, kSoundChurchBells, kSoundTyped = -1 };
+// The items of the sound chooser, in its order from Silent; a name typed into it is Typed with
+// the name in SoundText. The sound codes the record holds are the file's (kSoundSilent, ...).
+enum class SoundItem : int { Typed = -1, Silent, Rings, Chimes, Fanfare, SoftBells, ChurchBells };
 
 struct EditorValues {
-    int Type = 0;               // RadioType: 0 Timed, 1 Untimed, 2 Anniversary, 3 ToDo
+    EntryKind Type = EntryKind::Timed; // the type buttons
     std::string Text;           // the entry text, Windows-1252
     // The three masked date fields as typed: "dd/mm/yyyy" in the locale's order of day and
     // month (LocaleFormat::ShortDate); an empty field reads "  /  /    ".
@@ -38,8 +39,8 @@ struct EditorValues {
     bool Alarm = false;
     int AlarmMinutes = 0;       // AlarmTime
     int DaysBefore = 0;         // SpinDaysPrev 0..30
-    int Sound = kSoundRings;    // SoundCombo item, or kSoundTyped
-    std::string SoundText;      // the typed name when Sound is kSoundTyped
+    SoundItem Sound = SoundItem::Rings;
+    std::string SoundText;      // the typed name when Sound is Typed
 
     bool SymbolShown = false;   // SymbolCheck
     std::string Symbol = "X";   // AnniSymbol
@@ -91,7 +92,7 @@ EditorValues NewEntryValues(const EditorValues &previous, const EntryDefaults &d
                             const LocaleFormat &locale);
 
 // What an opened record shows, over the values of a reset editor (`reset`, from NewEntryValues).
-// The end date is a repeating record's stored end (for ever too), else the calendar's date.
+// A record that is no entry shows as Timed. The end date is a repeating record's stored end (for ever too), else the calendar's date.
 EditorValues RecordValues(const DiaryEntry &record, const EditorValues &reset, std::uint16_t calendarDay,
                           int calendarYear, const LocaleFormat &locale);
 
@@ -121,10 +122,10 @@ void StoreValues(const EditorValues &values, DiaryEntry &record, std::uint32_t e
 std::string DayOfMonthMask(int day);                          // 4 bytes, bit (d-1) of the mask
 std::string WeekdayOccurrenceMask(int weekday, int occurrence); // 5 bytes
 int MaskDayOfMonth(std::string_view ruleBytes);              // the last set day, 1..32, or 0
-std::string SoundBytes(int sound, const std::string &typed);   // exactly 8 bytes
-// The chooser item for a stored sound; kSoundTyped with the name for other names, nothing when
+std::string SoundBytes(SoundItem sound, const std::string &typed); // exactly 8 bytes
+// The chooser item for a stored sound; Typed with the name for other names, nothing when
 // the stored code is not one the chooser knows (the chooser keeps its value).
-std::optional<int> SoundItemOf(std::string_view stored, std::string &typedName);
+std::optional<SoundItem> SoundItemOf(std::string_view stored, std::string &typedName);
 
 // The choices of the repeat-save and repeat-erase dialogs.
 enum class RepeatSaveChoice { All = 0, JustThisOne, ThisAndFuture, ThisAndPrevious };

@@ -212,7 +212,7 @@ TEST_F(EditorTest, ChangedFieldsLandInTheRecord)
         form.alarmCheck->click();
         form.alarmTime->setTime(QTime(7, 45));
         form.daysBefore->setValue(1);
-        form.sound->setCurrentIndex(kSoundChurchBells);
+        form.sound->setCurrentIndex(static_cast<int>(SoundItem::ChurchBells));
         form.slotTime->setValue(24);
         form.saveButton->click();
     });

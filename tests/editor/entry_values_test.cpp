@@ -343,14 +343,14 @@ TEST(EntryValues, NewEntryTakesTheDefaultsAndKeepsTheRest)
     EXPECT_FALSE(v.HasMemo);
     EXPECT_TRUE(v.Exceptions.empty());
     // Kept from the last use.
-    EXPECT_EQ(v.Type, 3);
+    EXPECT_EQ(v.Type, EntryKind::Todo);
     EXPECT_EQ(v.SlotHours, 9);
     EXPECT_TRUE(v.SymbolShown);
     EXPECT_EQ(v.Priority, 5);
     EXPECT_EQ(v.WarningDays, 4);
 
     defaults.Sound = Padded("SYS$AL03");
-    EXPECT_EQ(NewEntryValues(previous, defaults, kCalendar, English()).Sound, kSoundChurchBells);
+    EXPECT_EQ(NewEntryValues(previous, defaults, kCalendar, English()).Sound, SoundItem::ChurchBells);
 }
 
 TEST(EntryValues, SlotAndAlarmAsShown)
@@ -399,7 +399,7 @@ TEST(EntryValues, SlotAndAlarmAsShown)
 
     // Storing: slot 24 is no slot; the alarm uses the one 1440-minute scale.
     EditorValues store = Reset();
-    store.Type = 1;
+    store.Type = EntryKind::Untimed;
     store.Text = "x";
     store.Alarm = true;
     struct StoreCase {
@@ -423,23 +423,23 @@ TEST(EntryValues, SoundNames)
 {
     struct Case {
         std::string stored;
-        std::optional<int> item;
+        std::optional<SoundItem> item;
         std::string typed;
     };
     const std::vector<Case> cases{
-        {Padded("SYS$AL01"), kSoundFanfare, ""},
-        {Padded("SYS$AL02"), kSoundSoftBells, ""},
-        {Padded("SYS$AL03"), kSoundChurchBells, ""},
-        {Padded("\x10"), kSoundSilent, ""},
-        {"\x10", kSoundSilent, ""},
-        {Padded("\x01"), kSoundRings, ""},
-        {Padded("\x02"), kSoundChimes, ""},
+        {Padded("SYS$AL01"), SoundItem::Fanfare, ""},
+        {Padded("SYS$AL02"), SoundItem::SoftBells, ""},
+        {Padded("SYS$AL03"), SoundItem::ChurchBells, ""},
+        {Padded("\x10"), SoundItem::Silent, ""},
+        {"\x10", SoundItem::Silent, ""},
+        {Padded("\x01"), SoundItem::Rings, ""},
+        {Padded("\x02"), SoundItem::Chimes, ""},
         {Padded("\x05"), std::nullopt, ""}, // an unknown code leaves the chooser as it was
         {"", std::nullopt, ""},
-        {Padded("Bell"), kSoundTyped, "Bell"},
-        {Padded("SYS$AL07"), kSoundTyped, "SYS$AL07"},
-        {Padded("SYS$ALxy"), kSoundTyped, "SYS$ALxy"},
-        {"LongName", kSoundTyped, "LongName"},
+        {Padded("Bell"), SoundItem::Typed, "Bell"},
+        {Padded("SYS$AL07"), SoundItem::Typed, "SYS$AL07"},
+        {Padded("SYS$ALxy"), SoundItem::Typed, "SYS$ALxy"},
+        {"LongName", SoundItem::Typed, "LongName"},
     };
     for (const Case &c : cases) {
         std::string typed;
@@ -448,23 +448,23 @@ TEST(EntryValues, SoundNames)
     }
 
     struct BytesCase {
-        int sound;
+        SoundItem sound;
         std::string typed;
         std::string bytes;
     };
     const std::vector<BytesCase> stored{
-        {kSoundSilent, "", Padded("\x10")},
-        {kSoundRings, "", Padded("\x01")},
-        {kSoundChimes, "", Padded("\x02")},
-        {kSoundFanfare, "", "SYS$AL01"},
-        {kSoundSoftBells, "", "SYS$AL02"},
-        {kSoundChurchBells, "", "SYS$AL03"},
-        {kSoundTyped, "Bell", Padded("Bell")},
-        {kSoundTyped, "Nightingale", "Nighting"},
-        {kSoundTyped, "", Padded("")},
+        {SoundItem::Silent, "", Padded("\x10")},
+        {SoundItem::Rings, "", Padded("\x01")},
+        {SoundItem::Chimes, "", Padded("\x02")},
+        {SoundItem::Fanfare, "", "SYS$AL01"},
+        {SoundItem::SoftBells, "", "SYS$AL02"},
+        {SoundItem::ChurchBells, "", "SYS$AL03"},
+        {SoundItem::Typed, "Bell", Padded("Bell")},
+        {SoundItem::Typed, "Nightingale", "Nighting"},
+        {SoundItem::Typed, "", Padded("")},
     };
     for (const BytesCase &c : stored) {
-        EXPECT_EQ(SoundBytes(c.sound, c.typed), c.bytes) << c.sound << " " << c.typed;
+        EXPECT_EQ(SoundBytes(c.sound, c.typed), c.bytes) << static_cast<int>(c.sound) << " " << c.typed;
         EXPECT_EQ(SoundBytes(c.sound, c.typed).size(), 8U);
     }
 }
@@ -603,7 +603,7 @@ TEST(EntryValues, TodoFieldsAsShown)
         e.DueDate = c.dueDate;
         e.TodoPriority = c.priority;
         const EditorValues v = Open(e);
-        EXPECT_EQ(v.Type, 3);
+        EXPECT_EQ(v.Type, EntryKind::Todo);
         EXPECT_EQ(v.Dated, c.dated);
         EXPECT_EQ(v.DateStart, c.start);
         EXPECT_EQ(v.DueDateEdit, c.due);
@@ -711,7 +711,7 @@ TEST(EntryValues, StoringRewritesWhatTheFormShowsAndKeepsTheRest)
 TEST(EntryValues, StoringTodoDates)
 {
     EditorValues v = Reset();
-    v.Type = 3;
+    v.Type = EntryKind::Todo;
     v.Text = "todo";
     v.DateStart = "10/03/2026";
     v.DueDateEdit = "20/03/2026";
@@ -746,7 +746,7 @@ TEST(EntryValues, CheckMessages)
 {
     EditorValues base = Reset();
     base.Text = "Dentist";
-    base.Type = 1;
+    base.Type = EntryKind::Untimed;
 
     struct Case {
         const char *name;
@@ -756,7 +756,7 @@ TEST(EntryValues, CheckMessages)
         bool badDate = false; // a date field holds no date: an error rather than a warning
     };
     auto todo = [](EditorValues &v) {
-        v.Type = 3;
+        v.Type = EntryKind::Todo;
         v.DateStart = "10/03/2026";
         v.DueDateEdit = "14/03/2026";
     };
@@ -814,14 +814,14 @@ TEST(EntryValues, CheckMessages)
         {"the interval is not read without repeat", [](EditorValues &v) { v.Interval = 0; }, std::nullopt},
         {"base year 1899",
          [](EditorValues &v) {
-             v.Type = 2;
+             v.Type = EntryKind::Anniversary;
              v.BaseYear = true;
              v.AnniYear = 1899;
          },
          "\"Base Year\" must be a number from 1900 to 2049, not 1899."},
         {"no base year, any year",
          [](EditorValues &v) {
-             v.Type = 2;
+             v.Type = EntryKind::Anniversary;
              v.AnniYear = 1899;
          },
          std::nullopt},

@@ -152,7 +152,7 @@ int main(int argc, char **argv)
             continue;
         CaptureModal(picture.name, [&] { editForm.EditListLine(record, 0, picture.type, "Timed"); });
     }
-    CaptureModal("editor_new_timed", [&] { editForm.StartNewEntry(0); });
+    CaptureModal("editor_new_timed", [&] { editForm.StartNewEntry(EntryKind::Timed); });
 
     // The editor's dialogs, opened from the editor as a person would.
     const int yoga = RecordOf("Yoga class");
