@@ -88,14 +88,7 @@ void Application::Connect()
         mainWindow_.ToggleAlarm();
     });
 
-    QObject::connect(&missedAlarms_, &MissedAlarmsWindow::entryOpened, &editor_, [this](int record) {
-        const EntryTable &entries = session_.Store().Entries;
-        if (record < 0 || static_cast<std::size_t>(record) >= entries.size())
-            return;
-        const std::uint8_t type = entries[static_cast<std::size_t>(record)].ItemType;
-        // An entry erased since the list was made has type 0, which the editor does not open.
-        editor_.EditListLine(record, 0, type, type == kTimed ? "Timed" : type == kTodo ? "ToDo" : "unTimed");
-    });
+    QObject::connect(&missedAlarms_, &MissedAlarmsWindow::entryOpened, &editor_, &editor::EntryEditor::EditEntry);
 
     // A view left open would keep the program running with no main window.
     QObject::connect(&mainWindow_, &MainWindow::closed, &mainWindow_, [this] { CloseOtherWindows(); });

@@ -592,6 +592,15 @@ void EntryEditor::EditListLine(int recordIndex, int, int lineType, const std::st
     LoadEditor();
 }
 
+void EntryEditor::EditEntry(int recordIndex)
+{
+    const EntryTable &entries = session_.Store().Entries;
+    if (recordIndex < 0 || static_cast<std::size_t>(recordIndex) >= entries.size())
+        return;
+    const std::uint8_t type = entries[static_cast<std::size_t>(recordIndex)].ItemType;
+    EditListLine(recordIndex, 0, type, type == kTimed ? "Timed" : type == kTodo ? "ToDo" : "unTimed");
+}
+
 void EntryEditor::StartNewEntry(EntryKind kind)
 {
     typeButtons[static_cast<std::size_t>(kind)]->setChecked(true);

@@ -46,6 +46,9 @@ public:
     // "ToDo", or a week or month list's number); a line type outside 1..4 opens nothing.
     // Returns when the editor has closed.
     void EditListLine(int recordIndex, int lineIndex, int lineType, const std::string &box);
+    // Opens the editor on record `recordIndex` as the day view's list that shows it would; an
+    // index outside the store or a record that is no entry (erased since) opens nothing.
+    void EditEntry(int recordIndex);
     // Opens the editor empty for a new entry of that kind.
     void StartNewEntry(EntryKind kind);
 
