@@ -7,6 +7,7 @@
 #include "app/external_programs.h"
 #include "app/find_dialog.h"
 #include "app/info_texts.h"
+#include "app/recent_diaries.h"
 #include "app/toolbar_images.h"
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
@@ -35,6 +36,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,7 +82,8 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
 
     files_ = std::make_unique<FileCommands>(
         session_, FileCommands::Hooks{[this](const std::string &path) { UpdateCaptions(path); },
-                                      [this] { ShowChosenView(); }});
+                                      [this] { ShowChosenView(); },
+                                      [this](const std::string &path) { RememberDiary(path); }});
 
     auto *client = new QWidget(this);
     client->setObjectName("clientArea");
@@ -89,6 +92,9 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     BuildMenus();
     BuildToolBar();
     BuildPanel();
+    // Read now, before the first showing opens the command-line diary and puts it on top.
+    recentDiaries_ = ReadRecentDiaries(platform::IniFile(iniPath_));
+    FillRecentMenu();
 
     minuteTimer = new QTimer(this);
     minuteTimer->setObjectName("minuteTimer");
@@ -161,6 +167,10 @@ void MainWindow::BuildMenus()
     QMenu *file = menuBar()->addMenu("&File");
     openAction = action(file, "&Open", "openAction", nullptr);
     connect(openAction, &QAction::triggered, this, [this] { files_->Open(); });
+    recentMenu = file->addMenu("Open &Recent");
+    recentMenu->setObjectName("recentMenu");
+    recentMenu->menuAction()->setObjectName("openRecentAction");
+    recentMenu->setToolTipsVisible(true);
     saveAction = action(file, "&Save", "saveAction", nullptr);
     connect(saveAction, &QAction::triggered, this, [this] { files_->Save(); });
     saveAsAction = action(file, "Save &As", "saveAsAction", nullptr);
@@ -506,6 +516,53 @@ void MainWindow::FindNext()
     ShowSelectedView();
 }
 
+void MainWindow::OpenRecent(const std::string &path)
+{
+    // Nothing is closed for a diary that is not there, so this is asked before the guard.
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        if (session_.Dialogs().AskYesNo("The diary \"" + path + "\" cannot be found: it may have been moved, "
+                                        "renamed or deleted.\n\nRemove it from the recent diaries?",
+                                        false, platform::MessageKind::Warning))
+            ForgetDiary(path);
+        return;
+    }
+    files_->OpenPath(path);
+}
+
+void MainWindow::RememberDiary(const std::string &path)
+{
+    recentDiaries_ = WithRecentOnTop(recentDiaries_, path);
+    FillRecentMenu();
+}
+
+void MainWindow::ForgetDiary(const std::string &path)
+{
+    recentDiaries_ = WithoutRecent(recentDiaries_, path);
+    FillRecentMenu();
+}
+
+void MainWindow::FillRecentMenu()
+{
+    // The action being triggered may be one of these: each goes once its signal is over.
+    for (QAction *old : recentMenu->actions()) {
+        recentMenu->removeAction(old);
+        old->deleteLater();
+    }
+    for (std::size_t i = 0; i < recentDiaries_.size(); ++i) {
+        const std::string path = recentDiaries_[i];
+        const QString full = QString::fromStdString(path);
+        // Numbered for the keyboard; a long path loses its middle, and the tip shows it whole.
+        const QString shown = recentMenu->fontMetrics().elidedText(full, Qt::ElideMiddle, 400);
+        QAction *action = recentMenu->addAction(QString("&%1 %2").arg(i + 1).arg(QString(shown).replace("&", "&&")));
+        action->setObjectName(QString("recentAction%1").arg(i + 1));
+        action->setToolTip(full);
+        action->setStatusTip(full);
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+    // An empty list is greyed out rather than opening onto nothing.
+    recentMenu->menuAction()->setEnabled(!recentDiaries_.empty());
+}
+
 namespace {
 
 const std::vector<platform::FileFilter> kCalendarFilters{{"iCalendar File", "*.ics"}, {"All Files", "*.*"}};
@@ -719,8 +776,12 @@ void MainWindow::WriteConfigurationFile()
     for (std::size_t i = 1; i < 5; ++i)
         if (views::ViewWindow *view = views_[i])
             *views[i] = BoundsOf(view->Window());
+    // The recent diaries have a section of their own, after the ones a new file starts with.
+    bool written = WriteConfiguration(ini, values);
+    WriteRecentDiaries(ini, recentDiaries_);
+    written = ini.Save() && written;
     // A file that is not configuration was named at start-up and is left alone.
-    if (!WriteConfiguration(ini, values) && ini.Refusal().empty())
+    if (!written && ini.Refusal().empty())
         session_.Dialogs().Message(platform::MessageKind::Warning,
                                    "The configuration could not be written to \"" + iniPath_ + "\".");
 }

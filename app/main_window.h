@@ -20,6 +20,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -93,6 +94,7 @@ public:
     QTimer *minuteTimer;
     QTimer *beepTimer;
     FindDialog *findDialog;
+    QMenu *recentMenu; // File > "Open Recent": one action a diary, latest first
 
     QAction *openAction, *saveAction, *saveAsAction, *restoreBackupAction, *quitAction;
     QAction *exportCalendarAction, *importCalendarAction;
@@ -119,6 +121,11 @@ public:
     void BeepTick();
     void OpenFind();
     void FindNext();
+    // File > "Open Recent" > `path`: a diary that is there is opened through the guard, as Open
+    // opens one; for one that is not, the user is asked whether to take it off the list.
+    void OpenRecent(const std::string &path);
+    // The recent diaries, latest first, as the menu lists them.
+    const std::vector<std::string> &RecentDiaries() const { return recentDiaries_; }
     void ShowStatistics();
     // File > Export iCalendar...: the diary to an .ics file, then the mapping report.
     void ExportCalendar();
@@ -156,6 +163,10 @@ private:
     void MoveCalendar(const QDate &date);
     void ShowViewChoice();
     void ReadConfigurationFile();
+    // The recent list with `path` on top, or without it; it is written with the configuration.
+    void RememberDiary(const std::string &path);
+    void ForgetDiary(const std::string &path);
+    void FillRecentMenu();
     void PlaceToolBar();
     views::ViewWindow *ViewOf(int index) const;
 
@@ -167,6 +178,7 @@ private:
     bool shown_ = false;
     int heightWithToolBar_ = 0;
     int findPosition_ = 0;
+    std::vector<std::string> recentDiaries_;
     // Bounds read for the day, week, month and year windows, kept for the ones not built yet.
     std::array<WindowBounds, 4> pendingViews_{};
 };

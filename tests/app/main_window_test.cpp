@@ -11,6 +11,7 @@
 #include "data/diary_writer.h"
 #include "data/locale_format.h"
 #include "platform/diary_file.h"
+#include "platform/ini_file.h"
 #include "platform/month_grid.h"
 #include "session/session.h"
 #include "tests/session/test_services.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -514,6 +516,121 @@ TEST_F(MainWindowTest, ChoosingAViewThatDoesNotExistYetChangesNothing)
     w.viewYearAction->trigger();
     EXPECT_EQ(static_cast<int>(session.View()), 0);
     EXPECT_TRUE(w.viewNoneAction->isChecked());
+}
+
+// What File > "Open Recent" lists, as the menu shows it.
+std::vector<std::string> RecentMenuTexts(const MainWindow &w)
+{
+    std::vector<std::string> texts;
+    for (const QAction *action : w.recentMenu->actions())
+        texts.push_back(action->text().toStdString());
+    return texts;
+}
+
+// Every way a diary is opened puts it on top of File > "Open Recent", once, six at most; the
+// list is written to its own section of the configuration and read back at the next start.
+TEST_F(MainWindowTest, RecentDiariesFollowEveryWayADiaryIsOpened)
+{
+    using Paths = std::vector<std::string>;
+    for (const char *name : {"a.ivr", "b.ivr", "c.ivr", "d.ivr", "e.ivr", "f.ivr", "g.ivr"})
+        WriteDiary(Path(name), Entries({name}));
+    ASSERT_TRUE(QFile::link(dir.filePath("c.ivr"), dir.filePath("link.ivr")));
+    WriteIni("[Printer]\nmargin=5\n");
+
+    Start();
+    const auto *fileMenu = qobject_cast<const QMenu *>(window->recentMenu->parentWidget());
+    ASSERT_NE(fileMenu, nullptr);
+    const QList<QAction *> file = fileMenu->actions();
+    ASSERT_GE(file.size(), 3);
+    EXPECT_EQ(file[0], window->openAction);
+    EXPECT_EQ(file[1], window->recentMenu->menuAction()) << "right after Open";
+    EXPECT_EQ(window->recentMenu->menuAction()->text(), "Open &Recent");
+    EXPECT_FALSE(window->recentMenu->menuAction()->isEnabled()) << "nothing to list";
+    window.reset();
+
+    Start({Path("a.ivr")}); // the command line
+    EXPECT_EQ(window->RecentDiaries(), Paths{Path("a.ivr")});
+    EXPECT_TRUE(window->recentMenu->menuAction()->isEnabled());
+    for (const char *name : {"b.ivr", "c.ivr", "d.ivr", "e.ivr", "f.ivr", "g.ivr"}) {
+        dialogs.openAnswers = {Path(name)};
+        window->openAction->trigger();
+    }
+    EXPECT_EQ(window->RecentDiaries(),
+              (Paths{Path("g.ivr"), Path("f.ivr"), Path("e.ivr"), Path("d.ivr"), Path("c.ivr"), Path("b.ivr")}));
+    EXPECT_EQ(RecentMenuTexts(*window)[0], "&1 " + Path("g.ivr"));
+    EXPECT_EQ(RecentMenuTexts(*window)[5], "&6 " + Path("b.ivr"));
+
+    // c.ivr again through a link: one line for the file, on top.
+    dialogs.openAnswers = {Path("link.ivr")};
+    window->openAction->trigger();
+    // Save As gives the diary a new name, which goes on top too.
+    dialogs.saveAnswers = {Path("h.ivr")};
+    window->saveAsAction->trigger();
+    const Paths afterSaveAs{Path("h.ivr"), Path("link.ivr"), Path("g.ivr"), Path("f.ivr"), Path("e.ivr"), Path("d.ivr")};
+    EXPECT_EQ(window->RecentDiaries(), afterSaveAs);
+
+    // Opening one from the menu opens it as Open would, and moves it up.
+    window->recentMenu->actions()[2]->trigger();
+    EXPECT_EQ(session.Places().CurrentFileName, Path("g.ivr"));
+    EXPECT_EQ(session.Store().Entries[0].ItemText, "g.ivr");
+    EXPECT_EQ(window->RecentDiaries()[0], Path("g.ivr"));
+    EXPECT_EQ(window->RecentDiaries().size(), 6u);
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    const Paths expected{Path("g.ivr"), Path("h.ivr"), Path("link.ivr"), Path("f.ivr"), Path("e.ivr"), Path("d.ivr")};
+    window->close();
+    QFile ini(dir.filePath("Ivarel.Ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.startsWith("[Printer]\nmargin=5\n\n[Paths]")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString("[Recent]\nFile1=" + expected[0] + "\nFile2=" + expected[1])))
+        << text.toStdString();
+    window.reset();
+    Start();
+    EXPECT_EQ(window->RecentDiaries(), expected);
+}
+
+// A recent diary that is no longer there is offered for removal, before any guard, and leaves
+// the open diary alone; one that is there goes through the unsaved-changes guard as Open does.
+TEST_F(MainWindowTest, AMissingRecentDiaryIsOfferedForRemoval)
+{
+    WriteDiary(Path("home.ivr"), Entries({"Home"}));
+    WriteDiary(Path("work.ivr"), Entries({"Work"}));
+    WriteIni(("[Recent]\nFile1=" + Path("gone.ivr") + "\nFile2=" + Path("home.ivr") + "\n").c_str());
+    Start({Path("work.ivr")});
+    ASSERT_EQ(window->RecentDiaries().size(), 3u);
+    session.MarkUnsaved();
+
+    const std::string question = "The diary \"" + Path("gone.ivr") +
+                                 "\" cannot be found: it may have been moved, renamed or deleted.\n\n"
+                                 "Remove it from the recent diaries?";
+    dialogs.yesNoAnswers = {false}; // keep it listed
+    window->recentMenu->actions()[1]->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Text, question);
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
+    EXPECT_EQ(window->RecentDiaries().size(), 3u);
+    EXPECT_EQ(session.Places().CurrentFileName, Path("work.ivr"));
+    EXPECT_TRUE(session.HasUnsavedChanges());
+
+    dialogs.yesNoAnswers = {true};
+    window->recentMenu->actions()[1]->trigger();
+    EXPECT_EQ(dialogs.shown.back().Text, question);
+    EXPECT_EQ(RecentMenuTexts(*window), (std::vector<std::string>{"&1 " + Path("work.ivr"), "&2 " + Path("home.ivr")}));
+    EXPECT_EQ(session.Places().CurrentFileName, Path("work.ivr"));
+
+    dialogs.yesNoAnswers = {false}; // do not save the changes
+    window->recentMenu->actions()[1]->trigger();
+    EXPECT_EQ(dialogs.shown.back().Text, "File as changed !\nSave the file ?");
+    EXPECT_EQ(session.Places().CurrentFileName, Path("home.ivr"));
+    EXPECT_EQ(session.Store().Entries[0].ItemText, "Home");
+    EXPECT_FALSE(session.HasUnsavedChanges());
+
+    window->close();
+    const platform::IniFile ini(Path("Ivarel.Ini"));
+    EXPECT_EQ(ini.ReadString("Recent", "File1", ""), Path("home.ivr"));
+    EXPECT_EQ(ini.ReadString("Recent", "File2", ""), Path("work.ivr"));
+    EXPECT_EQ(ini.ReadString("Recent", "File3", "none"), "none");
 }
 
 } // namespace
