@@ -5,6 +5,7 @@
 #include "app/captions.h"
 #include "app/configuration.h"
 #include "app/external_programs.h"
+#include "app/find_all_window.h"
 #include "app/find_dialog.h"
 #include "app/info_texts.h"
 #include "app/recent_diaries.h"
@@ -12,6 +13,7 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
+#include "editor/memo_window.h"
 #include "exchange/ical_calendar.h"
 #include "exchange/ical_export.h"
 #include "exchange/ical_import.h"
@@ -27,6 +29,7 @@
 #include "views/view_window.h"
 
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -109,6 +112,9 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     findDialog = new FindDialog(this);
     findDialog->setObjectName("findDialog");
     connect(findDialog, &FindDialog::findNext, this, &MainWindow::FindNext);
+    connect(findDialog, &FindDialog::findAll, this, &MainWindow::FindAll);
+    findAllWindow = new FindAllWindow(session_, this);
+    connect(findAllWindow, &FindAllWindow::matchChosen, this, &MainWindow::GoToMatch);
 
     // The calendar shows the session's date; the view choice and refills come from the session.
     connect(&session_, &session::Session::shownDateChanged, this,
@@ -498,7 +504,7 @@ void MainWindow::BeepTick()
 
 void MainWindow::OpenFind()
 {
-    findPosition_ = FindStartPosition(session_.Store().Entries, findDialog->Options().Down);
+    findPosition_ = {FindStartPosition(session_.Store().Entries, findDialog->Options().Down), false};
     findDialog->show();
     findDialog->raise();
     findDialog->activateWindow();
@@ -506,14 +512,35 @@ void MainWindow::OpenFind()
 
 void MainWindow::FindNext()
 {
-    const EntryTable &entries = session_.Store().Entries;
-    const std::optional<std::size_t> match = app::FindNext(entries, findPosition_, findDialog->Options());
+    const std::optional<FindMatch> match = app::FindNext(session_.Store().Entries, findPosition_, findDialog->Options());
     if (!match) {
         session_.Dialogs().Message(platform::MessageKind::Information, "Text not found", true);
         return;
     }
-    session_.SetShownDate(FromDayNumber(entries[*match].ItemDate));
+    GoToMatch(*match);
+}
+
+void MainWindow::FindAll()
+{
+    if (findAllWindow->ListMatches(findDialog->Options()) == 0)
+        session_.Dialogs().Message(platform::MessageKind::Information, "Text not found", true);
+}
+
+void MainWindow::GoToMatch(const FindMatch &match)
+{
+    const EntryTable &entries = session_.Store().Entries;
+    if (match.Record >= entries.size())
+        return;
+    const DiaryEntry record = entries[match.Record];
+    session_.SetShownDate(FromDayNumber(record.ItemDate));
     ShowSelectedView();
+    if (match.Place != MatchPlace::Memo || memoWindow_ == nullptr)
+        return;
+    memoWindow_->ShowMemoText(record.MemoText.str());
+    memoWindow_->SelectShownText(match.Start, match.Length);
+    memoWindow_->show();
+    memoWindow_->raise();
+    memoWindow_->activateWindow();
 }
 
 void MainWindow::OpenRecent(const std::string &path)
@@ -729,6 +756,7 @@ void MainWindow::ReadConfigurationFile()
         if (views::ViewWindow *view = views_[i])
             *views[i] = BoundsOf(view->Window());
     const ConfigurationValues values = ReadConfiguration(ini, current, places.StartDirectory);
+    findDialog->searchMemos->setChecked(ReadSearchMemos(ini, findDialog->searchMemos->isChecked()));
 
     places.LinkProgram = values.LinkProgram;
     places.DiaryDirectory = values.DiaryDirectory;
@@ -776,8 +804,10 @@ void MainWindow::WriteConfigurationFile()
     for (std::size_t i = 1; i < 5; ++i)
         if (views::ViewWindow *view = views_[i])
             *views[i] = BoundsOf(view->Window());
-    // The recent diaries have a section of their own, after the ones a new file starts with.
+    // The find window's choice and the recent diaries have sections of their own, after the
+    // ones a new file starts with.
     bool written = WriteConfiguration(ini, values);
+    WriteSearchMemos(ini, findDialog->searchMemos->isChecked());
     WriteRecentDiaries(ini, recentDiaries_);
     written = ini.Save() && written;
     // A file that is not configuration was named at start-up and is left alone.
@@ -794,6 +824,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     WriteConfigurationFile();
     findDialog->hide();
+    findAllWindow->hide();
     emit closed();
     event->accept();
 }

@@ -40,8 +40,13 @@ namespace tessaryn::views {
 class ViewWindow;
 }
 
+namespace tessaryn::editor {
+class MemoWindow;
+}
+
 namespace tessaryn::app {
 
+class FindAllWindow;
 class FindDialog;
 
 class MainWindow : public QMainWindow {
@@ -56,6 +61,9 @@ public:
     // The view window shown for `choice` (day, week, month or year). A choice with no window
     // shows nothing and cannot be selected.
     void SetViewWindow(ViewChoice choice, views::ViewWindow *view);
+    // The memo window a match in a memo is shown in; without one such a match only moves the
+    // shown date.
+    void SetMemoWindow(editor::MemoWindow *memo) { memoWindow_ = memo; }
 
     // "View by..": 0 none, 1 day, 2 week, 3 month, 4 year. A choice whose window does not exist
     // is not taken; a change shows the chosen view.
@@ -94,6 +102,7 @@ public:
     QTimer *minuteTimer;
     QTimer *beepTimer;
     FindDialog *findDialog;
+    FindAllWindow *findAllWindow;
     QMenu *recentMenu; // File > "Open Recent": one action a diary, latest first
 
     QAction *openAction, *saveAction, *saveAsAction, *restoreBackupAction, *quitAction;
@@ -121,6 +130,10 @@ public:
     void BeepTick();
     void OpenFind();
     void FindNext();
+    // The find window's Find All: every match listed in their window, or "Text not found".
+    void FindAll();
+    // Shows the entry of `match` on its date; a match in a memo opens the memo window there.
+    void GoToMatch(const FindMatch &match);
     // File > "Open Recent" > `path`: a diary that is there is opened through the guard, as Open
     // opens one; for one that is not, the user is asked whether to take it off the list.
     void OpenRecent(const std::string &path);
@@ -177,7 +190,8 @@ private:
     std::array<views::ViewWindow *, 5> views_{}; // by "View by.." index; 0 is unused
     bool shown_ = false;
     int heightWithToolBar_ = 0;
-    int findPosition_ = 0;
+    FindPosition findPosition_;
+    editor::MemoWindow *memoWindow_ = nullptr;
     std::vector<std::string> recentDiaries_;
     // Bounds read for the day, week, month and year windows, kept for the ones not built yet.
     std::array<WindowBounds, 4> pendingViews_{};

@@ -3,6 +3,7 @@
 // the configuration file.
 
 #include "app/captions.h"
+#include "app/find_all_window.h"
 #include "app/find_dialog.h"
 #include "app/application.h"
 #include "app/main_window.h"
@@ -10,6 +11,7 @@
 #include "data/diary_store.h"
 #include "data/diary_writer.h"
 #include "data/locale_format.h"
+#include "editor/memo_window.h"
 #include "platform/diary_file.h"
 #include "platform/ini_file.h"
 #include "platform/month_grid.h"
@@ -20,7 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,9 +35,11 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace tessaryn::app {
 namespace {
@@ -631,6 +637,84 @@ TEST_F(MainWindowTest, AMissingRecentDiaryIsOfferedForRemoval)
     EXPECT_EQ(ini.ReadString("Recent", "File1", ""), Path("home.ivr"));
     EXPECT_EQ(ini.ReadString("Recent", "File2", ""), Path("work.ivr"));
     EXPECT_EQ(ini.ReadString("Recent", "File3", "none"), "none");
+}
+
+// "Search memos" finds a word that is only in a memo, shows the entry's date and the memo with
+// the word selected; Find All lists texts and memos in the diary's order and goes to a line on
+// a double-click. The check box is remembered with the configuration.
+TEST_F(MainWindowTest, FindInMemosAndFindAll)
+{
+    std::vector<DiaryEntry> entries = Entries({"Towel rail", "Swim"});
+    entries[1].ItemDate = 20900; // 23 March 2027
+    entries[1].ItemFlags = 0x0B; // with a memo
+    const std::string memo = std::string(14, '\0') + std::string("Bring\0the towel\0", 16);
+    entries[1].MemoText = memo;
+    WriteDiary(Path("home.ivr"), entries);
+    MainWindow &w = Start({Path("home.ivr")});
+    editor::MemoWindow memoWindow;
+    w.SetMemoWindow(&memoWindow);
+    const QDate swim = QDate(1970, 1, 1).addDays(20900);
+
+    w.findAction->trigger();
+    FindDialog &find = *w.findDialog;
+    EXPECT_FALSE(find.searchMemos->isChecked());
+    QTest::keyClicks(find.findText, "bring");
+    find.findNextButton->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Text, "Text not found");
+    EXPECT_FALSE(memoWindow.isVisible());
+
+    QTest::mouseClick(find.searchMemos, Qt::LeftButton);
+    w.findAction->trigger(); // from the start again
+    find.findNextButton->click();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(session.ShownDate(), swim);
+    EXPECT_TRUE(memoWindow.isVisible());
+    EXPECT_EQ(memoWindow.memoText->toPlainText(), "Bring\nthe towel");
+    EXPECT_EQ(memoWindow.memoText->textCursor().selectedText(), "Bring");
+
+    // Downwards from the end: the memo of the later record, then the earlier record's text.
+    find.findText->setText("towel");
+    w.findAction->trigger();
+    find.findNextButton->click();
+    EXPECT_EQ(memoWindow.memoText->textCursor().selectionStart(), 10);
+    EXPECT_EQ(memoWindow.memoText->textCursor().selectedText(), "towel");
+    memoWindow.hide();
+    find.findNextButton->click();
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
+    EXPECT_FALSE(memoWindow.isVisible()) << "a match in a text opens no memo";
+
+    find.findAllButton->click();
+    FindAllWindow &all = *w.findAllWindow;
+    ASSERT_TRUE(all.isVisible());
+    std::vector<std::vector<std::string>> lines;
+    for (int i = 0; i < all.matchList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *line = all.matchList->topLevelItem(i);
+        lines.push_back({line->text(0).toStdString(), line->text(1).toStdString(), line->text(2).toStdString()});
+    }
+    EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{{"24/12/2026", "Text", "Towel rail"},
+                                                            {"23/03/2027", "Memo", "the towel"}}));
+    EXPECT_EQ(all.heading->text(), QString::fromUtf8("2 matches of \u201Ctowel\u201D:"));
+
+    QTreeWidgetItem *memoLine = all.matchList->topLevelItem(1);
+    // A double-click as the mouse makes it: the press of a click, then the double-click.
+    const QPoint at = all.matchList->visualItemRect(memoLine).center();
+    QTest::mouseClick(all.matchList->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(all.matchList->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(session.ShownDate(), swim);
+    EXPECT_TRUE(memoWindow.isVisible());
+    EXPECT_EQ(memoWindow.memoText->textCursor().selectedText(), "towel");
+
+    // An entry erased meanwhile leaves the list.
+    session.EraseEntry(0);
+    EXPECT_EQ(all.matchList->topLevelItemCount(), 1);
+
+    w.close();
+    EXPECT_FALSE(all.isVisible());
+    EXPECT_TRUE(platform::IniFile(Path("Ivarel.Ini")).ReadBool("Find", "Search memos", false));
+    window.reset();
+    Start();
+    EXPECT_TRUE(window->findDialog->searchMemos->isChecked());
 }
 
 } // namespace
