@@ -29,6 +29,7 @@ Application::Application(session::Services services, std::vector<std::string> ar
     mainWindow_.SetViewWindow(ViewChoice::Day, &dayView_);
     mainWindow_.SetViewWindow(ViewChoice::Week, &weekView_);
     mainWindow_.SetViewWindow(ViewChoice::Year, &yearView_);
+    mainWindow_.SetMemoWindow(&memo_);
     Connect();
     // The windows keep the captions they were made with ("No File", "Day View") until a diary
     // is loaded or saved, the date moves or a view is laid out.

@@ -23,6 +23,8 @@ constexpr const char *kMainWindow = "Main Window";
 constexpr const char *kMainMenu = "Main menu";
 constexpr const char *kAlarms = "Alarms";
 constexpr const char *kLastScan = "Last scan";
+constexpr const char *kFind = "Find";
+constexpr const char *kSearchMemos = "Search memos";
 // A program path nobody has chosen yet; it names no program, so the first run asks for one.
 constexpr const char *kNoProgram = "C:\\";
 
@@ -122,6 +124,10 @@ bool WriteLastAlarmScan(platform::IniFile &ini, AlarmMoment moment)
     ini.WriteString(kAlarms, kLastScan, text);
     return ini.Save();
 }
+
+bool ReadSearchMemos(const platform::IniFile &ini, bool fallback) { return ini.ReadBool(kFind, kSearchMemos, fallback); }
+
+void WriteSearchMemos(platform::IniFile &ini, bool on) { ini.WriteBool(kFind, kSearchMemos, on); }
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The configuration file: the program paths and the diary folder, three options and the
 // positions and sizes of the windows, kept in a private-profile INI file ("Ivarel.Ini"); and,
-// in a section of its own, the last moment the alarm scan covered.
+// in sections of their own, the last moment the alarm scan covered and the find window's
+// choice of searching memos. (The recent diaries are in recent_diaries.h.)
 
 #include "engine/alarm_scan.h"
 #include "platform/ini_file.h"
@@ -47,6 +48,12 @@ std::optional<AlarmMoment> ReadLastAlarmScan(const platform::IniFile &ini);
 // Writes that key, keeps the file's other sections and keys, and saves. False when the file
 // could not be written.
 bool WriteLastAlarmScan(platform::IniFile &ini, AlarmMoment moment);
+
+// Whether the find window searches memos too: section "Find", key "Search memos", 1 or 0.
+// `fallback` when the key is missing or not a number.
+bool ReadSearchMemos(const platform::IniFile &ini, bool fallback);
+// Writes that key; every other section and key stays. The caller saves the file.
+void WriteSearchMemos(platform::IniFile &ini, bool on);
 
 // Where the INI file lives: `override` when not empty; else "Ivarel.Ini" in
 // `executableDirectory` when that folder (or an INI file already there) is writable and is not

@@ -24,7 +24,8 @@ std::vector<platform::FileFilter> DiaryFilters(bool withPrograms)
     return filters;
 }
 
-// Whether two paths name one file (the same file through different spellings counts).
+} // namespace
+
 bool SamePath(const std::string &a, const std::string &b)
 {
     if (a.empty() || b.empty())
@@ -34,8 +35,6 @@ bool SamePath(const std::string &a, const std::string &b)
     return x.absoluteFilePath() == y.absoluteFilePath() ||
            (!x.canonicalFilePath().isEmpty() && x.canonicalFilePath() == y.canonicalFilePath());
 }
-
-} // namespace
 
 std::string DirectoryPart(const std::string &path)
 {
@@ -89,6 +88,8 @@ bool FileCommands::OpenDiary(const std::string &path, bool reportMissing)
     }
     Adopt(path, lastLoaded_);
     lock_ = std::move(lock);
+    if (hooks_.DiaryOpened)
+        hooks_.DiaryOpened(path);
     return true;
 }
 
@@ -198,14 +199,27 @@ void FileCommands::Open()
     request.InitialDirectory = places_.DiaryDirectory;
     request.Filters = DiaryFilters(true);
     request.OverwritePrompt = true;
-    if (const auto path = session_.Dialogs().OpenFile(request)) {
-        if (OpenDiary(*path, true)) {
-            places_.CurrentFileName = *path;
-            places_.DiaryDirectory = DirectoryPart(*path);
-        }
-    }
+    if (const auto path = session_.Dialogs().OpenFile(request))
+        OpenChosen(*path);
     if (hooks_.ShowSelectedView)
         hooks_.ShowSelectedView();
+}
+
+bool FileCommands::OpenPath(const std::string &path)
+{
+    const bool opened = GuardUnsavedChanges() && OpenChosen(path);
+    if (hooks_.ShowSelectedView)
+        hooks_.ShowSelectedView();
+    return opened;
+}
+
+bool FileCommands::OpenChosen(const std::string &path)
+{
+    if (!OpenDiary(path, true))
+        return false;
+    places_.CurrentFileName = path;
+    places_.DiaryDirectory = DirectoryPart(path);
+    return true;
 }
 
 bool FileCommands::Save()
@@ -285,6 +299,8 @@ bool FileCommands::WriteStore()
     // A diary saved under a new name is open under that name from now on.
     if (renamed && session_.Files().LockDiary(path, lock_) != platform::DiaryLock::Result::Locked)
         lock_.Release();
+    if ((renamed || places_.AskFileName) && hooks_.DiaryOpened)
+        hooks_.DiaryOpened(path);
     return true;
 }
 

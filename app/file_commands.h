@@ -23,6 +23,9 @@ public:
     struct Hooks {
         std::function<void(const std::string &path)> UpdateCaptions;
         std::function<void()> ShowSelectedView;
+        // A diary was opened from `path` (by Open, Open Recent or the command line) or saved
+        // under a name chosen for it (Save As, the first Save).
+        std::function<void(const std::string &path)> DiaryOpened;
     };
 
     // Works on the session's store with its dialogs and diary files; a diary opened with Open
@@ -31,6 +34,9 @@ public:
 
     // The File menu's "&Open": guard, open dialog, load; the view is shown again in every case.
     void Open();
+    // File > "Open Recent": the guard, then the diary at `path` opened as Open opens a chosen
+    // file; the view is shown again in every case. True when it was opened.
+    bool OpenPath(const std::string &path);
     // Opens the diary at `path` once its name is chosen: asks first when another program has it
     // open (it may be opened all the same), then loads it. The caller gives it its name. True
     // when it was opened.
@@ -63,6 +69,8 @@ public:
     void RestoreBackup();
 
 private:
+    // Opens the chosen diary at `path`, which then names the diary and its folder the diary folder.
+    bool OpenChosen(const std::string &path);
     // The file at `path` is now the diary's own, holding what `stamp` says: watched from now on.
     void Adopt(const std::string &path, const platform::FileStamp &stamp);
     // Before a save writes over the diary's own file: when someone else changed it since it was
@@ -85,5 +93,9 @@ private:
 
 // The folder of a path, without a trailing separator except for a root.
 std::string DirectoryPart(const std::string &path);
+
+// Whether two paths name one file: the same absolute path, or two spellings (a link, "..")
+// of one existing file. Never for an empty path.
+bool SamePath(const std::string &a, const std::string &b);
 
 } // namespace tessaryn::app

@@ -1,6 +1,7 @@
 #pragma once
-// The Find window: a small modeless window with the text to find, the match options and the
-// direction. Each press of Find Next emits findNext(); the main window does the searching.
+// The Find window: a small modeless window with the text to find, the match options, whether
+// memos are searched too, and the direction. Each press of Find Next emits findNext() and of
+// Find All findAll(); the main window does the searching.
 
 #include "app/text_search.h"
 
@@ -24,13 +25,16 @@ public:
     QLineEdit *findText;
     QCheckBox *matchCase;
     QCheckBox *wholeWord;
+    QCheckBox *searchMemos;
     QRadioButton *directionUp;
     QRadioButton *directionDown;
     QPushButton *findNextButton;
+    QPushButton *findAllButton;
     QPushButton *cancelButton;
 
 signals:
     void findNext();
+    void findAll();
 };
 
 } // namespace tessaryn::app

@@ -5,12 +5,15 @@
 #include "app/captions.h"
 #include "app/configuration.h"
 #include "app/external_programs.h"
+#include "app/find_all_window.h"
 #include "app/find_dialog.h"
 #include "app/info_texts.h"
+#include "app/recent_diaries.h"
 #include "app/toolbar_images.h"
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
+#include "editor/memo_window.h"
 #include "exchange/ical_calendar.h"
 #include "exchange/ical_export.h"
 #include "exchange/ical_import.h"
@@ -26,6 +29,7 @@
 #include "views/view_window.h"
 
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -35,6 +39,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,7 +85,8 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
 
     files_ = std::make_unique<FileCommands>(
         session_, FileCommands::Hooks{[this](const std::string &path) { UpdateCaptions(path); },
-                                      [this] { ShowChosenView(); }});
+                                      [this] { ShowChosenView(); },
+                                      [this](const std::string &path) { RememberDiary(path); }});
 
     auto *client = new QWidget(this);
     client->setObjectName("clientArea");
@@ -89,6 +95,9 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     BuildMenus();
     BuildToolBar();
     BuildPanel();
+    // Read now, before the first showing opens the command-line diary and puts it on top.
+    recentDiaries_ = ReadRecentDiaries(platform::IniFile(iniPath_));
+    FillRecentMenu();
 
     minuteTimer = new QTimer(this);
     minuteTimer->setObjectName("minuteTimer");
@@ -103,6 +112,9 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     findDialog = new FindDialog(this);
     findDialog->setObjectName("findDialog");
     connect(findDialog, &FindDialog::findNext, this, &MainWindow::FindNext);
+    connect(findDialog, &FindDialog::findAll, this, &MainWindow::FindAll);
+    findAllWindow = new FindAllWindow(session_, this);
+    connect(findAllWindow, &FindAllWindow::matchChosen, this, &MainWindow::GoToMatch);
 
     // The calendar shows the session's date; the view choice and refills come from the session.
     connect(&session_, &session::Session::shownDateChanged, this,
@@ -161,6 +173,10 @@ void MainWindow::BuildMenus()
     QMenu *file = menuBar()->addMenu("&File");
     openAction = action(file, "&Open", "openAction", nullptr);
     connect(openAction, &QAction::triggered, this, [this] { files_->Open(); });
+    recentMenu = file->addMenu("Open &Recent");
+    recentMenu->setObjectName("recentMenu");
+    recentMenu->menuAction()->setObjectName("openRecentAction");
+    recentMenu->setToolTipsVisible(true);
     saveAction = action(file, "&Save", "saveAction", nullptr);
     connect(saveAction, &QAction::triggered, this, [this] { files_->Save(); });
     saveAsAction = action(file, "Save &As", "saveAsAction", nullptr);
@@ -488,7 +504,7 @@ void MainWindow::BeepTick()
 
 void MainWindow::OpenFind()
 {
-    findPosition_ = FindStartPosition(session_.Store().Entries, findDialog->Options().Down);
+    findPosition_ = {FindStartPosition(session_.Store().Entries, findDialog->Options().Down), false};
     findDialog->show();
     findDialog->raise();
     findDialog->activateWindow();
@@ -496,14 +512,82 @@ void MainWindow::OpenFind()
 
 void MainWindow::FindNext()
 {
-    const EntryTable &entries = session_.Store().Entries;
-    const std::optional<std::size_t> match = app::FindNext(entries, findPosition_, findDialog->Options());
+    const std::optional<FindMatch> match = app::FindNext(session_.Store().Entries, findPosition_, findDialog->Options());
     if (!match) {
         session_.Dialogs().Message(platform::MessageKind::Information, "Text not found", true);
         return;
     }
-    session_.SetShownDate(FromDayNumber(entries[*match].ItemDate));
+    GoToMatch(*match);
+}
+
+void MainWindow::FindAll()
+{
+    if (findAllWindow->ListMatches(findDialog->Options()) == 0)
+        session_.Dialogs().Message(platform::MessageKind::Information, "Text not found", true);
+}
+
+void MainWindow::GoToMatch(const FindMatch &match)
+{
+    const EntryTable &entries = session_.Store().Entries;
+    if (match.Record >= entries.size())
+        return;
+    const DiaryEntry record = entries[match.Record];
+    session_.SetShownDate(FromDayNumber(record.ItemDate));
     ShowSelectedView();
+    if (match.Place != MatchPlace::Memo || memoWindow_ == nullptr)
+        return;
+    memoWindow_->ShowMemoText(record.MemoText.str());
+    memoWindow_->SelectShownText(match.Start, match.Length);
+    memoWindow_->show();
+    memoWindow_->raise();
+    memoWindow_->activateWindow();
+}
+
+void MainWindow::OpenRecent(const std::string &path)
+{
+    // Nothing is closed for a diary that is not there, so this is asked before the guard.
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        if (session_.Dialogs().AskYesNo("The diary \"" + path + "\" cannot be found: it may have been moved, "
+                                        "renamed or deleted.\n\nRemove it from the recent diaries?",
+                                        false, platform::MessageKind::Warning))
+            ForgetDiary(path);
+        return;
+    }
+    files_->OpenPath(path);
+}
+
+void MainWindow::RememberDiary(const std::string &path)
+{
+    recentDiaries_ = WithRecentOnTop(recentDiaries_, path);
+    FillRecentMenu();
+}
+
+void MainWindow::ForgetDiary(const std::string &path)
+{
+    recentDiaries_ = WithoutRecent(recentDiaries_, path);
+    FillRecentMenu();
+}
+
+void MainWindow::FillRecentMenu()
+{
+    // The action being triggered may be one of these: each goes once its signal is over.
+    for (QAction *old : recentMenu->actions()) {
+        recentMenu->removeAction(old);
+        old->deleteLater();
+    }
+    for (std::size_t i = 0; i < recentDiaries_.size(); ++i) {
+        const std::string path = recentDiaries_[i];
+        const QString full = QString::fromStdString(path);
+        // Numbered for the keyboard; a long path loses its middle, and the tip shows it whole.
+        const QString shown = recentMenu->fontMetrics().elidedText(full, Qt::ElideMiddle, 400);
+        QAction *action = recentMenu->addAction(QString("&%1 %2").arg(i + 1).arg(QString(shown).replace("&", "&&")));
+        action->setObjectName(QString("recentAction%1").arg(i + 1));
+        action->setToolTip(full);
+        action->setStatusTip(full);
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+    // An empty list is greyed out rather than opening onto nothing.
+    recentMenu->menuAction()->setEnabled(!recentDiaries_.empty());
 }
 
 namespace {
@@ -672,6 +756,7 @@ void MainWindow::ReadConfigurationFile()
         if (views::ViewWindow *view = views_[i])
             *views[i] = BoundsOf(view->Window());
     const ConfigurationValues values = ReadConfiguration(ini, current, places.StartDirectory);
+    findDialog->searchMemos->setChecked(ReadSearchMemos(ini, findDialog->searchMemos->isChecked()));
 
     places.LinkProgram = values.LinkProgram;
     places.DiaryDirectory = values.DiaryDirectory;
@@ -719,8 +804,14 @@ void MainWindow::WriteConfigurationFile()
     for (std::size_t i = 1; i < 5; ++i)
         if (views::ViewWindow *view = views_[i])
             *views[i] = BoundsOf(view->Window());
+    // The find window's choice and the recent diaries have sections of their own, after the
+    // ones a new file starts with.
+    bool written = WriteConfiguration(ini, values);
+    WriteSearchMemos(ini, findDialog->searchMemos->isChecked());
+    WriteRecentDiaries(ini, recentDiaries_);
+    written = ini.Save() && written;
     // A file that is not configuration was named at start-up and is left alone.
-    if (!WriteConfiguration(ini, values) && ini.Refusal().empty())
+    if (!written && ini.Refusal().empty())
         session_.Dialogs().Message(platform::MessageKind::Warning,
                                    "The configuration could not be written to \"" + iniPath_ + "\".");
 }
@@ -733,6 +824,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     WriteConfigurationFile();
     findDialog->hide();
+    findAllWindow->hide();
     emit closed();
     event->accept();
 }

@@ -20,6 +20,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -39,8 +40,13 @@ namespace tessaryn::views {
 class ViewWindow;
 }
 
+namespace tessaryn::editor {
+class MemoWindow;
+}
+
 namespace tessaryn::app {
 
+class FindAllWindow;
 class FindDialog;
 
 class MainWindow : public QMainWindow {
@@ -55,6 +61,9 @@ public:
     // The view window shown for `choice` (day, week, month or year). A choice with no window
     // shows nothing and cannot be selected.
     void SetViewWindow(ViewChoice choice, views::ViewWindow *view);
+    // The memo window a match in a memo is shown in; without one such a match only moves the
+    // shown date.
+    void SetMemoWindow(editor::MemoWindow *memo) { memoWindow_ = memo; }
 
     // "View by..": 0 none, 1 day, 2 week, 3 month, 4 year. A choice whose window does not exist
     // is not taken; a change shows the chosen view.
@@ -93,6 +102,8 @@ public:
     QTimer *minuteTimer;
     QTimer *beepTimer;
     FindDialog *findDialog;
+    FindAllWindow *findAllWindow;
+    QMenu *recentMenu; // File > "Open Recent": one action a diary, latest first
 
     QAction *openAction, *saveAction, *saveAsAction, *restoreBackupAction, *quitAction;
     QAction *exportCalendarAction, *importCalendarAction;
@@ -119,6 +130,15 @@ public:
     void BeepTick();
     void OpenFind();
     void FindNext();
+    // The find window's Find All: every match listed in their window, or "Text not found".
+    void FindAll();
+    // Shows the entry of `match` on its date; a match in a memo opens the memo window there.
+    void GoToMatch(const FindMatch &match);
+    // File > "Open Recent" > `path`: a diary that is there is opened through the guard, as Open
+    // opens one; for one that is not, the user is asked whether to take it off the list.
+    void OpenRecent(const std::string &path);
+    // The recent diaries, latest first, as the menu lists them.
+    const std::vector<std::string> &RecentDiaries() const { return recentDiaries_; }
     void ShowStatistics();
     // File > Export iCalendar...: the diary to an .ics file, then the mapping report.
     void ExportCalendar();
@@ -156,6 +176,10 @@ private:
     void MoveCalendar(const QDate &date);
     void ShowViewChoice();
     void ReadConfigurationFile();
+    // The recent list with `path` on top, or without it; it is written with the configuration.
+    void RememberDiary(const std::string &path);
+    void ForgetDiary(const std::string &path);
+    void FillRecentMenu();
     void PlaceToolBar();
     views::ViewWindow *ViewOf(int index) const;
 
@@ -166,7 +190,9 @@ private:
     std::array<views::ViewWindow *, 5> views_{}; // by "View by.." index; 0 is unused
     bool shown_ = false;
     int heightWithToolBar_ = 0;
-    int findPosition_ = 0;
+    FindPosition findPosition_;
+    editor::MemoWindow *memoWindow_ = nullptr;
+    std::vector<std::string> recentDiaries_;
     // Bounds read for the day, week, month and year windows, kept for the ones not built yet.
     std::array<WindowBounds, 4> pendingViews_{};
 };

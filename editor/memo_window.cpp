@@ -90,4 +90,15 @@ void MemoWindow::ShowMemoText(const std::string &memo)
     memoText->setTextCursor(cursor);
 }
 
+void MemoWindow::SelectShownText(int start, int length)
+{
+    const int last = memoText->document()->characterCount() - 1;
+    const int from = std::clamp(start, 0, last);
+    QTextCursor cursor(memoText->document());
+    cursor.setPosition(from);
+    cursor.setPosition(std::clamp(from + std::max(length, 0), from, last), QTextCursor::KeepAnchor);
+    memoText->setTextCursor(cursor);
+    memoText->ensureCursorVisible();
+}
+
 } // namespace tessaryn::editor

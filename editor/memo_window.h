@@ -20,6 +20,9 @@ public:
     // Replaces the text shown with the memo (Windows-1252 bytes, as stored) laid out by
     // ParseMemo; the caret ends without a selection.
     void ShowMemoText(const std::string &memo);
+    // Selects `length` characters of the text shown from position `start` (counted as the
+    // memo's runs are: one for each line break), held to the text, and scrolls them into view.
+    void SelectShownText(int start, int length);
 
     // What the controls do.
     void ExitWindow() { reject(); }

@@ -261,6 +261,11 @@ void IniFile::WriteBool(const std::string &section, const std::string &key, bool
     WriteString(section, key, value ? "1" : "0");
 }
 
+void IniFile::RemoveKey(const std::string &section, const std::string &key)
+{
+    impl_->ini.Delete(section.c_str(), key.c_str(), false);
+}
+
 bool IniFile::Save()
 {
     if (!refusal_.empty())

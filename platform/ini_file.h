@@ -23,6 +23,9 @@ public:
     void WriteString(const std::string &section, const std::string &key, const std::string &value);
     void WriteInteger(const std::string &section, const std::string &key, int value);
     void WriteBool(const std::string &section, const std::string &key, bool value);
+    // Takes the key (every line of it) out of the section; the section stays, even when it is
+    // left empty. Nothing happens for a key that is not there.
+    void RemoveKey(const std::string &section, const std::string &key);
 
     // Writes the file back, with the line ends it was read with (the system's for a new file)
     // and one empty line between sections; false when it could not be written. A file that was

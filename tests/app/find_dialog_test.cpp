@@ -38,9 +38,13 @@ TEST(FindDialog, StartsEmptySearchingDown)
     EXPECT_FALSE(Control<QRadioButton>(dialog, "directionUp")->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(dialog, "matchCase")->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(dialog, "wholeWord")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "searchMemos")->isChecked());
+    EXPECT_EQ(Control<QCheckBox>(dialog, "searchMemos")->text(), "Search &memos");
+    EXPECT_FALSE(Control<QPushButton>(dialog, "findAllButton")->isEnabled());
     const FindOptions options = dialog.Options();
     EXPECT_EQ(options.Text, "");
     EXPECT_TRUE(options.Down);
+    EXPECT_FALSE(options.SearchMemos);
 }
 
 TEST(FindDialog, FindNextCarriesTheTextAndOptions)
@@ -48,6 +52,7 @@ TEST(FindDialog, FindNextCarriesTheTextAndOptions)
     FindDialog dialog;
     dialog.show();
     QSignalSpy spy(&dialog, &FindDialog::findNext);
+    QSignalSpy allSpy(&dialog, &FindDialog::findAll);
     auto *text = Control<QLineEdit>(dialog, "findText");
     auto *findNext = Control<QPushButton>(dialog, "findNextButton");
 
@@ -60,6 +65,7 @@ TEST(FindDialog, FindNextCarriesTheTextAndOptions)
     QTest::mouseClick(Control<QCheckBox>(dialog, "matchCase"), Qt::LeftButton);
     QTest::mouseClick(Control<QCheckBox>(dialog, "wholeWord"), Qt::LeftButton);
     QTest::mouseClick(Control<QRadioButton>(dialog, "directionUp"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>(dialog, "searchMemos"), Qt::LeftButton);
     QTest::mouseClick(findNext, Qt::LeftButton);
 
     ASSERT_EQ(spy.count(), 1);
@@ -68,6 +74,11 @@ TEST(FindDialog, FindNextCarriesTheTextAndOptions)
     EXPECT_TRUE(options.MatchCase);
     EXPECT_TRUE(options.WholeWord);
     EXPECT_FALSE(options.Down);
+    EXPECT_TRUE(options.SearchMemos);
+    EXPECT_EQ(allSpy.count(), 0);
+    QTest::mouseClick(Control<QPushButton>(dialog, "findAllButton"), Qt::LeftButton);
+    EXPECT_EQ(allSpy.count(), 1);
+    EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(dialog.isVisible()) << "the window stays open for the next find";
 
     // Enter in the text presses the default button.
@@ -77,12 +88,14 @@ TEST(FindDialog, FindNextCarriesTheTextAndOptions)
     text->selectAll();
     QTest::keyClick(text, Qt::Key_Delete);
     EXPECT_FALSE(findNext->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(dialog, "findAllButton")->isEnabled());
     QTest::mouseClick(findNext, Qt::LeftButton);
     EXPECT_EQ(spy.count(), 2);
 }
 
-// Tab goes through the controls as they are laid out: the text and its button, then the
-// options under them (the direction is one stop, its arrows choose), then Cancel.
+// Tab goes through the controls as they are laid out, row by row: the text and its button, then
+// the options under them (the direction is one stop, its arrows choose), Find All at their
+// right, then Cancel.
 TEST(FindDialog, TabFollowsTheLayout)
 {
     FindDialog dialog;
@@ -91,12 +104,12 @@ TEST(FindDialog, TabFollowsTheLayout)
     QTest::keyClicks(Control<QLineEdit>(dialog, "findText"), "dinner");
     Control<QLineEdit>(dialog, "findText")->setFocus();
     std::vector<std::string> visited;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"findText", "findNextButton", "wholeWord", "matchCase", "directionUp",
-                                                 "cancelButton"}));
+    EXPECT_EQ(visited, (std::vector<std::string>{"findText", "findNextButton", "wholeWord", "matchCase", "searchMemos",
+                                                 "directionUp", "findAllButton", "cancelButton"}));
 }
 
 TEST(FindDialog, CancelHidesAndKeepsTheText)

@@ -3,6 +3,7 @@
 // the configuration file.
 
 #include "app/captions.h"
+#include "app/find_all_window.h"
 #include "app/find_dialog.h"
 #include "app/application.h"
 #include "app/main_window.h"
@@ -10,7 +11,9 @@
 #include "data/diary_store.h"
 #include "data/diary_writer.h"
 #include "data/locale_format.h"
+#include "editor/memo_window.h"
 #include "platform/diary_file.h"
+#include "platform/ini_file.h"
 #include "platform/month_grid.h"
 #include "session/session.h"
 #include "tests/session/test_services.h"
@@ -19,19 +22,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace tessaryn::app {
 namespace {
@@ -514,6 +522,199 @@ TEST_F(MainWindowTest, ChoosingAViewThatDoesNotExistYetChangesNothing)
     w.viewYearAction->trigger();
     EXPECT_EQ(static_cast<int>(session.View()), 0);
     EXPECT_TRUE(w.viewNoneAction->isChecked());
+}
+
+// What File > "Open Recent" lists, as the menu shows it.
+std::vector<std::string> RecentMenuTexts(const MainWindow &w)
+{
+    std::vector<std::string> texts;
+    for (const QAction *action : w.recentMenu->actions())
+        texts.push_back(action->text().toStdString());
+    return texts;
+}
+
+// Every way a diary is opened puts it on top of File > "Open Recent", once, six at most; the
+// list is written to its own section of the configuration and read back at the next start.
+TEST_F(MainWindowTest, RecentDiariesFollowEveryWayADiaryIsOpened)
+{
+    using Paths = std::vector<std::string>;
+    for (const char *name : {"a.ivr", "b.ivr", "c.ivr", "d.ivr", "e.ivr", "f.ivr", "g.ivr"})
+        WriteDiary(Path(name), Entries({name}));
+    ASSERT_TRUE(QFile::link(dir.filePath("c.ivr"), dir.filePath("link.ivr")));
+    WriteIni("[Printer]\nmargin=5\n");
+
+    Start();
+    const auto *fileMenu = qobject_cast<const QMenu *>(window->recentMenu->parentWidget());
+    ASSERT_NE(fileMenu, nullptr);
+    const QList<QAction *> file = fileMenu->actions();
+    ASSERT_GE(file.size(), 3);
+    EXPECT_EQ(file[0], window->openAction);
+    EXPECT_EQ(file[1], window->recentMenu->menuAction()) << "right after Open";
+    EXPECT_EQ(window->recentMenu->menuAction()->text(), "Open &Recent");
+    EXPECT_FALSE(window->recentMenu->menuAction()->isEnabled()) << "nothing to list";
+    window.reset();
+
+    Start({Path("a.ivr")}); // the command line
+    EXPECT_EQ(window->RecentDiaries(), Paths{Path("a.ivr")});
+    EXPECT_TRUE(window->recentMenu->menuAction()->isEnabled());
+    for (const char *name : {"b.ivr", "c.ivr", "d.ivr", "e.ivr", "f.ivr", "g.ivr"}) {
+        dialogs.openAnswers = {Path(name)};
+        window->openAction->trigger();
+    }
+    EXPECT_EQ(window->RecentDiaries(),
+              (Paths{Path("g.ivr"), Path("f.ivr"), Path("e.ivr"), Path("d.ivr"), Path("c.ivr"), Path("b.ivr")}));
+    EXPECT_EQ(RecentMenuTexts(*window)[0], "&1 " + Path("g.ivr"));
+    EXPECT_EQ(RecentMenuTexts(*window)[5], "&6 " + Path("b.ivr"));
+
+    // c.ivr again through a link: one line for the file, on top.
+    dialogs.openAnswers = {Path("link.ivr")};
+    window->openAction->trigger();
+    // Save As gives the diary a new name, which goes on top too.
+    dialogs.saveAnswers = {Path("h.ivr")};
+    window->saveAsAction->trigger();
+    const Paths afterSaveAs{Path("h.ivr"), Path("link.ivr"), Path("g.ivr"), Path("f.ivr"), Path("e.ivr"), Path("d.ivr")};
+    EXPECT_EQ(window->RecentDiaries(), afterSaveAs);
+
+    // Opening one from the menu opens it as Open would, and moves it up.
+    window->recentMenu->actions()[2]->trigger();
+    EXPECT_EQ(session.Places().CurrentFileName, Path("g.ivr"));
+    EXPECT_EQ(session.Store().Entries[0].ItemText, "g.ivr");
+    EXPECT_EQ(window->RecentDiaries()[0], Path("g.ivr"));
+    EXPECT_EQ(window->RecentDiaries().size(), 6u);
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    const Paths expected{Path("g.ivr"), Path("h.ivr"), Path("link.ivr"), Path("f.ivr"), Path("e.ivr"), Path("d.ivr")};
+    window->close();
+    QFile ini(dir.filePath("Ivarel.Ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.startsWith("[Printer]\nmargin=5\n\n[Paths]")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString("[Recent]\nFile1=" + expected[0] + "\nFile2=" + expected[1])))
+        << text.toStdString();
+    window.reset();
+    Start();
+    EXPECT_EQ(window->RecentDiaries(), expected);
+}
+
+// A recent diary that is no longer there is offered for removal, before any guard, and leaves
+// the open diary alone; one that is there goes through the unsaved-changes guard as Open does.
+TEST_F(MainWindowTest, AMissingRecentDiaryIsOfferedForRemoval)
+{
+    WriteDiary(Path("home.ivr"), Entries({"Home"}));
+    WriteDiary(Path("work.ivr"), Entries({"Work"}));
+    WriteIni(("[Recent]\nFile1=" + Path("gone.ivr") + "\nFile2=" + Path("home.ivr") + "\n").c_str());
+    Start({Path("work.ivr")});
+    ASSERT_EQ(window->RecentDiaries().size(), 3u);
+    session.MarkUnsaved();
+
+    const std::string question = "The diary \"" + Path("gone.ivr") +
+                                 "\" cannot be found: it may have been moved, renamed or deleted.\n\n"
+                                 "Remove it from the recent diaries?";
+    dialogs.yesNoAnswers = {false}; // keep it listed
+    window->recentMenu->actions()[1]->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Text, question);
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
+    EXPECT_EQ(window->RecentDiaries().size(), 3u);
+    EXPECT_EQ(session.Places().CurrentFileName, Path("work.ivr"));
+    EXPECT_TRUE(session.HasUnsavedChanges());
+
+    dialogs.yesNoAnswers = {true};
+    window->recentMenu->actions()[1]->trigger();
+    EXPECT_EQ(dialogs.shown.back().Text, question);
+    EXPECT_EQ(RecentMenuTexts(*window), (std::vector<std::string>{"&1 " + Path("work.ivr"), "&2 " + Path("home.ivr")}));
+    EXPECT_EQ(session.Places().CurrentFileName, Path("work.ivr"));
+
+    dialogs.yesNoAnswers = {false}; // do not save the changes
+    window->recentMenu->actions()[1]->trigger();
+    EXPECT_EQ(dialogs.shown.back().Text, "File as changed !\nSave the file ?");
+    EXPECT_EQ(session.Places().CurrentFileName, Path("home.ivr"));
+    EXPECT_EQ(session.Store().Entries[0].ItemText, "Home");
+    EXPECT_FALSE(session.HasUnsavedChanges());
+
+    window->close();
+    const platform::IniFile ini(Path("Ivarel.Ini"));
+    EXPECT_EQ(ini.ReadString("Recent", "File1", ""), Path("home.ivr"));
+    EXPECT_EQ(ini.ReadString("Recent", "File2", ""), Path("work.ivr"));
+    EXPECT_EQ(ini.ReadString("Recent", "File3", "none"), "none");
+}
+
+// "Search memos" finds a word that is only in a memo, shows the entry's date and the memo with
+// the word selected; Find All lists texts and memos in the diary's order and goes to a line on
+// a double-click. The check box is remembered with the configuration.
+TEST_F(MainWindowTest, FindInMemosAndFindAll)
+{
+    std::vector<DiaryEntry> entries = Entries({"Towel rail", "Swim"});
+    entries[1].ItemDate = 20900; // 23 March 2027
+    entries[1].ItemFlags = 0x0B; // with a memo
+    const std::string memo = std::string(14, '\0') + std::string("Bring\0the towel\0", 16);
+    entries[1].MemoText = memo;
+    WriteDiary(Path("home.ivr"), entries);
+    MainWindow &w = Start({Path("home.ivr")});
+    editor::MemoWindow memoWindow;
+    w.SetMemoWindow(&memoWindow);
+    const QDate swim = QDate(1970, 1, 1).addDays(20900);
+
+    w.findAction->trigger();
+    FindDialog &find = *w.findDialog;
+    EXPECT_FALSE(find.searchMemos->isChecked());
+    QTest::keyClicks(find.findText, "bring");
+    find.findNextButton->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Text, "Text not found");
+    EXPECT_FALSE(memoWindow.isVisible());
+
+    QTest::mouseClick(find.searchMemos, Qt::LeftButton);
+    w.findAction->trigger(); // from the start again
+    find.findNextButton->click();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(session.ShownDate(), swim);
+    EXPECT_TRUE(memoWindow.isVisible());
+    EXPECT_EQ(memoWindow.memoText->toPlainText(), "Bring\nthe towel");
+    EXPECT_EQ(memoWindow.memoText->textCursor().selectedText(), "Bring");
+
+    // Downwards from the end: the memo of the later record, then the earlier record's text.
+    find.findText->setText("towel");
+    w.findAction->trigger();
+    find.findNextButton->click();
+    EXPECT_EQ(memoWindow.memoText->textCursor().selectionStart(), 10);
+    EXPECT_EQ(memoWindow.memoText->textCursor().selectedText(), "towel");
+    memoWindow.hide();
+    find.findNextButton->click();
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
+    EXPECT_FALSE(memoWindow.isVisible()) << "a match in a text opens no memo";
+
+    find.findAllButton->click();
+    FindAllWindow &all = *w.findAllWindow;
+    ASSERT_TRUE(all.isVisible());
+    std::vector<std::vector<std::string>> lines;
+    for (int i = 0; i < all.matchList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *line = all.matchList->topLevelItem(i);
+        lines.push_back({line->text(0).toStdString(), line->text(1).toStdString(), line->text(2).toStdString()});
+    }
+    EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{{"24/12/2026", "Text", "Towel rail"},
+                                                            {"23/03/2027", "Memo", "the towel"}}));
+    EXPECT_EQ(all.heading->text(), QString::fromUtf8("2 matches of \u201Ctowel\u201D:"));
+
+    QTreeWidgetItem *memoLine = all.matchList->topLevelItem(1);
+    // A double-click as the mouse makes it: the press of a click, then the double-click.
+    const QPoint at = all.matchList->visualItemRect(memoLine).center();
+    QTest::mouseClick(all.matchList->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(all.matchList->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(session.ShownDate(), swim);
+    EXPECT_TRUE(memoWindow.isVisible());
+    EXPECT_EQ(memoWindow.memoText->textCursor().selectedText(), "towel");
+
+    // An entry erased meanwhile leaves the list.
+    session.EraseEntry(0);
+    EXPECT_EQ(all.matchList->topLevelItemCount(), 1);
+
+    w.close();
+    EXPECT_FALSE(all.isVisible());
+    EXPECT_TRUE(platform::IniFile(Path("Ivarel.Ini")).ReadBool("Find", "Search memos", false));
+    window.reset();
+    Start();
+    EXPECT_TRUE(window->findDialog->searchMemos->isChecked());
 }
 
 } // namespace

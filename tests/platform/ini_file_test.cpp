@@ -227,5 +227,35 @@ TEST_F(IniFileTest, OnlyConfigurationTextIsWrittenOver)
     EXPECT_EQ(IniFile(PathOf("named.ini")).Refusal(), "\"" + PathOf("named.ini") + "\" is not a configuration file");
 }
 
+// A key taken out goes with every line of it, whatever its spelling; its section and the
+// rest of the file stay.
+TEST_F(IniFileTest, RemovedKeyLeavesTheRestAsItWas)
+{
+    const std::string path = Write("Ivarel.Ini", "[Recent]\n"
+                                                 "File1=/a.ivr\n"
+                                                 "FILE2=/b.ivr\n"
+                                                 "file2=/b again.ivr\n"
+                                                 "\n"
+                                                 "[Paths]\n"
+                                                 "File2=kept\n");
+    IniFile ini(path);
+    ini.RemoveKey("recent", "File2");
+    ini.RemoveKey("Recent", "File6"); // not there: nothing happens
+    ini.RemoveKey("Nowhere", "File1");
+    EXPECT_EQ(ini.ReadString("Recent", "File2", "gone"), "gone");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(Read(path), "[Recent]\n"
+                          "File1=/a.ivr\n"
+                          "\n"
+                          "[Paths]\n"
+                          "File2=kept\n");
+    ini.RemoveKey("Recent", "File1");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(Read(path), "[Recent]\n"
+                          "\n"
+                          "[Paths]\n"
+                          "File2=kept\n");
+}
+
 } // namespace
 } // namespace tessaryn::platform

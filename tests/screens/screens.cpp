@@ -5,6 +5,8 @@
 //   tessaryn-screens [OUTPUT_FOLDER]     (default: the source tree's docs/screens)
 
 #include "app/application.h"
+#include "app/find_all_window.h"
+#include "app/find_dialog.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
 #include "engine/alarm_scan.h"
@@ -19,7 +21,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -215,6 +219,16 @@ int main(int argc, char **argv)
     missedForm.ShowAlarms(MissedAlarms(entries, {20811, 10 * 60}, {20830, 10 * 60}, EnglishLocale()));
     Save(&missedForm, "missed_alarms");
     missedForm.hide();
+
+    // The find window with memos searched too, and the list of every match of its text.
+    mainWindow.findAction->trigger();
+    mainWindow.findDialog->findText->setText("the");
+    mainWindow.findDialog->searchMemos->setChecked(true);
+    Save(mainWindow.findDialog, "find");
+    mainWindow.findDialog->findAllButton->click();
+    Save(mainWindow.findAllWindow, "find_all");
+    mainWindow.findAllWindow->hide();
+    mainWindow.findDialog->hide();
 
     // The year planner of the sample's year, the calendar on its 24 December.
     mainWindow.SelectView(4);
