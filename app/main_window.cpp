@@ -40,7 +40,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -89,16 +88,6 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     BuildMenus();
     BuildToolBar();
     BuildPanel();
-
-    minuteTimer = new QTimer(this);
-    minuteTimer->setObjectName("minuteTimer");
-    minuteTimer->setInterval(30000);
-    connect(minuteTimer, &QTimer::timeout, this, &MainWindow::MinuteTick);
-    minuteTimer->start();
-    beepTimer = new QTimer(this);
-    beepTimer->setObjectName("beepTimer");
-    beepTimer->setInterval(1000);
-    connect(beepTimer, &QTimer::timeout, this, &MainWindow::BeepTick);
 
     findDialog = new FindDialog(this);
     findDialog->setObjectName("findDialog");
@@ -467,23 +456,12 @@ void MainWindow::ToggleToolBar()
 
 void MainWindow::ToggleSaveConfiguration() { saveConfigurationAction->setChecked(!saveConfigurationAction->isChecked()); }
 
-void MainWindow::ToggleAlarm()
-{
-    alarmAction->setChecked(!alarmAction->isChecked());
-    if (alarmAction->isChecked()) {
-        minuteTimer->start();
-    } else {
-        minuteTimer->stop();
-        beepTimer->stop();
-    }
-}
+void MainWindow::ToggleAlarm() { SwitchAlarms(!alarmAction->isChecked()); }
 
-void MainWindow::MinuteTick() { emit minuteTick(); }
-
-void MainWindow::BeepTick()
+void MainWindow::SwitchAlarms(bool on)
 {
-    emit beepTick();
-    session_.Dialogs().Beep();
+    alarmAction->setChecked(on);
+    emit alarmsSwitched(on);
 }
 
 void MainWindow::OpenFind()

@@ -22,7 +22,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -90,8 +89,6 @@ public:
     QListWidget *weekNumbers;
     QGroupBox *viewChoice;
     std::vector<QRadioButton *> viewButtons; // none, day, week, month, year
-    QTimer *minuteTimer;
-    QTimer *beepTimer;
     FindDialog *findDialog;
 
     QAction *openAction, *saveAction, *saveAsAction, *restoreBackupAction, *quitAction;
@@ -114,9 +111,8 @@ public:
     void ToggleToolBar();
     void ToggleSaveConfiguration();
     void ToggleAlarm();
-    // The timers: the minute timer announces a scan, the beep timer beeps.
-    void MinuteTick();
-    void BeepTick();
+    // Checks or unchecks Options > Alarm and says so (alarmsSwitched).
+    void SwitchAlarms(bool on);
     void OpenFind();
     void FindNext();
     void ShowStatistics();
@@ -137,10 +133,8 @@ public:
     void WriteConfigurationFile();
 
 signals:
-    // Every tick of the minute timer: time for the alarm scan.
-    void minuteTick();
-    // Every tick of the beep timer, before the beep: the alarm window swaps its bells.
-    void beepTick();
+    // Options > Alarm was checked (alarms ring) or unchecked (they do not).
+    void alarmsSwitched(bool on);
     // The window is closing, the unsaved-changes guard having let it and the configuration
     // written: the program ends with it, so every other window must go too.
     void closed();
