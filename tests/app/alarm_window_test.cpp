@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -26,7 +25,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <functional>
 #include <optional>
 
 namespace tessaryn::app {
@@ -44,16 +42,6 @@ DiaryEntry WithAlarm(DiaryEntry e, int daysBefore, int minutes)
     e.AlarmOffset = MakeAlarmOffset(daysBefore, minutes);
     e.AlarmSound = std::string("\x01\0\0\0\0\0\0\0", 8);
     return e;
-}
-
-// Runs `act` once the next modal window is up.
-void WhenModal(std::function<void()> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (QApplication::activeModalWidget() == nullptr)
-            QTest::qWait(10);
-        act();
-    });
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -275,10 +263,8 @@ TEST_F(AlarmTest, YesOnARepeatingEntryHoldsUntilTheEntryIsStoredOrTheDiaryLoaded
     EXPECT_TRUE(Tick(kToday + 1, 9 * 60).empty()); // the record is answered, not the day
 
     // Stored unchanged in the editor, for all its occurrences.
-    WhenModal([this] {
-        WhenModal([this] { program.RepeatSave().accept(); });
-        program.Editor().saveButton->click();
-    });
+    services.dialogs.modalAnswers = {[this] { program.Editor().saveButton->click(); },
+                                     [this] { program.RepeatSave().accept(); }};
     program.Editor().EditListLine(0, 0, kUntimed, "unTimed");
     EXPECT_EQ(Tick(kToday + 1, 9 * 60, {Answer::Yes}).size(), 1u);
 
@@ -366,7 +352,7 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     QTreeWidget *list = missed.alarmList;
     const QRect carols = list->visualItemRect(list->topLevelItem(1));
     QString opened;
-    WhenModal([this, &opened] {
+    services.dialogs.modalAnswers.push_back([this, &opened] {
         opened = program->Editor().entryText->toPlainText();
         program->Editor().cancelButton->click();
     });
@@ -385,7 +371,7 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     // The Open button opens the selected line.
     program->MissedAlarms().show();
     list->setCurrentItem(list->topLevelItem(1));
-    WhenModal([this, &opened] {
+    services.dialogs.modalAnswers.push_back([this, &opened] {
         opened = program->Editor().entryText->toPlainText();
         program->Editor().cancelButton->click();
     });

@@ -24,7 +24,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -453,9 +452,7 @@ TEST(WeekViewProgramTest, ADoubleClickedLineIsEditedInItsRecord)
     ASSERT_EQ(LinesOf(thursday)[2], "09:30 a call");
 
     std::string shown, box;
-    QTimer::singleShot(0, [&] {
-        if (QApplication::activeModalWidget() == nullptr)
-            QTest::qWait(10);
+    services.dialogs.modalAnswers.push_back([&] {
         editor::EntryEditor &editor = program.Editor();
         shown = editor.entryText->toPlainText().toStdString();
         box = editor.sourceList->text().toStdString();
