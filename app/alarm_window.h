@@ -2,7 +2,7 @@
 // The alarm window: the red box that rings for an entry's alarm, with the alarm's time, the
 // entry's date and text and a bell that swings while the beep sounds, and three answers: Yes
 // cancels this alarm, No lets it ring on, All switches alarms off. It also runs the alarm scan
-// that shows it; the composition root connects its signals to the main window's timers.
+// that shows it; the alarm scheduler answers its signals with its timers.
 
 #include "engine/alarm_scan.h"
 

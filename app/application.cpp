@@ -1,11 +1,6 @@
 #include "app/application.h"
 
-#include "app/configuration.h"
-#include "platform/ini_file.h"
-
-#include <QAction>
 #include <QApplication>
-#include <QTimer>
 
 namespace tessaryn::app {
 
@@ -22,8 +17,8 @@ Application::Application(session::Services services, std::vector<std::string> ar
       dayView_(session_),
       alarmWindow_(session_),
       missedAlarms_(session_),
-      iniPath_(std::move(iniPath)),
-      use_(use)
+      alarms_(session_, alarmWindow_, missedAlarms_, std::move(iniPath),
+              use == Use::Interactive ? AlarmScheduler::Use::Rings : AlarmScheduler::Use::Silent)
 {
     mainWindow_.SetViewWindow(ViewChoice::Month, &monthView_);
     mainWindow_.SetViewWindow(ViewChoice::Day, &dayView_);
@@ -69,25 +64,10 @@ void Application::Connect()
     QObject::connect(&occurrences_, &editor::OccurrenceDialog::closed, &repeatSave_,
                      [this] { repeatSave_.SetChoice(editor::RepeatSaveChoice::All); });
 
-    // The timers of the main window drive the alarms: the minute timer scans, the beep timer
-    // swings the bell (and beeps); the alarm window's answers switch the timers.
-    QObject::connect(&mainWindow_, &MainWindow::minuteTick, &alarmWindow_, [this] { ScanAlarms(); });
-    QObject::connect(&mainWindow_, &MainWindow::beepTick, &alarmWindow_, &AlarmWindow::SwapBells);
-    QObject::connect(&alarmWindow_, &AlarmWindow::ringing, &mainWindow_, [this] {
-        mainWindow_.beepTimer->start();
-        mainWindow_.minuteTimer->stop();
-    });
-    QObject::connect(&alarmWindow_, &AlarmWindow::alarmCancelled, &mainWindow_, [this] {
-        mainWindow_.beepTimer->stop();
-        mainWindow_.minuteTimer->start();
-    });
-    QObject::connect(&alarmWindow_, &AlarmWindow::alarmLeftRinging, &mainWindow_,
-                     [this] { mainWindow_.minuteTimer->start(); });
-    // "All" checks "&Alarm" and clicks it, which unchecks it and stops both timers.
-    QObject::connect(&alarmWindow_, &AlarmWindow::alarmsSwitchedOff, &mainWindow_, [this] {
-        mainWindow_.alarmAction->setChecked(true);
-        mainWindow_.ToggleAlarm();
-    });
+    // Options > Alarm switches the alarms; "All" in the alarm window unchecks it.
+    QObject::connect(&mainWindow_, &MainWindow::alarmsSwitched, &alarms_, &AlarmScheduler::SwitchAlarms);
+    QObject::connect(&alarmWindow_, &AlarmWindow::alarmsSwitchedOff, &mainWindow_,
+                     [this] { mainWindow_.SwitchAlarms(false); });
 
     QObject::connect(&missedAlarms_, &MissedAlarmsWindow::entryOpened, &editor_, &editor::EntryEditor::EditEntry);
 
@@ -109,45 +89,8 @@ void Application::Show()
     mainWindow_.show();
     if (!started_) {
         started_ = true;
-        if (use_ == Use::Interactive)
-            ListMissedAlarms();
-        else
-            mainWindow_.minuteTimer->stop(); // the moment of the last scan stays the user's run's
+        alarms_.ListMissedAlarms();
     }
-}
-
-void Application::ScanAlarms()
-{
-    if (use_ != Use::Interactive)
-        return;
-    const platform::Moment now = session_.Clock().Now();
-    // Remembered before the pass, which may wait on the user for long: alarms after this moment
-    // are the next scan's, or the next start's if the program is closed first.
-    RememberAlarmScan({now.Day, now.Minutes});
-    alarmWindow_.ScanAlarms();
-}
-
-void Application::ListMissedAlarms()
-{
-    // With alarms off nothing would have rung, and a list at every start would only nag.
-    if (!mainWindow_.alarmAction->isChecked())
-        return;
-    const platform::Moment clock = session_.Clock().Now();
-    const AlarmMoment now{clock.Day, clock.Minutes};
-    platform::IniFile ini(iniPath_);
-    if (const std::optional<AlarmMoment> remembered = ReadLastAlarmScan(ini))
-        missedAlarms_.ShowAlarms(tessaryn::MissedAlarms(session_.Store().Entries, MissedAlarmsFrom(*remembered, now),
-                                                        now, session_.Locale()));
-    // These alarms have been shown now; a start soon after this one lists none of them again.
-    WriteLastAlarmScan(ini, now);
-}
-
-void Application::RememberAlarmScan(AlarmMoment moment)
-{
-    // The memory is a help, not the diary: a file that cannot be written is not worth a
-    // message every thirty seconds, and the next start then lists from an older moment.
-    platform::IniFile ini(iniPath_);
-    WriteLastAlarmScan(ini, moment);
 }
 
 } // namespace tessaryn::app

@@ -2,6 +2,7 @@
 // The composition root: the session and every window of the program, made once in their order,
 // owned here and connected here. main() installs the services and shows the main window.
 
+#include "app/alarm_scheduler.h"
 #include "app/alarm_window.h"
 #include "app/main_window.h"
 #include "app/missed_alarms_window.h"
@@ -52,6 +53,7 @@ public:
     views::DayView &DayView() { return dayView_; }
     views::YearView &YearView() { return yearView_; }
     AlarmWindow &Alarm() { return alarmWindow_; }
+    AlarmScheduler &Alarms() { return alarms_; }
     MissedAlarmsWindow &MissedAlarms() { return missedAlarms_; }
 
 private:
@@ -59,12 +61,6 @@ private:
     // The requests every view makes: open the editor on a line or empty, find, find next, and
     // new captions after a change of its width.
     template <typename View> void ConnectView(View &view);
-    // A tick of the minute timer: the moment is remembered, then the alarm window scans.
-    void ScanAlarms();
-    // With alarms on: the alarms between the remembered moment (at most the last 30 days) and
-    // now are listed, and now is remembered. A first start remembers now and lists none.
-    void ListMissedAlarms();
-    void RememberAlarmScan(AlarmMoment moment);
     // Hides every window but the main window, which is closing: with no window left the event
     // loop ends, and the program with it.
     void CloseOtherWindows();
@@ -86,8 +82,7 @@ private:
     views::DayView dayView_;
     AlarmWindow alarmWindow_;
     MissedAlarmsWindow missedAlarms_;
-    std::string iniPath_;
-    Use use_;
+    AlarmScheduler alarms_;
     bool started_ = false;
 };
 

@@ -45,7 +45,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -98,16 +97,6 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     // Read now, before the first showing opens the command-line diary and puts it on top.
     recentDiaries_ = ReadRecentDiaries(platform::IniFile(iniPath_));
     FillRecentMenu();
-
-    minuteTimer = new QTimer(this);
-    minuteTimer->setObjectName("minuteTimer");
-    minuteTimer->setInterval(30000);
-    connect(minuteTimer, &QTimer::timeout, this, &MainWindow::MinuteTick);
-    minuteTimer->start();
-    beepTimer = new QTimer(this);
-    beepTimer->setObjectName("beepTimer");
-    beepTimer->setInterval(1000);
-    connect(beepTimer, &QTimer::timeout, this, &MainWindow::BeepTick);
 
     findDialog = new FindDialog(this);
     findDialog->setObjectName("findDialog");
@@ -483,23 +472,12 @@ void MainWindow::ToggleToolBar()
 
 void MainWindow::ToggleSaveConfiguration() { saveConfigurationAction->setChecked(!saveConfigurationAction->isChecked()); }
 
-void MainWindow::ToggleAlarm()
-{
-    alarmAction->setChecked(!alarmAction->isChecked());
-    if (alarmAction->isChecked()) {
-        minuteTimer->start();
-    } else {
-        minuteTimer->stop();
-        beepTimer->stop();
-    }
-}
+void MainWindow::ToggleAlarm() { SwitchAlarms(!alarmAction->isChecked()); }
 
-void MainWindow::MinuteTick() { emit minuteTick(); }
-
-void MainWindow::BeepTick()
+void MainWindow::SwitchAlarms(bool on)
 {
-    emit beepTick();
-    session_.Dialogs().Beep();
+    alarmAction->setChecked(on);
+    emit alarmsSwitched(on);
 }
 
 void MainWindow::OpenFind()

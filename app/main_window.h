@@ -23,7 +23,6 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -99,8 +98,6 @@ public:
     QListWidget *weekNumbers;
     QGroupBox *viewChoice;
     std::vector<QRadioButton *> viewButtons; // none, day, week, month, year
-    QTimer *minuteTimer;
-    QTimer *beepTimer;
     FindDialog *findDialog;
     FindAllWindow *findAllWindow;
     QMenu *recentMenu; // File > "Open Recent": one action a diary, latest first
@@ -125,9 +122,8 @@ public:
     void ToggleToolBar();
     void ToggleSaveConfiguration();
     void ToggleAlarm();
-    // The timers: the minute timer announces a scan, the beep timer beeps.
-    void MinuteTick();
-    void BeepTick();
+    // Checks or unchecks Options > Alarm and says so (alarmsSwitched).
+    void SwitchAlarms(bool on);
     void OpenFind();
     void FindNext();
     // The find window's Find All: every match listed in their window, or "Text not found".
@@ -157,10 +153,8 @@ public:
     void WriteConfigurationFile();
 
 signals:
-    // Every tick of the minute timer: time for the alarm scan.
-    void minuteTick();
-    // Every tick of the beep timer, before the beep: the alarm window swaps its bells.
-    void beepTick();
+    // Options > Alarm was checked (alarms ring) or unchecked (they do not).
+    void alarmsSwitched(bool on);
     // The window is closing, the unsaved-changes guard having let it and the configuration
     // written: the program ends with it, so every other window must go too.
     void closed();

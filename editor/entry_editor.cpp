@@ -611,7 +611,7 @@ void EntryEditor::StartNewEntry(EntryKind kind)
     TypeChosen();
     // Typing goes into the text, not to a button a space would press.
     entryText->setFocus();
-    exec();
+    session_.Dialogs().RunModal(*this);
 }
 
 void EntryEditor::LoadEditor()
@@ -620,7 +620,7 @@ void EntryEditor::LoadEditor()
     WriteControls(RecordValues(editRecord_, reset, CalendarDay(), session_.ShownDate().year(), session_.Locale()));
     TypeChosen();
     entryText->setFocus();
-    exec();
+    session_.Dialogs().RunModal(*this);
     UpdateEditorControls();
 }
 
@@ -823,7 +823,7 @@ void EntryEditor::PickDate(QLineEdit *field, bool fromCalendar)
             start = platform::FromDayNumber(*day);
     }
     datePicker_.SetDate(start);
-    if (datePicker_.exec() == QDialog::Accepted)
+    if (session_.Dialogs().RunModal(datePicker_) == QDialog::Accepted)
         field->setText(platform::FromAnsi(DateFieldText(platform::DayNumberOf(datePicker_.Date()), session_.Locale())));
 }
 
@@ -875,7 +875,7 @@ void EntryEditor::EnableEntry()
 
 void EntryEditor::ViewMemo()
 {
-    memo_.exec();
+    session_.Dialogs().RunModal(memo_);
 }
 
 DiaryEntry EntryEditor::WorkingCopy() const
@@ -898,7 +898,7 @@ void EntryEditor::ShowOccurrences()
         occurrences_.SetEditRecord(WorkingCopy());
         occurrences_.FillOccurrenceList(CalendarDay());
     }
-    occurrences_.exec();
+    session_.Dialogs().RunModal(occurrences_);
 }
 
 bool EntryEditor::Refuse(const std::optional<StoreRefusal> &refusal)
@@ -942,7 +942,7 @@ void EntryEditor::SaveEntry()
     if (!record.Repeats()) {
         StoreValues(values, record, index, CalendarDay(), TodoListChoice(), session_.Locale());
         session_.ReplaceEntry(index, std::move(record));
-    } else if (repeatSave_.exec() == QDialog::Accepted) {
+    } else if (session_.Dialogs().RunModal(repeatSave_) == QDialog::Accepted) {
         // Read again after the dialog: the store is the session's, whatever happened meanwhile.
         const RepeatSaveChoice choice = repeatSave_.Choice();
         std::optional<RecordWrites> writes = RepeatSaveWrites(choice, session_.Store().Entries, index, CalendarDay(),
@@ -969,7 +969,7 @@ void EntryEditor::EraseEntry()
     const DiaryEntry record = OwnedCopy(entries[index]);
     if (!record.Repeats()) {
         session_.EraseEntry(index);
-    } else if (repeatErase_.exec() == QDialog::Accepted) {
+    } else if (session_.Dialogs().RunModal(repeatErase_) == QDialog::Accepted) {
         const RepeatEraseChoice choice = repeatErase_.Choice();
         std::optional<RecordWrites> writes = RepeatEraseWrites(choice, session_.Store().Entries, index, CalendarDay());
         if (!writes) {

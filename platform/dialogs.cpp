@@ -343,6 +343,8 @@ std::optional<std::size_t> QtDialogs::ChooseFromList(const ListChoiceRequest &re
     return static_cast<std::size_t>(list->indexOfTopLevelItem(list->currentItem()));
 }
 
+int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }
+
 void QtDialogs::Beep()
 {
     QApplication::beep();
@@ -414,6 +416,27 @@ std::optional<std::size_t> ScriptedDialogs::ChooseFromList(const ListChoiceReque
     std::optional<std::size_t> answer = listAnswers.front();
     listAnswers.pop_front();
     return answer;
+}
+
+int ScriptedDialogs::RunModal(QDialog &dialog)
+{
+    modalRuns.push_back(dialog.objectName().toStdString());
+    // Up as exec() shows it: modal, so it is the application's active modal window.
+    const bool wasModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    if (!modalAnswers.empty()) {
+        // Taken off the queue first: the answer may run a dialog of its own, which takes the next.
+        const std::function<void()> answer = std::move(modalAnswers.front());
+        modalAnswers.pop_front();
+        answer();
+    }
+    if (dialog.isVisible())
+        dialog.reject();
+    dialog.setAttribute(Qt::WA_ShowModal, wasModal);
+    return dialog.result();
 }
 
 } // namespace tessaryn::platform

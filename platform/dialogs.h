@@ -1,14 +1,16 @@
 #pragma once
-// Modal message boxes, the open and save file dialogs and the default beep. Texts are UTF-8.
-// The Qt implementation shows real windows; ScriptedDialogs answers from a script and records
-// every text, so no test ever waits on a modal window.
+// Modal message boxes, the open and save file dialogs, the program's own modal windows and the
+// default beep. Texts are UTF-8. The Qt implementation shows real windows; ScriptedDialogs
+// answers from a script and records every text, so no test ever waits on a modal window.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace tessaryn::platform {
@@ -67,6 +69,9 @@ public:
     virtual std::optional<std::string> SaveFile(const FileDialogRequest &request) = 0;
     // The index of the chosen row, or nothing when the user cancelled (or there are no rows).
     virtual std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) = 0;
+    // Shows one of the program's own dialogs as a modal window and returns, once it has closed,
+    // its result (QDialog::Accepted or QDialog::Rejected).
+    virtual int RunModal(QDialog &dialog) = 0;
     virtual void Beep() = 0;
 };
 
@@ -83,11 +88,12 @@ public:
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
     std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
+    int RunModal(QDialog &dialog) override;
     void Beep() override;
 };
 
 // Answers from queues filled by the test; an empty queue answers No / Cancel.
-class ScriptedDialogs final : public Dialogs {
+class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
         MessageKind Kind;
@@ -108,6 +114,11 @@ public:
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
     std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
+    // Shows `dialog` as exec() does, application-modal, and makes it the active window, as a
+    // person would have it; then runs the next of `modalAnswers` and returns the dialog's
+    // result. A dialog the answer leaves open, or one with no answer left, is rejected, as
+    // Escape would close it.
+    int RunModal(QDialog &dialog) override;
     void Beep() override { ++beeps; }
 
     std::deque<bool> yesNoAnswers; // for AskYesNo, and ShowReport with YesNo
@@ -115,11 +126,15 @@ public:
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<std::optional<std::size_t>> listAnswers;
+    // What the user does in each modal window, in the order the windows open; an answer may
+    // open another (Save in the editor opens the repeat-save choice), which takes the next.
+    std::deque<std::function<void()>> modalAnswers;
 
     std::vector<Shown> shown;                  // every message and question, in order
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     std::vector<ListChoiceRequest> listRequests;
+    std::vector<std::string> modalRuns; // the objectName of each dialog run modally, in order
     int beeps = 0; // calls of Beep(); a box's own beep is in Shown::Beeped
 
 private:

@@ -1,6 +1,6 @@
 // Alarms in the running program: the minute timer's tick scans at the clock's moment, the alarm
 // window shows each alarm due and is answered through its buttons, and the answers switch the
-// main window's timers. At start-up the alarms missed since the last scan of the run before are
+// alarm scheduler's timers. At start-up the alarms missed since the last scan of the run before are
 // listed. The clock is fixed and each tick is called, so nothing waits on real time.
 
 #include "app/application.h"
@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -26,7 +25,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <functional>
 #include <optional>
 
 namespace tessaryn::app {
@@ -44,16 +42,6 @@ DiaryEntry WithAlarm(DiaryEntry e, int daysBefore, int minutes)
     e.AlarmOffset = MakeAlarmOffset(daysBefore, minutes);
     e.AlarmSound = std::string("\x01\0\0\0\0\0\0\0", 8);
     return e;
-}
-
-// Runs `act` once the next modal window is up.
-void WhenModal(std::function<void()> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (QApplication::activeModalWidget() == nullptr)
-            QTest::qWait(10);
-        act();
-    });
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -91,7 +79,7 @@ protected:
         alarm.SetWaitForAnswer([this] {
             alarm.show();
             rung.push_back({alarm.RingingRecord(), alarm.timeLabel->text(), alarm.dateLabel->text(),
-                            alarm.textLabel->text(), main.beepTimer->isActive(), main.minuteTimer->isActive(),
+                            alarm.textLabel->text(), alarms.beepTimer->isActive(), alarms.minuteTimer->isActive(),
                             test::LayoutFaults(alarm),
                             alarm.focusWidget() != nullptr ? alarm.focusWidget()->objectName() : QString()});
             if (answers.empty()) {
@@ -116,7 +104,7 @@ protected:
         clock.Set({static_cast<std::uint16_t>(day), minutes, 0});
         answers = std::move(script);
         rung.clear();
-        main.MinuteTick();
+        alarms.MinuteTick();
         EXPECT_TRUE(answers.empty()) << answers.size() << " answers left over";
         EXPECT_FALSE(alarm.isVisible());
         return rung;
@@ -130,7 +118,7 @@ protected:
         return records;
     }
 
-    bool Idle() const { return main.minuteTimer->isActive() && !main.beepTimer->isActive(); }
+    bool Idle() const { return alarms.minuteTimer->isActive() && !alarms.beepTimer->isActive(); }
 
     QTemporaryDir dir;
     test::TestServices services;
@@ -140,6 +128,7 @@ protected:
     const EntryTable &entries = session.Store().Entries;
     MainWindow &main = program.Main();
     AlarmWindow &alarm = program.Alarm();
+    AlarmScheduler &alarms = program.Alarms();
     std::vector<Answer> answers;
     std::vector<Rung> rung;
 };
@@ -196,8 +185,8 @@ TEST_F(AlarmTest, NoLetsItRingOnAndItComesBackAtTheNextScan)
 {
     test::LoadEntries(session, {WithAlarm(Entry(kTimed, kToday), 0, 9 * 60)});
     ASSERT_EQ(Tick(kToday, 10 * 60, {Answer::No}).size(), 1u);
-    EXPECT_TRUE(main.minuteTimer->isActive());
-    EXPECT_TRUE(main.beepTimer->isActive());
+    EXPECT_TRUE(alarms.minuteTimer->isActive());
+    EXPECT_TRUE(alarms.beepTimer->isActive());
     EXPECT_EQ(entries[0].AlarmArmed, 1);
 
     // The beep goes on, and the bell swings with it.
@@ -206,7 +195,7 @@ TEST_F(AlarmTest, NoLetsItRingOnAndItComesBackAtTheNextScan)
     for (int i = 0; i < 3; ++i) {
         first.push_back(alarm.firstBell->isVisibleTo(alarm.alarmPanel));
         EXPECT_NE(first.back(), alarm.secondBell->isVisibleTo(alarm.alarmPanel));
-        main.BeepTick();
+        alarms.BeepTick();
     }
     EXPECT_EQ(first, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(services.dialogs.beeps, beeps + 3);
@@ -223,8 +212,8 @@ TEST_F(AlarmTest, AllSwitchesAlarmsOffUntilAlarmIsCheckedAgain)
     // "All" ends the pass: the second alarm due is not shown after it.
     EXPECT_EQ(Records(Tick(kToday, 9 * 60, {Answer::All})), (std::vector<int>{0}));
     EXPECT_FALSE(main.alarmAction->isChecked());
-    EXPECT_FALSE(main.minuteTimer->isActive());
-    EXPECT_FALSE(main.beepTimer->isActive());
+    EXPECT_FALSE(alarms.minuteTimer->isActive());
+    EXPECT_FALSE(alarms.beepTimer->isActive());
 
     main.alarmAction->trigger();
     EXPECT_TRUE(main.alarmAction->isChecked());
@@ -238,6 +227,22 @@ TEST_F(AlarmTest, AllSwitchesAlarmsOffUntilAlarmIsCheckedAgain)
     EXPECT_EQ(services.notifier.shown.size(), 3u);
 }
 
+// Unchecking Options > Alarm silences a beep that "No" left ringing; checking it again scans
+// without the beep.
+TEST_F(AlarmTest, UncheckingAlarmStopsARingingBeep)
+{
+    test::LoadEntries(session, {WithAlarm(Entry(kTimed, kToday), 0, 9 * 60)});
+    ASSERT_EQ(Tick(kToday, 10 * 60, {Answer::No}).size(), 1u);
+    ASSERT_TRUE(alarms.beepTimer->isActive());
+    main.alarmAction->trigger();
+    EXPECT_FALSE(alarms.AlarmsOn());
+    EXPECT_FALSE(alarms.minuteTimer->isActive());
+    EXPECT_FALSE(alarms.beepTimer->isActive());
+    main.alarmAction->trigger();
+    EXPECT_TRUE(alarms.AlarmsOn());
+    EXPECT_TRUE(Idle());
+}
+
 TEST_F(AlarmTest, EscapeAnswersNo)
 {
     test::LoadEntries(session, {WithAlarm(Entry(kTimed, kToday), 0, 9 * 60)});
@@ -246,8 +251,8 @@ TEST_F(AlarmTest, EscapeAnswersNo)
         QTest::keyClick(&alarm, Qt::Key_Escape);
     });
     Tick(kToday, 9 * 60);
-    EXPECT_TRUE(main.minuteTimer->isActive());
-    EXPECT_TRUE(main.beepTimer->isActive());
+    EXPECT_TRUE(alarms.minuteTimer->isActive());
+    EXPECT_TRUE(alarms.beepTimer->isActive());
     EXPECT_EQ(entries[0].AlarmArmed, 1);
 }
 
@@ -258,10 +263,8 @@ TEST_F(AlarmTest, YesOnARepeatingEntryHoldsUntilTheEntryIsStoredOrTheDiaryLoaded
     EXPECT_TRUE(Tick(kToday + 1, 9 * 60).empty()); // the record is answered, not the day
 
     // Stored unchanged in the editor, for all its occurrences.
-    WhenModal([this] {
-        WhenModal([this] { program.RepeatSave().accept(); });
-        program.Editor().saveButton->click();
-    });
+    services.dialogs.modalAnswers = {[this] { program.Editor().saveButton->click(); },
+                                     [this] { program.RepeatSave().accept(); }};
     program.Editor().EditListLine(0, 0, kUntimed, "unTimed");
     EXPECT_EQ(Tick(kToday + 1, 9 * 60, {Answer::Yes}).size(), 1u);
 
@@ -349,7 +352,7 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     QTreeWidget *list = missed.alarmList;
     const QRect carols = list->visualItemRect(list->topLevelItem(1));
     QString opened;
-    WhenModal([this, &opened] {
+    services.dialogs.modalAnswers.push_back([this, &opened] {
         opened = program->Editor().entryText->toPlainText();
         program->Editor().cancelButton->click();
     });
@@ -368,7 +371,7 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     // The Open button opens the selected line.
     program->MissedAlarms().show();
     list->setCurrentItem(list->topLevelItem(1));
-    WhenModal([this, &opened] {
+    services.dialogs.modalAnswers.push_back([this, &opened] {
         opened = program->Editor().entryText->toPlainText();
         program->Editor().cancelButton->click();
     });
@@ -379,7 +382,7 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
 
     // Every scan remembers its moment for the next start.
     services.clock.Set({static_cast<std::uint16_t>(kToday), 10 * 60 + 30, 0});
-    program->Main().MinuteTick();
+    program->Alarms().MinuteTick();
     EXPECT_EQ(Remembered(), (AlarmMoment{kToday, 10 * 60 + 30}));
 }
 

@@ -446,7 +446,6 @@ TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)
     EXPECT_FALSE(w.toolBarAction->isChecked());
     EXPECT_FALSE(w.toolBar->isVisible());
     EXPECT_FALSE(w.alarmAction->isChecked());
-    EXPECT_FALSE(w.minuteTimer->isActive());
     EXPECT_EQ(session.Places().LinkProgram, "/opt/link");
     EXPECT_EQ(w.height(), w.menuBar()->sizeHint().height() + 169 - 33);
 
@@ -454,8 +453,15 @@ TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)
     w.toolBarAction->trigger();
     EXPECT_TRUE(w.toolBar->isVisible());
     EXPECT_EQ(w.height(), w.menuBar()->sizeHint().height() + 169);
-    w.alarmAction->trigger();
-    EXPECT_TRUE(w.minuteTimer->isActive());
+
+    // In the whole program the option read stops the alarm timer, and checking it starts it.
+    window.reset();
+    Application program(services.Services(), {}, Path("Ivarel.Ini"));
+    program.Show();
+    EXPECT_FALSE(program.Main().alarmAction->isChecked());
+    EXPECT_FALSE(program.Alarms().minuteTimer->isActive());
+    program.Main().alarmAction->trigger();
+    EXPECT_TRUE(program.Alarms().minuteTimer->isActive());
 }
 
 TEST_F(MainWindowTest, WindowsOffEveryScreenComeBackOnTheFirstOne)

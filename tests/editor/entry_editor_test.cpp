@@ -36,7 +36,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
-#include <QTimer>
 
 #include <functional>
 
@@ -44,24 +43,6 @@ namespace tessaryn::editor {
 namespace {
 
 const std::uint16_t kToday = 20811; // Thursday 24 December 2026
-
-// Runs `act` once the next modal window is up, with that window active as a person would have
-// it; a window `act` leaves open (a failed assertion returns early) is closed after it.
-void WhenModal(std::function<void()> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (QApplication::activeModalWidget() == nullptr)
-            QTest::qWait(10);
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal != nullptr) {
-            modal->activateWindow();
-            (void)QTest::qWaitForWindowActive(modal);
-        }
-        act();
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()); dialog != nullptr && dialog == modal)
-            dialog->reject();
-    });
-}
 
 DiaryEntry Base(std::uint8_t type, const char *text)
 {
@@ -127,12 +108,17 @@ protected:
         program.Show();
         test::LoadEntries(session, EveryKind());
     }
+    // Every window a test answered was opened.
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs.modalAnswers.empty()) << dialogs.modalAnswers.size() << " answers left over";
+    }
 
     // Opens record `index` as a double-click in the day view would, runs `act` in the open
     // editor, and returns when the editor has closed.
     void Open(int index, std::function<void(EntryEditor &)> act)
     {
-        WhenModal([this, act] { act(*editor); });
+        dialogs.modalAnswers.push_back([this, act] { act(*editor); });
         const DiaryEntry &e = session.Store().Entries[static_cast<std::size_t>(index)];
         editor->EditListLine(index, 0, e.ItemType, e.ItemType == kTimed ? "Timed" : "unTimed");
     }
@@ -142,7 +128,7 @@ protected:
     {
         Open(0, [this](EntryEditor &form) {
             form.entryText->setPlainText("Dentist, moved");
-            WhenModal([this] {
+            dialogs.modalAnswers.push_back([this] {
                 repeatSave->SetChoice(RepeatSaveChoice::JustThisOne);
                 repeatSave->accept();
             });
@@ -193,7 +179,7 @@ TEST_F(EditorTest, EveryKindSavedUnchangedIsTheSameRecordOnDisk)
         const bool repeats = session.Store().Entries[static_cast<std::size_t>(index)].Repeats();
         Open(index, [this, repeats](EntryEditor &form) {
             if (repeats)
-                WhenModal([this] { repeatSave->accept(); }); // "All"
+                dialogs.modalAnswers.push_back([this] { repeatSave->accept(); }); // "All"
             form.saveButton->click();
         });
         EXPECT_TRUE(dialogs.shown.empty()) << index << ": " << (dialogs.shown.empty() ? "" : dialogs.shown[0].Text);
@@ -233,7 +219,7 @@ TEST_F(EditorTest, ChangedFieldsLandInTheRecord)
 TEST_F(EditorTest, TypingGoesIntoTheTextAndTabFollowsTheLayout)
 {
     QStringList tabbed;
-    WhenModal([this, &tabbed] {
+    dialogs.modalAnswers.push_back([this, &tabbed] {
         EXPECT_EQ(QApplication::focusWidget(), editor->entryText);
         QTest::keyClicks(QApplication::focusWidget(), "Call Anna");
         for (int i = 0; i < 4; ++i) {
@@ -252,7 +238,7 @@ TEST_F(EditorTest, TypingGoesIntoTheTextAndTabFollowsTheLayout)
 TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
 {
     // An empty text is refused and the editor stays open until cancelled.
-    WhenModal([this] {
+    dialogs.modalAnswers.push_back([this] {
         editor->addButton->click();
         EXPECT_TRUE(editor->isVisible());
         editor->cancelButton->click();
@@ -266,7 +252,7 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
 
     // A date that is not a date is refused before anything is written.
     dialogs.shown.clear();
-    WhenModal([this] {
+    dialogs.modalAnswers.push_back([this] {
         editor->entryText->setPlainText("Lunch");
         editor->startDate->setText("31/02/2026");
         editor->addButton->click();
@@ -290,7 +276,7 @@ TEST_F(EditorTest, AddFromTheDayViewAndTheRefusals)
 
 TEST_F(EditorTest, EraseIsOffForANewEntryAndEmptiesAOneOff)
 {
-    WhenModal([this] {
+    dialogs.modalAnswers.push_back([this] {
         EXPECT_FALSE(editor->eraseButton->isEnabled());
         editor->cancelButton->click();
     });
@@ -377,7 +363,7 @@ TEST_F(EditorTest, ADoubleClickInTheDayViewOpensTheLinesEntry)
     ASSERT_EQ(day->timedList->count(), 1);
     day->timedList->setCurrentRow(0);
     std::string shown;
-    WhenModal([this, &shown] {
+    dialogs.modalAnswers.push_back([this, &shown] {
         shown = editor->entryText->toPlainText().toStdString();
         EXPECT_EQ(editor->sourceList->text().toStdString(), "Timed");
         EXPECT_TRUE(editor->saveButton->isEnabled());
@@ -479,7 +465,7 @@ TEST_F(EditorTest, TheTextTakesOnlyWhatTheDiaryKeeps)
         SCOPED_TRACE(c.name);
         const std::size_t added = session.Store().Entries.size();
         dialogs.beeps = 0;
-        WhenModal([this, &c] {
+        dialogs.modalAnswers.push_back([this, &c] {
             QPlainTextEdit *text = editor->entryText;
             text->setFocus();
             Type(text, c.before);
@@ -530,7 +516,7 @@ TEST_F(EditorTest, AnEntryWithoutAMemoShowsNone)
         {"an active entry", [this] { Open(3, [](EntryEditor &form) { form.cancelButton->click(); }); }},
         {"a crossed-out entry", [this] { Open(5, [](EntryEditor &form) { form.cancelButton->click(); }); }},
         {"a new entry", [this] {
-             WhenModal([this] { editor->cancelButton->click(); });
+             dialogs.modalAnswers.push_back([this] { editor->cancelButton->click(); });
              day->AddUntimedEntry();
          }},
     };
@@ -555,7 +541,7 @@ TEST_F(EditorTest, OccurrencesAreThoseOfTheEntryInTheEditor)
         int disabled = -1;
     };
     auto showOccurrences = [this](Shown &shown) {
-        WhenModal([this, &shown] {
+        dialogs.modalAnswers.push_back([this, &shown] {
             shown.caption = occurrences->windowTitle().toStdString();
             shown.count = occurrences->disabledCount->text().toStdString();
             shown.disabled = occurrences->disabledDates->count();
@@ -577,7 +563,7 @@ TEST_F(EditorTest, OccurrencesAreThoseOfTheEntryInTheEditor)
 
     // A new entry, weekly on Mondays up to 25 January 2027: five Mondays from 28 December.
     Shown added;
-    WhenModal([&] {
+    dialogs.modalAnswers.push_back([&] {
         editor->repeatCheck->click();
         editor->repeatKind->setCurrentIndex(kWeekly);
         for (std::size_t weekday = 1; weekday < 7; ++weekday)
@@ -697,7 +683,7 @@ TEST_F(EditorTest, ForeverShowsTheStoredEnd)
         EXPECT_EQ(form.endDate->text().toStdString(), "12/07/2027");
         form.cancelButton->click();
     });
-    WhenModal([this] {
+    dialogs.modalAnswers.push_back([this] {
         EXPECT_TRUE(editor->foreverCheck->isChecked());
         EXPECT_EQ(editor->endDate->text().toStdString(), "06/06/2149");
         editor->cancelButton->click();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -512,6 +513,33 @@ TEST(ScriptedDialogs, ShowReportRecordsTheWholeTextAndAnswersLikeAskYesNo)
     EXPECT_EQ(dialogs.shown[1].Buttons, MessageButtons::YesNo);
     EXPECT_TRUE(dialogs.shown[1].Report);
     EXPECT_FALSE(dialogs.shown[2].Report);
+}
+
+// Modal windows take the answers in the order they open, a window opened inside an answer
+// taking the next; each is up and modal while answered, and closes Rejected if left open.
+TEST(ScriptedDialogs, RunModalAnswersEachWindowInTurn)
+{
+    ScriptedDialogs dialogs;
+    QDialog outer, inner;
+    outer.setObjectName("outer");
+    inner.setObjectName("inner");
+    int innerResult = -1;
+    dialogs.modalAnswers = {[&] {
+                                EXPECT_EQ(QApplication::activeModalWidget(), &outer);
+                                innerResult = dialogs.RunModal(inner);
+                                EXPECT_TRUE(outer.isVisible()); // left open: closed as Escape would
+                            },
+                            [&] {
+                                EXPECT_EQ(QApplication::activeModalWidget(), &inner);
+                                inner.accept();
+                            }};
+    EXPECT_EQ(dialogs.RunModal(outer), QDialog::Rejected);
+    EXPECT_EQ(innerResult, QDialog::Accepted);
+    EXPECT_FALSE(outer.isVisible());
+    EXPECT_FALSE(outer.isModal()); // as exec() leaves it
+    EXPECT_EQ(dialogs.RunModal(inner), QDialog::Rejected); // no answer left
+    EXPECT_FALSE(inner.isVisible());
+    EXPECT_EQ(dialogs.modalRuns, (std::vector<std::string>{"outer", "inner", "inner"}));
 }
 
 } // namespace

@@ -50,6 +50,13 @@ void Save(QWidget *window, const QString &name)
     std::printf("%s\n", qPrintable(path));
 }
 
+// Message boxes answered from a script, the program's own windows run modally as the program
+// runs them: CaptureModal draws each as it first appears.
+class ScreenDialogs final : public platform::ScriptedDialogs {
+public:
+    int RunModal(QDialog &dialog) override { return dialog.exec(); }
+};
+
 // Runs `open`, which shows a modal window and waits for it; once it is up its picture is saved,
 // `inside` runs (it may open further modal windows) and the window is closed.
 void CaptureModal(const QString &name, const std::function<void()> &open,
@@ -92,7 +99,7 @@ int main(int argc, char **argv)
     }
 
     platform::FixedClock clock({20811, 10 * 60, 0}); // Thursday 24 December 2026, 10:00
-    platform::ScriptedDialogs dialogs;
+    ScreenDialogs dialogs;
     platform::RecordingLauncher launcher;
     platform::DiskDiaryFiles files(platform::DiaryBackups::DefaultRoot(), false);
     platform::RecordingNotifier notifier;

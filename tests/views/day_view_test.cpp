@@ -235,7 +235,8 @@ TEST_F(DayViewTest, LayoutFollowsTheWidth)
 TEST_F(DayViewTest, DrawingFixesColoursAndTheExtent)
 {
     day->resize(562, 419);
-    QTest::qWait(20); // the lists lay their lines out when the events are handled
+    // The list lays its lines out at the event loop's next turn; the picture wants them now.
+    day->timedList->doItemsLayout();
     const QImage image = day->timedList->viewport()->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
     auto pixel = [&](int x, int y) { return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio)); };
@@ -251,7 +252,6 @@ TEST_F(DayViewTest, DrawingFixesColoursAndTheExtent)
 
     // A selected line is filled with the selection colour.
     day->timedList->setCurrentRow(1);
-    QTest::qWait(20);
     const QImage selected = day->timedList->viewport()->grab().toImage();
     EXPECT_EQ(selected.pixelColor(static_cast<int>(250 * ratio), static_cast<int>(20 * ratio)),
               day->timedList->palette().color(QPalette::Highlight));

@@ -25,7 +25,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 namespace tessaryn::views {
@@ -337,9 +336,7 @@ TEST_F(MonthViewProgramTest, ADoubleClickOpensTheEditorOnTheLinesRecord)
     ASSERT_EQ(christmasEve->count(), 3);
     std::string text, list;
     bool hidden = false;
-    QTimer::singleShot(0, [&] {
-        if (QApplication::activeModalWidget() == nullptr)
-            QTest::qWait(10);
+    services.dialogs.modalAnswers.push_back([&] {
         editor::EntryEditor &editor = program.Editor();
         text = editor.entryText->toPlainText().toStdString();
         list = editor.sourceList->text().toStdString();
@@ -361,19 +358,9 @@ TEST_F(MonthViewProgramTest, ADoubleClickOpensTheEditorOnTheLinesRecord)
     EXPECT_EQ(month.DayLabel(25)->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     // A day without lines gives the double-click nothing to open.
-    bool opened = false;
-    QTimer guard; // closes an editor opened by mistake, so the test cannot hang
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            opened = true;
-            dialog->reject();
-        }
-    });
-    guard.start(50);
+    const std::size_t runs = services.dialogs.modalRuns.size();
     doubleClick(month.CellList(18)->viewport(), {10, 5});
-    QTest::qWait(60);
-    EXPECT_FALSE(opened);
+    EXPECT_EQ(services.dialogs.modalRuns.size(), runs);
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 17));
 }
 

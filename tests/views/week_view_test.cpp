@@ -24,10 +24,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace tessaryn::views {
@@ -288,7 +288,9 @@ TEST_F(WeekViewTest, DrawsTheLinesAndFitsTheExtent)
     QApplication::setActiveWindow(week.get());
     List(4)->setFocus();
     List(4)->setCurrentRow(3); // "09:30 B call"
-    QTest::qWait(20); // the lists lay their lines out when the events are handled
+    // The lists lay their lines out at the event loop's next turn; the pictures want them now.
+    for (int day = 1; day <= 7; ++day)
+        List(day)->doItemsLayout();
     const QImage image = List(4)->viewport()->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
     auto pixel = [&](int x, int y) { return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio)); };
@@ -316,7 +318,6 @@ TEST_F(WeekViewTest, DrawsTheLinesAndFitsTheExtent)
 
     // The anniversary: its candle from 2 pixels below the line's top, the note in red after
     // the text.
-    QTest::qWait(20);
     const QImage tuesday = List(2)->viewport()->grab().toImage();
     auto at = [&](int x, int y) { return tuesday.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio)); };
     bool flameAbove = false, candle = false, red = false;
@@ -333,16 +334,22 @@ TEST_F(WeekViewTest, DrawsTheLinesAndFitsTheExtent)
     EXPECT_TRUE(red);
 
     // Once its lines have been drawn, each list scrolls over its widest line as drawn, plus 8
-    // pixels; an empty one keeps 2.
-    for (int day = 1; day <= 7; ++day)
-        List(day)->viewport()->grab();
-    QTest::qWait(20);
+    // pixels; an empty one keeps 2. The drawing leaves the extent to the event loop's next turn.
+    std::array<int, 8> widest{};
     for (int day = 1; day <= 7; ++day) {
-        int widest = 2;
+        widest[day] = 2;
         for (int row = 0; row < List(day)->count(); ++row)
-            widest = std::max(widest, List(day)->LineWidth(row));
-        EXPECT_EQ(List(day)->HorizontalExtent(), widest) << day;
+            widest[day] = std::max(widest[day], List(day)->LineWidth(row));
+        List(day)->viewport()->grab();
     }
+    (void)QTest::qWaitFor([&] {
+        for (int day = 1; day <= 7; ++day)
+            if (List(day)->HorizontalExtent() != widest[day])
+                return false;
+        return true;
+    });
+    for (int day = 1; day <= 7; ++day)
+        EXPECT_EQ(List(day)->HorizontalExtent(), widest[day]) << day;
     EXPECT_EQ(List(5)->HorizontalExtent(), 2);
     int inkRight = 0; // the rightmost drawn pixel of the widest line, "08:00 Breakfast ..."
     for (int x = 0; x < 400; ++x)
@@ -452,9 +459,7 @@ TEST(WeekViewProgramTest, ADoubleClickedLineIsEditedInItsRecord)
     ASSERT_EQ(LinesOf(thursday)[2], "09:30 a call");
 
     std::string shown, box;
-    QTimer::singleShot(0, [&] {
-        if (QApplication::activeModalWidget() == nullptr)
-            QTest::qWait(10);
+    services.dialogs.modalAnswers.push_back([&] {
         editor::EntryEditor &editor = program.Editor();
         shown = editor.entryText->toPlainText().toStdString();
         box = editor.sourceList->text().toStdString();

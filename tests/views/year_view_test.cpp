@@ -18,10 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
-#include <functional>
 
 namespace tessaryn::views {
 namespace {
@@ -71,16 +69,6 @@ std::vector<QPoint> BlockCells(const QDate &date)
 
 // The day-number cells of a day: the row above its block.
 QPoint NumberCell(const QDate &date) { return YearCells::BlockOf(date) - QPoint(0, 1); }
-
-// Runs `act` once the next modal window is up.
-void WhenModal(std::function<void()> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (QApplication::activeModalWidget() == nullptr)
-            QTest::qWait(10);
-        act();
-    });
-}
 
 TEST(YearCells, DaysLandUnderTheirWeekdays)
 {
@@ -499,7 +487,7 @@ TEST_F(YearViewProgramTest, AnEmptyCellStartsATimedEntryOnItsDay)
     editor::EntryEditor &editor = program.Editor();
     bool timed = false;
     QString date;
-    WhenModal([&] {
+    services.dialogs.modalAnswers.push_back([&] {
         timed = editor.typeButtons[0]->isChecked();
         date = editor.startDate->text();
         editor.entryText->setPlainText("Call Anna");
