@@ -169,120 +169,137 @@ struct MappedRule {
     RepeatBlock Block;
 };
 
+// The BY lists of a rule that the diary's repeat blocks can express.
+struct RuleLists {
+    std::vector<short> Days;      // BYDAY
+    std::vector<short> MonthDays; // BYMONTHDAY
+    std::vector<short> Months;    // BYMONTH
+};
+
+// The weekdays of a BYDAY list without positions, as the diary's weekday mask; 0 when a day
+// has a position.
+std::uint8_t WeekdayMask(const std::vector<short> &days)
+{
+    std::uint8_t mask = 0;
+    for (const short day : days) {
+        if (icalrecurrencetype_day_position(day) != 0)
+            return 0;
+        mask |= static_cast<std::uint8_t>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(day)));
+    }
+    return mask;
+}
+
+// One weekday with its place in the month (1..4, or -1 for the last), as monthly-by-day rule
+// bytes; empty when the diary has no such pattern.
+std::string MonthlyPattern(const std::vector<short> &days)
+{
+    if (days.size() != 1)
+        return {};
+    const int position = icalrecurrencetype_day_position(days[0]);
+    if (position != -1 && (position < 1 || position > 4))
+        return {};
+    std::string bytes(5, '\0');
+    bytes[static_cast<std::size_t>(position == -1 ? 4 : position - 1)] =
+        static_cast<char>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(days[0])));
+    return bytes;
+}
+
+// Each Map... fills `r` for one FREQ and says whether the diary can hold the rule.
+bool MapDaily(const icalrecurrencetype &rec, const RuleLists &by, RepeatBlock &r)
+{
+    if (!by.MonthDays.empty() || !by.Months.empty())
+        return false;
+    if (by.Days.empty()) {
+        r.RepeatKind = kDaily;
+        return true;
+    }
+    // Every day that is one of these weekdays: the same as every week on them.
+    const std::uint8_t mask = WeekdayMask(by.Days);
+    if (rec.interval != 1 || mask == 0)
+        return false;
+    r.RepeatKind = kWeekly;
+    r.RepeatDays = std::string{static_cast<char>(mask), 0};
+    return true;
+}
+
+bool MapWeekly(const icalrecurrencetype &rec, const RuleLists &by, int startDay, RepeatBlock &r)
+{
+    if (!by.MonthDays.empty() || !by.Months.empty())
+        return false;
+    std::uint8_t mask = WeekdayMask(by.Days);
+    if (!by.Days.empty() && mask == 0)
+        return false;
+    if (mask == 0)
+        mask = static_cast<std::uint8_t>(1U << DayFieldsOf(startDay).Weekday);
+    const int weekStart =
+        rec.week_start >= ICAL_SUNDAY_WEEKDAY && rec.week_start <= ICAL_SATURDAY_WEEKDAY ? DiaryWeekday(rec.week_start) : 0;
+    r.RepeatKind = kWeekly;
+    r.RepeatDays = std::string{static_cast<char>(mask), static_cast<char>(weekStart)};
+    return true;
+}
+
+bool MapMonthly(const RuleLists &by, const CivilDate &startDate, RepeatBlock &r)
+{
+    if (!by.Months.empty() || (!by.Days.empty() && !by.MonthDays.empty()))
+        return false;
+    if (!by.Days.empty()) {
+        r.RepeatDays = MonthlyPattern(by.Days);
+        r.RepeatKind = kMonthlyByDay;
+        return !r.RepeatDays.empty();
+    }
+    std::uint32_t mask = 0;
+    for (const short day : by.MonthDays) {
+        if (day < 1 || day > 31)
+            return false;
+        mask |= 1U << (day - 1);
+    }
+    if (mask == 0)
+        mask = 1U << (startDate.Day - 1);
+    r.RepeatKind = kMonthlyByDate;
+    r.RepeatDays = std::string{static_cast<char>(mask & 0xFF), static_cast<char>((mask >> 8) & 0xFF),
+                               static_cast<char>((mask >> 16) & 0xFF), static_cast<char>((mask >> 24) & 0xFF)};
+    return true;
+}
+
+bool MapYearly(const icalrecurrencetype &rec, const RuleLists &by, const CivilDate &startDate, RepeatBlock &r)
+{
+    if (!by.Days.empty()) {
+        // The fourth Thursday of November, the last Sunday of March: in the month of the
+        // first date, every 12 months.
+        if (by.Months.size() != 1 || by.Months[0] != startDate.Month || !by.MonthDays.empty() || rec.interval * 12 > 256)
+            return false;
+        r.RepeatDays = MonthlyPattern(by.Days);
+        r.RepeatKind = kMonthlyByDay;
+        r.RepeatInterval = static_cast<std::uint8_t>(rec.interval * 12 - 1);
+        return !r.RepeatDays.empty();
+    }
+    if ((by.Months.size() > 1) || (by.Months.size() == 1 && by.Months[0] != startDate.Month) || by.MonthDays.size() > 1 ||
+        (by.MonthDays.size() == 1 && by.MonthDays[0] != startDate.Day))
+        return false;
+    r.RepeatKind = kYearly;
+    return true;
+}
+
 MappedRule MapRule(const icalrecurrencetype &rec, const LocalMoment &start)
 {
     MappedRule mapped;
-    RepeatBlock &r = mapped.Block;
     if (rec.interval < 1 || rec.interval > 256)
         return mapped;
     if (!Empty(rec.by_second) || !Empty(rec.by_minute) || !Empty(rec.by_hour) || !Empty(rec.by_year_day) ||
         !Empty(rec.by_week_no) || !Empty(rec.by_set_pos))
         return mapped;
+    RepeatBlock &r = mapped.Block;
     r.RepeatInterval = static_cast<std::uint8_t>(rec.interval - 1);
+    const RuleLists by{Values(rec.by_day, ICAL_BY_DAY_SIZE), Values(rec.by_month_day, ICAL_BY_MONTHDAY_SIZE),
+                       Values(rec.by_month, ICAL_BY_MONTH_SIZE)};
     const CivilDate date = DateOfDay(start.Day);
-    const std::vector<short> days = Values(rec.by_day, ICAL_BY_DAY_SIZE);
-    const std::vector<short> monthDays = Values(rec.by_month_day, ICAL_BY_MONTHDAY_SIZE);
-    const std::vector<short> months = Values(rec.by_month, ICAL_BY_MONTH_SIZE);
-    // The weekdays of a BYDAY list without positions, as the diary's weekday mask; 0 when a day
-    // has a position.
-    const auto weekdayMask = [&days] {
-        std::uint8_t mask = 0;
-        for (const short day : days) {
-            if (icalrecurrencetype_day_position(day) != 0)
-                return std::uint8_t{0};
-            mask |= static_cast<std::uint8_t>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(day)));
-        }
-        return mask;
-    };
-    // One weekday with its place in the month (1..4, or -1 for the last), as monthly-by-day rule
-    // bytes; empty when the diary has no such pattern.
-    const auto monthlyPattern = [&days]() -> std::string {
-        if (days.size() != 1)
-            return {};
-        const int position = icalrecurrencetype_day_position(days[0]);
-        if (position != -1 && (position < 1 || position > 4))
-            return {};
-        std::string bytes(5, '\0');
-        bytes[static_cast<std::size_t>(position == -1 ? 4 : position - 1)] =
-            static_cast<char>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(days[0])));
-        return bytes;
-    };
     switch (rec.freq) {
-    case ICAL_DAILY_RECURRENCE:
-        if (!monthDays.empty() || !months.empty())
-            return mapped;
-        if (!days.empty()) {
-            // Every day that is one of these weekdays: the same as every week on them.
-            const std::uint8_t mask = weekdayMask();
-            if (rec.interval != 1 || mask == 0)
-                return mapped;
-            r.RepeatKind = kWeekly;
-            r.RepeatDays = std::string{static_cast<char>(mask), 0};
-            break;
-        }
-        r.RepeatKind = kDaily;
-        break;
-    case ICAL_WEEKLY_RECURRENCE: {
-        if (!monthDays.empty() || !months.empty())
-            return mapped;
-        std::uint8_t mask = 0;
-        for (const short day : days) {
-            if (icalrecurrencetype_day_position(day) != 0)
-                return mapped;
-            mask |= static_cast<std::uint8_t>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(day)));
-        }
-        if (mask == 0)
-            mask = static_cast<std::uint8_t>(1U << DayFieldsOf(start.Day).Weekday);
-        const int weekStart = rec.week_start >= ICAL_SUNDAY_WEEKDAY && rec.week_start <= ICAL_SATURDAY_WEEKDAY
-                                  ? DiaryWeekday(rec.week_start)
-                                  : 0;
-        r.RepeatKind = kWeekly;
-        r.RepeatDays = std::string{static_cast<char>(mask), static_cast<char>(weekStart)};
-        break;
+    case ICAL_DAILY_RECURRENCE: mapped.Holdable = MapDaily(rec, by, r); break;
+    case ICAL_WEEKLY_RECURRENCE: mapped.Holdable = MapWeekly(rec, by, start.Day, r); break;
+    case ICAL_MONTHLY_RECURRENCE: mapped.Holdable = MapMonthly(by, date, r); break;
+    case ICAL_YEARLY_RECURRENCE: mapped.Holdable = MapYearly(rec, by, date, r); break;
+    default: break;
     }
-    case ICAL_MONTHLY_RECURRENCE:
-        if (!months.empty() || (!days.empty() && !monthDays.empty()))
-            return mapped;
-        if (!days.empty()) {
-            r.RepeatDays = monthlyPattern();
-            if (r.RepeatDays.empty())
-                return mapped;
-            r.RepeatKind = kMonthlyByDay;
-        } else {
-            std::uint32_t mask = 0;
-            for (const short day : monthDays) {
-                if (day < 1 || day > 31)
-                    return mapped;
-                mask |= 1U << (day - 1);
-            }
-            if (mask == 0)
-                mask = 1U << (date.Day - 1);
-            r.RepeatKind = kMonthlyByDate;
-            r.RepeatDays = std::string{static_cast<char>(mask & 0xFF), static_cast<char>((mask >> 8) & 0xFF),
-                                       static_cast<char>((mask >> 16) & 0xFF), static_cast<char>((mask >> 24) & 0xFF)};
-        }
-        break;
-    case ICAL_YEARLY_RECURRENCE:
-        if (!days.empty()) {
-            // The fourth Thursday of November, the last Sunday of March: in the month of the
-            // first date, every 12 months.
-            if (months.size() != 1 || months[0] != date.Month || !monthDays.empty() || rec.interval * 12 > 256)
-                return mapped;
-            r.RepeatDays = monthlyPattern();
-            if (r.RepeatDays.empty())
-                return mapped;
-            r.RepeatKind = kMonthlyByDay;
-            r.RepeatInterval = static_cast<std::uint8_t>(rec.interval * 12 - 1);
-            break;
-        }
-        if ((months.size() > 1) || (months.size() == 1 && months[0] != date.Month) || monthDays.size() > 1 ||
-            (monthDays.size() == 1 && monthDays[0] != date.Day))
-            return mapped;
-        r.RepeatKind = kYearly;
-        break;
-    default: return mapped;
-    }
-    mapped.Holdable = true;
     return mapped;
 }
 
@@ -330,6 +347,10 @@ struct Importer {
     // occurrence changed on its own is read with its series, or alone when the calendar has
     // no such series (`alone`). The entries the diary holds already are reported once.
     void Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone = false);
+
+    // Reads the events and to-dos of one VCALENDAR; `firstError` keeps the first of libical's
+    // words for what it could not read.
+    void ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError);
 };
 
 // Takes libical's parse errors (its X-LIC-ERROR properties) out of `component` and the
@@ -1049,6 +1070,69 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
         Import(occurrence, {}, true);
 }
 
+// Several VCALENDARs in one file come wrapped in one root; each is read in turn.
+std::vector<icalcomponent *> CalendarsOf(icalcomponent *root)
+{
+    std::vector<icalcomponent *> calendars;
+    if (root != nullptr && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
+        calendars.push_back(root);
+    else if (root != nullptr && icalcomponent_isa(root) == ICAL_XROOT_COMPONENT)
+        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c != nullptr;
+             c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
+            calendars.push_back(c);
+    return calendars;
+}
+
+// Takes the time zones ImplausibleZone refuses out of `calendar`, each said in the report.
+void DropImplausibleZones(icalcomponent *calendar, ExchangeReport &report)
+{
+    std::vector<icalcomponent *> zones;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
+        if (ImplausibleZone(c))
+            zones.push_back(c);
+    for (icalcomponent *zone : zones) {
+        icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
+        report.Inexact.push_back({name != nullptr ? name : "", "(a time zone)",
+                                  "its rule changes it more often than any time zone changes; it is ignored"});
+        icalcomponent_remove_component(calendar, zone);
+        icalcomponent_free(zone);
+    }
+}
+
+void Importer::ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError)
+{
+    std::vector<icalcomponent *> items;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT)
+            items.push_back(c);
+    }
+    overrides.clear();
+    series.clear();
+    for (icalcomponent *item : items) {
+        const std::string id = Text(item, ICAL_UID_PROPERTY);
+        if (icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr)
+            overrides[id].push_back(item);
+        else
+            series.insert(id);
+    }
+    // What libical could not read is told with the entry it belongs to, and the rest read.
+    for (icalcomponent *item : items) {
+        const std::vector<std::string> unread = TakeParseErrors(item);
+        if (!firstError && !unread.empty())
+            firstError = unread.front();
+        Import(item, unread);
+    }
+    for (const std::string &error : TakeParseErrors(calendar)) {
+        if (!firstError)
+            firstError = error;
+        result.Report.Inexact.push_back({"", "(the calendar)", "a line that could not be read was left out (" + error + ")"});
+    }
+}
+
 } // namespace
 
 ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames,
@@ -1061,14 +1145,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     }
     const std::string copy(text);
     icalcomponent *root = icalparser_parse_string(copy.c_str());
-    // Several VCALENDARs in one file come wrapped in one root; each is read in turn.
-    std::vector<icalcomponent *> calendars;
-    if (root != nullptr && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
-        calendars.push_back(root);
-    else if (root != nullptr && icalcomponent_isa(root) == ICAL_XROOT_COMPONENT)
-        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c != nullptr;
-             c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
-            calendars.push_back(c);
+    const std::vector<icalcomponent *> calendars = CalendarsOf(root);
     if (calendars.empty()) {
         if (root != nullptr)
             icalcomponent_free(root);
@@ -1093,48 +1170,8 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
                 importer.inDiary.insert(KeyOf(e));
     std::optional<std::string> firstError; // libical's words, for a file of which nothing could be read
     for (icalcomponent *calendar : calendars) {
-        std::vector<icalcomponent *> zones;
-        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
-             c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
-            if (ImplausibleZone(c))
-                zones.push_back(c);
-        for (icalcomponent *zone : zones) {
-            icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-            const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
-            result.Report.Inexact.push_back({name != nullptr ? name : "", "(a time zone)",
-                                             "its rule changes it more often than any time zone changes; it is ignored"});
-            icalcomponent_remove_component(calendar, zone);
-            icalcomponent_free(zone);
-        }
-        std::vector<icalcomponent *> items;
-        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
-             c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-            const icalcomponent_kind kind = icalcomponent_isa(c);
-            if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT)
-                items.push_back(c);
-        }
-        importer.overrides.clear();
-        importer.series.clear();
-        for (icalcomponent *item : items) {
-            icalproperty *uid = icalcomponent_get_first_property(item, ICAL_UID_PROPERTY);
-            const std::string id = uid != nullptr && icalproperty_get_uid(uid) != nullptr ? icalproperty_get_uid(uid) : "";
-            if (icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr)
-                importer.overrides[id].push_back(item);
-            else
-                importer.series.insert(id);
-        }
-        // What libical could not read is told with the entry it belongs to, and the rest read.
-        for (icalcomponent *item : items) {
-            const std::vector<std::string> unread = TakeParseErrors(item);
-            if (!firstError && !unread.empty())
-                firstError = unread.front();
-            importer.Import(item, unread);
-        }
-        for (const std::string &error : TakeParseErrors(calendar)) {
-            if (!firstError)
-                firstError = error;
-            result.Report.Inexact.push_back({"", "(the calendar)", "a line that could not be read was left out (" + error + ")"});
-        }
+        DropImplausibleZones(calendar, result.Report);
+        importer.ReadCalendar(calendar, firstError);
     }
     icalcomponent_free(root);
     // A file with errors of which nothing at all could be read is refused as a whole.
