@@ -220,6 +220,72 @@ bool SameLines(const RecordingSink &a, const RecordingSink &b)
     return true;
 }
 
+// What `pass` adds to the day view's lists on `day`.
+RecordingSink PassList(const DayListingPass &pass, int day, const ListContext &context = Context())
+{
+    const auto date = DayNumberToDate(static_cast<std::uint16_t>(day));
+    RecordingSink sink;
+    pass.List(kTargetDayView, 0, static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+              static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
+              static_cast<std::uint16_t>(static_cast<int>(date.year())), context, sink);
+    return sink;
+}
+
+TEST(DayListing, APassListsTheFirstAndLastDaysOfEachRange)
+{
+    const int first = Day(2026, 12, 1);
+    const int last = Day(2026, 12, 31);
+    const int zeroEnd = Day(2115, 10, 16); // where a repeat end of 0 ends
+    const int diaryFirst = Day(1970, 1, 1);
+    const int diaryLast = Day(2149, 6, 5);
+    struct Row {
+        const char *name;
+        DiaryEntry entry;
+        int passFirst;
+        int passLast;
+        int day; // a day of the pass
+        bool listed;
+    };
+    const std::vector<Row> rows = {
+        {"once, on the first day of the range", Entry(kUntimed, first), first, last, first, true},
+        {"once, on the last day of the range", Entry(kUntimed, last), first, last, last, true},
+        {"once, the day before the range", Entry(kUntimed, first - 1), first, last, first, false},
+        {"once, the day after the range", Entry(kUntimed, last + 1), first, last, last, false},
+        {"until on the first day of the range", Repeating(kDaily, first - 10, 1, {}, first), first, last, first, true},
+        {"until ends before the range", Repeating(kDaily, first - 10, 1, {}, first - 1), first, last, first, false},
+        {"until on the last day of the range", Repeating(kDaily, first - 10, 1, {}, last), first, last, last, true},
+        {"starts on the first day of the range", Repeating(kDaily, first), first, last, first, true},
+        {"starts on the last day of the range", Repeating(kDaily, last), first, last, last, true},
+        {"starts after the range", Repeating(kDaily, last + 1), first, last, last, false},
+        {"end 0, on the first day of the range", Repeating(kDaily, zeroEnd - 10, 1, {}, 0), zeroEnd, zeroEnd + 30,
+         zeroEnd, true},
+        {"end 0 ends before the range", Repeating(kDaily, zeroEnd - 10, 1, {}, 0), zeroEnd + 1, zeroEnd + 30,
+         zeroEnd + 1, false},
+        {"once, on the diary's first day", Entry(kUntimed, diaryFirst), diaryFirst, diaryFirst + 30, diaryFirst, true},
+        {"once, on the diary's last day", Entry(kUntimed, diaryLast), diaryLast - 30, diaryLast, diaryLast, true},
+        {"for ever from the diary's first day, on its last day", Repeating(kDaily, diaryFirst), diaryLast - 30,
+         diaryLast, diaryLast, true},
+        {"a pass over every day, on the diary's first day", Entry(kUntimed, diaryFirst), 0, 0xFFFF, diaryFirst, true},
+        {"a pass over every day, on the diary's last day", Entry(kUntimed, diaryLast), 0, 0xFFFF, diaryLast, true},
+    };
+    for (const Row &row : rows) {
+        const EntryTable table(Indexed({row.entry}));
+        const DayListingPass pass(table, row.passFirst, row.passLast);
+        const RecordingSink fromPass = PassList(pass, row.day);
+        EXPECT_EQ(!fromPass.lines.empty(), row.listed) << row.name;
+        EXPECT_TRUE(SameLines(List(Indexed({row.entry}), kTargetDayView, row.day), fromPass)) << row.name;
+    }
+}
+
+TEST(DayListing, NothingFallsBeforeTheDiarysFirstDay)
+{
+    const auto entries = Indexed({Repeating(kDaily, Day(1970, 1, 1)), Entry(kUntimed, Day(1970, 1, 1))});
+    RecordingSink before;
+    ListDayEntries(entries, kTargetDayView, 0, 31, 12, 1969, Context(), before);
+    EXPECT_TRUE(before.lines.empty());
+    EXPECT_EQ(List(entries, kTargetDayView, Day(1970, 1, 1)).lines.size(), 2u);
+}
+
 TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
 {
     std::mt19937 rng(2026);
@@ -244,11 +310,14 @@ TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
     }
     entries = Indexed(entries);
     const EntryTable table(entries);
-    const DayListingPass pass(table, kToday - 30, kToday + 40);
+    // 69 days, so that the steps of 3 reach both the first and the last day of the pass.
+    const int firstDay = kToday - 30;
+    const int lastDay = kToday + 39;
+    const DayListingPass pass(table, firstDay, lastDay);
     for (ViewChoice view : {ViewChoice::None, ViewChoice::Day, ViewChoice::Week, ViewChoice::Month, ViewChoice::Year})
         for (bool showTodos : {true, false})
             for (std::uint16_t target : {0, 5, 30, 100, 106, 1000, 1072, 5000})
-                for (int d = kToday - 30; d <= kToday + 40; d += 3) {
+                for (int d = firstDay; d <= lastDay; d += 3) {
                     ListContext context = Context(view);
                     context.DayShowTodos = context.WeekShowTodos = showTodos;
                     const RecordingSink single = List(entries, target, d, context, 4);
