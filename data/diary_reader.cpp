@@ -181,6 +181,188 @@ bool ReadDefaults(std::string_view preferences, EntryDefaults &defaults)
     return false;
 }
 
+// Which problem, if any, the fixed header has.
+ParseStatus HeaderStatus(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < kDiaryMagic.size() || std::memcmp(bytes.data(), kDiaryMagic.data(), kDiaryMagic.size()) != 0)
+        return ParseStatus::WrongMagic;
+    if (bytes.size() < kHeaderSize)
+        return ParseStatus::ShortHeader;
+    return ParseStatus::Ok;
+}
+
+struct RecordCounts {
+    std::size_t Slots = 1; // the store's trailing empty slot
+    std::size_t Repeats = 0;
+    std::size_t Dates = 0;
+};
+
+// One pass over the record words alone sizes the arrays exactly: a guess from the file size
+// must allow for the smallest records and reserves many times too much.
+RecordCounts CountRecords(std::span<const std::uint8_t> bytes)
+{
+    RecordCounts counts;
+    for (std::size_t at = kHeaderSize; at < bytes.size();) {
+        const std::uint16_t word = RecordWord(bytes, at);
+        const unsigned type = word >> 12;
+        if (type == kRepeatRecord) {
+            ++counts.Repeats;
+            counts.Dates += (word & 0x0FFF) / 2;
+        } else if (type != kEmptySlot) {
+            ++counts.Slots;
+        }
+        at += 2 + (word & 0x0FFF);
+    }
+    return counts;
+}
+
+// Each record is read once here, for what the whole diary needs: the texts translated in
+// place, the dates laid out, the repeat records matched to their entries, the to-do list
+// names and the defaults. The records themselves are read again when asked for.
+class RecordWalk {
+public:
+    RecordWalk(DiaryArena &arena, const RecordCounts &counts);
+
+    // Reads every record of the image after the header.
+    void Walk();
+    // The defaults and the to-do list names into `diary`; the repeat links into the arena;
+    // then the store's records, which are taken.
+    void Finish(ParsedDiary &diary, std::shared_ptr<DiaryArena> arena);
+
+private:
+    void ReadEntryRecord(std::size_t pos, std::uint8_t type, RecordCursor &in);
+    void ReadRepeatRecord(std::size_t pos, RecordCursor &in);
+    void ReadListOrPreferences(std::size_t pos, std::uint16_t word, RecordCursor &in);
+    void LinkRepeats();
+
+    struct Owner {
+        std::uint32_t Offset; // the owner the repeat record names
+        std::uint32_t Repeat; // where the repeat record is
+        std::uint32_t DatesAt;
+    };
+
+    DiaryArena &arena;
+    const std::span<const std::uint8_t> bytes;
+    TextViews texts;
+    std::vector<std::uint32_t> refs; // the store's records: where each one's word is
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> repeating; // (FilePos, record) of repeating entries
+    std::vector<Owner> owners;
+    std::size_t datesAt = 0;
+    std::array<std::string, kTodoListSlots> listNames;
+    int listCount = -1;
+    std::size_t unusedSlots = 0;
+    std::string_view preferences; // the last one in the file carries the defaults
+    bool havePreferences = false;
+};
+
+RecordWalk::RecordWalk(DiaryArena &arena, const RecordCounts &counts)
+    : arena(arena), bytes(arena.Image), texts(arena.Image.data())
+{
+    refs.reserve(counts.Slots);
+    arena.Dates = std::make_unique_for_overwrite<std::uint16_t[]>(counts.Dates + 1);
+    arena.Repeats.reserve(counts.Repeats);
+}
+
+void RecordWalk::Walk()
+{
+    for (std::size_t pos = kHeaderSize; pos < bytes.size();) {
+        const std::uint16_t word = RecordWord(bytes, pos);
+        const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
+        RecordCursor in = RecordData(bytes, pos, word);
+        if (type >= kTimed && type <= kTodo)
+            ReadEntryRecord(pos, type, in);
+        else if (type == kRepeatRecord)
+            ReadRepeatRecord(pos, in);
+        else if (type >= 6 && type <= 14)
+            ReadListOrPreferences(pos, word, in);
+        else if (type == 15)
+            ++unusedSlots; // counted as a slot, never filled
+        pos += 2 + (word & 0x0FFF);
+    }
+}
+
+void RecordWalk::ReadEntryRecord(std::size_t pos, std::uint8_t type, RecordCursor &in)
+{
+    DiaryEntry entry;
+    entry.ItemType = type;
+    ReadEntry(entry, in, texts);
+    if (entry.Repeats())
+        repeating.emplace_back(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(refs.size()));
+    if (!entry.ItemText.empty())
+        ++arena.EntriesWithText;
+    refs.push_back(static_cast<std::uint32_t>(pos));
+}
+
+void RecordWalk::ReadRepeatRecord(std::size_t pos, RecordCursor &in)
+{
+    RepeatBlock repeat;
+    const std::size_t count = ReadRepeatFields(repeat, in);
+    for (std::size_t i = 0; i < count; ++i)
+        arena.Dates[datesAt + i] = in.U16();
+    // An owner past the end of the file can belong to no entry.
+    if (repeat.RepeatOwner < bytes.size())
+        owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt)});
+    arena.Repeats.push_back(static_cast<std::uint32_t>(pos));
+    datesAt += count;
+}
+
+// A record of types 6..14: kept as it is, and read for the to-do lists and the defaults.
+void RecordWalk::ReadListOrPreferences(std::size_t pos, std::uint16_t word, RecordCursor &in)
+{
+    refs.push_back(static_cast<std::uint32_t>(pos));
+    const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
+    if (type == kTodoListNameRecord) {
+        RecordCursor name = RecordData(bytes, pos, word);
+        name.U8();
+        const std::uint8_t list = name.U8();
+        if (list < kTodoListSlots)
+            listNames[list] = TrimmedName(name.Bytes(21));
+    } else if (type == kTodoListCountRecord) {
+        RecordCursor count = RecordData(bytes, pos, word);
+        count.U8();
+        listCount = std::min<int>(count.U8(), kTodoListSlots - 1);
+    } else if (type == kPreferencesRecord) {
+        preferences = in.Bytes(word & 0x0FFF);
+        havePreferences = true;
+    }
+}
+
+// Attaches repeat records by owner offset; the latest in the file wins. Entries are in file
+// order, so their offsets ascend and a merge with the owners sorted finds them all.
+void RecordWalk::LinkRepeats()
+{
+    std::stable_sort(owners.begin(), owners.end(), [](const Owner &a, const Owner &b) { return a.Offset < b.Offset; });
+    arena.RepeatLinks.reserve(std::min(repeating.size(), owners.size()));
+    auto owner = owners.begin();
+    for (const auto &[filePos, record] : repeating) {
+        while (owner != owners.end() && owner->Offset < filePos)
+            ++owner;
+        auto last = owner;
+        while (last != owners.end() && last->Offset == filePos)
+            ++last;
+        if (last != owner)
+            arena.RepeatLinks.push_back({record, std::prev(last)->Repeat, std::prev(last)->DatesAt});
+        owner = last;
+    }
+}
+
+void RecordWalk::Finish(ParsedDiary &diary, std::shared_ptr<DiaryArena> shared)
+{
+    diary.DefaultsLoaded = havePreferences && ReadDefaults(preferences, diary.Defaults);
+    if (!diary.DefaultsLoaded)
+        diary.Defaults = EntryDefaults{};
+    if (listCount >= 0)
+        diary.TodoListNames.assign(listNames.begin(), listNames.begin() + listCount + 1);
+    else
+        diary.TodoListNames.assign(1, "To-do list");
+    LinkRepeats();
+    // One empty slot for each unused record type 15, and the store's trailing empty slot.
+    refs.resize(refs.size() + unusedSlots + 1, EntryTable::kLoadedEmpty);
+    std::shared_ptr<const DiaryArena> loaded = std::move(shared);
+    diary.Entries = EntryTable::Loaded(loaded, std::move(refs));
+    diary.RepeatRecords = RepeatTable::Loaded(std::move(loaded), 1);
+}
+
 } // namespace
 
 ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
@@ -193,134 +375,12 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
     ParseResult result;
     auto arena = std::make_shared<DiaryArena>();
     arena->Image = std::move(image);
-    const std::span<const std::uint8_t> bytes(arena->Image);
-    if (bytes.size() < kDiaryMagic.size() ||
-        std::memcmp(bytes.data(), kDiaryMagic.data(), kDiaryMagic.size()) != 0) {
-        result.Status = ParseStatus::WrongMagic;
+    result.Status = HeaderStatus(arena->Image);
+    if (result.Status != ParseStatus::Ok)
         return result;
-    }
-    if (bytes.size() < kHeaderSize) {
-        result.Status = ParseStatus::ShortHeader;
-        return result;
-    }
-
-    // One pass over the record words alone sizes the arrays exactly: a guess from the file
-    // size must allow for the smallest records and reserves many times too much.
-    std::size_t slotCount = 1; // the store's trailing empty slot
-    std::size_t repeatCount = 0;
-    std::size_t dateCount = 0;
-    for (std::size_t at = kHeaderSize; at < bytes.size();) {
-        const std::uint16_t word = RecordWord(bytes, at);
-        const unsigned type = word >> 12;
-        if (type == kRepeatRecord) {
-            ++repeatCount;
-            dateCount += (word & 0x0FFF) / 2;
-        } else if (type != kEmptySlot) {
-            ++slotCount;
-        }
-        at += 2 + (word & 0x0FFF);
-    }
-
-    // Each record is read once here, for what the whole diary needs: the texts translated in
-    // place, the dates laid out, the repeat records matched to their entries, the to-do list
-    // names and the defaults. The records themselves are read again when asked for.
-    std::vector<std::uint32_t> refs; // the store's records: where each one's word is
-    refs.reserve(slotCount);
-    arena->Dates = std::make_unique_for_overwrite<std::uint16_t[]>(dateCount + 1);
-    arena->Repeats.reserve(repeatCount);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> repeating; // (FilePos, record) of repeating entries
-    struct Owner {
-        std::uint32_t Offset; // the owner the repeat record names
-        std::uint32_t Repeat; // where the repeat record is
-        std::uint32_t DatesAt;
-    };
-    std::vector<Owner> owners;
-    std::array<std::string, kTodoListSlots> listNames;
-    int listCount = -1;
-    std::size_t unusedSlots = 0;
-    std::string_view preferences;
-    bool havePreferences = false;
-    TextViews texts(arena->Image.data());
-    std::size_t datesAt = 0;
-
-    for (std::size_t pos = kHeaderSize; pos < bytes.size();) {
-        const std::uint16_t word = RecordWord(bytes, pos);
-        const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
-        const std::size_t length = word & 0x0FFF;
-        RecordCursor in = RecordData(bytes, pos, word);
-
-        if (type >= kTimed && type <= kTodo) {
-            DiaryEntry entry;
-            entry.ItemType = type;
-            ReadEntry(entry, in, texts);
-            if (entry.Repeats())
-                repeating.emplace_back(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(refs.size()));
-            if (!entry.ItemText.empty())
-                ++arena->EntriesWithText;
-            refs.push_back(static_cast<std::uint32_t>(pos));
-        } else if (type == kRepeatRecord) {
-            RepeatBlock repeat;
-            const std::size_t count = ReadRepeatFields(repeat, in);
-            for (std::size_t i = 0; i < count; ++i)
-                arena->Dates[datesAt + i] = in.U16();
-            // An owner past the end of the file can belong to no entry.
-            if (repeat.RepeatOwner < bytes.size())
-                owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt)});
-            arena->Repeats.push_back(static_cast<std::uint32_t>(pos));
-            datesAt += count;
-        } else if (type >= 6 && type <= 14) {
-            refs.push_back(static_cast<std::uint32_t>(pos));
-            if (type == kTodoListNameRecord) {
-                RecordCursor name = RecordData(bytes, pos, word);
-                name.U8();
-                const std::uint8_t list = name.U8();
-                if (list < kTodoListSlots)
-                    listNames[list] = TrimmedName(name.Bytes(21));
-            } else if (type == kTodoListCountRecord) {
-                RecordCursor count = RecordData(bytes, pos, word);
-                count.U8();
-                listCount = std::min<int>(count.U8(), kTodoListSlots - 1);
-            } else if (type == kPreferencesRecord) {
-                preferences = in.Bytes(length); // the last one in the file carries the defaults
-                havePreferences = true;
-            }
-        } else if (type == 15) {
-            ++unusedSlots; // counted as a slot, never filled
-        }
-        pos += 2 + length;
-    }
-
-    ParsedDiary &diary = result.Diary;
-    diary.DefaultsLoaded = havePreferences && ReadDefaults(preferences, diary.Defaults);
-    if (!diary.DefaultsLoaded)
-        diary.Defaults = EntryDefaults{};
-
-    if (listCount >= 0)
-        diary.TodoListNames.assign(listNames.begin(), listNames.begin() + listCount + 1);
-    else
-        diary.TodoListNames.assign(1, "To-do list");
-
-    // Attach repeat records by owner offset; the latest in the file wins. Entries are in file
-    // order, so their offsets ascend and a merge with the owners sorted finds them all.
-    std::stable_sort(owners.begin(), owners.end(), [](const Owner &a, const Owner &b) { return a.Offset < b.Offset; });
-    arena->RepeatLinks.reserve(std::min(repeating.size(), owners.size()));
-    auto owner = owners.begin();
-    for (const auto &[filePos, record] : repeating) {
-        while (owner != owners.end() && owner->Offset < filePos)
-            ++owner;
-        auto last = owner;
-        while (last != owners.end() && last->Offset == filePos)
-            ++last;
-        if (last != owner)
-            arena->RepeatLinks.push_back({record, std::prev(last)->Repeat, std::prev(last)->DatesAt});
-        owner = last;
-    }
-
-    // One empty slot for each unused record type 15, and the store's trailing empty slot.
-    refs.resize(refs.size() + unusedSlots + 1, EntryTable::kLoadedEmpty);
-    std::shared_ptr<const DiaryArena> shared = std::move(arena);
-    diary.Entries = EntryTable::Loaded(shared, std::move(refs));
-    diary.RepeatRecords = RepeatTable::Loaded(std::move(shared), 1);
+    RecordWalk walk(*arena, CountRecords(arena->Image));
+    walk.Walk();
+    walk.Finish(result.Diary, std::move(arena));
     return result;
 }
 

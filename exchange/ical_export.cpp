@@ -240,6 +240,245 @@ std::string FoldedLines(std::string_view text)
     return folded;
 }
 
+// One diary entry written as a VEVENT or VTODO. Each step adds one kind of property to the
+// component and tells the report what it could not carry exactly.
+class EntryExporter {
+public:
+    EntryExporter(const DiaryStore &store, const DiaryEntry &e, std::string uid, ExchangeReport &report);
+
+    // The component for the entry, stamped `stamp`; nullptr when its rule selects no day (the
+    // report then lists it as skipped).
+    icalcomponent *Build(icaltimetype stamp);
+
+private:
+    void Inexact(const std::string &why) { report.Inexact.push_back({uid, summary, why}); }
+
+    bool MakeEntryRule();
+    void MoveRuleByLead();
+    void AddSummary(icalcomponent *item);
+    void AddTimes(icalcomponent *item);
+    void AddTodoDates(icalcomponent *item);
+    void AddTodoPriority(icalcomponent *item);
+    void AddTodoCategory(icalcomponent *item);
+    void AddRule(icalcomponent *item);
+    void AddDescription(icalcomponent *item);
+    void AddAlarm(icalcomponent *item);
+    void AddDiaryFields(icalcomponent *item);
+
+    const DiaryStore &store;
+    const DiaryEntry &e;
+    const std::string uid;
+    const std::string summary;
+    ExchangeReport &report;
+    const bool todo;
+    const bool timed;
+    int dropped = 0; // control characters left out of the texts
+    const std::string title;
+    RuleText rule;
+    // The diary lists a repeating to-do `lead` days before each day of its rule, and that
+    // day is its due date. The instances start where the diary lists them, so the rule is
+    // moved back by the lead; where no RRULE says the moved days, the instances start on
+    // their due dates and the lead travels in X-TESSARYN-FIELDS only.
+    int lead = 0;
+    int startsBefore = 0; // days DTSTART lies before the first day of the rule
+    int startMinutes = 0; // of a timed entry
+};
+
+EntryExporter::EntryExporter(const DiaryStore &store, const DiaryEntry &e, std::string uid, ExchangeReport &report)
+    : store(store), e(e), uid(std::move(uid)), summary(AnsiToUtf8(e.ItemText)), report(report),
+      todo(e.ItemType == kTodo), timed(e.ItemType == kTimed), title(TextValue(summary, dropped))
+{
+}
+
+icalcomponent *EntryExporter::Build(icaltimetype stamp)
+{
+    if (!MakeEntryRule())
+        return nullptr;
+    MoveRuleByLead();
+    icalcomponent *item = todo ? icalcomponent_new_vtodo() : icalcomponent_new_vevent();
+    AddProperty(item, icalproperty_new_uid(uid.c_str()));
+    AddProperty(item, icalproperty_new_dtstamp(stamp));
+    AddSummary(item);
+    if (todo) {
+        AddTodoDates(item);
+        AddTodoPriority(item);
+        AddTodoCategory(item);
+    } else {
+        AddTimes(item);
+    }
+    if (!e.IsActive())
+        AddProperty(item, icalproperty_new_status(todo ? ICAL_STATUS_COMPLETED : ICAL_STATUS_CANCELLED));
+    AddRule(item);
+    AddDescription(item);
+    AddAlarm(item);
+    if (dropped > 0)
+        Inexact(std::to_string(dropped) + " control character(s) that iCalendar text cannot hold left out");
+    AddDiaryFields(item);
+    return item;
+}
+
+// The entry's repeat rule as RRULE text, left empty for an entry that does not repeat; false
+// when the rule selects no day.
+bool EntryExporter::MakeEntryRule()
+{
+    if (!e.Repeats())
+        return true;
+    if (todo && e.ItemDate == kNoDate) {
+        Inexact("an undated to-do cannot repeat; exported without its rule");
+        return true;
+    }
+    rule = MakeRule(e, timed);
+    if (rule.Text.empty()) {
+        report.Skipped.push_back({uid, summary, "its repeat rule selects no day"});
+        return false;
+    }
+    if (!rule.Inexact.empty())
+        Inexact(rule.Inexact);
+    return true;
+}
+
+void EntryExporter::MoveRuleByLead()
+{
+    if (todo && !rule.Text.empty() && e.DueDate != kNoDate)
+        lead = static_cast<int>(e.DueDate) - e.ItemDate;
+    if (lead == 0)
+        return;
+    if (const std::optional<std::string> moved = ShiftedRule(rule.Text, e.ItemDate, -lead)) {
+        rule.Text = *moved;
+        startsBefore = lead;
+    } else {
+        Inexact("warned " + std::to_string(lead) +
+                " days before each due date, which no RRULE can say for this rule; each to-do starts on "
+                "its due date");
+    }
+}
+
+void EntryExporter::AddSummary(icalcomponent *item)
+{
+    // An empty SUMMARY is no text at all for most calendars; none says the same and comes
+    // back as the empty text.
+    if (!Blank(title))
+        AddProperty(item, icalproperty_new_summary(title.c_str()));
+    else if (!summary.empty())
+        Inexact("a text of blanks only; exported without SUMMARY");
+}
+
+// An event's DTSTART and DTEND: floating local times, or the dates of an all-day event.
+void EntryExporter::AddTimes(icalcomponent *item)
+{
+    if (!timed) {
+        AddProperty(item, icalproperty_new_dtstart(DateValue(e.ItemDate)));
+        AddProperty(item, icalproperty_new_dtend(DateValue(e.ItemDate + 1)));
+        return;
+    }
+    startMinutes = std::min<int>(e.StartTime, 1439);
+    if (e.StartTime > 1439)
+        Inexact("a start time after 23:59; exported as 23:59");
+    AddProperty(item, icalproperty_new_dtstart(LocalTimeValue(e.ItemDate, startMinutes)));
+    AddProperty(item, icalproperty_new_dtend(LocalTimeValue(e.ItemDate, startMinutes + e.Duration)));
+}
+
+void EntryExporter::AddTodoDates(icalcomponent *item)
+{
+    // A repeating to-do is due on the days of its rule, from its first date on.
+    const bool dueOnRule = !rule.Text.empty() && e.DueDate != kNoDate;
+    const int start = e.ItemDate - startsBefore;
+    const int due = dueOnRule ? e.ItemDate : e.DueDate;
+    // A repeating to-do needs its DTSTART for the rule to start from, and an alarm for its
+    // trigger to be relative to.
+    if (e.ItemDate != kNoDate && (start != due || !rule.Text.empty() || e.HasAlarm()))
+        AddProperty(item, icalproperty_new_dtstart(DateValue(start)));
+    if (e.DueDate != kNoDate)
+        AddProperty(item, icalproperty_new_due(DateValue(due)));
+}
+
+void EntryExporter::AddTodoPriority(icalcomponent *item)
+{
+    int priority = (e.TodoPriority & 15) + 1;
+    if (priority > 9) {
+        Inexact("priority " + std::to_string(priority) + " is above 9; exported as 9");
+        priority = 9;
+    }
+    AddProperty(item, icalproperty_new_priority(priority));
+}
+
+void EntryExporter::AddTodoCategory(icalcomponent *item)
+{
+    // An unnamed list is no category; its to-dos are exported as those of a list with no
+    // name record.
+    if (e.TodoListIndex >= store.TodoListNames.size())
+        return;
+    const std::string list = TextValue(AnsiToUtf8(store.TodoListNames[e.TodoListIndex]), dropped);
+    if (!Blank(list))
+        AddProperty(item, icalproperty_new_categories(list.c_str()));
+}
+
+// The RRULE and the EXDATEs of the disabled dates.
+void EntryExporter::AddRule(icalcomponent *item)
+{
+    if (rule.Text.empty())
+        return;
+    AddProperty(item, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.Text.c_str())));
+    // A disabled date hides the line listed on it, so it excludes the instance that
+    // starts there: for a to-do whose instances start on their due dates, the one due
+    // `lead` days later.
+    std::set<int> excluded;
+    for (const std::uint16_t day : e.RepeatInfo.Exceptions)
+        excluded.insert(day + lead - startsBefore);
+    // The RFC counts DTSTART as the first instance; the diary's rule may not select its
+    // first date, so such a date is excluded explicitly.
+    if (!OccursOn(e.ItemDate, e))
+        excluded.insert(e.ItemDate - startsBefore);
+    for (const int day : excluded)
+        AddProperty(item, icalproperty_new_exdate(timed ? LocalTimeValue(day, startMinutes) : DateValue(day)));
+}
+
+// The memo without its emphasis, after an anniversary's base year.
+void EntryExporter::AddDescription(icalcomponent *item)
+{
+    std::string description;
+    if (e.ItemType == kAnniversary && e.AnniBaseYear != 0)
+        description = "Base year: " + std::to_string(e.AnniBaseYear);
+    if (e.HasMemo()) {
+        const std::string memo = TextValue(AnsiToUtf8(MemoPlainText(e.MemoText.str())), dropped);
+        if (!memo.empty())
+            description += (description.empty() ? "" : "\n") + memo;
+    }
+    if (!description.empty())
+        AddProperty(item, icalproperty_new_description(description.c_str()));
+}
+
+// A display VALARM with a trigger relative to DTSTART.
+void EntryExporter::AddAlarm(icalcomponent *item)
+{
+    if (!e.HasAlarm())
+        return;
+    if (todo && e.ItemDate == kNoDate) {
+        Inexact("the alarm of an undated to-do has no date to ring on; not exported");
+        return;
+    }
+    const int daysBefore = AlarmDaysBefore(e.AlarmOffset);
+    const int minutes = AlarmMinutes(e.AlarmOffset);
+    icalcomponent *alarm = icalcomponent_new_valarm();
+    AddProperty(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    AddProperty(alarm, icalproperty_new_description(Blank(title) ? "Reminder" : title.c_str()));
+    icaltriggertype trigger{};
+    trigger.time = icaltime_null_time();
+    // The diary rings before the entry's first date, which for a moved to-do is its
+    // first due date, after DTSTART.
+    const int offsetMinutes = (startsBefore - daysBefore) * 1440 + minutes - startMinutes;
+    trigger.duration = icaldurationtype_from_int(offsetMinutes * 60);
+    AddProperty(alarm, icalproperty_new_trigger(trigger));
+    icalcomponent_add_component(item, alarm);
+}
+
+void EntryExporter::AddDiaryFields(icalcomponent *item)
+{
+    icalproperty *fields = icalproperty_new_x(DiaryFields(e, lead - startsBefore).c_str());
+    icalproperty_set_x_name(fields, "X-TESSARYN-FIELDS");
+    AddProperty(item, fields);
+}
+
 } // namespace
 
 std::string EntryUid(const std::string &diaryPath, const DiaryEntry &entry, int sameBefore)
@@ -261,160 +500,17 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
     AddProperty(calendar, icalproperty_new_calscale("GREGORIAN"));
     const icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(options.StampUtc), 0,
                                                              icaltimezone_get_utc_timezone());
-
     std::map<std::tuple<int, int, std::string>, int> seen;
     for (const DiaryEntry &e : store.Entries) {
         if (!e.IsEntry())
             continue;
         const int sameBefore = seen[{e.ItemType, e.ItemDate, e.ItemText.str()}]++;
-        const std::string uid = EntryUid(options.DiaryPath, e, sameBefore);
-        const std::string summary = AnsiToUtf8(e.ItemText);
-        auto inexact = [&](const std::string &why) { result.Report.Inexact.push_back({uid, summary, why}); };
-        int dropped = 0; // control characters left out of the texts
-        const std::string title = TextValue(summary, dropped);
-
-        const bool todo = e.ItemType == kTodo;
-        const bool timed = e.ItemType == kTimed;
-        const bool dated = !todo || e.ItemDate != kNoDate || e.DueDate != kNoDate;
-        RuleText rule;
-        if (e.Repeats()) {
-            if (todo && e.ItemDate == kNoDate) {
-                inexact("an undated to-do cannot repeat; exported without its rule");
-            } else {
-                rule = MakeRule(e, timed);
-                if (rule.Text.empty()) {
-                    result.Report.Skipped.push_back({uid, summary, "its repeat rule selects no day"});
-                    continue;
-                }
-                if (!rule.Inexact.empty())
-                    inexact(rule.Inexact);
-            }
+        EntryExporter exporter(store, e, EntryUid(options.DiaryPath, e, sameBefore), result.Report);
+        if (icalcomponent *item = exporter.Build(stamp)) {
+            icalcomponent_add_component(calendar, item);
+            ++result.Report.Done;
         }
-
-        // The diary lists a repeating to-do `lead` days before each day of its rule, and that
-        // day is its due date. The instances start where the diary lists them, so the rule is
-        // moved back by the lead; where no RRULE says the moved days, the instances start on
-        // their due dates and the lead travels in X-TESSARYN-FIELDS only.
-        int lead = 0;
-        int startsBefore = 0; // days DTSTART lies before the first day of the rule
-        if (todo && !rule.Text.empty() && e.DueDate != kNoDate)
-            lead = static_cast<int>(e.DueDate) - e.ItemDate;
-        if (lead != 0) {
-            if (const std::optional<std::string> moved = ShiftedRule(rule.Text, e.ItemDate, -lead)) {
-                rule.Text = *moved;
-                startsBefore = lead;
-            } else {
-                inexact("warned " + std::to_string(lead) +
-                        " days before each due date, which no RRULE can say for this rule; each to-do starts on "
-                        "its due date");
-            }
-        }
-
-        icalcomponent *item = todo ? icalcomponent_new_vtodo() : icalcomponent_new_vevent();
-        AddProperty(item, icalproperty_new_uid(uid.c_str()));
-        AddProperty(item, icalproperty_new_dtstamp(stamp));
-        // An empty SUMMARY is no text at all for most calendars; none says the same and comes
-        // back as the empty text.
-        if (!Blank(title))
-            AddProperty(item, icalproperty_new_summary(title.c_str()));
-        else if (!summary.empty())
-            inexact("a text of blanks only; exported without SUMMARY");
-
-        int startMinutes = 0;
-        if (timed) {
-            startMinutes = std::min<int>(e.StartTime, 1439);
-            if (e.StartTime > 1439)
-                inexact("a start time after 23:59; exported as 23:59");
-            AddProperty(item, icalproperty_new_dtstart(LocalTimeValue(e.ItemDate, startMinutes)));
-            AddProperty(item, icalproperty_new_dtend(LocalTimeValue(e.ItemDate, startMinutes + e.Duration)));
-        } else if (!todo) {
-            AddProperty(item, icalproperty_new_dtstart(DateValue(e.ItemDate)));
-            AddProperty(item, icalproperty_new_dtend(DateValue(e.ItemDate + 1)));
-        } else {
-            // A repeating to-do is due on the days of its rule, from its first date on.
-            const bool dueOnRule = !rule.Text.empty() && e.DueDate != kNoDate;
-            const int start = e.ItemDate - startsBefore;
-            const int due = dueOnRule ? e.ItemDate : e.DueDate;
-            // A repeating to-do needs its DTSTART for the rule to start from, and an alarm for its
-            // trigger to be relative to.
-            if (e.ItemDate != kNoDate && (start != due || !rule.Text.empty() || e.HasAlarm()))
-                AddProperty(item, icalproperty_new_dtstart(DateValue(start)));
-            if (e.DueDate != kNoDate)
-                AddProperty(item, icalproperty_new_due(DateValue(due)));
-            int priority = (e.TodoPriority & 15) + 1;
-            if (priority > 9) {
-                inexact("priority " + std::to_string(priority) + " is above 9; exported as 9");
-                priority = 9;
-            }
-            AddProperty(item, icalproperty_new_priority(priority));
-            // An unnamed list is no category; its to-dos are exported as those of a list with no
-            // name record.
-            if (e.TodoListIndex < store.TodoListNames.size()) {
-                const std::string list = TextValue(AnsiToUtf8(store.TodoListNames[e.TodoListIndex]), dropped);
-                if (!Blank(list))
-                    AddProperty(item, icalproperty_new_categories(list.c_str()));
-            }
-        }
-        if (!e.IsActive())
-            AddProperty(item, icalproperty_new_status(todo ? ICAL_STATUS_COMPLETED : ICAL_STATUS_CANCELLED));
-
-        if (!rule.Text.empty()) {
-            AddProperty(item, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.Text.c_str())));
-            // A disabled date hides the line listed on it, so it excludes the instance that
-            // starts there: for a to-do whose instances start on their due dates, the one due
-            // `lead` days later.
-            std::set<int> excluded;
-            for (const std::uint16_t day : e.RepeatInfo.Exceptions)
-                excluded.insert(day + lead - startsBefore);
-            // The RFC counts DTSTART as the first instance; the diary's rule may not select its
-            // first date, so such a date is excluded explicitly.
-            if (!OccursOn(e.ItemDate, e))
-                excluded.insert(e.ItemDate - startsBefore);
-            for (const int day : excluded)
-                AddProperty(item, icalproperty_new_exdate(timed ? LocalTimeValue(day, startMinutes) : DateValue(day)));
-        }
-
-        std::string description;
-        if (e.ItemType == kAnniversary && e.AnniBaseYear != 0)
-            description = "Base year: " + std::to_string(e.AnniBaseYear);
-        if (e.HasMemo()) {
-            const std::string memo = TextValue(AnsiToUtf8(MemoPlainText(e.MemoText.str())), dropped);
-            if (!memo.empty())
-                description += (description.empty() ? "" : "\n") + memo;
-        }
-        if (!description.empty())
-            AddProperty(item, icalproperty_new_description(description.c_str()));
-
-        if (e.HasAlarm()) {
-            if (!dated || (todo && e.ItemDate == kNoDate)) {
-                inexact("the alarm of an undated to-do has no date to ring on; not exported");
-            } else {
-                const int daysBefore = AlarmDaysBefore(e.AlarmOffset);
-                const int minutes = AlarmMinutes(e.AlarmOffset);
-                icalcomponent *alarm = icalcomponent_new_valarm();
-                AddProperty(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-                AddProperty(alarm, icalproperty_new_description(Blank(title) ? "Reminder" : title.c_str()));
-                icaltriggertype trigger{};
-                trigger.time = icaltime_null_time();
-                // The diary rings before the entry's first date, which for a moved to-do is its
-                // first due date, after DTSTART.
-                const int offsetMinutes = (startsBefore - daysBefore) * 1440 + minutes - startMinutes;
-                trigger.duration = icaldurationtype_from_int(offsetMinutes * 60);
-                AddProperty(alarm, icalproperty_new_trigger(trigger));
-                icalcomponent_add_component(item, alarm);
-            }
-        }
-
-        if (dropped > 0)
-            inexact(std::to_string(dropped) + " control character(s) that iCalendar text cannot hold left out");
-
-        icalproperty *fields = icalproperty_new_x(DiaryFields(e, lead - startsBefore).c_str());
-        icalproperty_set_x_name(fields, "X-TESSARYN-FIELDS");
-        AddProperty(item, fields);
-        icalcomponent_add_component(calendar, item);
-        ++result.Report.Done;
     }
-
     char *text = icalcomponent_as_ical_string_r(calendar);
     result.Text = FoldedLines(text != nullptr ? text : "");
     std::free(text);

@@ -169,120 +169,137 @@ struct MappedRule {
     RepeatBlock Block;
 };
 
+// The BY lists of a rule that the diary's repeat blocks can express.
+struct RuleLists {
+    std::vector<short> Days;      // BYDAY
+    std::vector<short> MonthDays; // BYMONTHDAY
+    std::vector<short> Months;    // BYMONTH
+};
+
+// The weekdays of a BYDAY list without positions, as the diary's weekday mask; 0 when a day
+// has a position.
+std::uint8_t WeekdayMask(const std::vector<short> &days)
+{
+    std::uint8_t mask = 0;
+    for (const short day : days) {
+        if (icalrecurrencetype_day_position(day) != 0)
+            return 0;
+        mask |= static_cast<std::uint8_t>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(day)));
+    }
+    return mask;
+}
+
+// One weekday with its place in the month (1..4, or -1 for the last), as monthly-by-day rule
+// bytes; empty when the diary has no such pattern.
+std::string MonthlyPattern(const std::vector<short> &days)
+{
+    if (days.size() != 1)
+        return {};
+    const int position = icalrecurrencetype_day_position(days[0]);
+    if (position != -1 && (position < 1 || position > 4))
+        return {};
+    std::string bytes(5, '\0');
+    bytes[static_cast<std::size_t>(position == -1 ? 4 : position - 1)] =
+        static_cast<char>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(days[0])));
+    return bytes;
+}
+
+// Each Map... fills `r` for one FREQ and says whether the diary can hold the rule.
+bool MapDaily(const icalrecurrencetype &rec, const RuleLists &by, RepeatBlock &r)
+{
+    if (!by.MonthDays.empty() || !by.Months.empty())
+        return false;
+    if (by.Days.empty()) {
+        r.RepeatKind = kDaily;
+        return true;
+    }
+    // Every day that is one of these weekdays: the same as every week on them.
+    const std::uint8_t mask = WeekdayMask(by.Days);
+    if (rec.interval != 1 || mask == 0)
+        return false;
+    r.RepeatKind = kWeekly;
+    r.RepeatDays = std::string{static_cast<char>(mask), 0};
+    return true;
+}
+
+bool MapWeekly(const icalrecurrencetype &rec, const RuleLists &by, int startDay, RepeatBlock &r)
+{
+    if (!by.MonthDays.empty() || !by.Months.empty())
+        return false;
+    std::uint8_t mask = WeekdayMask(by.Days);
+    if (!by.Days.empty() && mask == 0)
+        return false;
+    if (mask == 0)
+        mask = static_cast<std::uint8_t>(1U << DayFieldsOf(startDay).Weekday);
+    const int weekStart =
+        rec.week_start >= ICAL_SUNDAY_WEEKDAY && rec.week_start <= ICAL_SATURDAY_WEEKDAY ? DiaryWeekday(rec.week_start) : 0;
+    r.RepeatKind = kWeekly;
+    r.RepeatDays = std::string{static_cast<char>(mask), static_cast<char>(weekStart)};
+    return true;
+}
+
+bool MapMonthly(const RuleLists &by, const CivilDate &startDate, RepeatBlock &r)
+{
+    if (!by.Months.empty() || (!by.Days.empty() && !by.MonthDays.empty()))
+        return false;
+    if (!by.Days.empty()) {
+        r.RepeatDays = MonthlyPattern(by.Days);
+        r.RepeatKind = kMonthlyByDay;
+        return !r.RepeatDays.empty();
+    }
+    std::uint32_t mask = 0;
+    for (const short day : by.MonthDays) {
+        if (day < 1 || day > 31)
+            return false;
+        mask |= 1U << (day - 1);
+    }
+    if (mask == 0)
+        mask = 1U << (startDate.Day - 1);
+    r.RepeatKind = kMonthlyByDate;
+    r.RepeatDays = std::string{static_cast<char>(mask & 0xFF), static_cast<char>((mask >> 8) & 0xFF),
+                               static_cast<char>((mask >> 16) & 0xFF), static_cast<char>((mask >> 24) & 0xFF)};
+    return true;
+}
+
+bool MapYearly(const icalrecurrencetype &rec, const RuleLists &by, const CivilDate &startDate, RepeatBlock &r)
+{
+    if (!by.Days.empty()) {
+        // The fourth Thursday of November, the last Sunday of March: in the month of the
+        // first date, every 12 months.
+        if (by.Months.size() != 1 || by.Months[0] != startDate.Month || !by.MonthDays.empty() || rec.interval * 12 > 256)
+            return false;
+        r.RepeatDays = MonthlyPattern(by.Days);
+        r.RepeatKind = kMonthlyByDay;
+        r.RepeatInterval = static_cast<std::uint8_t>(rec.interval * 12 - 1);
+        return !r.RepeatDays.empty();
+    }
+    if ((by.Months.size() > 1) || (by.Months.size() == 1 && by.Months[0] != startDate.Month) || by.MonthDays.size() > 1 ||
+        (by.MonthDays.size() == 1 && by.MonthDays[0] != startDate.Day))
+        return false;
+    r.RepeatKind = kYearly;
+    return true;
+}
+
 MappedRule MapRule(const icalrecurrencetype &rec, const LocalMoment &start)
 {
     MappedRule mapped;
-    RepeatBlock &r = mapped.Block;
     if (rec.interval < 1 || rec.interval > 256)
         return mapped;
     if (!Empty(rec.by_second) || !Empty(rec.by_minute) || !Empty(rec.by_hour) || !Empty(rec.by_year_day) ||
         !Empty(rec.by_week_no) || !Empty(rec.by_set_pos))
         return mapped;
+    RepeatBlock &r = mapped.Block;
     r.RepeatInterval = static_cast<std::uint8_t>(rec.interval - 1);
+    const RuleLists by{Values(rec.by_day, ICAL_BY_DAY_SIZE), Values(rec.by_month_day, ICAL_BY_MONTHDAY_SIZE),
+                       Values(rec.by_month, ICAL_BY_MONTH_SIZE)};
     const CivilDate date = DateOfDay(start.Day);
-    const std::vector<short> days = Values(rec.by_day, ICAL_BY_DAY_SIZE);
-    const std::vector<short> monthDays = Values(rec.by_month_day, ICAL_BY_MONTHDAY_SIZE);
-    const std::vector<short> months = Values(rec.by_month, ICAL_BY_MONTH_SIZE);
-    // The weekdays of a BYDAY list without positions, as the diary's weekday mask; 0 when a day
-    // has a position.
-    const auto weekdayMask = [&days] {
-        std::uint8_t mask = 0;
-        for (const short day : days) {
-            if (icalrecurrencetype_day_position(day) != 0)
-                return std::uint8_t{0};
-            mask |= static_cast<std::uint8_t>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(day)));
-        }
-        return mask;
-    };
-    // One weekday with its place in the month (1..4, or -1 for the last), as monthly-by-day rule
-    // bytes; empty when the diary has no such pattern.
-    const auto monthlyPattern = [&days]() -> std::string {
-        if (days.size() != 1)
-            return {};
-        const int position = icalrecurrencetype_day_position(days[0]);
-        if (position != -1 && (position < 1 || position > 4))
-            return {};
-        std::string bytes(5, '\0');
-        bytes[static_cast<std::size_t>(position == -1 ? 4 : position - 1)] =
-            static_cast<char>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(days[0])));
-        return bytes;
-    };
     switch (rec.freq) {
-    case ICAL_DAILY_RECURRENCE:
-        if (!monthDays.empty() || !months.empty())
-            return mapped;
-        if (!days.empty()) {
-            // Every day that is one of these weekdays: the same as every week on them.
-            const std::uint8_t mask = weekdayMask();
-            if (rec.interval != 1 || mask == 0)
-                return mapped;
-            r.RepeatKind = kWeekly;
-            r.RepeatDays = std::string{static_cast<char>(mask), 0};
-            break;
-        }
-        r.RepeatKind = kDaily;
-        break;
-    case ICAL_WEEKLY_RECURRENCE: {
-        if (!monthDays.empty() || !months.empty())
-            return mapped;
-        std::uint8_t mask = 0;
-        for (const short day : days) {
-            if (icalrecurrencetype_day_position(day) != 0)
-                return mapped;
-            mask |= static_cast<std::uint8_t>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(day)));
-        }
-        if (mask == 0)
-            mask = static_cast<std::uint8_t>(1U << DayFieldsOf(start.Day).Weekday);
-        const int weekStart = rec.week_start >= ICAL_SUNDAY_WEEKDAY && rec.week_start <= ICAL_SATURDAY_WEEKDAY
-                                  ? DiaryWeekday(rec.week_start)
-                                  : 0;
-        r.RepeatKind = kWeekly;
-        r.RepeatDays = std::string{static_cast<char>(mask), static_cast<char>(weekStart)};
-        break;
+    case ICAL_DAILY_RECURRENCE: mapped.Holdable = MapDaily(rec, by, r); break;
+    case ICAL_WEEKLY_RECURRENCE: mapped.Holdable = MapWeekly(rec, by, start.Day, r); break;
+    case ICAL_MONTHLY_RECURRENCE: mapped.Holdable = MapMonthly(by, date, r); break;
+    case ICAL_YEARLY_RECURRENCE: mapped.Holdable = MapYearly(rec, by, date, r); break;
+    default: break;
     }
-    case ICAL_MONTHLY_RECURRENCE:
-        if (!months.empty() || (!days.empty() && !monthDays.empty()))
-            return mapped;
-        if (!days.empty()) {
-            r.RepeatDays = monthlyPattern();
-            if (r.RepeatDays.empty())
-                return mapped;
-            r.RepeatKind = kMonthlyByDay;
-        } else {
-            std::uint32_t mask = 0;
-            for (const short day : monthDays) {
-                if (day < 1 || day > 31)
-                    return mapped;
-                mask |= 1U << (day - 1);
-            }
-            if (mask == 0)
-                mask = 1U << (date.Day - 1);
-            r.RepeatKind = kMonthlyByDate;
-            r.RepeatDays = std::string{static_cast<char>(mask & 0xFF), static_cast<char>((mask >> 8) & 0xFF),
-                                       static_cast<char>((mask >> 16) & 0xFF), static_cast<char>((mask >> 24) & 0xFF)};
-        }
-        break;
-    case ICAL_YEARLY_RECURRENCE:
-        if (!days.empty()) {
-            // The fourth Thursday of November, the last Sunday of March: in the month of the
-            // first date, every 12 months.
-            if (months.size() != 1 || months[0] != date.Month || !monthDays.empty() || rec.interval * 12 > 256)
-                return mapped;
-            r.RepeatDays = monthlyPattern();
-            if (r.RepeatDays.empty())
-                return mapped;
-            r.RepeatKind = kMonthlyByDay;
-            r.RepeatInterval = static_cast<std::uint8_t>(rec.interval * 12 - 1);
-            break;
-        }
-        if ((months.size() > 1) || (months.size() == 1 && months[0] != date.Month) || monthDays.size() > 1 ||
-            (monthDays.size() == 1 && monthDays[0] != date.Day))
-            return mapped;
-        r.RepeatKind = kYearly;
-        break;
-    default: return mapped;
-    }
-    mapped.Holdable = true;
     return mapped;
 }
 
@@ -331,11 +348,9 @@ struct Importer {
     // no such series (`alone`). The entries the diary holds already are reported once.
     void Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone = false);
 
-private:
-    // Import's work on the one component; the changed occurrences of a series it reads are
-    // left in changedOccurrences, to be read after it.
-    void ReadComponent(icalcomponent *item, const std::vector<std::string> &unread, bool alone);
-    std::vector<icalcomponent *> changedOccurrences;
+    // Reads the events and to-dos of one VCALENDAR; `firstError` keeps the first of libical's
+    // words for what it could not read.
+    void ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError);
 };
 
 // Takes libical's parse errors (its X-LIC-ERROR properties) out of `component` and the
@@ -408,48 +423,128 @@ std::string AnsiOf(const std::string &utf8, int &replaced)
     return ansi;
 }
 
-void Importer::Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone)
-{
-    const int before = already;
-    changedOccurrences.clear();
-    ReadComponent(item, unread, alone);
-    const std::vector<icalcomponent *> changed = std::move(changedOccurrences);
-    changedOccurrences.clear();
-    if (const int found = already - before; found > 0)
-        result.Report.Skipped.push_back({Text(item, ICAL_UID_PROPERTY), Text(item, ICAL_SUMMARY_PROPERTY),
-                                         found == 1 ? std::string("already in the diary")
-                                                    : std::to_string(found) + " of its entries already in the diary"});
-    // A changed occurrence of a series is an entry of its own, read after the series.
-    for (icalcomponent *occurrence : changed)
-        Import(occurrence, {}, true);
-}
+// One VEVENT or VTODO read into diary entries for an Importer. Each step reads one kind of
+// property into the entry and tells the report what it could not keep; a step that returns
+// false has skipped the component and said why.
+class ComponentReader {
+public:
+    ComponentReader(Importer &importer, icalcomponent *item);
 
-void Importer::ReadComponent(icalcomponent *item, const std::vector<std::string> &unread, bool alone)
-{
-    const auto local = [this](icaltimetype t) { return ToLocal(t, zone); };
-    const bool todo = icalcomponent_isa(item) == ICAL_VTODO_COMPONENT;
-    const std::string uid = Text(item, ICAL_UID_PROPERTY);
-    const std::string summary = Text(item, ICAL_SUMMARY_PROPERTY);
-    ExchangeReport &report = result.Report;
-    auto skip = [&](const std::string &why) { report.Skipped.push_back({uid, summary, why}); };
-    auto inexact = [&](const std::string &why) { report.Inexact.push_back({uid, summary, why}); };
-    for (const std::string &error : unread)
-        inexact("a property that could not be read was left out (" + error + ")");
+    // `unread` and `alone` as Importer::Import's. Adds the entries through the importer.
+    void Read(const std::vector<std::string> &unread, bool alone);
+    // The changed occurrences of the series read, each an entry of its own to be read after it.
+    std::vector<icalcomponent *> ChangedOccurrences;
 
-    const bool changedOccurrence = icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr;
-    if (changedOccurrence && !alone && series.count(uid) > 0)
-        return; // read with its series: that date is disabled there, and this one added alone
-    if (changedOccurrence && icalcomponent_get_status(item) == ICAL_STATUS_CANCELLED)
-        return skip("a cancelled occurrence of a series the file does not hold");
-    const std::map<std::string, std::string> fields = DiaryFields(item);
+private:
+    LocalMoment Local(icaltimetype t) const { return ToLocal(t, importer.zone); }
+    bool Skip(const std::string &why);
+    void Inexact(const std::string &why);
 
+    void ReadSummary();
+    void ReadStatus();
+    void ReadStart();
+    bool ReadEventTimes();
+    bool ReadTimedLength(icaltimetype end);
+    void ReadTodoDates();
+    void ReadTodoPriority();
+    void ReadTodoList();
+    bool ReadDate();
+    void ReadExportedFields();
+    void ReadDescription();
+    void NoteLeftOut();
+    void ReadAlarm();
+    void KeepAlarm(const icaltriggertype &trigger, bool fromEnd);
+    void ReadExcludedDates();
+    void Exclude(icaltimetype t);
+    bool IsExcluded(const LocalMoment &m) const;
+    void ReadRepeats();
+    void AddDaysOfSpan(bool repeating);
+    bool AddHeldRule(const icalrecurrencetype &rule);
+    std::optional<int> LastDayOf(const icalrecurrencetype &rule, icaltimetype ruleStart) const;
+    void AddRepeating(const RepeatBlock &block, int last, const icalrecurrencetype &rule, icaltimetype ruleStart);
+    void NoteClockChanges(const icalrecurrencetype &rule, icaltimetype ruleStart);
+    void AddExpanded(int rules, const icalrecurrencetype &rule);
+    std::optional<std::vector<LocalMoment>> MomentsOf(int rules, const icalrecurrencetype &rule);
+
+    Importer &importer;
+    ExchangeReport &report;
+    icalcomponent *const item;
+    const bool todo;
+    const bool changedOccurrence; // it has a RECURRENCE-ID
+    const std::string uid;
+    const std::string summary;
+    const std::map<std::string, std::string> fields; // those of the diary's own export
     DiaryEntry e;
+
+    icalproperty *startProperty = nullptr;
+    icaltimetype dtstart = icaltime_null_time();
+    LocalMoment start;
+    int spanDays = 1; // of an all-day event
+    // A repeating to-do is listed `lead` days before each day of its rule, which is its due
+    // date; its instances start `startsBefore` days before they are due (DUE - DTSTART).
+    int startsBefore = 0;
+    int lead = 0;
+    int dtstartDay = 0;
+    int dueDay = 0;
+    // The disabled dates, as local days; and as local moments, minutes -1 for a whole day.
+    std::set<int> excluded;
+    std::set<std::pair<int, int>> excludedMoments;
+};
+
+ComponentReader::ComponentReader(Importer &importer, icalcomponent *item)
+    : importer(importer), report(importer.result.Report), item(item),
+      todo(icalcomponent_isa(item) == ICAL_VTODO_COMPONENT),
+      changedOccurrence(icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr),
+      uid(Text(item, ICAL_UID_PROPERTY)), summary(Text(item, ICAL_SUMMARY_PROPERTY)), fields(DiaryFields(item))
+{
     e.ItemFlags = (1U << kFlagNoRepeat) | (1U << kFlagActive) | (1U << kFlagNoAlarm) | (1U << kFlagNoMemo);
     e.Symbol = 'X';
     e.SlotTime = kNoSlot;
     e.AlarmSound = kDefaultSound;
     e.AlarmArmed = 1;
+}
 
+bool ComponentReader::Skip(const std::string &why)
+{
+    report.Skipped.push_back({uid, summary, why});
+    return false;
+}
+
+void ComponentReader::Inexact(const std::string &why) { report.Inexact.push_back({uid, summary, why}); }
+
+void ComponentReader::Read(const std::vector<std::string> &unread, bool alone)
+{
+    for (const std::string &error : unread)
+        Inexact("a property that could not be read was left out (" + error + ")");
+    if (changedOccurrence && !alone && importer.series.count(uid) > 0)
+        return; // read with its series: that date is disabled there, and this one added alone
+    if (changedOccurrence && icalcomponent_get_status(item) == ICAL_STATUS_CANCELLED) {
+        Skip("a cancelled occurrence of a series the file does not hold");
+        return;
+    }
+    ReadSummary();
+    ReadStatus();
+    ReadStart();
+    if (todo) {
+        ReadTodoDates();
+        ReadTodoPriority();
+        ReadTodoList();
+    } else if (!ReadEventTimes()) {
+        return;
+    }
+    if (!ReadDate())
+        return;
+    ReadExportedFields();
+    ReadDescription();
+    NoteLeftOut();
+    ReadAlarm();
+    ReadExcludedDates();
+    ReadRepeats();
+}
+
+// SUMMARY as the entry's text: one line of at most 255 characters of the code page.
+void ComponentReader::ReadSummary()
+{
     int replaced = 0;
     std::string text = AnsiOf(summary, replaced);
     for (char &c : text)
@@ -458,9 +553,9 @@ void Importer::ReadComponent(icalcomponent *item, const std::vector<std::string>
             ++replaced;
         }
     if (replaced > 0)
-        inexact(std::to_string(replaced) + " character(s) of the summary that Windows-1252 cannot hold replaced by \"?\"");
+        Inexact(std::to_string(replaced) + " character(s) of the summary that Windows-1252 cannot hold replaced by \"?\"");
     if (text.size() > 255) {
-        inexact("summary cut from " + std::to_string(text.size()) + " to 255 characters");
+        Inexact("summary cut from " + std::to_string(text.size()) + " to 255 characters");
         text.resize(255);
     }
     if (text.find_first_not_of(' ') == std::string::npos && fields.empty()) {
@@ -469,98 +564,129 @@ void Importer::ReadComponent(icalcomponent *item, const std::vector<std::string>
         int locationReplaced = 0;
         const std::string location = AnsiOf(Text(item, ICAL_LOCATION_PROPERTY), locationReplaced);
         text = location.find_first_not_of(' ') != std::string::npos ? location.substr(0, 255) : "(no title)";
-        inexact("no SUMMARY; named \"" + AnsiToUtf8(text) + "\"");
+        Inexact("no SUMMARY; named \"" + AnsiToUtf8(text) + "\"");
     }
     e.ItemText = text;
+}
 
+void ComponentReader::ReadStatus()
+{
     const icalproperty_status status = icalcomponent_get_status(item);
     if (status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED)
         e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagActive));
+}
 
-    icalproperty *startProperty = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY);
-    icaltimetype dtstart = startProperty != nullptr ? icalcomponent_get_dtstart(item) : icaltime_null_time();
+void ComponentReader::ReadStart()
+{
+    startProperty = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY);
+    dtstart = startProperty != nullptr ? icalcomponent_get_dtstart(item) : icaltime_null_time();
     // libical finds a TZID in the calendar's VTIMEZONEs and then among the system's zones of
     // that name; one that is neither is said, not taken silently for the diary's own.
     if (const std::string tzid = TzidOf(startProperty); !tzid.empty() && dtstart.zone == nullptr && !dtstart.is_date)
-        inexact("an unknown time zone \"" + tzid + "\"; its times are read as the diary's own");
-    LocalMoment start;
-    int spanDays = 1; // of an all-day event
-    long long lengthMinutes = 0; // of a timed event; wide, for an end thousands of years away
-    // A repeating to-do is listed `lead` days before each day of its rule, which is its due
-    // date; its instances start `startsBefore` days before they are due (DUE - DTSTART).
-    int startsBefore = 0;
-    int lead = 0;
-    int dtstartDay = 0;
-    int dueDay = 0;
-    if (!todo) {
-        if (startProperty == nullptr)
-            return skip("an event without DTSTART");
-        start = local(dtstart);
-        icaltimetype end = icalcomponent_get_dtend(item);
-        if (dtstart.is_date) {
-            spanDays = icaltime_is_null_time(end) ? 1 : local(end).Day - start.Day;
-            e.ItemType = Number(fields, "type", kUntimed) == kAnniversary ? kAnniversary : kUntimed;
-        } else {
-            if (!icaltime_is_null_time(end)) {
-                if (end.zone == nullptr && !end.is_date && !icaltime_is_utc(end))
-                    end.zone = dtstart.zone;
-                const LocalMoment stop = local(end);
-                lengthMinutes = (static_cast<long long>(stop.Day) - start.Day) * 1440 + stop.Minutes - start.Minutes;
-            }
-            if (lengthMinutes > 1440)
-                return skip("an event longer than a day");
-            if (lengthMinutes < 0)
-                return skip("an event that ends before it starts");
-            e.ItemType = kTimed;
-            e.StartTime = static_cast<std::uint16_t>(start.Minutes);
-            e.Duration = static_cast<std::uint16_t>(lengthMinutes);
-        }
-        if (Number(fields, "type", 0) == kTodo)
-            inexact("exported as a to-do but read as an event");
-    } else {
-        e.ItemType = kTodo;
-        icalproperty *dueProperty = icalcomponent_get_first_property(item, ICAL_DUE_PROPERTY);
-        const icaltimetype due = dueProperty != nullptr ? icalcomponent_get_due(item) : icaltime_null_time();
-        if ((dueProperty != nullptr && !due.is_date) || (startProperty != nullptr && !dtstart.is_date))
-            inexact("a to-do has dates only; the time of day is dropped");
-        e.DueDate = dueProperty != nullptr ? static_cast<std::uint16_t>(std::clamp(local(due).Day, 0, kLastDiaryDay))
-                                           : kNoDate;
-        start.Day = startProperty != nullptr ? local(dtstart).Day : e.DueDate;
-        dtstartDay = start.Day;
-        dueDay = e.DueDate;
-        if (icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY) != nullptr && startProperty != nullptr &&
-            dueProperty != nullptr) {
-            // The diary's rule is that of the due dates, and it lists each one `lead` days early.
-            startsBefore = e.DueDate - start.Day;
-            lead = static_cast<int>(Number(fields, "warn", startsBefore));
-            start.Day = e.DueDate;
-            e.DueDate = static_cast<std::uint16_t>(std::clamp(start.Day + lead, 0, kLastDiaryDay));
-        }
-        int priority = icalcomponent_get_first_property(item, ICAL_PRIORITY_PROPERTY) != nullptr
-                           ? icalproperty_get_priority(icalcomponent_get_first_property(item, ICAL_PRIORITY_PROPERTY))
-                           : 0;
-        if (priority < 1 || priority > 9)
-            priority = 5;
-        e.TodoPriority = static_cast<std::uint8_t>((priority - 1) | (std::clamp<long>(Number(fields, "due-display", 0), 0, 3) << 4));
-        e.TodoExtra = static_cast<std::uint32_t>(Number(fields, "extra", 0));
-        const std::string category = Text(item, ICAL_CATEGORIES_PROPERTY);
-        if (options.TodoList) {
-            e.TodoListIndex = *options.TodoList;
-        } else if (!category.empty()) {
-            const std::string name = Utf8ToAnsi(category);
-            auto found = std::find(result.TodoListNames.begin(), result.TodoListNames.end(), name);
-            if (found == result.TodoListNames.end() && result.TodoListNames.size() < 100)
-                found = result.TodoListNames.insert(result.TodoListNames.end(), name);
-            if (found == result.TodoListNames.end())
-                inexact("the diary has 100 to-do lists already; put in the first");
-            else
-                e.TodoListIndex = static_cast<std::uint8_t>(found - result.TodoListNames.begin());
-        }
+        Inexact("an unknown time zone \"" + tzid + "\"; its times are read as the diary's own");
+}
+
+// An event's type and times: all-day (untimed or anniversary, over spanDays) or timed.
+bool ComponentReader::ReadEventTimes()
+{
+    if (startProperty == nullptr)
+        return Skip("an event without DTSTART");
+    start = Local(dtstart);
+    const icaltimetype end = icalcomponent_get_dtend(item);
+    if (dtstart.is_date) {
+        spanDays = icaltime_is_null_time(end) ? 1 : Local(end).Day - start.Day;
+        e.ItemType = Number(fields, "type", kUntimed) == kAnniversary ? kAnniversary : kUntimed;
+    } else if (!ReadTimedLength(end)) {
+        return false;
     }
+    if (Number(fields, "type", 0) == kTodo)
+        Inexact("exported as a to-do but read as an event");
+    return true;
+}
+
+bool ComponentReader::ReadTimedLength(icaltimetype end)
+{
+    long long lengthMinutes = 0; // wide, for an end thousands of years away
+    if (!icaltime_is_null_time(end)) {
+        if (end.zone == nullptr && !end.is_date && !icaltime_is_utc(end))
+            end.zone = dtstart.zone;
+        const LocalMoment stop = Local(end);
+        lengthMinutes = (static_cast<long long>(stop.Day) - start.Day) * 1440 + stop.Minutes - start.Minutes;
+    }
+    if (lengthMinutes > 1440)
+        return Skip("an event longer than a day");
+    if (lengthMinutes < 0)
+        return Skip("an event that ends before it starts");
+    e.ItemType = kTimed;
+    e.StartTime = static_cast<std::uint16_t>(start.Minutes);
+    e.Duration = static_cast<std::uint16_t>(lengthMinutes);
+    return true;
+}
+
+// A to-do's DTSTART and DUE, as its date, its due date and, for a series, its lead.
+void ComponentReader::ReadTodoDates()
+{
+    e.ItemType = kTodo;
+    icalproperty *dueProperty = icalcomponent_get_first_property(item, ICAL_DUE_PROPERTY);
+    const icaltimetype due = dueProperty != nullptr ? icalcomponent_get_due(item) : icaltime_null_time();
+    if ((dueProperty != nullptr && !due.is_date) || (startProperty != nullptr && !dtstart.is_date))
+        Inexact("a to-do has dates only; the time of day is dropped");
+    e.DueDate = dueProperty != nullptr ? static_cast<std::uint16_t>(std::clamp(Local(due).Day, 0, kLastDiaryDay))
+                                       : kNoDate;
+    start.Day = startProperty != nullptr ? Local(dtstart).Day : e.DueDate;
+    dtstartDay = start.Day;
+    dueDay = e.DueDate;
+    if (icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY) != nullptr && startProperty != nullptr &&
+        dueProperty != nullptr) {
+        // The diary's rule is that of the due dates, and it lists each one `lead` days early.
+        startsBefore = e.DueDate - start.Day;
+        lead = static_cast<int>(Number(fields, "warn", startsBefore));
+        start.Day = e.DueDate;
+        e.DueDate = static_cast<std::uint16_t>(std::clamp(start.Day + lead, 0, kLastDiaryDay));
+    }
+}
+
+void ComponentReader::ReadTodoPriority()
+{
+    icalproperty *property = icalcomponent_get_first_property(item, ICAL_PRIORITY_PROPERTY);
+    int priority = property != nullptr ? icalproperty_get_priority(property) : 0;
+    if (priority < 1 || priority > 9)
+        priority = 5;
+    e.TodoPriority = static_cast<std::uint8_t>((priority - 1) | (std::clamp<long>(Number(fields, "due-display", 0), 0, 3) << 4));
+    e.TodoExtra = static_cast<std::uint32_t>(Number(fields, "extra", 0));
+}
+
+// The to-do list: the options' one, or the one CATEGORIES names, made when there is none.
+void ComponentReader::ReadTodoList()
+{
+    const std::string category = Text(item, ICAL_CATEGORIES_PROPERTY);
+    std::vector<std::string> &names = importer.result.TodoListNames;
+    if (importer.options.TodoList) {
+        e.TodoListIndex = *importer.options.TodoList;
+    } else if (!category.empty()) {
+        const std::string name = Utf8ToAnsi(category);
+        auto found = std::find(names.begin(), names.end(), name);
+        if (found == names.end() && names.size() < 100)
+            found = names.insert(names.end(), name);
+        if (found == names.end())
+            Inexact("the diary has 100 to-do lists already; put in the first");
+        else
+            e.TodoListIndex = static_cast<std::uint8_t>(found - names.begin());
+    }
+}
+
+bool ComponentReader::ReadDate()
+{
     const bool undated = todo && startProperty == nullptr && e.DueDate == kNoDate;
     if (!undated && (start.Day < 0 || start.Day > kLastDiaryDay))
-        return skip("a date before 1970 or after 2149, outside the diary's dates");
+        return Skip("a date before 1970 or after 2149, outside the diary's dates");
     e.ItemDate = undated ? kNoDate : static_cast<std::uint16_t>(start.Day);
+    return true;
+}
+
+// The fields only the diary's own export writes (X-TESSARYN-FIELDS).
+void ComponentReader::ReadExportedFields()
+{
     if (e.ItemType != kTimed)
         e.SlotTime = static_cast<std::uint16_t>(Number(fields, "slot", kNoSlot));
     if (e.ItemType == kAnniversary) {
@@ -572,62 +698,80 @@ void Importer::ReadComponent(icalcomponent *item, const std::vector<std::string>
         e.ItemFlags |= 1U << kFlagSymbol;
     }
     e.TextStyle = static_cast<std::uint8_t>(Number(fields, "style", 0));
+}
 
+// DESCRIPTION as the memo, without the base year line the export puts before an anniversary's.
+void ComponentReader::ReadDescription()
+{
     std::string description = Text(item, ICAL_DESCRIPTION_PROPERTY);
     const std::string basePrefix = "Base year: " + std::to_string(e.AnniBaseYear);
     if (e.ItemType == kAnniversary && e.AnniBaseYear != 0 && description.rfind(basePrefix, 0) == 0)
         description = description.substr(std::min(description.size(), basePrefix.size() + 1));
-    if (!description.empty()) {
-        int memoReplaced = 0;
-        std::string memo = AnsiOf(description, memoReplaced);
-        if (memoReplaced > 0)
-            inexact(std::to_string(memoReplaced) + " character(s) of the description that Windows-1252 cannot hold replaced by \"?\"");
-        if (memo.size() > kMaxMemoBytes) {
-            inexact("description cut to " + std::to_string(kMaxMemoBytes) + " characters, the most a diary record holds");
-            memo.resize(kMaxMemoBytes);
-        }
-        e.MemoText = MemoFromPlainText(memo);
-        e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoMemo));
+    if (description.empty())
+        return;
+    int memoReplaced = 0;
+    std::string memo = AnsiOf(description, memoReplaced);
+    if (memoReplaced > 0)
+        Inexact(std::to_string(memoReplaced) + " character(s) of the description that Windows-1252 cannot hold replaced by \"?\"");
+    if (memo.size() > kMaxMemoBytes) {
+        Inexact("description cut to " + std::to_string(kMaxMemoBytes) + " characters, the most a diary record holds");
+        memo.resize(kMaxMemoBytes);
     }
+    e.MemoText = MemoFromPlainText(memo);
+    e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoMemo));
+}
+
+void ComponentReader::NoteLeftOut()
+{
     if (icalcomponent_get_first_property(item, ICAL_ATTENDEE_PROPERTY) != nullptr)
-        inexact("attendees are not kept");
+        Inexact("attendees are not kept");
     if (icalcomponent_get_first_property(item, ICAL_LOCATION_PROPERTY) != nullptr)
-        inexact("the location is not kept");
+        Inexact("the location is not kept");
+}
 
-    // The alarm: the first VALARM with a trigger relative to the start or the end.
-    if (icalcomponent *alarm = icalcomponent_get_first_component(item, ICAL_VALARM_COMPONENT)) {
-        icalproperty *trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
-        const icaltriggertype value = trigger != nullptr ? icalproperty_get_trigger(trigger) : icaltriggertype{};
-        icalparameter *related = trigger != nullptr ? icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER) : nullptr;
-        const bool fromEnd = related != nullptr && icalparameter_get_related(related) == ICAL_RELATED_END;
-        if (trigger == nullptr || !icaltime_is_null_time(value.time) || e.ItemDate == kNoDate) {
-            inexact("an alarm at a fixed moment, or on an undated to-do, is not kept");
-        } else {
-            int base = e.ItemType == kTimed ? e.StartTime + (fromEnd ? e.Duration : 0) : (fromEnd && !todo ? 1440 : 0);
-            // A to-do's trigger counts from its DTSTART, or its DUE when related to the end.
-            if (todo && (fromEnd ? dueDay != kNoDate : startProperty != nullptr))
-                base = ((fromEnd ? dueDay : dtstartDay) - e.ItemDate) * 1440;
-            const int seconds = icaldurationtype_as_int(value.duration);
-            const int moment = base + (seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60));
-            const int day = moment >= 0 ? moment / 1440 : -((-moment + 1439) / 1440);
-            const int daysBefore = -day;
-            if (daysBefore < 0 || daysBefore > kAlarmDaysAhead) {
-                inexact("an alarm after the entry's day or more than 30 days before it is not kept");
-            } else {
-                e.AlarmOffset = MakeAlarmOffset(daysBefore, moment - day * 1440);
-                e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
-                if (fields.count("sound"))
-                    e.AlarmSound = FromHex(fields.at("sound")).substr(0, 8);
-                e.AlarmSound.resize(8, '\0');
-            }
-        }
-        if (icalcomponent_get_next_component(item, ICAL_VALARM_COMPONENT) != nullptr)
-            inexact("only the first alarm is kept");
+// The alarm: the first VALARM with a trigger relative to the start or the end.
+void ComponentReader::ReadAlarm()
+{
+    icalcomponent *alarm = icalcomponent_get_first_component(item, ICAL_VALARM_COMPONENT);
+    if (alarm == nullptr)
+        return;
+    icalproperty *trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+    const icaltriggertype value = trigger != nullptr ? icalproperty_get_trigger(trigger) : icaltriggertype{};
+    icalparameter *related = trigger != nullptr ? icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER) : nullptr;
+    const bool fromEnd = related != nullptr && icalparameter_get_related(related) == ICAL_RELATED_END;
+    if (trigger == nullptr || !icaltime_is_null_time(value.time) || e.ItemDate == kNoDate)
+        Inexact("an alarm at a fixed moment, or on an undated to-do, is not kept");
+    else
+        KeepAlarm(value, fromEnd);
+    if (icalcomponent_get_next_component(item, ICAL_VALARM_COMPONENT) != nullptr)
+        Inexact("only the first alarm is kept");
+}
+
+void ComponentReader::KeepAlarm(const icaltriggertype &trigger, bool fromEnd)
+{
+    int base = e.ItemType == kTimed ? e.StartTime + (fromEnd ? e.Duration : 0) : (fromEnd && !todo ? 1440 : 0);
+    // A to-do's trigger counts from its DTSTART, or its DUE when related to the end.
+    if (todo && (fromEnd ? dueDay != kNoDate : startProperty != nullptr))
+        base = ((fromEnd ? dueDay : dtstartDay) - e.ItemDate) * 1440;
+    const int seconds = icaldurationtype_as_int(trigger.duration);
+    const int moment = base + (seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60));
+    const int day = moment >= 0 ? moment / 1440 : -((-moment + 1439) / 1440);
+    const int daysBefore = -day;
+    if (daysBefore < 0 || daysBefore > kAlarmDaysAhead) {
+        Inexact("an alarm after the entry's day or more than 30 days before it is not kept");
+        return;
     }
+    e.AlarmOffset = MakeAlarmOffset(daysBefore, moment - day * 1440);
+    e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
+    if (fields.count("sound"))
+        e.AlarmSound = FromHex(fields.at("sound")).substr(0, 8);
+    e.AlarmSound.resize(8, '\0');
+}
 
-    // Disabled dates, as local days.
-    std::set<int> excluded;
-    std::set<std::pair<int, int>> excludedMoments;
+// EXDATEs, and the dates of the series' changed or cancelled occurrences: a changed one is
+// then an entry of its own, on its new date and time.
+void ComponentReader::ReadExcludedDates()
+{
     for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_EXDATE_PROPERTY); p != nullptr;
          p = icalcomponent_get_next_property(item, ICAL_EXDATE_PROPERTY)) {
         icaltimetype t = icalproperty_get_exdate(p);
@@ -635,205 +779,221 @@ void Importer::ReadComponent(icalcomponent *item, const std::vector<std::string>
             t.zone = icalcomponent_get_timezone(icalcomponent_get_parent(item), icalparameter_get_tzid(tzid));
         else if (!t.is_date && !icaltime_is_utc(t))
             t.zone = dtstart.zone;
-        const LocalMoment m = local(t);
-        excluded.insert(m.Day + startsBefore - lead); // a to-do's disabled date is the day it is listed
-        excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
+        Exclude(t);
     }
-    // A changed or cancelled occurrence takes its date out of the series; a changed one is then
-    // an entry of its own, on its new date and time.
-    if (!changedOccurrence)
-        if (const auto found = overrides.find(uid); found != overrides.end())
-            for (icalcomponent *occurrence : found->second) {
-                icaltimetype t = icalcomponent_get_recurrenceid(occurrence);
-                if (icaltime_is_null_time(t))
-                    continue;
-                if (!t.is_date && t.zone == nullptr && !icaltime_is_utc(t))
-                    t.zone = dtstart.zone;
-                const LocalMoment m = local(t);
-                excluded.insert(m.Day + startsBefore - lead);
-                excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
-                if (icalcomponent_get_status(occurrence) != ICAL_STATUS_CANCELLED)
-                    changedOccurrences.push_back(occurrence);
-            }
-    auto isExcluded = [&](const LocalMoment &m) {
-        return excludedMoments.count({m.Day, -1}) > 0 || excludedMoments.count({m.Day, m.Minutes}) > 0;
-    };
+    if (changedOccurrence)
+        return;
+    const auto found = importer.overrides.find(uid);
+    if (found == importer.overrides.end())
+        return;
+    for (icalcomponent *occurrence : found->second) {
+        icaltimetype t = icalcomponent_get_recurrenceid(occurrence);
+        if (icaltime_is_null_time(t))
+            continue;
+        if (!t.is_date && t.zone == nullptr && !icaltime_is_utc(t))
+            t.zone = dtstart.zone;
+        Exclude(t);
+        if (icalcomponent_get_status(occurrence) != ICAL_STATUS_CANCELLED)
+            ChangedOccurrences.push_back(occurrence);
+    }
+}
 
+void ComponentReader::Exclude(icaltimetype t)
+{
+    const LocalMoment m = Local(t);
+    excluded.insert(m.Day + startsBefore - lead); // a to-do's disabled date is the day it is listed
+    excludedMoments.insert({m.Day, t.is_date ? -1 : m.Minutes});
+}
+
+bool ComponentReader::IsExcluded(const LocalMoment &m) const
+{
+    return excludedMoments.count({m.Day, -1}) > 0 || excludedMoments.count({m.Day, m.Minutes}) > 0;
+}
+
+// The entry alone, with the rule the diary can hold, or expanded into single entries.
+void ComponentReader::ReadRepeats()
+{
     const int rules = icalcomponent_count_properties(item, ICAL_RRULE_PROPERTY);
     const bool extraDates = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY) != nullptr;
-    if (spanDays > 1) {
-        // A diary entry lasts one day: one that repeats daily to the event's last day shows on
-        // each of its days, and has its excluded days disabled.
-        if (rules != 0 || extraDates)
-            return skip("a repeating all-day event of " + std::to_string(spanDays) + " days");
-        if (spanDays > kLastDiaryDay)
-            return skip("an all-day event longer than the diary's dates");
-        e.RepeatInfo.RepeatKind = kDaily;
-        e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(std::min(start.Day + spanDays - 1, kLastDiaryDay));
-        e.RepeatInfo.RepeatEntryType = e.ItemType;
-        e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
-        for (const int day : excluded)
-            if (day >= start.Day && day < start.Day + spanDays && e.RepeatInfo.Exceptions.size() < kMaxExceptions)
-                e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(day));
-        inexact("an all-day event of " + std::to_string(spanDays) + " days, held as an untimed entry repeating daily to "
-                "its last day");
-        Add(e);
-        return;
-    }
+    if (spanDays > 1)
+        return AddDaysOfSpan(rules != 0 || extraDates);
     if (rules == 0 && !extraDates) {
-        if (isExcluded(start) && startProperty != nullptr)
-            return skip("its only date is excluded");
-        Add(e);
+        if (IsExcluded(start) && startProperty != nullptr)
+            Skip("its only date is excluded");
+        else
+            importer.Add(e);
         return;
     }
-    if (startProperty == nullptr)
-        return skip("a repeating to-do without DTSTART");
-
-    icalrecurrencetype rec{};
+    if (startProperty == nullptr) {
+        Skip("a repeating to-do without DTSTART");
+        return;
+    }
+    icalrecurrencetype rule{};
     if (rules == 1)
-        rec = icalproperty_get_rrule(icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY));
+        rule = icalproperty_get_rrule(icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY));
+    if (rules == 1 && !extraDates && AddHeldRule(rule))
+        return;
+    AddExpanded(rules, rule);
+}
+
+// A diary entry lasts one day: an all-day event of several repeats daily to its last day, so
+// that it shows on each of them, and has its excluded days disabled.
+void ComponentReader::AddDaysOfSpan(bool repeating)
+{
+    if (repeating) {
+        Skip("a repeating all-day event of " + std::to_string(spanDays) + " days");
+        return;
+    }
+    if (spanDays > kLastDiaryDay) {
+        Skip("an all-day event longer than the diary's dates");
+        return;
+    }
+    e.RepeatInfo.RepeatKind = kDaily;
+    e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(std::min(start.Day + spanDays - 1, kLastDiaryDay));
+    e.RepeatInfo.RepeatEntryType = e.ItemType;
+    e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
+    for (const int day : excluded)
+        if (day >= start.Day && day < start.Day + spanDays && e.RepeatInfo.Exceptions.size() < kMaxExceptions)
+            e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(day));
+    Inexact("an all-day event of " + std::to_string(spanDays) + " days, held as an untimed entry repeating daily to "
+            "its last day");
+    importer.Add(e);
+}
+
+// Adds the entry with the one RRULE as its repeat block, when the diary can hold that rule;
+// false when it cannot (nothing is added then).
+bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
+{
     // The diary's rule is that of the due dates: the instances' rule moved forward.
-    icalrecurrencetype dueRule = rec;
+    icalrecurrencetype dueRule = rule;
     icaltimetype ruleStart = dtstart;
-    bool movable = true;
-    if (rules == 1 && startsBefore != 0) {
-        char *text = icalrecurrencetype_as_string_r(&rec);
+    if (startsBefore != 0) {
+        char *text = icalrecurrencetype_as_string_r(&dueRule);
         const std::optional<std::string> moved = ShiftedRule(text, dtstartDay, startsBefore);
         std::free(text);
-        movable = moved.has_value();
-        if (moved)
-            dueRule = icalrecurrencetype_from_string(moved->c_str());
+        if (!moved)
+            return false;
+        dueRule = icalrecurrencetype_from_string(moved->c_str());
         icaltime_adjust(&ruleStart, startsBefore, 0, 0, 0);
     }
-    if (rules == 1 && !extraDates && movable) {
-        const icalrecurrencetype rec = dueRule;
-        const icaltimetype dtstart = ruleStart;
-        MappedRule mapped = MapRule(rec, start);
-        int last = kNoDate;
-        if (mapped.Holdable && rec.count > 0) {
-            // A count is held as the end date of its last instance.
-            icalrecur_iterator *it = icalrecur_iterator_new(rec, dtstart);
-            icaltimetype t = icaltime_null_time();
-            for (int n = 0; it != nullptr && n < rec.count; ++n) {
-                const icaltimetype next = icalrecur_iterator_next(it);
-                if (icaltime_is_null_time(next))
-                    break;
-                t = next;
-            }
-            if (it != nullptr)
-                icalrecur_iterator_free(it);
-            if (icaltime_is_null_time(t)) {
-                mapped.Holdable = false;
-            } else {
-                t.zone = dtstart.zone;
-                last = local(t).Day;
-            }
-        } else if (mapped.Holdable && !icaltime_is_null_time(rec.until)) {
-            icaltimetype until = rec.until;
-            if (!until.is_date && !icaltime_is_utc(until))
-                until.zone = dtstart.zone;
-            const LocalMoment end = local(until);
-            last = end.Day - (!until.is_date && e.ItemType == kTimed && end.Minutes < start.Minutes ? 1 : 0);
-        }
-        if (mapped.Holdable && last != kNoDate && last < start.Day)
-            return skip("its rule ends before it begins");
-        if (mapped.Holdable) {
-            RepeatBlock &r = e.RepeatInfo;
-            r = mapped.Block;
-            r.RepeatEnd = static_cast<std::uint16_t>(std::min(last, static_cast<int>(kNoDate)));
-            r.RepeatEntryType = e.ItemType;
-            e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
-            for (const int day : excluded)
-                if (day >= 0 && day <= kLastDiaryDay && (OccursOn(day, e) || OccursOn(day + lead, e)) &&
-                    r.Exceptions.size() < kMaxExceptions)
-                    r.Exceptions.push_back(static_cast<std::uint16_t>(day));
-            if (r.Exceptions.size() == kMaxExceptions)
-                inexact("more than 255 excluded dates; the first 255 are kept");
-            if (!Floating(dtstart) && e.ItemType == kTimed) {
-                // The diary holds one time of day for a series. Where the event's zone and the
-                // diary's change their clocks apart, the time moves in the diary's part of the
-                // year: found by its occurrences of the next year or so, and said.
-                icalrecur_iterator *it = icalrecur_iterator_new(rec, dtstart);
-                for (int n = 0; it != nullptr && n < 60; ++n) {
-                    icaltimetype t = icalrecur_iterator_next(it);
-                    if (icaltime_is_null_time(t))
-                        break;
-                    t.zone = dtstart.zone;
-                    const LocalMoment m = local(t);
-                    if (m.Day > start.Day + 400)
-                        break;
-                    if (m.Minutes != start.Minutes) {
-                        char moved[96];
-                        const CivilDate d = DateOfDay(m.Day);
-                        std::snprintf(moved, sizeof moved, "%02d:%02d on %04d-%02d-%02d", m.Minutes / 60, m.Minutes % 60,
-                                      d.Year, d.Month, d.Day);
-                        char kept[16];
-                        std::snprintf(kept, sizeof kept, "%02d:%02d", start.Minutes / 60, start.Minutes % 60);
-                        inexact(std::string("its zone and the diary's change their clocks on other days, so in the diary's "
-                                            "zone it would move (to ") +
-                                moved + "); the diary keeps it at " + kept + " all year");
-                        break;
-                    }
-                }
-                if (it != nullptr)
-                    icalrecur_iterator_free(it);
-            }
-            Add(e);
-            if (!OccursOn(start.Day, e) && !excluded.count(start.Day - lead)) {
-                DiaryEntry first = e;
-                first.ItemFlags |= 1U << kFlagNoRepeat;
-                first.RepeatInfo = RepeatBlock{};
-                Add(first);
-                report.Expanded.push_back({uid, summary, "DTSTART is not a day of its rule; added as a single entry too"});
-            }
-            return;
-        }
+    const MappedRule mapped = MapRule(dueRule, start);
+    if (!mapped.Holdable)
+        return false;
+    const std::optional<int> last = LastDayOf(dueRule, ruleStart);
+    if (!last)
+        return false;
+    if (*last != kNoDate && *last < start.Day) {
+        Skip("its rule ends before it begins");
+        return true;
     }
+    AddRepeating(mapped.Block, *last, dueRule, ruleStart);
+    return true;
+}
 
-    // The diary cannot hold the rule: expand it when the instances are few.
-    if (rules > 1)
-        return skip("several RRULEs");
-    const bool bounded = rules == 0 || rec.count > 0 || !icaltime_is_null_time(rec.until);
-    if (!bounded) {
-        const char *rule = icalrecurrencetype_as_string(&rec);
-        return skip("an endless rule the diary cannot hold (" + std::string(rule != nullptr ? rule : "?") + ")");
-    }
-    std::vector<LocalMoment> moments;
-    moments.push_back(start);
-    if (rules == 1) {
-        moments.clear();
-        icalrecur_iterator *it = icalrecur_iterator_new(rec, dtstart);
-        for (int steps = 0; it != nullptr && steps < kMaxExpansionSteps && moments.size() <= kMaxExpandedOccurrences * 2; ++steps) {
-            icaltimetype t = icalrecur_iterator_next(it);
-            if (icaltime_is_null_time(t))
+// The day of a rule's last instance (a COUNT is held as that end date), kNoDate for a rule
+// without end; nullopt when its COUNT gives no instance.
+std::optional<int> ComponentReader::LastDayOf(const icalrecurrencetype &rule, icaltimetype ruleStart) const
+{
+    if (rule.count > 0) {
+        icalrecur_iterator *it = icalrecur_iterator_new(rule, ruleStart);
+        icaltimetype t = icaltime_null_time();
+        for (int n = 0; it != nullptr && n < rule.count; ++n) {
+            const icaltimetype next = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(next))
                 break;
-            t.zone = dtstart.zone;
-            moments.push_back(local(t));
+            t = next;
         }
         if (it != nullptr)
             icalrecur_iterator_free(it);
+        if (icaltime_is_null_time(t))
+            return std::nullopt;
+        t.zone = ruleStart.zone;
+        return Local(t).Day;
     }
-    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY); p != nullptr;
-         p = icalcomponent_get_next_property(item, ICAL_RDATE_PROPERTY)) {
-        icaldatetimeperiodtype extra = icalproperty_get_rdate(p);
-        if (icaltime_is_null_time(extra.time))
-            return skip("an RDATE period the diary cannot hold");
-        if (!extra.time.is_date && !icaltime_is_utc(extra.time))
-            extra.time.zone = dtstart.zone;
-        moments.push_back(local(extra.time));
+    if (icaltime_is_null_time(rule.until))
+        return kNoDate;
+    icaltimetype until = rule.until;
+    if (!until.is_date && !icaltime_is_utc(until))
+        until.zone = ruleStart.zone;
+    const LocalMoment end = Local(until);
+    return end.Day - (!until.is_date && e.ItemType == kTimed && end.Minutes < start.Minutes ? 1 : 0);
+}
+
+void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const icalrecurrencetype &rule,
+                                   icaltimetype ruleStart)
+{
+    RepeatBlock &r = e.RepeatInfo;
+    r = block;
+    r.RepeatEnd = static_cast<std::uint16_t>(std::min(last, static_cast<int>(kNoDate)));
+    r.RepeatEntryType = e.ItemType;
+    e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
+    for (const int day : excluded)
+        if (day >= 0 && day <= kLastDiaryDay && (OccursOn(day, e) || OccursOn(day + lead, e)) &&
+            r.Exceptions.size() < kMaxExceptions)
+            r.Exceptions.push_back(static_cast<std::uint16_t>(day));
+    if (r.Exceptions.size() == kMaxExceptions)
+        Inexact("more than 255 excluded dates; the first 255 are kept");
+    if (!Floating(ruleStart) && e.ItemType == kTimed)
+        NoteClockChanges(rule, ruleStart);
+    importer.Add(e);
+    if (!OccursOn(start.Day, e) && !excluded.count(start.Day - lead)) {
+        DiaryEntry first = e;
+        first.ItemFlags |= 1U << kFlagNoRepeat;
+        first.RepeatInfo = RepeatBlock{};
+        importer.Add(first);
+        report.Expanded.push_back({uid, summary, "DTSTART is not a day of its rule; added as a single entry too"});
     }
-    // A date given twice (an RDATE equal to DTSTART or to an instance of the rule) counts once.
-    std::vector<LocalMoment> kept;
-    std::set<std::pair<int, int>> seen;
-    for (const LocalMoment &m : moments)
-        if (!isExcluded(m) && seen.insert({m.Day, m.Minutes}).second)
-            kept.push_back(m);
-    if (kept.size() > static_cast<std::size_t>(kMaxExpandedOccurrences))
-        return skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) + " occurrences");
-    for (const LocalMoment &m : kept)
-        if (m.Day < 0 || m.Day > kLastDiaryDay)
-            return skip("an occurrence outside the diary's dates");
-    for (const LocalMoment &m : kept) {
+}
+
+// The diary holds one time of day for a series. Where the event's zone and the diary's change
+// their clocks apart, the time moves in the diary's part of the year: found by its occurrences
+// of the next year or so, and said.
+void ComponentReader::NoteClockChanges(const icalrecurrencetype &rule, icaltimetype ruleStart)
+{
+    icalrecur_iterator *it = icalrecur_iterator_new(rule, ruleStart);
+    for (int n = 0; it != nullptr && n < 60; ++n) {
+        icaltimetype t = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(t))
+            break;
+        t.zone = ruleStart.zone;
+        const LocalMoment m = Local(t);
+        if (m.Day > start.Day + 400)
+            break;
+        if (m.Minutes != start.Minutes) {
+            char moved[96];
+            const CivilDate d = DateOfDay(m.Day);
+            std::snprintf(moved, sizeof moved, "%02d:%02d on %04d-%02d-%02d", m.Minutes / 60, m.Minutes % 60, d.Year,
+                          d.Month, d.Day);
+            char kept[16];
+            std::snprintf(kept, sizeof kept, "%02d:%02d", start.Minutes / 60, start.Minutes % 60);
+            Inexact(std::string("its zone and the diary's change their clocks on other days, so in the diary's "
+                                "zone it would move (to ") +
+                    moved + "); the diary keeps it at " + kept + " all year");
+            break;
+        }
+    }
+    if (it != nullptr)
+        icalrecur_iterator_free(it);
+}
+
+// The diary cannot hold the rule: it is expanded into single entries when the instances are few.
+void ComponentReader::AddExpanded(int rules, const icalrecurrencetype &rule)
+{
+    if (rules > 1) {
+        Skip("several RRULEs");
+        return;
+    }
+    const bool bounded = rules == 0 || rule.count > 0 || !icaltime_is_null_time(rule.until);
+    if (!bounded) {
+        icalrecurrencetype endless = rule;
+        const char *text = icalrecurrencetype_as_string(&endless);
+        Skip("an endless rule the diary cannot hold (" + std::string(text != nullptr ? text : "?") + ")");
+        return;
+    }
+    const std::optional<std::vector<LocalMoment>> kept = MomentsOf(rules, rule);
+    if (!kept)
+        return;
+    for (const LocalMoment &m : *kept) {
         DiaryEntry single = e;
         single.ItemDate = static_cast<std::uint16_t>(m.Day);
         if (single.ItemType == kTimed)
@@ -842,10 +1002,135 @@ void Importer::ReadComponent(icalcomponent *item, const std::vector<std::string>
             single.ItemDate = static_cast<std::uint16_t>(std::clamp(m.Day + startsBefore - lead, 0, kLastDiaryDay));
             single.DueDate = static_cast<std::uint16_t>(std::clamp(m.Day + (dueDay - dtstartDay), 0, kLastDiaryDay));
         }
-        Add(single);
+        importer.Add(single);
     }
-    report.Expanded.push_back({uid, summary, "a rule the diary cannot hold, added as " + std::to_string(kept.size()) +
+    report.Expanded.push_back({uid, summary, "a rule the diary cannot hold, added as " + std::to_string(kept->size()) +
                                                  " single entries"});
+}
+
+// The instances of the rule (or DTSTART without one) and the RDATEs, each once and none
+// excluded; nullopt, having skipped the component, when they cannot all be single entries.
+std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(int rules, const icalrecurrencetype &rule)
+{
+    std::vector<LocalMoment> moments;
+    if (rules == 1) {
+        icalrecur_iterator *it = icalrecur_iterator_new(rule, dtstart);
+        for (int steps = 0; it != nullptr && steps < kMaxExpansionSteps && moments.size() <= kMaxExpandedOccurrences * 2; ++steps) {
+            icaltimetype t = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(t))
+                break;
+            t.zone = dtstart.zone;
+            moments.push_back(Local(t));
+        }
+        if (it != nullptr)
+            icalrecur_iterator_free(it);
+    } else {
+        moments.push_back(start);
+    }
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_RDATE_PROPERTY)) {
+        icaldatetimeperiodtype extra = icalproperty_get_rdate(p);
+        if (icaltime_is_null_time(extra.time)) {
+            Skip("an RDATE period the diary cannot hold");
+            return std::nullopt;
+        }
+        if (!extra.time.is_date && !icaltime_is_utc(extra.time))
+            extra.time.zone = dtstart.zone;
+        moments.push_back(Local(extra.time));
+    }
+    // A date given twice (an RDATE equal to DTSTART or to an instance of the rule) counts once.
+    std::vector<LocalMoment> kept;
+    std::set<std::pair<int, int>> seen;
+    for (const LocalMoment &m : moments)
+        if (!IsExcluded(m) && seen.insert({m.Day, m.Minutes}).second)
+            kept.push_back(m);
+    if (kept.size() > static_cast<std::size_t>(kMaxExpandedOccurrences)) {
+        Skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) + " occurrences");
+        return std::nullopt;
+    }
+    for (const LocalMoment &m : kept)
+        if (m.Day < 0 || m.Day > kLastDiaryDay) {
+            Skip("an occurrence outside the diary's dates");
+            return std::nullopt;
+        }
+    return kept;
+}
+
+void Importer::Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone)
+{
+    const int before = already;
+    ComponentReader reader(*this, item);
+    reader.Read(unread, alone);
+    if (const int found = already - before; found > 0)
+        result.Report.Skipped.push_back({Text(item, ICAL_UID_PROPERTY), Text(item, ICAL_SUMMARY_PROPERTY),
+                                         found == 1 ? std::string("already in the diary")
+                                                    : std::to_string(found) + " of its entries already in the diary"});
+    // A changed occurrence of a series is an entry of its own, read after the series.
+    for (icalcomponent *occurrence : reader.ChangedOccurrences)
+        Import(occurrence, {}, true);
+}
+
+// Several VCALENDARs in one file come wrapped in one root; each is read in turn.
+std::vector<icalcomponent *> CalendarsOf(icalcomponent *root)
+{
+    std::vector<icalcomponent *> calendars;
+    if (root != nullptr && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
+        calendars.push_back(root);
+    else if (root != nullptr && icalcomponent_isa(root) == ICAL_XROOT_COMPONENT)
+        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c != nullptr;
+             c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
+            calendars.push_back(c);
+    return calendars;
+}
+
+// Takes the time zones ImplausibleZone refuses out of `calendar`, each said in the report.
+void DropImplausibleZones(icalcomponent *calendar, ExchangeReport &report)
+{
+    std::vector<icalcomponent *> zones;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
+        if (ImplausibleZone(c))
+            zones.push_back(c);
+    for (icalcomponent *zone : zones) {
+        icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
+        report.Inexact.push_back({name != nullptr ? name : "", "(a time zone)",
+                                  "its rule changes it more often than any time zone changes; it is ignored"});
+        icalcomponent_remove_component(calendar, zone);
+        icalcomponent_free(zone);
+    }
+}
+
+void Importer::ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError)
+{
+    std::vector<icalcomponent *> items;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT)
+            items.push_back(c);
+    }
+    overrides.clear();
+    series.clear();
+    for (icalcomponent *item : items) {
+        const std::string id = Text(item, ICAL_UID_PROPERTY);
+        if (icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr)
+            overrides[id].push_back(item);
+        else
+            series.insert(id);
+    }
+    // What libical could not read is told with the entry it belongs to, and the rest read.
+    for (icalcomponent *item : items) {
+        const std::vector<std::string> unread = TakeParseErrors(item);
+        if (!firstError && !unread.empty())
+            firstError = unread.front();
+        Import(item, unread);
+    }
+    for (const std::string &error : TakeParseErrors(calendar)) {
+        if (!firstError)
+            firstError = error;
+        result.Report.Inexact.push_back({"", "(the calendar)", "a line that could not be read was left out (" + error + ")"});
+    }
 }
 
 } // namespace
@@ -860,14 +1145,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     }
     const std::string copy(text);
     icalcomponent *root = icalparser_parse_string(copy.c_str());
-    // Several VCALENDARs in one file come wrapped in one root; each is read in turn.
-    std::vector<icalcomponent *> calendars;
-    if (root != nullptr && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
-        calendars.push_back(root);
-    else if (root != nullptr && icalcomponent_isa(root) == ICAL_XROOT_COMPONENT)
-        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c != nullptr;
-             c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
-            calendars.push_back(c);
+    const std::vector<icalcomponent *> calendars = CalendarsOf(root);
     if (calendars.empty()) {
         if (root != nullptr)
             icalcomponent_free(root);
@@ -892,48 +1170,8 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
                 importer.inDiary.insert(KeyOf(e));
     std::optional<std::string> firstError; // libical's words, for a file of which nothing could be read
     for (icalcomponent *calendar : calendars) {
-        std::vector<icalcomponent *> zones;
-        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
-             c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
-            if (ImplausibleZone(c))
-                zones.push_back(c);
-        for (icalcomponent *zone : zones) {
-            icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-            const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
-            result.Report.Inexact.push_back({name != nullptr ? name : "", "(a time zone)",
-                                             "its rule changes it more often than any time zone changes; it is ignored"});
-            icalcomponent_remove_component(calendar, zone);
-            icalcomponent_free(zone);
-        }
-        std::vector<icalcomponent *> items;
-        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
-             c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-            const icalcomponent_kind kind = icalcomponent_isa(c);
-            if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT)
-                items.push_back(c);
-        }
-        importer.overrides.clear();
-        importer.series.clear();
-        for (icalcomponent *item : items) {
-            icalproperty *uid = icalcomponent_get_first_property(item, ICAL_UID_PROPERTY);
-            const std::string id = uid != nullptr && icalproperty_get_uid(uid) != nullptr ? icalproperty_get_uid(uid) : "";
-            if (icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr)
-                importer.overrides[id].push_back(item);
-            else
-                importer.series.insert(id);
-        }
-        // What libical could not read is told with the entry it belongs to, and the rest read.
-        for (icalcomponent *item : items) {
-            const std::vector<std::string> unread = TakeParseErrors(item);
-            if (!firstError && !unread.empty())
-                firstError = unread.front();
-            importer.Import(item, unread);
-        }
-        for (const std::string &error : TakeParseErrors(calendar)) {
-            if (!firstError)
-                firstError = error;
-            result.Report.Inexact.push_back({"", "(the calendar)", "a line that could not be read was left out (" + error + ")"});
-        }
+        DropImplausibleZones(calendar, result.Report);
+        importer.ReadCalendar(calendar, firstError);
     }
     icalcomponent_free(root);
     // A file with errors of which nothing at all could be read is refused as a whole.

@@ -61,9 +61,10 @@ struct QtPrinter::Impl {
     bool chosen = false;
 };
 
-QtPrinter::QtPrinter() : impl_(new Impl) { SetLandscape(); }
+QtPrinter::QtPrinter() : impl_(std::make_unique<Impl>()) { SetLandscape(); }
 
-QtPrinter::~QtPrinter() { delete impl_; }
+// Here, where Impl is complete.
+QtPrinter::~QtPrinter() = default;
 
 std::optional<std::string> QtPrinter::PrintPicture(const QImage &picture, const std::string &title)
 {

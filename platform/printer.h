@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ class QtPrinter final : public Printer {
 public:
     QtPrinter();
     ~QtPrinter() override;
+    QtPrinter(const QtPrinter &) = delete;
+    QtPrinter &operator=(const QtPrinter &) = delete;
     std::optional<std::string> PrintPicture(const QImage &picture, const std::string &title) override;
     std::optional<std::string> FileReplacedByPrint() const override;
     std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
@@ -69,7 +72,7 @@ public:
 
 private:
     struct Impl;
-    Impl *impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Keeps every picture it is given; for tests. PDF files are written for real.

@@ -223,6 +223,71 @@ bool SameLines(const RecordingSink &a, const RecordingSink &b)
     return true;
 }
 
+// What `pass` adds to the day view's lists on `day`.
+RecordingSink PassList(const DayListingPass &pass, int day, const ListContext &context = Context())
+{
+    RecordingSink sink;
+    pass.List(kDayViewTarget, DayNumberToDate(static_cast<std::uint16_t>(day)), context, sink);
+    return sink;
+}
+
+TEST(DayListing, APassListsTheFirstAndLastDaysOfEachRange)
+{
+    const int first = Day(2026, 12, 1);
+    const int last = Day(2026, 12, 31);
+    const int zeroEnd = Day(2115, 10, 16); // where a repeat end of 0 ends
+    const int diaryFirst = Day(1970, 1, 1);
+    const int diaryLast = Day(2149, 6, 5);
+    struct Row {
+        const char *name;
+        DiaryEntry entry;
+        int passFirst;
+        int passLast;
+        int day; // a day of the pass
+        bool listed;
+    };
+    const std::vector<Row> rows = {
+        {"once, on the first day of the range", Entry(kUntimed, first), first, last, first, true},
+        {"once, on the last day of the range", Entry(kUntimed, last), first, last, last, true},
+        {"once, the day before the range", Entry(kUntimed, first - 1), first, last, first, false},
+        {"once, the day after the range", Entry(kUntimed, last + 1), first, last, last, false},
+        {"until on the first day of the range", Repeating(kDaily, first - 10, 1, {}, first), first, last, first, true},
+        {"until ends before the range", Repeating(kDaily, first - 10, 1, {}, first - 1), first, last, first, false},
+        {"until on the last day of the range", Repeating(kDaily, first - 10, 1, {}, last), first, last, last, true},
+        {"starts on the first day of the range", Repeating(kDaily, first), first, last, first, true},
+        {"starts on the last day of the range", Repeating(kDaily, last), first, last, last, true},
+        {"starts after the range", Repeating(kDaily, last + 1), first, last, last, false},
+        {"end 0, on the first day of the range", Repeating(kDaily, zeroEnd - 10, 1, {}, 0), zeroEnd, zeroEnd + 30,
+         zeroEnd, true},
+        {"end 0 ends before the range", Repeating(kDaily, zeroEnd - 10, 1, {}, 0), zeroEnd + 1, zeroEnd + 30,
+         zeroEnd + 1, false},
+        {"once, on the diary's first day", Entry(kUntimed, diaryFirst), diaryFirst, diaryFirst + 30, diaryFirst, true},
+        {"once, on the diary's last day", Entry(kUntimed, diaryLast), diaryLast - 30, diaryLast, diaryLast, true},
+        {"for ever from the diary's first day, on its last day", Repeating(kDaily, diaryFirst), diaryLast - 30,
+         diaryLast, diaryLast, true},
+        {"a pass over every day, on the diary's first day", Entry(kUntimed, diaryFirst), diaryFirst, diaryLast, diaryFirst, true},
+        {"a pass over every day, on the diary's last day", Entry(kUntimed, diaryLast), diaryFirst, diaryLast, diaryLast, true},
+    };
+    for (const Row &row : rows) {
+        const EntryTable table(Indexed({row.entry}));
+        const DayListingPass pass(table, DayNumberToDate(static_cast<std::uint16_t>(row.passFirst)),
+                                  DayNumberToDate(static_cast<std::uint16_t>(row.passLast)));
+        const RecordingSink fromPass = PassList(pass, row.day);
+        EXPECT_EQ(!fromPass.lines.empty(), row.listed) << row.name;
+        EXPECT_TRUE(SameLines(List(Indexed({row.entry}), kDayViewTarget, row.day), fromPass)) << row.name;
+    }
+}
+
+TEST(DayListing, NothingFallsBeforeTheDiarysFirstDay)
+{
+    const auto entries = Indexed({Repeating(kDaily, Day(1970, 1, 1)), Entry(kUntimed, Day(1970, 1, 1))});
+    RecordingSink before;
+    ListDayEntries(entries, kDayViewTarget, std::chrono::year_month_day{std::chrono::year(1969) / 12 / 31}, Context(),
+                   before);
+    EXPECT_TRUE(before.lines.empty());
+    EXPECT_EQ(List(entries, kDayViewTarget, Day(1970, 1, 1)).lines.size(), 2u);
+}
+
 TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
 {
     std::mt19937 rng(2026);
@@ -247,14 +312,17 @@ TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
     }
     entries = Indexed(entries);
     const EntryTable table(entries);
-    const DayListingPass pass(table, DayNumberToDate(kToday - 30), DayNumberToDate(kToday + 40));
+    // 69 days, so that the steps of 3 reach both the first and the last day of the pass.
+    const int firstDay = kToday - 30;
+    const int lastDay = kToday + 39;
+    const DayListingPass pass(table, DayNumberToDate(firstDay), DayNumberToDate(lastDay));
     for (ViewChoice view : {ViewChoice::None, ViewChoice::Day, ViewChoice::Week, ViewChoice::Month, ViewChoice::Year})
         for (bool showTodos : {true, false})
             for (const ListTarget target :
                  {kDayViewTarget, ListTarget{TargetKind::MonthCell, 5}, ListTarget{TargetKind::MonthCell, 30},
                   ListTarget{TargetKind::WeekDay, 1}, ListTarget{TargetKind::WeekDay, 7},
                   ListTarget{TargetKind::YearGrid, 0, 4}, ListTarget{TargetKind::YearGrid, 72, 4}, kTodoListTarget})
-                for (int d = kToday - 30; d <= kToday + 40; d += 3) {
+                for (int d = firstDay; d <= lastDay; d += 3) {
                     ListContext context = Context(view);
                     context.DayShowTodos = context.WeekShowTodos = showTodos;
                     const RecordingSink single = List(entries, target, d, context);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 namespace tessaryn {
 namespace {
 
-constexpr std::uint16_t kFirstDay = 20000;
+// 4 October 2024 as a day number; a constant, so that sums such as kFirstDay + 14 are dates too.
+constexpr auto kFirstDay = static_cast<std::uint16_t>(
+    std::chrono::sys_days{std::chrono::year{2024} / 10 / 4}.time_since_epoch().count());
 
 // One untimed entry a day for 60 days, every tenth with an alarm, and a weekly entry with a
 // disabled date.

@@ -153,7 +153,7 @@ TEST(RepeatRules, SearchBounds)
     EXPECT_EQ(PreviousOccurrence(daily, Day(2027, 1, 1)), Day(2026, 1, 10));
     const DiaryEntry never = Repeating(kWeekly, 0, 1, Bytes({0, 0}));
     EXPECT_EQ(NextOccurrence(never, 100), kLastSearchDay + 1);
-    EXPECT_EQ(PreviousOccurrence(never, 20000), -1);
+    EXPECT_EQ(PreviousOccurrence(never, Day(2024, 10, 4)), -1);
 }
 
 // The plain definitions the fast searches must agree with.
