@@ -34,17 +34,15 @@ Application::Application(session::Services services, std::vector<std::string> ar
     // is loaded or saved, the date moves or a view is laid out.
 }
 
-template <typename View> void Application::ConnectView(View &view)
+void Application::ConnectView(views::DiaryViewWindow &view)
 {
-    QObject::connect(&view, &View::entryOpened, &editor_,
-                     [this](int record, int row, int lineType, const QString &list) {
-                         editor_.EditListLine(record, row, lineType, list.toStdString());
-                     });
-    QObject::connect(&view, &View::newEntryRequested, &editor_, [this](int type) { editor_.StartNewEntry(type); });
+    using views::DiaryViewWindow;
+    QObject::connect(&view, &DiaryViewWindow::entryOpened, &editor_, &editor::EntryEditor::EditEntry);
+    QObject::connect(&view, &DiaryViewWindow::newEntryRequested, &editor_, &editor::EntryEditor::StartNewEntry);
     // Find and Find Next live in the main window; the views ask for them.
-    QObject::connect(&view, &View::findRequested, &mainWindow_, &MainWindow::OpenFind);
-    QObject::connect(&view, &View::findNextRequested, &mainWindow_, &MainWindow::FindNext);
-    QObject::connect(&view, &View::captionsOutdated, &mainWindow_,
+    QObject::connect(&view, &DiaryViewWindow::findRequested, &mainWindow_, &MainWindow::OpenFind);
+    QObject::connect(&view, &DiaryViewWindow::findNextRequested, &mainWindow_, &MainWindow::FindNext);
+    QObject::connect(&view, &DiaryViewWindow::captionsOutdated, &mainWindow_,
                      [this] { mainWindow_.UpdateCaptions(session_.Places().CurrentFileName); });
 }
 
@@ -90,9 +88,8 @@ void Application::Connect()
         const EntryTable &entries = session_.Store().Entries;
         if (record < 0 || static_cast<std::size_t>(record) >= entries.size())
             return;
-        const std::uint8_t type = entries[static_cast<std::size_t>(record)].ItemType;
         // An entry erased since the list was made has type 0, which the editor does not open.
-        editor_.EditListLine(record, 0, type, type == kTimed ? "Timed" : type == kTodo ? "ToDo" : "unTimed");
+        editor_.EditEntry({record, entries[static_cast<std::size_t>(record)].ItemType});
     });
 
     // A view left open would keep the program running with no main window.

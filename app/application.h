@@ -58,7 +58,7 @@ private:
     void Connect();
     // The requests every view makes: open the editor on a line or empty, find, find next, and
     // new captions after a change of its width.
-    template <typename View> void ConnectView(View &view);
+    void ConnectView(views::DiaryViewWindow &view);
     // A tick of the minute timer: the moment is remembered, then the alarm window scans.
     void ScanAlarms();
     // With alarms on: the alarms between the remembered moment (at most the last 30 days) and

@@ -5,6 +5,7 @@
 
 #include "data/diary_types.h"
 #include "editor/entry_values.h"
+#include "session/entry_requests.h"
 
 #include <QDialog>
 
@@ -42,12 +43,11 @@ public:
                 RepeatEraseDialog &repeatErase, DatePickerDialog &datePicker, MemoWindow &memo,
                 QWidget *parent = nullptr);
 
-    // Opens the editor on record `recordIndex` of the store, from list `box` ("Timed", "unTimed",
-    // "ToDo", or a week or month list's number); a line type outside 1..4 opens nothing.
-    // Returns when the editor has closed.
-    void EditListLine(int recordIndex, int lineIndex, int lineType, const std::string &box);
-    // Opens the editor empty for a new entry of editor type 0 Timed, 1 Untimed or 3 ToDo.
-    void StartNewEntry(int type);
+    // Opens the editor on `entry`'s record of the store; a record outside the store or an item
+    // type outside 1..4 opens nothing. Returns when the editor has closed.
+    void EditEntry(const session::OpenedEntry &entry);
+    // Opens the editor empty for a new entry of `kind`. Returns when the editor has closed.
+    void StartNewEntry(session::NewEntryKind kind);
 
     void ResetEditor();
     void LoadEditor();
@@ -85,8 +85,6 @@ public:
     void SaveEntry();
     void EraseEntry();
 
-
-    QLabel *sourceList;
     QWidget *timePanel, *anniversaryPanel, *todoPanel, *crossedOutPanel;
     QLabel *crossedOutMark, *pagePicture;
     QTimeEdit *startTime, *endTime;

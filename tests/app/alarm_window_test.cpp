@@ -262,7 +262,7 @@ TEST_F(AlarmTest, YesOnARepeatingEntryHoldsUntilTheEntryIsStoredOrTheDiaryLoaded
         WhenModal([this] { program.RepeatSave().accept(); });
         program.Editor().saveButton->click();
     });
-    program.Editor().EditListLine(0, 0, kUntimed, "unTimed");
+    program.Editor().EditEntry({0, kUntimed});
     EXPECT_EQ(Tick(kToday + 1, 9 * 60, {Answer::Yes}).size(), 1u);
 
     const QString path = dir.filePath("daily.ivr");

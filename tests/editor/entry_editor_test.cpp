@@ -134,7 +134,7 @@ protected:
     {
         WhenModal([this, act] { act(*editor); });
         const DiaryEntry &e = session.Store().Entries[static_cast<std::size_t>(index)];
-        editor->EditListLine(index, 0, e.ItemType, e.ItemType == kTimed ? "Timed" : "unTimed");
+        editor->EditEntry({index, e.ItemType});
     }
 
     // Renames the weekly dentist's occurrence on the shown day alone ("Just this one").
@@ -379,7 +379,6 @@ TEST_F(EditorTest, ADoubleClickInTheDayViewOpensTheLinesEntry)
     std::string shown;
     WhenModal([this, &shown] {
         shown = editor->entryText->toPlainText().toStdString();
-        EXPECT_EQ(editor->sourceList->text().toStdString(), "Timed");
         EXPECT_TRUE(editor->saveButton->isEnabled());
         EXPECT_TRUE(editor->repeatPanel->isVisible());
         EXPECT_FALSE(day->isVisible()); // the views are hidden while the editor is open

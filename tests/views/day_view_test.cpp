@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -125,7 +127,8 @@ TEST_F(DayViewTest, CtrlAndANumberGoToAListAndEnterOpensItsLine)
     ASSERT_NE(day->untimedList->SelectedLine(), nullptr);
     QTest::keyClick(day->untimedList, Qt::Key_Return);
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.at(0).at(0).toInt(), day->untimedList->SelectedLine()->Item.EntryIndex);
+    const DayItem &item = day->untimedList->SelectedLine()->Item;
+    EXPECT_EQ(opened.at(0).at(0).value<session::OpenedEntry>(), (session::OpenedEntry{item.EntryIndex, item.EntryType}));
 }
 
 TEST_F(DayViewTest, ListsTheCalendarDateInListOrder)
@@ -202,12 +205,34 @@ TEST_F(DayViewTest, ClosingReturnsToNoneOrToTheYearView)
     EXPECT_FALSE(day->isVisible());
     EXPECT_EQ(session.View(), ViewChoice::None);
 
-    // Opened from the year view on a full day, closing goes back to the year view.
-    ShowDay();
-    session.SetReturnToYearView(true);
-    day->CloseView();
-    EXPECT_EQ(session.View(), ViewChoice::Year);
-    EXPECT_FALSE(session.ReturnToYearView());
+    // Opened from the year view on a full day, closing goes back to the year view, by any of the
+    // ways to close the window.
+    const std::pair<const char *, std::function<void()>> closes[] = {
+        {"CloseView", [this] { day->CloseView(); }},
+        {"the window's close", [this] { day->close(); }},
+        {"Close Window", [this] { day->closeAction->trigger(); }},
+        {"Cancel", [this] { day->cancelButton->click(); }},
+    };
+    for (const auto &[way, close] : closes) {
+        ShowDay();
+        session.SetReturnToYearView(true);
+        close();
+        EXPECT_EQ(session.View(), ViewChoice::Year) << way;
+        EXPECT_FALSE(session.ReturnToYearView()) << way;
+    }
+}
+
+TEST_F(DayViewTest, TheAddCommandsAskForTheirKindOfEntry)
+{
+    QSignalSpy added(day.get(), &DayView::newEntryRequested);
+    day->addTimedAction->trigger();
+    day->addUntimedAction->trigger();
+    day->addTodoAction->trigger();
+    ASSERT_EQ(added.count(), 3);
+    using session::NewEntryKind;
+    EXPECT_EQ(added[0][0].value<NewEntryKind>(), NewEntryKind::Timed);
+    EXPECT_EQ(added[1][0].value<NewEntryKind>(), NewEntryKind::Untimed);
+    EXPECT_EQ(added[2][0].value<NewEntryKind>(), NewEntryKind::Todo);
 }
 
 TEST_F(DayViewTest, LayoutFollowsTheWidth)

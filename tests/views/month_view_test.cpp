@@ -288,8 +288,8 @@ TEST_F(MonthViewTest, MenuAndCancel)
     month->addTimedAction->trigger();
     month->addUntimedAction->trigger();
     ASSERT_EQ(added.count(), 2);
-    EXPECT_EQ(added[0][0].toInt(), 0);
-    EXPECT_EQ(added[1][0].toInt(), 1);
+    EXPECT_EQ(added[0][0].value<session::NewEntryKind>(), session::NewEntryKind::Timed);
+    EXPECT_EQ(added[1][0].value<session::NewEntryKind>(), session::NewEntryKind::Untimed);
 
     QTest::mouseClick(month->cancelButton, Qt::LeftButton);
     EXPECT_FALSE(month->isVisible());
@@ -335,14 +335,13 @@ TEST_F(MonthViewProgramTest, ADoubleClickOpensTheEditorOnTheLinesRecord)
     program.Main().SelectView(3);
     EntryList *christmasEve = month.CellList(25);
     ASSERT_EQ(christmasEve->count(), 3);
-    std::string text, list;
+    std::string text;
     bool hidden = false;
     QTimer::singleShot(0, [&] {
         if (QApplication::activeModalWidget() == nullptr)
             QTest::qWait(10);
         editor::EntryEditor &editor = program.Editor();
         text = editor.entryText->toPlainText().toStdString();
-        list = editor.sourceList->text().toStdString();
         hidden = !month.isVisible();
         editor.cancelButton->click();
     });
@@ -354,7 +353,6 @@ TEST_F(MonthViewProgramTest, ADoubleClickOpensTheEditorOnTheLinesRecord)
     const QRect line = christmasEve->visualItemRect(christmasEve->item(2)); // "09:30 Dentist"
     doubleClick(christmasEve->viewport(), line.center());
     EXPECT_EQ(text, "Dentist");
-    EXPECT_EQ(list, "25");
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(month.isVisible());
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));

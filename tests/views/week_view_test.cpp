@@ -253,7 +253,8 @@ TEST_F(WeekViewTest, TabPicksADayAndEnterOpensALine)
     QTest::keyClick(List(4), Qt::Key_Return);
     ASSERT_EQ(opened.count(), 1);
     ASSERT_NE(List(4)->SelectedLine(), nullptr);
-    EXPECT_EQ(opened.at(0).at(0).toInt(), List(4)->SelectedLine()->Item.EntryIndex);
+    const DayItem &item = List(4)->SelectedLine()->Item;
+    EXPECT_EQ(opened.at(0).at(0).value<session::OpenedEntry>(), (session::OpenedEntry{item.EntryIndex, item.EntryType}));
 }
 
 TEST_F(WeekViewTest, PressingAListSelectsItsDayWithoutListingTheWeekAgain)
@@ -452,13 +453,12 @@ TEST(WeekViewProgramTest, ADoubleClickedLineIsEditedInItsRecord)
     EntryList *thursday = week.dayLists[3];
     ASSERT_EQ(LinesOf(thursday)[2], "09:30 a call");
 
-    std::string shown, box;
+    std::string shown;
     QTimer::singleShot(0, [&] {
         if (QApplication::activeModalWidget() == nullptr)
             QTest::qWait(10);
         editor::EntryEditor &editor = program.Editor();
         shown = editor.entryText->toPlainText().toStdString();
-        box = editor.sourceList->text().toStdString();
         EXPECT_FALSE(week.isVisible()); // the views are hidden while the editor is open
         editor.entryText->setPlainText("a call, moved");
         editor.saveButton->click();
@@ -466,7 +466,6 @@ TEST(WeekViewProgramTest, ADoubleClickedLineIsEditedInItsRecord)
     const QRect line = thursday->visualItemRect(thursday->item(2));
     QTest::mouseDClick(thursday->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(shown, "a call");
-    EXPECT_EQ(box, "4");
     EXPECT_EQ(session.Store().Entries[2].ItemText, "a call, moved");
     EXPECT_EQ(session.Store().Entries[1].ItemText, "B call");
     EXPECT_TRUE(week.isVisible()); // shown and listed again when the editor closes

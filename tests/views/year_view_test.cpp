@@ -431,11 +431,11 @@ TEST_F(YearViewTest, DoubleClicks)
     // A mark opens its record, as a line of the timed list would.
     DoubleClick(BlockCells({2026, 12, 23})[0]);
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened[0], (QList<QVariant>{1, 0, int(kTimed), QString("Timed")}));
+    EXPECT_EQ(opened[0][0].value<session::OpenedEntry>(), (session::OpenedEntry{1, kTimed}));
     // An empty cell starts a timed entry on its day.
     DoubleClick(BlockCells({2026, 12, 23})[1]);
     ASSERT_EQ(added.count(), 1);
-    EXPECT_EQ(added[0][0].toInt(), 0);
+    EXPECT_EQ(added[0][0].value<session::NewEntryKind>(), session::NewEntryKind::Timed);
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 23));
 }
 
