@@ -97,37 +97,8 @@ MonthView::MonthView(session::Session &session, QWidget *parent)
 {
     setFixedSize(792, 419);
     AddMenus();
-
-    auto *client = new QWidget(this);
-    client->setObjectName("clientArea");
-    setCentralWidget(client);
-    auto *column = new QVBoxLayout(client);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    // A white band above the grid that only a printed picture shows.
-    topPanel = new QWidget(client);
-    topPanel->setObjectName("topPanel");
-    topPanel->setAutoFillBackground(true);
-    SetColour(topPanel, QPalette::Window, Qt::white);
-    topPanel->setFixedHeight(0);
-    column->addWidget(topPanel);
-    monthBox = new QGroupBox(client);
-    monthBox->setObjectName("monthBox");
-    column->addWidget(monthBox, 1);
-
-    weekLabel = new QLabel("Wk #", monthBox);
-    weekLabel->setObjectName("weekLabel");
-    QFont weekLabelFont("MS Sans Serif");
-    weekLabelFont.setPixelSize(11);
-    weekLabel->setFont(weekLabelFont);
-    SetColour(weekLabel, QPalette::WindowText, Qt::red);
-    weekLabel->adjustSize();
-    weekLabel->move(2, 18);
-    weekNumbers = new QListWidget(monthBox);
-    weekNumbers->setObjectName("weekNumbers");
-    platform::Describe(*weekNumbers, "Week numbers", "The week of the year of each row of the month");
-    platform::StyleWeekColumn(weekNumbers);
-
+    AddPanels();
+    AddWeekColumn();
     AddCells();
     AddDayHeadings();
     AddTitle();
@@ -152,6 +123,43 @@ void MonthView::AddMenus()
     printMonthAction = print.Print;
     printDialogAction = print.Dialog;
     printSetupAction = print.Setup;
+}
+
+// The group box that holds the grid, under a band that only a printed picture shows.
+void MonthView::AddPanels()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName("clientArea");
+    setCentralWidget(client);
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    topPanel = new QWidget(client);
+    topPanel->setObjectName("topPanel");
+    topPanel->setAutoFillBackground(true);
+    SetColour(topPanel, QPalette::Window, Qt::white);
+    topPanel->setFixedHeight(0);
+    column->addWidget(topPanel);
+    monthBox = new QGroupBox(client);
+    monthBox->setObjectName("monthBox");
+    column->addWidget(monthBox, 1);
+}
+
+// The red week numbers left of the grid.
+void MonthView::AddWeekColumn()
+{
+    weekLabel = new QLabel("Wk #", monthBox);
+    weekLabel->setObjectName("weekLabel");
+    QFont weekLabelFont("MS Sans Serif");
+    weekLabelFont.setPixelSize(11);
+    weekLabel->setFont(weekLabelFont);
+    SetColour(weekLabel, QPalette::WindowText, Qt::red);
+    weekLabel->adjustSize();
+    weekLabel->move(2, 18);
+    weekNumbers = new QListWidget(monthBox);
+    weekNumbers->setObjectName("weekNumbers");
+    platform::Describe(*weekNumbers, "Week numbers", "The week of the year of each row of the month");
+    platform::StyleWeekColumn(weekNumbers);
 }
 
 // Each cell: its frame, its list and its day number over the list.

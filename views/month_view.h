@@ -85,6 +85,8 @@ protected:
 
 private:
     void AddMenus();
+    void AddPanels();
+    void AddWeekColumn();
     void AddCells();
     void AddDayHeadings();
     void AddTitle();

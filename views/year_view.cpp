@@ -95,6 +95,7 @@ YearView::YearView(session::Session &session, QWidget *parent) : DiaryViewWindow
     setCentralWidget(clientArea);
     AddPlanner();
     AddButtonRow();
+    AddTitleBand();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
     // A new diary, a loaded one and every stored or erased entry ask for a rebuild: the marks
@@ -147,8 +148,7 @@ void YearView::AddPlanner()
     connect(planner, &PlannerGrid::cellDoubleClicked, this, &YearView::OpenClickedCell);
 }
 
-// The row below the planner: the clicked cell's date and entry, the buttons, and the title band
-// that covers them in a printed picture.
+// The row below the planner: the clicked cell's date and entry, and the buttons.
 void YearView::AddButtonRow()
 {
     buttonPanel = new QWidget(clientArea);
@@ -195,7 +195,11 @@ void YearView::AddButtonRow()
     nextYearButton = AddStepButton(buttonPanel, 1, "nextYearButton", "Next Year [key ->]", "Next year",
                                    "Next Year [key ->]");
     nextYearButton->setGeometry(755, 6, 25, 22);
+}
 
+// The band over the row below the planner that a printed picture shows in its place.
+void YearView::AddTitleBand()
+{
     titleBand = new QLabel(buttonPanel);
     titleBand->setObjectName("titleBand");
     titleBand->setGeometry(0, 0, kClientWidth, kButtonPanelHeight);

@@ -71,6 +71,7 @@ private:
     void AddMenus();
     void AddPlanner();
     void AddButtonRow();
+    void AddTitleBand();
     void MoveYears(int years);
     void RequestRebuild();
 
