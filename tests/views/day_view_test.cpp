@@ -7,6 +7,7 @@
 #include "tests/session/test_services.h"
 #include "views/day_view.h"
 #include "tests/views/view_fixtures.h"
+#include "tests/views/view_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -55,22 +56,7 @@ protected:
         ShowDay();
     }
 
-    // What the main window does when the day view is chosen.
-    void ShowDay()
-    {
-        session.SetView(ViewChoice::Day);
-        day->show();
-        day->Fill();
-        day->Focus();
-    }
-
-    static std::vector<std::string> LinesOf(EntryList *list)
-    {
-        std::vector<std::string> lines;
-        for (int row = 0; row < list->count(); ++row)
-            lines.push_back(list->Line(row)->Line);
-        return lines;
-    }
+    void ShowDay() { test::ShowView(session, ViewChoice::Day, *day); }
 
     QTemporaryDir dir;
     test::TestServices services;
@@ -81,7 +67,8 @@ protected:
     std::unique_ptr<DayView> day;
 };
 
-using Lines = std::vector<std::string>;
+using test::Lines;
+using test::LinesOf;
 
 // A screen reader hears what a line shows: the time range rather than the start alone, the
 // note, and in words what its pictures say.

@@ -10,6 +10,7 @@
 #include "tests/session/test_services.h"
 #include "views/month_view.h"
 #include "tests/views/view_fixtures.h"
+#include "tests/views/view_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@
 namespace tessaryn::views {
 namespace {
 
-using Lines = std::vector<std::string>;
+using test::Lines;
+using test::LinesOf;
 
 int Day(int year, unsigned month, unsigned day)
 {
@@ -66,14 +68,6 @@ std::vector<DiaryEntry> DecemberDiary()
     return entries;
 }
 
-Lines LinesOf(const EntryList *list)
-{
-    Lines lines;
-    for (int row = 0; row < list->count(); ++row)
-        lines.push_back(list->Line(row)->Line);
-    return lines;
-}
-
 class MonthViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -85,14 +79,7 @@ protected:
         QApplication::setActiveWindow(month.get());
     }
 
-    // What the main window does when the month view is chosen.
-    void ShowMonth()
-    {
-        session.SetView(ViewChoice::Month);
-        month->show();
-        month->Fill();
-        month->Focus();
-    }
+    void ShowMonth() { test::ShowView(session, ViewChoice::Month, *month); }
 
     std::vector<int> WeekNumbersShown() const
     {

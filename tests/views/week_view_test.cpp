@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "tests/session/test_services.h"
 #include "tests/views/view_fixtures.h"
+#include "tests/views/view_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +72,8 @@ std::vector<DiaryEntry> SmallDiary()
                     Entry(kUntimed, 20908, "end of March"), Entry(kUntimed, 20909, "first of April")});
 }
 
-std::vector<std::string> LinesOf(const EntryList *list)
-{
-    std::vector<std::string> lines;
-    for (int row = 0; row < list->count(); ++row)
-        lines.push_back(list->Line(row)->Line);
-    return lines;
-}
-
-using Lines = std::vector<std::string>;
+using test::Lines;
+using test::LinesOf;
 
 class WeekViewTest : public ::testing::Test {
 protected:
@@ -90,14 +84,7 @@ protected:
         ShowWeek();
     }
 
-    // What the main window does when the week view is chosen.
-    void ShowWeek()
-    {
-        session.SetView(ViewChoice::Week);
-        week->show();
-        week->Fill();
-        week->Focus();
-    }
+    void ShowWeek() { test::ShowView(session, ViewChoice::Week, *week); }
 
     EntryList *List(int day) const { return week->dayLists[static_cast<std::size_t>(day - 1)]; }
     QLabel *Number(int day) const { return week->dayNumberLabels[static_cast<std::size_t>(day - 1)]; }

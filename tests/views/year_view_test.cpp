@@ -6,6 +6,7 @@
 #include "session/session.h"
 #include "tests/layout_faults.h"
 #include "tests/session/test_services.h"
+#include "tests/views/view_windows.h"
 #include "views/year_view.h"
 
 #include <gtest/gtest.h>
@@ -221,14 +222,7 @@ protected:
         ShowYear();
     }
 
-    // What the main window does when the year view is chosen.
-    void ShowYear()
-    {
-        session.SetView(ViewChoice::Year);
-        year->show();
-        year->Fill();
-        year->Focus();
-    }
+    void ShowYear() { test::ShowView(session, ViewChoice::Year, *year); }
 
     void Click(QPoint cell)
     {
