@@ -180,25 +180,29 @@ void DayView::AddLists()
     todoPanel = new QWidget(mainPanel);
     todoPanel->setObjectName("todoPanel");
     todoHeading = Heading("ToDo", "todoHeading", todoPanel);
-    todoList = new EntryList(EntryList::Layout::Untimed, todoPanel);
-    todoList->setObjectName("todoList");
-    platform::Describe(*todoList, "To-do entries", "The to-do entries of the chosen list; double-click one to edit it");
+    todoList = AddList(todoPanel, EntryList::Layout::Untimed, "todoList", "To-do entries",
+                       "The to-do entries of the chosen list; double-click one to edit it");
     dayPanel = new QWidget(mainPanel);
     dayPanel->setObjectName("dayPanel");
     untimedHeading = Heading("Untimed", "untimedHeading", dayPanel);
-    untimedList = new EntryList(EntryList::Layout::Untimed, dayPanel);
-    untimedList->setObjectName("untimedList");
-    platform::Describe(*untimedList, "Untimed entries", "The untimed entries and anniversaries of the day; double-click one to edit it");
+    untimedList = AddList(dayPanel, EntryList::Layout::Untimed, "untimedList", "Untimed entries",
+                          "The untimed entries and anniversaries of the day; double-click one to edit it");
     timedHeading = Heading("Timed", "timedHeading", dayPanel);
-    timedList = new EntryList(EntryList::Layout::Timed, dayPanel);
-    timedList->setObjectName("timedList");
-    platform::Describe(*timedList, "Timed entries", "The day's time slots and their entries; double-click one to edit it");
+    timedList = AddList(dayPanel, EntryList::Layout::Timed, "timedList", "Timed entries",
+                        "The day's time slots and their entries; double-click one to edit it");
+}
+
+EntryList *DayView::AddList(QWidget *panel, EntryList::Layout layout, const char *name, const QString &spokenName,
+                            const QString &description)
+{
+    auto *list = new EntryList(layout, panel);
+    list->setObjectName(name);
+    platform::Describe(*list, spokenName, description);
+    connect(list, &EntryList::lineDoubleClicked, this, [this, list] { OpenLine(list); });
     // The day's lists are no tab stops here, as the window has always been; Ctrl+1, 2 and 3 (in
     // the Options menu) take the keyboard to them instead.
-    for (EntryList *list : {timedList, untimedList, todoList}) {
-        connect(list, &EntryList::lineDoubleClicked, this, [this, list] { OpenLine(list); });
-        list->setFocusPolicy(Qt::ClickFocus);
-    }
+    list->setFocusPolicy(Qt::ClickFocus);
+    return list;
 }
 
 void DayView::Focus() { timedList->setFocus(); }

@@ -74,6 +74,8 @@ private:
     void AddCaption();
     void AddButtons();
     void AddLists();
+    EntryList *AddList(QWidget *panel, EntryList::Layout layout, const char *name, const QString &spokenName,
+                       const QString &description);
     void FillTodoNames();
 
     int todoPanelWidth_ = 0;

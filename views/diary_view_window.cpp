@@ -101,22 +101,24 @@ void DiaryViewWindow::FillOnDiaryChanges()
     });
 }
 
+QPushButton *DiaryViewWindow::AddStripButton(QWidget *parent, const char *text, const char *name,
+                                             std::function<void()> clicked)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QPushButton::clicked, this, std::move(clicked));
+    return button;
+}
+
 QPushButton *DiaryViewWindow::AddCancelButton(QWidget *parent)
 {
-    auto *button = new QPushButton("Cancel", parent);
-    button->setObjectName("cancelButton");
-    button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, [this] { CloseView(); });
-    return button;
+    return AddStripButton(parent, "Cancel", "cancelButton", [this] { CloseView(); });
 }
 
 QPushButton *DiaryViewWindow::AddTodayButton(QWidget *parent)
 {
-    auto *button = new QPushButton("Today", parent);
-    button->setObjectName("todayButton");
-    button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, [this] { GoToToday(); });
-    return button;
+    return AddStripButton(parent, "Today", "todayButton", [this] { GoToToday(); });
 }
 
 QToolButton *DiaryViewWindow::AddStepButton(QWidget *parent, int direction, const char *name, const QString &toolTip,

@@ -111,6 +111,7 @@ protected:
 private:
     // The control a key reaches first: the focused one, or the window when none of its own is.
     bool ArrivesFirstAt(const QObject *watched) const;
+    QPushButton *AddStripButton(QWidget *parent, const char *text, const char *name, std::function<void()> clicked);
 };
 
 } // namespace tessaryn::views
