@@ -68,7 +68,7 @@ protected:
         QAction *Print, *Dialog, *Setup;
     };
 
-    // A menu of the menu bar, and an action of a menu, named for the tests and the accessibility.
+    // A menu of the menu bar, and an action of a menu, each with its objectName.
     QMenu *AddMenu(const char *text, const char *name);
     QAction *AddAction(QMenu *menu, const char *text, const char *name, std::function<void()> triggered = {});
     // "&Cancel" with "&Close Window" (closeAction).
