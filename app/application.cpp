@@ -30,19 +30,15 @@ Application::Application(session::Services services, std::vector<std::string> ar
     // is loaded or saved, the date moves or a view is laid out.
 }
 
-template <typename View> void Application::ConnectView(View &view)
+void Application::ConnectView(views::DiaryViewWindow &view)
 {
-    QObject::connect(&view, &View::entryOpened, &editor_,
-                     [this](int record, int row, int lineType, const QString &list) {
-                         editor_.EditListLine(record, row, lineType, list.toStdString());
-                     });
-    // The views still number the kinds as the editor's type buttons do (0 Timed, 1 Untimed, 3 ToDo).
-    QObject::connect(&view, &View::newEntryRequested, &editor_,
-                     [this](int kind) { editor_.StartNewEntry(static_cast<EntryKind>(kind)); });
+    using views::DiaryViewWindow;
+    QObject::connect(&view, &DiaryViewWindow::entryOpened, &editor_, &editor::EntryEditor::EditEntry);
+    QObject::connect(&view, &DiaryViewWindow::newEntryRequested, &editor_, &editor::EntryEditor::StartNewEntry);
     // Find and Find Next live in the main window; the views ask for them.
-    QObject::connect(&view, &View::findRequested, &mainWindow_, &MainWindow::OpenFind);
-    QObject::connect(&view, &View::findNextRequested, &mainWindow_, &MainWindow::FindNext);
-    QObject::connect(&view, &View::captionsOutdated, &mainWindow_,
+    QObject::connect(&view, &DiaryViewWindow::findRequested, &mainWindow_, &MainWindow::OpenFind);
+    QObject::connect(&view, &DiaryViewWindow::findNextRequested, &mainWindow_, &MainWindow::FindNext);
+    QObject::connect(&view, &DiaryViewWindow::captionsOutdated, &mainWindow_,
                      [this] { mainWindow_.UpdateCaptions(session_.Places().CurrentFileName); });
 }
 
@@ -69,7 +65,13 @@ void Application::Connect()
     QObject::connect(&alarmWindow_, &AlarmWindow::alarmsSwitchedOff, &mainWindow_,
                      [this] { mainWindow_.SwitchAlarms(false); });
 
-    QObject::connect(&missedAlarms_, &MissedAlarmsWindow::entryOpened, &editor_, &editor::EntryEditor::EditEntry);
+    QObject::connect(&missedAlarms_, &MissedAlarmsWindow::entryOpened, &editor_, [this](int record) {
+        const EntryTable &entries = session_.Store().Entries;
+        if (record < 0 || static_cast<std::size_t>(record) >= entries.size())
+            return;
+        // An entry erased since the list was made has type 0, which the editor does not open.
+        editor_.EditEntry({record, entries[static_cast<std::size_t>(record)].ItemType});
+    });
 
     // A view left open would keep the program running with no main window.
     QObject::connect(&mainWindow_, &MainWindow::closed, &mainWindow_, [this] { CloseOtherWindows(); });

@@ -60,7 +60,7 @@ private:
     void Connect();
     // The requests every view makes: open the editor on a line or empty, find, find next, and
     // new captions after a change of its width.
-    template <typename View> void ConnectView(View &view);
+    void ConnectView(views::DiaryViewWindow &view);
     // Hides every window but the main window, which is closing: with no window left the event
     // loop ends, and the program with it.
     void CloseOtherWindows();

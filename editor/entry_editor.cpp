@@ -124,8 +124,6 @@ EntryEditor::EntryEditor(session::Session &session, OccurrenceDialog &occurrence
     QFont dialogFont("MS Sans Serif");
     dialogFont.setPointSize(8);
     setFont(dialogFont);
-    sourceList = Named(new QLabel("1", this), "sourceList");
-    sourceList->hide();
     BuildTopLeft();
     BuildMiddle();
     BuildRight();
@@ -577,28 +575,19 @@ void EntryEditor::ResetEditor()
     ShowRepeatPanel(repeatCheck->isChecked());
 }
 
-void EntryEditor::EditListLine(int recordIndex, int, int lineType, const std::string &box)
+void EntryEditor::EditEntry(const session::OpenedEntry &entry)
 {
-    sourceList->setText(QString::fromStdString(box));
     ResetEditor();
     openedIndex_ = -1;
     const EntryTable &entries = session_.Store().Entries;
-    if (lineType < 1 || lineType > 4 || recordIndex < 0 || static_cast<std::size_t>(recordIndex) >= entries.size())
+    if (entry.ItemType < kTimed || entry.ItemType > kTodo || entry.Record < 0 ||
+        static_cast<std::size_t>(entry.Record) >= entries.size())
         return;
-    editRecord_ = OwnedCopy(entries[static_cast<std::size_t>(recordIndex)]);
-    openedIndex_ = recordIndex;
+    editRecord_ = OwnedCopy(entries[static_cast<std::size_t>(entry.Record)]);
+    openedIndex_ = entry.Record;
     saveButton->setEnabled(true);
     eraseButton->setEnabled(true);
     LoadEditor();
-}
-
-void EntryEditor::EditEntry(int recordIndex)
-{
-    const EntryTable &entries = session_.Store().Entries;
-    if (recordIndex < 0 || static_cast<std::size_t>(recordIndex) >= entries.size())
-        return;
-    const std::uint8_t type = entries[static_cast<std::size_t>(recordIndex)].ItemType;
-    EditListLine(recordIndex, 0, type, type == kTimed ? "Timed" : type == kTodo ? "ToDo" : "unTimed");
 }
 
 void EntryEditor::StartNewEntry(EntryKind kind)

@@ -5,6 +5,7 @@
 
 #include "data/diary_types.h"
 #include "editor/entry_values.h"
+#include "session/entry_requests.h"
 
 #include <QDialog>
 
@@ -42,14 +43,10 @@ public:
                 RepeatEraseDialog &repeatErase, DatePickerDialog &datePicker, MemoWindow &memo,
                 QWidget *parent = nullptr);
 
-    // Opens the editor on record `recordIndex` of the store, from list `box` ("Timed", "unTimed",
-    // "ToDo", or a week or month list's number); a line type outside 1..4 opens nothing.
-    // Returns when the editor has closed.
-    void EditListLine(int recordIndex, int lineIndex, int lineType, const std::string &box);
-    // Opens the editor on record `recordIndex` as the day view's list that shows it would; an
-    // index outside the store or a record that is no entry (erased since) opens nothing.
-    void EditEntry(int recordIndex);
-    // Opens the editor empty for a new entry of that kind.
+    // Opens the editor on `entry`'s record of the store; a record outside the store or an item
+    // type outside 1..4 opens nothing. Returns when the editor has closed.
+    void EditEntry(const session::OpenedEntry &entry);
+    // Opens the editor empty for a new entry of `kind`. Returns when the editor has closed.
     void StartNewEntry(EntryKind kind);
 
     void ResetEditor();
@@ -88,8 +85,6 @@ public:
     void SaveEntry();
     void EraseEntry();
 
-
-    QLabel *sourceList;
     QWidget *timePanel, *anniversaryPanel, *todoPanel, *crossedOutPanel;
     QLabel *crossedOutMark, *pagePicture;
     QTimeEdit *startTime, *endTime;

@@ -1,20 +1,14 @@
 #include "views/day_view.h"
 
-#include "views/edit_menu.h"
-
 #include "data/date_rules.h"
 #include "data/diary_store.h"
 #include "engine/day_listing.h"
 #include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
-#include "platform/arrow_icon.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -83,35 +77,29 @@ void Finish(EntryList *list)
 
 } // namespace
 
-DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(parent), session_(session)
+DayView::DayView(session::Session &session, QWidget *parent) : DiaryViewWindow(session, "dayView", "Day View", parent)
 {
-    setObjectName("dayView");
-    setWindowTitle("Day View");
     resize(562, 419);
     setMinimumSize(470, 225);
     setMaximumSize(1000, 700);
+    AddMenus();
+    mainPanel = new QWidget(this);
+    mainPanel->setObjectName("mainPanel");
+    setCentralWidget(mainPanel);
+    AddCaption();
+    AddLists();
+    FillTodoNames();
+    LayOut();
+    FinishSetUp();
+}
 
-    QMenu *cancel = menuBar()->addMenu("&Cancel");
-    cancel->setObjectName("cancelMenu");
-    closeAction = cancel->addAction("&Close Window", this, &DayView::CloseView);
-    closeAction->setObjectName("closeAction");
-    QMenu *add = menuBar()->addMenu("&Add Items");
-    add->setObjectName("addMenu");
-    addTimedAction = add->addAction("Add &Timed Item", this, &DayView::AddTimedEntry);
-    addTimedAction->setObjectName("addTimedAction");
-    addUntimedAction = add->addAction("Add &Untimed Item", this, &DayView::AddUntimedEntry);
-    addUntimedAction->setObjectName("addUntimedAction");
-    addTodoAction = add->addAction("Add To&Do", this, &DayView::AddTodo);
-    addTodoAction->setObjectName("addTodoAction");
-    QMenu *options = menuBar()->addMenu("&Options");
-    options->setObjectName("optionsMenu");
-    showTodosAction = options->addAction("Show &Todos");
-    showTodosAction->setObjectName("showTodosAction");
-    showTodosAction->setCheckable(true);
-    connect(showTodosAction, &QAction::triggered, this, [this] {
-        showTodosAction->setChecked(!showTodosAction->isChecked()); // the handler toggles
-        ToggleShowTodos();
-    });
+void DayView::AddMenus()
+{
+    AddCancelMenu();
+    addTodoAction = AddAction(AddAddMenu({"&Add Items", "Add &Timed Item", "Add &Untimed Item"}), "Add To&Do",
+                              "addTodoAction", [this] { AddTodo(); });
+    QMenu *options = AddMenu("&Options", "optionsMenu");
+    showTodosAction = AddShowTodosAction(options, [this] { ToggleShowTodos(); });
     options->addSeparator();
     const struct {
         const char *Text, *Name;
@@ -121,26 +109,17 @@ DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(paren
                 {"Go to the &Untimed List", "goToUntimedAction", Qt::Key_2, &DayView::untimedList},
                 {"Go to the To&Do List", "goToTodoAction", Qt::Key_3, &DayView::todoList}};
     for (const auto &item : goTo) {
-        QAction *action = options->addAction(item.Text);
-        action->setObjectName(item.Name);
-        action->setShortcut(QKeySequence(Qt::CTRL | item.Key));
         const auto list = item.List;
-        connect(action, &QAction::triggered, this, [this, list] { (this->*list)->setFocus(Qt::ShortcutFocusReason); });
+        AddAction(options, item.Text, item.Name, [this, list] { (this->*list)->setFocus(Qt::ShortcutFocusReason); })
+            ->setShortcut(QKeySequence(Qt::CTRL | item.Key));
     }
-    findAction = menuBar()->addAction("&Find");
-    findAction->setObjectName("findAction");
-    connect(findAction, &QAction::triggered, this, &DayView::FindText);
-    AddEditMenu(*this, session_);
-    // A change to the diary (an Undo, an import) shows at once in the view that is open.
-    connect(&session_, &session::Session::entriesChanged, this, [this] {
-        if (isVisible())
-            Fill();
-    });
+    AddFindAndEditMenus();
+    FillOnDiaryChanges();
+}
 
-    mainPanel = new QWidget(this);
-    mainPanel->setObjectName("mainPanel");
-    setCentralWidget(mainPanel);
-
+// The week number on the left, the date in the middle, and the strip of buttons under them.
+void DayView::AddCaption()
+{
     captionPanel = new QWidget(mainPanel);
     captionPanel->setObjectName("captionPanel");
     QFont red16 = font();
@@ -164,11 +143,14 @@ DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(paren
     dateCaption = new QLabel(datePanel);
     dateCaption->setObjectName("dateCaption");
     dateCaption->setAlignment(Qt::AlignCenter);
-    QFont times("Times New Roman");
-    times.setStyleHint(QFont::Serif);
-    times.setPixelSize(21);
-    dateCaption->setFont(times);
+    dateCaption->setFont(CaptionFont(21));
+    AddButtons();
+    captionEdge = new QWidget(captionPanel);
+    captionEdge->setObjectName("captionEdge");
+}
 
+void DayView::AddButtons()
+{
     buttonStrip = new QWidget(captionPanel);
     buttonStrip->setObjectName("buttonStrip");
     buttonStrip->setAutoFillBackground(true);
@@ -183,66 +165,43 @@ DayView::DayView(session::Session &session, QWidget *parent) : QMainWindow(paren
     todoListChooser->setEditable(false);
     todoListChooser->setFocusPolicy(Qt::ClickFocus);
     connect(todoListChooser, &QComboBox::activated, this, [this] { TodoListChosen(); });
-    cancelButton = new QPushButton("Cancel", buttonStrip);
-    cancelButton->setObjectName("cancelButton");
-    cancelButton->setFocusPolicy(Qt::NoFocus);
-    connect(cancelButton, &QPushButton::clicked, this, &DayView::CloseView);
-    todayButton = new QPushButton("Today", buttonStrip);
-    todayButton->setObjectName("todayButton");
-    todayButton->setFocusPolicy(Qt::NoFocus);
-    connect(todayButton, &QPushButton::clicked, this, &DayView::GoToToday);
-    previousDayButton = new QToolButton(buttonStrip);
-    previousDayButton->setObjectName("previousDayButton");
-    previousDayButton->setIcon(platform::ArrowIcon(Qt::LeftArrow, QSize(6, 10)));
-    previousDayButton->setToolTip("Prev. Day [key <- ]");
-    platform::Describe(*previousDayButton, "Previous day", "Shows the day before (key Left)");
-    previousDayButton->setFocusPolicy(Qt::NoFocus);
-    connect(previousDayButton, &QToolButton::clicked, this, &DayView::ShowPreviousDay);
-    nextDayButton = new QToolButton(buttonStrip);
-    nextDayButton->setObjectName("nextDayButton");
-    nextDayButton->setIcon(platform::ArrowIcon(Qt::RightArrow, QSize(6, 10)));
-    nextDayButton->setToolTip("Next Day [key ->]");
-    platform::Describe(*nextDayButton, "Next day", "Shows the day after (key Right)");
-    nextDayButton->setFocusPolicy(Qt::NoFocus);
-    connect(nextDayButton, &QToolButton::clicked, this, &DayView::ShowNextDay);
-    captionEdge = new QWidget(captionPanel);
-    captionEdge->setObjectName("captionEdge");
+    cancelButton = AddCancelButton(buttonStrip);
+    todayButton = AddTodayButton(buttonStrip);
+    previousDayButton = AddStepButton(buttonStrip, -1, "previousDayButton", "Prev. Day [key <- ]", "Previous day",
+                                      "Shows the day before (key Left)");
+    nextDayButton = AddStepButton(buttonStrip, 1, "nextDayButton", "Next Day [key ->]", "Next day",
+                                  "Shows the day after (key Right)");
+}
 
+// The to-do list on the left; the untimed list over the timed one on the right.
+void DayView::AddLists()
+{
     todoPanel = new QWidget(mainPanel);
     todoPanel->setObjectName("todoPanel");
     todoHeading = Heading("ToDo", "todoHeading", todoPanel);
-    todoList = new EntryList(EntryList::Layout::Untimed, todoPanel);
-    todoList->setObjectName("todoList");
-    platform::Describe(*todoList, "To-do entries", "The to-do entries of the chosen list; double-click one to edit it");
+    todoList = AddList(todoPanel, EntryList::Layout::Untimed, "todoList", "To-do entries",
+                       "The to-do entries of the chosen list; double-click one to edit it");
     dayPanel = new QWidget(mainPanel);
     dayPanel->setObjectName("dayPanel");
     untimedHeading = Heading("Untimed", "untimedHeading", dayPanel);
-    untimedList = new EntryList(EntryList::Layout::Untimed, dayPanel);
-    untimedList->setObjectName("untimedList");
-    platform::Describe(*untimedList, "Untimed entries", "The untimed entries and anniversaries of the day; double-click one to edit it");
+    untimedList = AddList(dayPanel, EntryList::Layout::Untimed, "untimedList", "Untimed entries",
+                          "The untimed entries and anniversaries of the day; double-click one to edit it");
     timedHeading = Heading("Timed", "timedHeading", dayPanel);
-    timedList = new EntryList(EntryList::Layout::Timed, dayPanel);
-    timedList->setObjectName("timedList");
-    platform::Describe(*timedList, "Timed entries", "The day's time slots and their entries; double-click one to edit it");
-    connect(timedList, &EntryList::lineDoubleClicked, this, &DayView::OpenTimedLine);
-    connect(untimedList, &EntryList::lineDoubleClicked, this, &DayView::OpenUntimedLine);
-    connect(todoList, &EntryList::lineDoubleClicked, this, &DayView::OpenTodoLine);
-    // The day's lists are no tab stops here, as the window has always been; Ctrl+1, 2 and 3 (in
-    // the Options menu) take the keyboard to them instead.
-    for (EntryList *list : {timedList, untimedList, todoList})
-        list->setFocusPolicy(Qt::ClickFocus);
-
-    // The window sees every key before its controls, and lets it through to them.
-    qApp->installEventFilter(this);
-    FillTodoNames();
-    LayOut();
-    platform::NameControlsFromCaptions(*this);
+    timedList = AddList(dayPanel, EntryList::Layout::Timed, "timedList", "Timed entries",
+                        "The day's time slots and their entries; double-click one to edit it");
 }
 
-DayView::~DayView()
+EntryList *DayView::AddList(QWidget *panel, EntryList::Layout layout, const char *name, const QString &spokenName,
+                            const QString &description)
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    auto *list = new EntryList(layout, panel);
+    list->setObjectName(name);
+    platform::Describe(*list, spokenName, description);
+    connect(list, &EntryList::lineDoubleClicked, this, [this, list] { OpenLine(list); });
+    // The day's lists are no tab stops here, as the window has always been; Ctrl+1, 2 and 3 (in
+    // the Options menu) take the keyboard to them instead.
+    list->setFocusPolicy(Qt::ClickFocus);
+    return list;
 }
 
 void DayView::Focus() { timedList->setFocus(); }
@@ -303,8 +262,7 @@ void DayView::MoveDays(int days)
 
 void DayView::GoToToday()
 {
-    session_.SetShownDate(session_.Today());
-    session_.RequestRefill();
+    DiaryViewWindow::GoToToday();
     timedList->setFocus();
 }
 
@@ -315,14 +273,7 @@ void DayView::CloseView()
         session_.SetView(ViewChoice::Year);
         return;
     }
-    hide();
-    session_.SetView(ViewChoice::None);
-}
-
-void DayView::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    CloseView();
+    DiaryViewWindow::CloseView();
 }
 
 void DayView::ToggleShowTodos()
@@ -332,51 +283,10 @@ void DayView::ToggleShowTodos()
     FillDayView();
 }
 
-void DayView::AddTimedEntry()
+void DayView::OpenLine(const EntryList *list)
 {
-    emit newEntryRequested(0);
-}
-
-void DayView::AddUntimedEntry()
-{
-    emit newEntryRequested(1);
-}
-
-void DayView::AddTodo()
-{
-    emit newEntryRequested(3);
-}
-
-void DayView::FindText() { emit findRequested(); }
-
-void DayView::OpenLine(EntryList *list, const char *box)
-{
-    const EntryLineItem *line = list->SelectedLine();
-    if (line == nullptr)
-        return;
-    emit entryOpened(line->Item.EntryIndex, list->row(line), line->Item.EntryType, QString::fromLatin1(box));
-}
-
-bool DayView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        // A key the focused control ignores travels on to its parents; it is handled once, where
-        // it arrives first: at the focused control, or at the window when none of its controls
-        // has the focus.
-        QWidget *first = QApplication::focusWidget();
-        if (first == nullptr || first->window() != this)
-            first = this;
-        if (watched == first) {
-            switch (static_cast<QKeyEvent *>(event)->key()) {
-            case Qt::Key_Right: MoveDays(1); break;
-            case Qt::Key_Left: MoveDays(-1); break;
-            case Qt::Key_F3: emit findNextRequested(); break;
-            case Qt::Key_Space: GoToToday(); break;
-            default: break;
-            }
-        }
-    }
-    return false; // the key still reaches the focused control
+    if (const EntryLineItem *line = list->SelectedLine())
+        emit entryOpened({line->Item.EntryIndex, line->Item.EntryType});
 }
 
 void DayView::resizeEvent(QResizeEvent *event)

@@ -3,31 +3,22 @@
 // the chosen to-do list with every to-do of that list. It moves by days, jumps to today, opens
 // the editor on a double-clicked line and starts new entries.
 
+#include "views/diary_view_window.h"
 #include "views/entry_list.h"
-#include "views/view_window.h"
 
-#include <QMainWindow>
-
-class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
 
-namespace tessaryn::session {
-class Session;
-}
-
 namespace tessaryn::views {
 
-class DayView : public QMainWindow, public ViewWindow {
+class DayView : public DiaryViewWindow {
     Q_OBJECT
 public:
     explicit DayView(session::Session &session, QWidget *parent = nullptr);
-    ~DayView() override;
 
     // ViewWindow
-    QWidget *Window() override { return this; }
     void Fill() override { FillDayView(); }
     void Focus() override;
     std::string CaptionTitle() const override { return " Day View"; }
@@ -41,19 +32,15 @@ public:
     void LayOut();
 
     // What the controls do.
-    void ShowPreviousDay() { MoveDays(-1); }
-    void ShowNextDay() { MoveDays(1); }
-    void GoToToday();
-    void CloseView();
+    void Step(int direction) override { MoveDays(direction); }
+    void GoToToday() override;
+    // Back to the year view when the day was opened from it; otherwise as every view closes.
+    void CloseView() override;
     void TodoListChosen();
     void ToggleShowTodos();
-    void AddTimedEntry();
-    void AddUntimedEntry();
-    void AddTodo();
-    void FindText();
-    void OpenTimedLine() { OpenLine(timedList, "Timed"); }
-    void OpenUntimedLine() { OpenLine(untimedList, "unTimed"); }
-    void OpenTodoLine() { OpenLine(todoList, "ToDo"); }
+    void AddTodo() { emit newEntryRequested(EntryKind::Todo); }
+    // Opens the editor on the selected line of `list`; nothing when none is selected.
+    void OpenLine(const EntryList *list);
 
     QWidget *mainPanel;
     QWidget *captionPanel;
@@ -77,29 +64,20 @@ public:
     EntryList *untimedList;
     QLabel *timedHeading;
     EntryList *timedList;
-    QAction *closeAction, *addTimedAction, *addUntimedAction, *addTodoAction, *showTodosAction, *findAction;
-
-signals:
-    // Open the editor on a line's entry: its record, its row, its line type and the list it came
-    // from ("Timed", "unTimed", "ToDo").
-    void entryOpened(int recordIndex, int row, int lineType, const QString &list);
-    // Start a new entry of editor type 0 Timed, 1 Untimed or 3 ToDo.
-    void newEntryRequested(int type);
-    void findRequested();
-    void findNextRequested();
-    // The window's width changed, and with it the padding of the captions.
-    void captionsOutdated();
+    QAction *addTodoAction, *showTodosAction;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void OpenLine(EntryList *list, const char *box);
+    void AddMenus();
+    void AddCaption();
+    void AddButtons();
+    void AddLists();
+    EntryList *AddList(QWidget *panel, EntryList::Layout layout, const char *name, const QString &spokenName,
+                       const QString &description);
     void FillTodoNames();
 
-    session::Session &session_;
     int todoPanelWidth_ = 0;
 };
 

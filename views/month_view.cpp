@@ -1,24 +1,18 @@
 #include "views/month_view.h"
 
-#include "views/edit_menu.h"
-
 #include "data/diary_store.h"
 #include "engine/day_listing.h"
 #include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
-#include "platform/arrow_icon.h"
 #include "platform/month_grid.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,48 +92,48 @@ private:
 
 } // namespace
 
-MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(parent), session_(session)
+MonthView::MonthView(session::Session &session, QWidget *parent)
+    : DiaryViewWindow(session, "monthView", "Month View", parent)
 {
-    setObjectName("monthView");
-    setWindowTitle("Month View");
     setFixedSize(792, 419);
+    AddMenus();
+    AddPanels();
+    AddWeekColumn();
+    AddCells();
+    AddDayHeadings();
+    AddTitle();
 
-    QMenu *cancel = menuBar()->addMenu("&Cancel");
-    cancel->setObjectName("cancelMenu");
-    closeAction = cancel->addAction("&Close Window", this, &MonthView::CloseView);
-    closeAction->setObjectName("closeAction");
-    QMenu *add = menuBar()->addMenu("&Add Item");
-    add->setObjectName("addMenu");
-    addTimedAction = add->addAction("&Timed Item", this, &MonthView::AddTimedEntry);
-    addTimedAction->setObjectName("addTimedAction");
-    addUntimedAction = add->addAction("&Untimed Item", this, &MonthView::AddUntimedEntry);
-    addUntimedAction->setObjectName("addUntimedAction");
-    findAction = menuBar()->addAction("&Find");
-    findAction->setObjectName("findAction");
-    connect(findAction, &QAction::triggered, this, &MonthView::FindText);
-    AddEditMenu(*this, session_);
-    // A change to the diary (an Undo, an import) shows at once in the view that is open.
-    connect(&session_, &session::Session::entriesChanged, this, [this] {
-        if (isVisible())
-            Fill();
+    // The main window's "Large Fonts" option picks the size.
+    connect(&session_, &session::Session::viewOptionsChanged, this, [this] {
+        if (session_.LargeFonts() != large_)
+            LayoutMonth();
     });
-    QMenu *print = menuBar()->addMenu("&Print");
-    print->setObjectName("printMenu");
-    printMonthAction = print->addAction("&Print Month");
-    printMonthAction->setObjectName("printMonthAction");
-    printDialogAction = print->addAction("Print &Dialog");
-    printDialogAction->setObjectName("printDialogAction");
-    printSetupAction = print->addAction("Print &Setup");
-    printSetupAction->setObjectName("printSetupAction");
-    ConnectPrintMenu(*this, *this, session_, print, printMonthAction, printDialogAction, printSetupAction);
+    LayoutMonth();
+    FinishSetUp();
+}
 
+void MonthView::AddMenus()
+{
+    AddCancelMenu();
+    AddAddMenu({"&Add Item", "&Timed Item", "&Untimed Item"});
+    AddFindAndEditMenus();
+    FillOnDiaryChanges();
+    const PrintActions print =
+        AddPrintMenu(*this, {"&Print Month", "printMonthAction", "Print &Dialog", "Print &Setup"});
+    printMonthAction = print.Print;
+    printDialogAction = print.Dialog;
+    printSetupAction = print.Setup;
+}
+
+// The group box that holds the grid, under a band that only a printed picture shows.
+void MonthView::AddPanels()
+{
     auto *client = new QWidget(this);
     client->setObjectName("clientArea");
     setCentralWidget(client);
     auto *column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // A white band above the grid that only a printed picture shows.
     topPanel = new QWidget(client);
     topPanel->setObjectName("topPanel");
     topPanel->setAutoFillBackground(true);
@@ -149,7 +143,11 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
     monthBox = new QGroupBox(client);
     monthBox->setObjectName("monthBox");
     column->addWidget(monthBox, 1);
+}
 
+// The red week numbers left of the grid.
+void MonthView::AddWeekColumn()
+{
     weekLabel = new QLabel("Wk #", monthBox);
     weekLabel->setObjectName("weekLabel");
     QFont weekLabelFont("MS Sans Serif");
@@ -158,12 +156,15 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
     SetColour(weekLabel, QPalette::WindowText, Qt::red);
     weekLabel->adjustSize();
     weekLabel->move(2, 18);
-
     weekNumbers = new QListWidget(monthBox);
     weekNumbers->setObjectName("weekNumbers");
     platform::Describe(*weekNumbers, "Week numbers", "The week of the year of each row of the month");
     platform::StyleWeekColumn(weekNumbers);
+}
 
+// Each cell: its frame, its list and its day number over the list.
+void MonthView::AddCells()
+{
     const QFont dayFont = [] {
         QFont font("SmallFonts");
         font.setPointSize(10);
@@ -202,7 +203,10 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
         label->setBuddy(list);
         dayLabels[i] = label;
     }
+}
 
+void MonthView::AddDayHeadings()
+{
     QFont headingFont("MS Sans Serif");
     headingFont.setPointSize(12);
     headingFont.setBold(true);
@@ -216,63 +220,30 @@ MonthView::MonthView(session::Session &session, QWidget *parent) : QMainWindow(p
         SetColour(heading, QPalette::WindowText, Qt::black);
         dayHeadings[static_cast<std::size_t>(weekday)] = heading;
     }
+}
 
-    // The title and the buttons sit in the sixth row's columns 2..6, which no month needs.
+// The title and the buttons sit in the sixth row's columns 2..6, which no month needs.
+void MonthView::AddTitle()
+{
     titlePanel = new QWidget(monthBox);
     titlePanel->setObjectName("titlePanel");
     titlePanel->setAutoFillBackground(true);
     dateCaption = new QLabel(titlePanel);
     dateCaption->setObjectName("dateCaption");
     dateCaption->setAlignment(Qt::AlignCenter);
-    QFont times("Times New Roman");
-    times.setStyleHint(QFont::Serif);
-    times.setPixelSize(40);
-    dateCaption->setFont(times);
+    dateCaption->setFont(CaptionFont(40));
     SetColour(dateCaption, QPalette::WindowText, Qt::black);
 
     buttonStrip = new QWidget(titlePanel);
     buttonStrip->setObjectName("buttonStrip");
     buttonStrip->setAutoFillBackground(true);
     SetColour(buttonStrip, QPalette::Window, kTeal);
-    cancelButton = new QPushButton("Cancel", buttonStrip);
-    cancelButton->setObjectName("cancelButton");
-    cancelButton->setFocusPolicy(Qt::NoFocus);
-    connect(cancelButton, &QPushButton::clicked, this, &MonthView::CloseView);
-    todayButton = new QPushButton("Today", buttonStrip);
-    todayButton->setObjectName("todayButton");
-    todayButton->setFocusPolicy(Qt::NoFocus);
-    connect(todayButton, &QPushButton::clicked, this, &MonthView::GoToToday);
-    previousMonthButton = new QToolButton(buttonStrip);
-    previousMonthButton->setObjectName("previousMonthButton");
-    previousMonthButton->setIcon(platform::ArrowIcon(Qt::LeftArrow, QSize(6, 10)));
-    previousMonthButton->setToolTip("Pev. Month [key <- ]");
-    platform::Describe(*previousMonthButton, "Previous month", "Shows the month before (key Left)");
-    previousMonthButton->setFocusPolicy(Qt::NoFocus);
-    connect(previousMonthButton, &QToolButton::clicked, this, &MonthView::ShowPreviousMonth);
-    nextMonthButton = new QToolButton(buttonStrip);
-    nextMonthButton->setObjectName("nextMonthButton");
-    nextMonthButton->setIcon(platform::ArrowIcon(Qt::RightArrow, QSize(6, 10)));
-    platform::Describe(*nextMonthButton, "Next month", "Shows the month after (key Right)");
-    nextMonthButton->setToolTip("Next Month [key ->]");
-    nextMonthButton->setFocusPolicy(Qt::NoFocus);
-    connect(nextMonthButton, &QToolButton::clicked, this, &MonthView::ShowNextMonth);
-
-    // The main window's "Large Fonts" option picks the size.
-    connect(&session_, &session::Session::viewOptionsChanged, this, [this] {
-        if (session_.LargeFonts() != large_)
-            LayoutMonth();
-    });
-    // The window sees every key before its controls, and lets it through to them; it also sees
-    // a mouse button pressed in a cell before the cell's list does.
-    qApp->installEventFilter(this);
-    LayoutMonth();
-    platform::NameControlsFromCaptions(*this);
-}
-
-MonthView::~MonthView()
-{
-    if (qApp)
-        qApp->removeEventFilter(this);
+    cancelButton = AddCancelButton(buttonStrip);
+    todayButton = AddTodayButton(buttonStrip);
+    previousMonthButton = AddStepButton(buttonStrip, -1, "previousMonthButton", "Pev. Month [key <- ]",
+                                        "Previous month", "Shows the month before (key Left)");
+    nextMonthButton = AddStepButton(buttonStrip, 1, "nextMonthButton", "Next Month [key ->]", "Next month",
+                                    "Shows the month after (key Right)");
 }
 
 void MonthView::LayoutMonth()
@@ -407,57 +378,21 @@ void MonthView::OpenLine(int cell)
     const EntryLineItem *line = CellList(cell)->SelectedLine();
     if (line == nullptr)
         return;
-    emit entryOpened(line->Item.EntryIndex, CellList(cell)->row(line), line->Item.EntryType, QString::number(cell));
+    emit entryOpened({line->Item.EntryIndex, line->Item.EntryType});
     // The editor has closed: the calendar stays on the day of the cell the line came from.
     SelectDay(cell);
 }
 
-void MonthView::CloseView()
-{
-    hide();
-    session_.SetView(ViewChoice::None);
-}
-
-void MonthView::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    CloseView();
-}
-
-void MonthView::AddTimedEntry() { emit newEntryRequested(0); }
-
-void MonthView::AddUntimedEntry() { emit newEntryRequested(1); }
-
-void MonthView::FindText() { emit findRequested(); }
-
 bool MonthView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!isVisible())
-        return false;
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && isVisible()) {
         for (int cell = 1; cell <= kCells; ++cell)
             if (watched == CellList(cell)->viewport() && CellList(cell)->isEnabled()) {
                 SelectDay(cell);
                 break;
             }
-    } else if (event->type() == QEvent::KeyPress) {
-        // A key the focused control ignores travels on to its parents; it is handled once, where
-        // it arrives first: at the focused control, or at the window when none of its controls
-        // has the focus.
-        QWidget *first = QApplication::focusWidget();
-        if (first == nullptr || first->window() != this)
-            first = this;
-        if (watched == first) {
-            switch (static_cast<QKeyEvent *>(event)->key()) {
-            case Qt::Key_Right: MoveMonths(1); break;
-            case Qt::Key_Left: MoveMonths(-1); break;
-            case Qt::Key_F3: emit findNextRequested(); break;
-            case Qt::Key_Space: GoToToday(); break;
-            default: break;
-            }
-        }
     }
-    return false; // the key or the press still reaches the control
+    return DiaryViewWindow::eventFilter(watched, event);
 }
 
 PrintAppearance MonthView::PrintLook()

@@ -5,15 +5,12 @@
 // the day whose cell is pressed, opens the editor on a double-clicked line and starts new
 // entries. Two fixed sizes, normal and large, follow the session's "Large Fonts" option.
 
+#include "views/diary_view_window.h"
 #include "views/entry_list.h"
-#include "views/view_window.h"
 #include "views/window_printing.h"
-
-#include <QMainWindow>
 
 #include <array>
 
-class QAction;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -21,22 +18,16 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 
-namespace tessaryn::session {
-class Session;
-}
-
 namespace tessaryn::views {
 
-class MonthView : public QMainWindow, public ViewWindow, public PrintableView {
+class MonthView : public DiaryViewWindow, public PrintableView {
     Q_OBJECT
 public:
     static constexpr int kCells = 37; // numbered 1..37 row by row from the first row's Monday
 
     explicit MonthView(session::Session &session, QWidget *parent = nullptr);
-    ~MonthView() override;
 
     // ViewWindow
-    QWidget *Window() override { return this; }
     void Fill() override { FillMonth(); }
     void Focus() override;
     std::string CaptionTitle() const override { return " Month View"; }
@@ -63,17 +54,13 @@ public:
     QFrame *CellFrame(int cell) const { return cellFrames[static_cast<std::size_t>(cell - 1)]; }
 
     // What the controls do.
-    void ShowPreviousMonth() { MoveMonths(-1); }
-    void ShowNextMonth() { MoveMonths(1); }
-    void GoToToday();
-    void CloseView();
+    void Step(int direction) override { MoveMonths(direction); }
+    // Moves the session's date to today and lists its month at once.
+    void GoToToday() override;
     // Makes the day in `cell` the shown date without listing the month again.
     void SelectDay(int cell);
     // Opens the editor on the selected line of `cell`'s list; nothing when none is selected.
     void OpenLine(int cell);
-    void AddTimedEntry();
-    void AddUntimedEntry();
-    void FindText();
 
     QWidget *topPanel;
     QGroupBox *monthBox;
@@ -90,28 +77,21 @@ public:
     QPushButton *todayButton;
     QToolButton *previousMonthButton;
     QToolButton *nextMonthButton;
-    QAction *closeAction, *addTimedAction, *addUntimedAction, *findAction, *printMonthAction, *printDialogAction,
-        *printSetupAction;
-
-signals:
-    // Open the editor on a line's entry: its record, its row, its line type and the list it came
-    // from (the cell's number).
-    void entryOpened(int recordIndex, int row, int lineType, const QString &list);
-    // Start a new entry of editor type 0 Timed or 1 Untimed.
-    void newEntryRequested(int type);
-    void findRequested();
-    void findNextRequested();
-    // The window's width changed, and with it the padding of the captions.
-    void captionsOutdated();
+    QAction *printMonthAction, *printDialogAction, *printSetupAction;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Besides the keys: a mouse button pressed in a cell, seen before the cell's list sees it.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void AddMenus();
+    void AddPanels();
+    void AddWeekColumn();
+    void AddCells();
+    void AddDayHeadings();
+    void AddTitle();
     void PaintDayLabels(int redCell);
 
-    session::Session &session_;
     bool large_ = false; // the setting the cells are laid out for
 };
 

@@ -1,19 +1,14 @@
 #include "views/week_view.h"
 
-#include "views/edit_menu.h"
-
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
 #include "engine/view_targets.h"
 #include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
-#include "platform/arrow_icon.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -106,54 +101,42 @@ public:
 
 } // namespace
 
-WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(parent), session_(session)
+WeekView::WeekView(session::Session &session, QWidget *parent) : DiaryViewWindow(session, "weekView", "Week View", parent)
 {
-    setObjectName("weekView");
-    setWindowTitle("Week View");
-
-    QMenu *cancel = menuBar()->addMenu("&Cancel");
-    cancel->setObjectName("cancelMenu");
-    closeAction = cancel->addAction("&Close Window", this, &WeekView::CloseView);
-    closeAction->setObjectName("closeAction");
-    QMenu *add = menuBar()->addMenu("&Add Items");
-    add->setObjectName("addMenu");
-    addTimedAction = add->addAction("Add &Timed Item", this, &WeekView::AddTimedEntry);
-    addTimedAction->setObjectName("addTimedAction");
-    addUntimedAction = add->addAction("Add &Untimed Item", this, &WeekView::AddUntimedEntry);
-    addUntimedAction->setObjectName("addUntimedAction");
-    QMenu *options = menuBar()->addMenu("&Options");
-    options->setObjectName("optionsMenu");
-    showTodosAction = options->addAction("Show &Todos");
-    showTodosAction->setObjectName("showTodosAction");
-    showTodosAction->setCheckable(true);
-    showTodosAction->setChecked(session_.WeekShowTodos());
-    connect(showTodosAction, &QAction::triggered, this, [this] {
-        showTodosAction->setChecked(!showTodosAction->isChecked()); // the handler toggles
-        ToggleShowTodos();
-    });
-    findAction = menuBar()->addAction("&Find");
-    findAction->setObjectName("findAction");
-    connect(findAction, &QAction::triggered, this, &WeekView::FindText);
-    AddEditMenu(*this, session_);
-    // A change to the diary (an Undo, an import) shows at once in the view that is open.
-    connect(&session_, &session::Session::entriesChanged, this, [this] {
-        if (isVisible())
-            Fill();
-    });
-    QMenu *print = menuBar()->addMenu("&Print");
-    print->setObjectName("printMenu");
-    printWeekAction = print->addAction("&Print Week");
-    printWeekAction->setObjectName("printWeekAction");
-    printDialogAction = print->addAction("Pint &Dialog");
-    printDialogAction->setObjectName("printDialogAction");
-    printSetupAction = print->addAction("Print &Set up");
-    printSetupAction->setObjectName("printSetupAction");
-    ConnectPrintMenu(*this, *this, session_, print, printWeekAction, printDialogAction, printSetupAction);
-
+    AddMenus();
     mainPanel = new QWidget(this);
     mainPanel->setObjectName("mainPanel");
     setCentralWidget(mainPanel);
+    AddTitle();
+    AddDays();
 
+    // The panel is what the size limits leave once the menu bar has its height.
+    const int menuHeight = menuBar()->sizeHint().height();
+    resize(kInitialWidth - kFrameWidth, kInitialHeight - kFrameHeight + menuHeight);
+    setMinimumSize(kMinimumWidth - kFrameWidth, kMinimumHeight - kFrameHeight + menuHeight);
+    setMaximumSize(kMaximumWidth - kFrameWidth, kMaximumHeight - kFrameHeight + menuHeight);
+    mainPanel->resize(kInitialWidth - kFrameWidth, kInitialHeight - kFrameHeight);
+    LayoutWeek();
+    FinishSetUp();
+}
+
+void WeekView::AddMenus()
+{
+    AddCancelMenu();
+    AddAddMenu({"&Add Items", "Add &Timed Item", "Add &Untimed Item"});
+    showTodosAction = AddShowTodosAction(AddMenu("&Options", "optionsMenu"), [this] { ToggleShowTodos(); });
+    showTodosAction->setChecked(session_.WeekShowTodos());
+    AddFindAndEditMenus();
+    FillOnDiaryChanges();
+    const PrintActions print = AddPrintMenu(*this, {"&Print Week", "printWeekAction", "Pint &Dialog", "Print &Set up"});
+    printWeekAction = print.Print;
+    printDialogAction = print.Dialog;
+    printSetupAction = print.Setup;
+}
+
+// The month and year, the week number and the buttons: the block over Monday.
+void WeekView::AddTitle()
+{
     topPanel = new QWidget(mainPanel);
     topPanel->setObjectName("topPanel");
     dateCaption = new QLabel(topPanel);
@@ -176,7 +159,11 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
     weekNumber->setFont(small);
     weekNumber->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetTextColour(weekNumber, Qt::red);
+    AddButtons();
+}
 
+void WeekView::AddButtons()
+{
     buttonPanel = new QWidget(topPanel);
     buttonPanel->setObjectName("buttonPanel");
     buttonPanel->setAutoFillBackground(true);
@@ -184,38 +171,26 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
     teal.setColor(QPalette::Window, kTeal);
     buttonPanel->setPalette(teal);
     buttonPanel->resize(kButtonPanelWidth, kButtonPanelHeight);
-    cancelButton = new QPushButton("Cancel", buttonPanel);
-    cancelButton->setObjectName("cancelButton");
+    cancelButton = AddCancelButton(buttonPanel);
     cancelButton->setGeometry(8, 9, 64, 25);
-    cancelButton->setFocusPolicy(Qt::NoFocus);
-    connect(cancelButton, &QPushButton::clicked, this, &WeekView::CloseView);
-    todayButton = new QPushButton("Today", buttonPanel);
-    todayButton->setObjectName("todayButton");
+    todayButton = AddTodayButton(buttonPanel);
     todayButton->setGeometry(78, 9, 64, 25);
-    todayButton->setFocusPolicy(Qt::NoFocus);
-    connect(todayButton, &QPushButton::clicked, this, &WeekView::GoToToday);
-    previousWeekButton = new QToolButton(buttonPanel);
-    previousWeekButton->setObjectName("previousWeekButton");
+    previousWeekButton = AddStepButton(buttonPanel, -1, "previousWeekButton", "Prev. Week [key <- ]", "Previous week",
+                                       "Shows the week before (key Left)");
     previousWeekButton->setGeometry(147, 9, 25, 25);
-    previousWeekButton->setIcon(platform::ArrowIcon(Qt::LeftArrow, QSize(6, 10)));
-    previousWeekButton->setToolTip("Prev. Week [key <- ]");
-    platform::Describe(*previousWeekButton, "Previous week", "Shows the week before (key Left)");
-    previousWeekButton->setFocusPolicy(Qt::NoFocus);
-    connect(previousWeekButton, &QToolButton::clicked, this, &WeekView::ShowPreviousWeek);
-    nextWeekButton = new QToolButton(buttonPanel);
-    nextWeekButton->setObjectName("nextWeekButton");
+    nextWeekButton = AddStepButton(buttonPanel, 1, "nextWeekButton", "Next Week  [key ->]", "Next week",
+                                   "Shows the week after (key Right)");
     nextWeekButton->setGeometry(177, 9, 25, 25);
-    nextWeekButton->setIcon(platform::ArrowIcon(Qt::RightArrow, QSize(6, 10)));
-    nextWeekButton->setToolTip("Next Week  [key ->]");
-    platform::Describe(*nextWeekButton, "Next week", "Shows the week after (key Right)");
-    nextWeekButton->setFocusPolicy(Qt::NoFocus);
-    connect(nextWeekButton, &QToolButton::clicked, this, &WeekView::ShowNextWeek);
     blankPanel = new QWidget(buttonPanel);
     blankPanel->setObjectName("blankPanel");
     blankPanel->setAutoFillBackground(true);
     blankPanel->setGeometry(0, 0, kButtonPanelWidth, kButtonPanelHeight);
     blankPanel->hide();
+}
 
+// Each day's list with its name and number beside it.
+void WeekView::AddDays()
+{
     const QColor highlight = palette().color(QPalette::Highlight);
     for (int i = 0; i < kDays; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -238,25 +213,6 @@ WeekView::WeekView(session::Session &session, QWidget *parent) : QMainWindow(par
         dayNameLabels[at]->setBuddy(list);
         dayNumberLabels[at]->setBuddy(list);
     }
-
-    // The panel is what the size limits leave once the menu bar has its height.
-    const int menuHeight = menuBar()->sizeHint().height();
-    resize(kInitialWidth - kFrameWidth, kInitialHeight - kFrameHeight + menuHeight);
-    setMinimumSize(kMinimumWidth - kFrameWidth, kMinimumHeight - kFrameHeight + menuHeight);
-    setMaximumSize(kMaximumWidth - kFrameWidth, kMaximumHeight - kFrameHeight + menuHeight);
-    mainPanel->resize(kInitialWidth - kFrameWidth, kInitialHeight - kFrameHeight);
-
-    // The window sees every key before its controls, and lets it through to them; it also
-    // follows the panel's size and the mouse buttons pressed in the day lists.
-    qApp->installEventFilter(this);
-    LayoutWeek();
-    platform::NameControlsFromCaptions(*this);
-}
-
-WeekView::~WeekView()
-{
-    if (qApp)
-        qApp->removeEventFilter(this);
 }
 
 void WeekView::Focus()
@@ -329,36 +285,12 @@ void WeekView::MoveDays(int days)
     FillWeek();
 }
 
-void WeekView::GoToToday()
-{
-    session_.SetShownDate(session_.Today());
-    session_.RequestRefill();
-}
-
-void WeekView::CloseView()
-{
-    hide();
-    session_.SetView(ViewChoice::None);
-}
-
-void WeekView::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    CloseView();
-}
-
 void WeekView::ToggleShowTodos()
 {
     showTodosAction->setChecked(!showTodosAction->isChecked());
     session_.SetWeekShowTodos(showTodosAction->isChecked());
     FillWeek();
 }
-
-void WeekView::AddTimedEntry() { emit newEntryRequested(0); }
-
-void WeekView::AddUntimedEntry() { emit newEntryRequested(1); }
-
-void WeekView::FindText() { emit findRequested(); }
 
 void WeekView::SelectDay(int column)
 {
@@ -376,49 +308,21 @@ void WeekView::OpenLine(int column)
 {
     if (column < 0 || column >= kDays)
         return;
-    EntryList *list = dayLists[static_cast<std::size_t>(column)];
-    const EntryLineItem *line = list->SelectedLine();
-    if (line == nullptr)
-        return;
-    emit entryOpened(line->Item.EntryIndex, list->row(line), line->Item.EntryType, QString::number(column + 1));
+    if (const EntryLineItem *line = dayLists[static_cast<std::size_t>(column)]->SelectedLine())
+        emit entryOpened({line->Item.EntryIndex, line->Item.EntryType});
 }
 
 bool WeekView::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::Resize:
-        if (watched == mainPanel) {
-            LayoutWeek();
-            emit captionsOutdated();
-        }
-        break;
-    case QEvent::MouseButtonPress:
+    if (event->type() == QEvent::Resize && watched == mainPanel) {
+        LayoutWeek();
+        emit captionsOutdated();
+    } else if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < kDays; ++i)
             if (watched == dayLists[static_cast<std::size_t>(i)]->viewport())
                 SelectDay(i);
-        break;
-    case QEvent::KeyPress:
-        if (isVisible()) {
-            // A key the focused control ignores travels on to its parents; it is handled once,
-            // where it arrives first: at the focused control, or at the window when none of its
-            // controls has the focus.
-            QWidget *first = QApplication::focusWidget();
-            if (first == nullptr || first->window() != this)
-                first = this;
-            if (watched == first) {
-                switch (static_cast<QKeyEvent *>(event)->key()) {
-                case Qt::Key_Right: MoveDays(7); break;
-                case Qt::Key_Left: MoveDays(-7); break;
-                case Qt::Key_F3: emit findNextRequested(); break;
-                case Qt::Key_Space: GoToToday(); break;
-                default: break;
-                }
-            }
-        }
-        break;
-    default: break;
     }
-    return false; // the event still reaches its control
+    return DiaryViewWindow::eventFilter(watched, event);
 }
 
 void WeekView::LayoutWeek()

@@ -5,36 +5,28 @@
 // Thursday to Sunday. It moves by weeks, selects a day when a list is pressed, opens the editor
 // on a double-clicked line and starts new entries.
 
+#include "views/diary_view_window.h"
 #include "views/entry_list.h"
-#include "views/view_window.h"
 #include "views/window_printing.h"
 
 #include <QDate>
-#include <QMainWindow>
 
 #include <array>
 
-class QAction;
 class QLabel;
 class QPushButton;
 class QToolButton;
 
-namespace tessaryn::session {
-class Session;
-}
-
 namespace tessaryn::views {
 
-class WeekView : public QMainWindow, public ViewWindow, public PrintableView {
+class WeekView : public DiaryViewWindow, public PrintableView {
     Q_OBJECT
 public:
     static constexpr int kDays = 7;
 
     explicit WeekView(session::Session &session, QWidget *parent = nullptr);
-    ~WeekView() override;
 
     // ViewWindow
-    QWidget *Window() override { return this; }
     void Fill() override { FillWeek(); }
     void Focus() override;
     std::string CaptionTitle() const override { return " Week View"; }
@@ -54,14 +46,8 @@ public:
     QDate ColumnDate(int column) const { return columnDates_[static_cast<std::size_t>(column)]; }
 
     // What the controls do.
-    void ShowPreviousWeek() { MoveDays(-7); }
-    void ShowNextWeek() { MoveDays(7); }
-    void GoToToday();
-    void CloseView();
+    void Step(int direction) override { MoveDays(7 * direction); }
     void ToggleShowTodos();
-    void AddTimedEntry();
-    void AddUntimedEntry();
-    void FindText();
     // A mouse button went down in column `column`'s list: its date becomes the shown date,
     // without listing the week again.
     void SelectDay(int column);
@@ -83,30 +69,21 @@ public:
     std::array<EntryList *, kDays> dayLists{};
     std::array<QLabel *, kDays> dayNameLabels{};
     std::array<QLabel *, kDays> dayNumberLabels{};
-    QAction *closeAction, *addTimedAction, *addUntimedAction, *showTodosAction, *findAction;
-    QAction *printWeekAction, *printDialogAction, *printSetupAction;
-
-signals:
-    // Open the editor on a line's entry: its record, its row, its line type and the list it came
-    // from, the day's number "1" (Monday) .. "7" (Sunday).
-    void entryOpened(int recordIndex, int row, int lineType, const QString &list);
-    // Start a new entry of editor type 0 Timed or 1 Untimed.
-    void newEntryRequested(int type);
-    void findRequested();
-    void findNextRequested();
-    // The window's width changed, and with it the padding of the captions.
-    void captionsOutdated();
+    QAction *showTodosAction, *printWeekAction, *printDialogAction, *printSetupAction;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Besides the keys: the main panel's size, and a mouse button pressed in a day's list.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void AddMenus();
+    void AddTitle();
+    void AddButtons();
+    void AddDays();
     void ShowDayColours(const QDate &selected);
     // The title's font and place for its text and the block's size, and the week number beside it.
     void PlaceTitle();
 
-    session::Session &session_;
     std::array<QDate, kDays> columnDates_{};
 };
 

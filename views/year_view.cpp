@@ -1,7 +1,5 @@
 #include "views/year_view.h"
 
-#include "views/edit_menu.h"
-
 #include <memory>
 
 #include "data/diary_store.h"
@@ -13,8 +11,6 @@
 #include "session/session.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -89,44 +85,49 @@ QIcon AddGlyph(bool timed)
 
 } // namespace
 
-YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(parent), session_(session)
+YearView::YearView(session::Session &session, QWidget *parent) : DiaryViewWindow(session, "yearView", "Year View", parent)
 {
-    setObjectName("yearView");
-    setWindowTitle("Year View");
-
-    QMenu *cancel = menuBar()->addMenu("&Cancel");
-    cancel->setObjectName("cancelMenu");
-    closeAction = cancel->addAction("&Close Window", this, &YearView::CloseView);
-    closeAction->setObjectName("closeAction");
-    QMenu *add = menuBar()->addMenu("&Add Item");
-    add->setObjectName("addMenu");
-    addTimedAction = add->addAction("&Timed Item", this, &YearView::AddTimedEntry);
-    addTimedAction->setObjectName("addTimedAction");
-    addUntimedAction = add->addAction("&Untimed Item", this, &YearView::AddUntimedEntry);
-    addUntimedAction->setObjectName("addUntimedAction");
-    QMenu *print = menuBar()->addMenu("&Print");
-    print->setObjectName("printMenu");
-    printYearAction = print->addAction("&Print Year");
-    printYearAction->setObjectName("printYearAction");
-    printDialogAction = print->addAction("Print &Dialog");
-    printDialogAction->setObjectName("printDialogAction");
-    printSetupAction = print->addAction("Print &Setup");
-    printSetupAction->setObjectName("printSetupAction");
-    ConnectPrintMenu(*this, *this, session_, print, printYearAction, printDialogAction, printSetupAction);
-    findAction = menuBar()->addAction("&Find");
-    findAction->setObjectName("findAction");
-    connect(findAction, &QAction::triggered, this, &YearView::FindText);
-    AddEditMenu(*this, session_);
-
+    AddMenus();
     clientArea = new QWidget(this);
     clientArea->setObjectName("clientArea");
     clientArea->setFixedSize(kClientWidth, kClientHeight);
-    QFont times("Times New Roman");
-    times.setStyleHint(QFont::Serif);
-    times.setPixelSize(13);
-    clientArea->setFont(times);
+    clientArea->setFont(CaptionFont(13));
     setCentralWidget(clientArea);
+    AddPlanner();
+    AddButtonRow();
+    AddTitleBand();
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
+    // A new diary, a loaded one and every stored or erased entry ask for a rebuild: the marks
+    // name records by their index, so a planner built before would open the wrong one.
+    connect(&session_, &session::Session::storeReplaced, this, &YearView::RequestRebuild);
+    connect(&session_, &session::Session::entriesChanged, this, &YearView::RequestRebuild);
+    // The red number band follows the calendar's date, wherever it was moved; moved into another
+    // year while the planner is up, the planner follows it there, so that it always shows the
+    // year its caption names.
+    connect(&session_, &session::Session::shownDateChanged, this, [this](const QDate &date) {
+        if (isVisible() && date.year() != cells_.YearShown())
+            FillYear();
+        else
+            planner->update();
+    });
+    FinishSetUp();
+}
+
+void YearView::AddMenus()
+{
+    AddCancelMenu();
+    AddAddMenu({"&Add Item", "&Timed Item", "&Untimed Item"});
+    const PrintActions print = AddPrintMenu(*this, {"&Print Year", "printYearAction", "Print &Dialog", "Print &Setup"});
+    printYearAction = print.Print;
+    printDialogAction = print.Dialog;
+    printSetupAction = print.Setup;
+    AddFindAndEditMenus();
+}
+
+// The weekday header over the planner, the month names left of it, in their bevelled panel.
+void YearView::AddPlanner()
+{
     plannerPanel = new BevelPanel(clientArea);
     plannerPanel->setObjectName("plannerPanel");
     plannerPanel->setGeometry(0, 0, kClientWidth, kPlannerPanelHeight);
@@ -145,7 +146,11 @@ YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(par
                          innerHeight - kHeaderHeight);
     connect(planner, &PlannerGrid::cellClicked, this, &YearView::ShowClickedCell);
     connect(planner, &PlannerGrid::cellDoubleClicked, this, &YearView::OpenClickedCell);
+}
 
+// The row below the planner: the clicked cell's date and entry, and the buttons.
+void YearView::AddButtonRow()
+{
     buttonPanel = new QWidget(clientArea);
     buttonPanel->setObjectName("buttonPanel");
     buttonPanel->setGeometry(0, kPlannerPanelHeight, kClientWidth, kButtonPanelHeight);
@@ -171,38 +176,30 @@ YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(par
     dateField = field("dateField", QRect(36, 5, 81, 23));
     entryLabel = label("Entry", "entryLabel", 128);
     entryField = field("entryField", QRect(160, 5, 257, 23));
-    auto button = [this](const QString &text, const char *name, QRect geometry) {
+    auto addButton = [this](const QString &text, const char *name, QRect geometry, bool timed) {
         auto *b = new QPushButton(text, buttonPanel);
         b->setObjectName(name);
         b->setGeometry(geometry);
+        b->setIcon(AddGlyph(timed));
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QPushButton::clicked, this, timed ? &YearView::AddTimedEntry : &YearView::AddUntimedEntry);
         return b;
     };
-    addUntimedButton = button("Add Untimed", "addUntimedButton", QRect(424, 6, 105, 22));
-    addUntimedButton->setIcon(AddGlyph(false));
-    addUntimedButton->setFocusPolicy(Qt::TabFocus);
-    connect(addUntimedButton, &QPushButton::clicked, this, &YearView::AddUntimedEntry);
-    addTimedButton = button("Add Timed", "addTimedButton", QRect(536, 6, 105, 22));
-    addTimedButton->setIcon(AddGlyph(true));
-    addTimedButton->setFocusPolicy(Qt::TabFocus);
-    connect(addTimedButton, &QPushButton::clicked, this, &YearView::AddTimedEntry);
-    cancelButton = button("Cancel", "cancelButton", QRect(648, 6, 64, 22));
-    cancelButton->setFocusPolicy(Qt::NoFocus);
-    connect(cancelButton, &QPushButton::clicked, this, &YearView::CloseView);
-    auto arrow = [this](Qt::ArrowType direction, const char *name, const char *hint, int x) {
-        auto *b = new QToolButton(buttonPanel);
-        b->setObjectName(name);
-        b->setIcon(platform::ArrowIcon(direction, QSize(6, 10)));
-        b->setToolTip(hint);
-        platform::Describe(*b, direction == Qt::LeftArrow ? "Previous year" : "Next year", hint);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setGeometry(x, 6, 25, 22);
-        return b;
-    };
-    previousYearButton = arrow(Qt::LeftArrow, "previousYearButton", "Pev. Year [key <- ]", 723);
-    connect(previousYearButton, &QToolButton::clicked, this, &YearView::ShowPreviousYear);
-    nextYearButton = arrow(Qt::RightArrow, "nextYearButton", "Next Year [key ->]", 755);
-    connect(nextYearButton, &QToolButton::clicked, this, &YearView::ShowNextYear);
+    addUntimedButton = addButton("Add Untimed", "addUntimedButton", QRect(424, 6, 105, 22), false);
+    addTimedButton = addButton("Add Timed", "addTimedButton", QRect(536, 6, 105, 22), true);
+    cancelButton = AddCancelButton(buttonPanel);
+    cancelButton->setGeometry(648, 6, 64, 22);
+    previousYearButton = AddStepButton(buttonPanel, -1, "previousYearButton", "Pev. Year [key <- ]", "Previous year",
+                                       "Pev. Year [key <- ]");
+    previousYearButton->setGeometry(723, 6, 25, 22);
+    nextYearButton = AddStepButton(buttonPanel, 1, "nextYearButton", "Next Year [key ->]", "Next year",
+                                   "Next Year [key ->]");
+    nextYearButton->setGeometry(755, 6, 25, 22);
+}
 
+// The band over the row below the planner that a printed picture shows in its place.
+void YearView::AddTitleBand()
+{
     titleBand = new QLabel(buttonPanel);
     titleBand->setObjectName("titleBand");
     titleBand->setGeometry(0, 0, kClientWidth, kButtonPanelHeight);
@@ -212,36 +209,8 @@ YearView::YearView(session::Session &session, QWidget *parent) : QMainWindow(par
     band.setColor(QPalette::Window, kTeal);
     band.setColor(QPalette::WindowText, Qt::white);
     titleBand->setPalette(band);
-    QFont large = times;
-    large.setPixelSize(37);
-    titleBand->setFont(large);
+    titleBand->setFont(CaptionFont(37));
     titleBand->hide();
-
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-
-    // A new diary, a loaded one and every stored or erased entry ask for a rebuild: the marks
-    // name records by their index, so a planner built before would open the wrong one.
-    connect(&session_, &session::Session::storeReplaced, this, &YearView::RequestRebuild);
-    connect(&session_, &session::Session::entriesChanged, this, &YearView::RequestRebuild);
-    // The red number band follows the calendar's date, wherever it was moved; moved into another
-    // year while the planner is up, the planner follows it there, so that it always shows the
-    // year its caption names.
-    connect(&session_, &session::Session::shownDateChanged, this, [this](const QDate &date) {
-        if (isVisible() && date.year() != cells_.YearShown())
-            FillYear();
-        else
-            planner->update();
-    });
-
-    // The window sees every key before its controls, and lets it through to them.
-    qApp->installEventFilter(this);
-    platform::NameControlsFromCaptions(*this);
-}
-
-YearView::~YearView()
-{
-    if (qApp)
-        qApp->removeEventFilter(this);
 }
 
 void YearView::Focus() { planner->setFocus(); }
@@ -279,30 +248,6 @@ void YearView::MoveYears(int years)
     FillYear();
 }
 
-void YearView::GoToToday()
-{
-    session_.SetShownDate(session_.Today());
-    session_.RequestRefill();
-}
-
-void YearView::CloseView()
-{
-    hide();
-    session_.SetView(ViewChoice::None);
-}
-
-void YearView::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    CloseView();
-}
-
-void YearView::AddTimedEntry() { emit newEntryRequested(0); }
-
-void YearView::AddUntimedEntry() { emit newEntryRequested(1); }
-
-void YearView::FindText() { emit findRequested(); }
-
 void YearView::ShowClickedCell()
 {
     const QPoint cell = planner->CurrentCell();
@@ -336,8 +281,9 @@ void YearView::OpenClickedCell()
         return;
     }
     const EntryTable &entries = session_.Store().Entries;
-    const int type = static_cast<std::size_t>(record) < entries.size() ? entries[static_cast<std::size_t>(record)].ItemType : 0;
-    emit entryOpened(static_cast<int>(record), 0, type, QStringLiteral("Timed"));
+    const std::uint8_t type =
+        static_cast<std::size_t>(record) < entries.size() ? entries[static_cast<std::size_t>(record)].ItemType : 0;
+    emit entryOpened({static_cast<int>(record), type});
 }
 
 void YearView::changeEvent(QEvent *event)
@@ -346,36 +292,6 @@ void YearView::changeEvent(QEvent *event)
     // Coming back to the window repaints the planner: today may have moved on meanwhile.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         planner->update();
-}
-
-bool YearView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        // A key the focused control ignores travels on to its parents; it is handled once, where
-        // it arrives first: at the focused control, or at the window when none of its controls
-        // has the focus.
-        QWidget *first = QApplication::focusWidget();
-        if (first == nullptr || first->window() != this)
-            first = this;
-        if (watched == first) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
-            switch (key->key()) {
-            case Qt::Key_Left:
-                if (!shift)
-                    ShowPreviousYear();
-                break;
-            case Qt::Key_Right:
-                if (!shift)
-                    ShowNextYear();
-                break;
-            case Qt::Key_F3: emit findNextRequested(); break;
-            case Qt::Key_Space: GoToToday(); break;
-            default: break;
-            }
-        }
-    }
-    return false; // the key still reaches the focused control
 }
 
 PrintAppearance YearView::PrintLook()

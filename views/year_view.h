@@ -4,32 +4,23 @@
 // whole years; a click on a mark shows it and moves the calendar to its day, a double-click
 // opens its entry, starts a timed entry on an empty cell, or opens the day view on a full day.
 
-#include "views/view_window.h"
+#include "views/diary_view_window.h"
 #include "views/window_printing.h"
 #include "views/year_planner.h"
 
-#include <QMainWindow>
-
-class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace tessaryn::session {
-class Session;
-}
-
 namespace tessaryn::views {
 
-class YearView : public QMainWindow, public ViewWindow, public PrintableView {
+class YearView : public DiaryViewWindow, public PrintableView {
     Q_OBJECT
 public:
     explicit YearView(session::Session &session, QWidget *parent = nullptr);
-    ~YearView() override;
 
     // ViewWindow
-    QWidget *Window() override { return this; }
     void Fill() override { FillYear(); }
     void Focus() override;
     std::string CaptionTitle() const override;
@@ -46,13 +37,9 @@ public:
     const YearCells &Cells() const { return cells_; }
 
     // What the controls do.
+    void Step(int direction) override { MoveYears(direction); }
     void ShowPreviousYear() { MoveYears(-1); }
     void ShowNextYear() { MoveYears(1); }
-    void GoToToday();
-    void CloseView();
-    void AddTimedEntry();
-    void AddUntimedEntry();
-    void FindText();
     // The planner's current cell was clicked, or double-clicked.
     void ShowClickedCell();
     void OpenClickedCell();
@@ -73,29 +60,21 @@ public:
     QToolButton *previousYearButton;
     QToolButton *nextYearButton;
     QLabel *titleBand; // covers the row below the planner while the window is printed
-    QAction *closeAction, *addTimedAction, *addUntimedAction, *printYearAction, *printDialogAction,
-        *printSetupAction, *findAction;
-
-signals:
-    // Open the editor on a mark's entry: its record, row 0, its type and the list "Timed".
-    void entryOpened(int recordIndex, int row, int lineType, const QString &list);
-    // Start a new entry of editor type 0 Timed or 1 Untimed on the main calendar's date.
-    void newEntryRequested(int type);
-    void findRequested();
-    void findNextRequested();
-    // The year changed, and with it the window's caption.
-    void captionsOutdated();
+    QAction *printYearAction, *printDialogAction, *printSetupAction;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Shift+Left and Shift+Right are the planner's: they move its current cell.
+    bool StepsWithShift() const override { return false; }
 
 private:
+    void AddMenus();
+    void AddPlanner();
+    void AddButtonRow();
+    void AddTitleBand();
     void MoveYears(int years);
     void RequestRebuild();
 
-    session::Session &session_;
     YearCells cells_;
 };
 

@@ -265,7 +265,7 @@ TEST_F(AlarmTest, YesOnARepeatingEntryHoldsUntilTheEntryIsStoredOrTheDiaryLoaded
     // Stored unchanged in the editor, for all its occurrences.
     services.dialogs.modalAnswers = {[this] { program.Editor().saveButton->click(); },
                                      [this] { program.RepeatSave().accept(); }};
-    program.Editor().EditListLine(0, 0, kUntimed, "unTimed");
+    program.Editor().EditEntry({0, kUntimed});
     EXPECT_EQ(Tick(kToday + 1, 9 * 60, {Answer::Yes}).size(), 1u);
 
     const QString path = dir.filePath("daily.ivr");

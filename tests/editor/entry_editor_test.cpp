@@ -120,7 +120,7 @@ protected:
     {
         dialogs.modalAnswers.push_back([this, act] { act(*editor); });
         const DiaryEntry &e = session.Store().Entries[static_cast<std::size_t>(index)];
-        editor->EditListLine(index, 0, e.ItemType, e.ItemType == kTimed ? "Timed" : "unTimed");
+        editor->EditEntry({index, e.ItemType});
     }
 
     // Renames the weekly dentist's occurrence on the shown day alone ("Just this one").
@@ -365,7 +365,6 @@ TEST_F(EditorTest, ADoubleClickInTheDayViewOpensTheLinesEntry)
     std::string shown;
     dialogs.modalAnswers.push_back([this, &shown] {
         shown = editor->entryText->toPlainText().toStdString();
-        EXPECT_EQ(editor->sourceList->text().toStdString(), "Timed");
         EXPECT_TRUE(editor->saveButton->isEnabled());
         EXPECT_TRUE(editor->repeatPanel->isVisible());
         EXPECT_FALSE(day->isVisible()); // the views are hidden while the editor is open

@@ -144,7 +144,7 @@ int main(int argc, char **argv)
     struct EditorPicture {
         const char *name;
         const char *entry;
-        int type; // the line type the editor opens with
+        std::uint8_t type; // the item type the editor opens it as
     };
     const EditorPicture editors[] = {
         {"editor_timed", "Dentist appointment", kTimed},
@@ -161,14 +161,14 @@ int main(int argc, char **argv)
         const int record = RecordOf(picture.entry);
         if (record < 0)
             continue;
-        CaptureModal(picture.name, [&] { editForm.EditListLine(record, 0, picture.type, "Timed"); });
+        CaptureModal(picture.name, [&] { editForm.EditEntry({record, picture.type}); });
     }
     CaptureModal("editor_new_timed", [&] { editForm.StartNewEntry(EntryKind::Timed); });
 
     // The editor's dialogs, opened from the editor as a person would.
     const int yoga = RecordOf("Yoga class");
     if (yoga >= 0)
-        CaptureModal("editor_yoga", [&] { editForm.EditListLine(yoga, 0, kTimed, "Timed"); },
+        CaptureModal("editor_yoga", [&] { editForm.EditEntry({yoga, kTimed}); },
                      [&](QWidget *) {
                          CaptureModal("occurrences", [&] { editForm.occurrencesButton->click(); });
                          CaptureModal("date_picker", [&] { editForm.PickStartDate(); });
@@ -176,11 +176,11 @@ int main(int argc, char **argv)
                          CaptureModal("repeat_save", [&] { editForm.saveButton->click(); });
                      });
     if (yoga >= 0)
-        CaptureModal("editor_yoga_again", [&] { editForm.EditListLine(yoga, 0, kTimed, "Timed"); },
+        CaptureModal("editor_yoga_again", [&] { editForm.EditEntry({yoga, kTimed}); },
                      [&](QWidget *) { CaptureModal("repeat_erase", [&] { editForm.eraseButton->click(); }); });
     const int groceries = RecordOf("Grocery list (\xA3 40 budget)");
     if (groceries >= 0)
-        CaptureModal("editor_groceries", [&] { editForm.EditListLine(groceries, 0, kUntimed, "unTimed"); },
+        CaptureModal("editor_groceries", [&] { editForm.EditEntry({groceries, kUntimed}); },
                      [&](QWidget *) { CaptureModal("memo", [&] { editForm.viewMemoButton->click(); }); });
 
     // The week of the sample's today, with its to-dos, then one that spans the turn of the year,

@@ -7,8 +7,11 @@
 #include "tests/session/test_services.h"
 #include "views/day_view.h"
 #include "tests/views/view_fixtures.h"
+#include "tests/views/view_windows.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
@@ -53,22 +56,7 @@ protected:
         ShowDay();
     }
 
-    // What the main window does when the day view is chosen.
-    void ShowDay()
-    {
-        session.SetView(ViewChoice::Day);
-        day->show();
-        day->Fill();
-        day->Focus();
-    }
-
-    static std::vector<std::string> LinesOf(EntryList *list)
-    {
-        std::vector<std::string> lines;
-        for (int row = 0; row < list->count(); ++row)
-            lines.push_back(list->Line(row)->Line);
-        return lines;
-    }
+    void ShowDay() { test::ShowView(session, ViewChoice::Day, *day); }
 
     QTemporaryDir dir;
     test::TestServices services;
@@ -79,7 +67,8 @@ protected:
     std::unique_ptr<DayView> day;
 };
 
-using Lines = std::vector<std::string>;
+using test::Lines;
+using test::LinesOf;
 
 // A screen reader hears what a line shows: the time range rather than the start alone, the
 // note, and in words what its pictures say.
@@ -125,7 +114,8 @@ TEST_F(DayViewTest, CtrlAndANumberGoToAListAndEnterOpensItsLine)
     ASSERT_NE(day->untimedList->SelectedLine(), nullptr);
     QTest::keyClick(day->untimedList, Qt::Key_Return);
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.at(0).at(0).toInt(), day->untimedList->SelectedLine()->Item.EntryIndex);
+    const DayItem &item = day->untimedList->SelectedLine()->Item;
+    EXPECT_EQ(opened.at(0).at(0).value<session::OpenedEntry>(), (session::OpenedEntry{item.EntryIndex, item.EntryType}));
 }
 
 TEST_F(DayViewTest, ListsTheCalendarDateInListOrder)
@@ -202,12 +192,34 @@ TEST_F(DayViewTest, ClosingReturnsToNoneOrToTheYearView)
     EXPECT_FALSE(day->isVisible());
     EXPECT_EQ(session.View(), ViewChoice::None);
 
-    // Opened from the year view on a full day, closing goes back to the year view.
-    ShowDay();
-    session.SetReturnToYearView(true);
-    day->CloseView();
-    EXPECT_EQ(session.View(), ViewChoice::Year);
-    EXPECT_FALSE(session.ReturnToYearView());
+    // Opened from the year view on a full day, closing goes back to the year view, by any of the
+    // ways to close the window.
+    const std::pair<const char *, std::function<void()>> closes[] = {
+        {"CloseView", [this] { day->CloseView(); }},
+        {"the window's close", [this] { day->close(); }},
+        {"Close Window", [this] { day->closeAction->trigger(); }},
+        {"Cancel", [this] { day->cancelButton->click(); }},
+    };
+    for (const auto &[way, close] : closes) {
+        ShowDay();
+        session.SetReturnToYearView(true);
+        close();
+        EXPECT_EQ(session.View(), ViewChoice::Year) << way;
+        EXPECT_FALSE(session.ReturnToYearView()) << way;
+    }
+}
+
+TEST_F(DayViewTest, TheAddCommandsAskForTheirKindOfEntry)
+{
+    QSignalSpy added(day.get(), &DayView::newEntryRequested);
+    day->addTimedAction->trigger();
+    day->addUntimedAction->trigger();
+    day->addTodoAction->trigger();
+    ASSERT_EQ(added.count(), 3);
+    
+    EXPECT_EQ(added[0][0].value<EntryKind>(), EntryKind::Timed);
+    EXPECT_EQ(added[1][0].value<EntryKind>(), EntryKind::Untimed);
+    EXPECT_EQ(added[2][0].value<EntryKind>(), EntryKind::Todo);
 }
 
 TEST_F(DayViewTest, LayoutFollowsTheWidth)

@@ -10,6 +10,7 @@
 #include "tests/session/test_services.h"
 #include "views/month_view.h"
 #include "tests/views/view_fixtures.h"
+#include "tests/views/view_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@
 namespace tessaryn::views {
 namespace {
 
-using Lines = std::vector<std::string>;
+using test::Lines;
+using test::LinesOf;
 
 int Day(int year, unsigned month, unsigned day)
 {
@@ -65,14 +67,6 @@ std::vector<DiaryEntry> DecemberDiary()
     return entries;
 }
 
-Lines LinesOf(const EntryList *list)
-{
-    Lines lines;
-    for (int row = 0; row < list->count(); ++row)
-        lines.push_back(list->Line(row)->Line);
-    return lines;
-}
-
 class MonthViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,14 +78,7 @@ protected:
         QApplication::setActiveWindow(month.get());
     }
 
-    // What the main window does when the month view is chosen.
-    void ShowMonth()
-    {
-        session.SetView(ViewChoice::Month);
-        month->show();
-        month->Fill();
-        month->Focus();
-    }
+    void ShowMonth() { test::ShowView(session, ViewChoice::Month, *month); }
 
     std::vector<int> WeekNumbersShown() const
     {
@@ -287,8 +274,8 @@ TEST_F(MonthViewTest, MenuAndCancel)
     month->addTimedAction->trigger();
     month->addUntimedAction->trigger();
     ASSERT_EQ(added.count(), 2);
-    EXPECT_EQ(added[0][0].toInt(), 0);
-    EXPECT_EQ(added[1][0].toInt(), 1);
+    EXPECT_EQ(added[0][0].value<EntryKind>(), EntryKind::Timed);
+    EXPECT_EQ(added[1][0].value<EntryKind>(), EntryKind::Untimed);
 
     QTest::mouseClick(month->cancelButton, Qt::LeftButton);
     EXPECT_FALSE(month->isVisible());
@@ -334,12 +321,11 @@ TEST_F(MonthViewProgramTest, ADoubleClickOpensTheEditorOnTheLinesRecord)
     program.Main().SelectView(3);
     EntryList *christmasEve = month.CellList(25);
     ASSERT_EQ(christmasEve->count(), 3);
-    std::string text, list;
+    std::string text;
     bool hidden = false;
     services.dialogs.modalAnswers.push_back([&] {
         editor::EntryEditor &editor = program.Editor();
         text = editor.entryText->toPlainText().toStdString();
-        list = editor.sourceList->text().toStdString();
         hidden = !month.isVisible();
         editor.cancelButton->click();
     });
@@ -351,7 +337,6 @@ TEST_F(MonthViewProgramTest, ADoubleClickOpensTheEditorOnTheLinesRecord)
     const QRect line = christmasEve->visualItemRect(christmasEve->item(2)); // "09:30 Dentist"
     doubleClick(christmasEve->viewport(), line.center());
     EXPECT_EQ(text, "Dentist");
-    EXPECT_EQ(list, "25");
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(month.isVisible());
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));

@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "tests/session/test_services.h"
 #include "tests/views/view_fixtures.h"
+#include "tests/views/view_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +72,8 @@ std::vector<DiaryEntry> SmallDiary()
                     Entry(kUntimed, 20908, "end of March"), Entry(kUntimed, 20909, "first of April")});
 }
 
-std::vector<std::string> LinesOf(const EntryList *list)
-{
-    std::vector<std::string> lines;
-    for (int row = 0; row < list->count(); ++row)
-        lines.push_back(list->Line(row)->Line);
-    return lines;
-}
-
-using Lines = std::vector<std::string>;
+using test::Lines;
+using test::LinesOf;
 
 class WeekViewTest : public ::testing::Test {
 protected:
@@ -90,14 +84,7 @@ protected:
         ShowWeek();
     }
 
-    // What the main window does when the week view is chosen.
-    void ShowWeek()
-    {
-        session.SetView(ViewChoice::Week);
-        week->show();
-        week->Fill();
-        week->Focus();
-    }
+    void ShowWeek() { test::ShowView(session, ViewChoice::Week, *week); }
 
     EntryList *List(int day) const { return week->dayLists[static_cast<std::size_t>(day - 1)]; }
     QLabel *Number(int day) const { return week->dayNumberLabels[static_cast<std::size_t>(day - 1)]; }
@@ -252,7 +239,8 @@ TEST_F(WeekViewTest, TabPicksADayAndEnterOpensALine)
     QTest::keyClick(List(4), Qt::Key_Return);
     ASSERT_EQ(opened.count(), 1);
     ASSERT_NE(List(4)->SelectedLine(), nullptr);
-    EXPECT_EQ(opened.at(0).at(0).toInt(), List(4)->SelectedLine()->Item.EntryIndex);
+    const DayItem &item = List(4)->SelectedLine()->Item;
+    EXPECT_EQ(opened.at(0).at(0).value<session::OpenedEntry>(), (session::OpenedEntry{item.EntryIndex, item.EntryType}));
 }
 
 TEST_F(WeekViewTest, PressingAListSelectsItsDayWithoutListingTheWeekAgain)
@@ -458,11 +446,10 @@ TEST(WeekViewProgramTest, ADoubleClickedLineIsEditedInItsRecord)
     EntryList *thursday = week.dayLists[3];
     ASSERT_EQ(LinesOf(thursday)[2], "09:30 a call");
 
-    std::string shown, box;
+    std::string shown;
     services.dialogs.modalAnswers.push_back([&] {
         editor::EntryEditor &editor = program.Editor();
         shown = editor.entryText->toPlainText().toStdString();
-        box = editor.sourceList->text().toStdString();
         EXPECT_FALSE(week.isVisible()); // the views are hidden while the editor is open
         editor.entryText->setPlainText("a call, moved");
         editor.saveButton->click();
@@ -470,7 +457,6 @@ TEST(WeekViewProgramTest, ADoubleClickedLineIsEditedInItsRecord)
     const QRect line = thursday->visualItemRect(thursday->item(2));
     QTest::mouseDClick(thursday->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(shown, "a call");
-    EXPECT_EQ(box, "4");
     EXPECT_EQ(session.Store().Entries[2].ItemText, "a call, moved");
     EXPECT_EQ(session.Store().Entries[1].ItemText, "B call");
     EXPECT_TRUE(week.isVisible()); // shown and listed again when the editor closes

@@ -6,6 +6,7 @@
 #include "session/session.h"
 #include "tests/layout_faults.h"
 #include "tests/session/test_services.h"
+#include "tests/views/view_windows.h"
 #include "views/year_view.h"
 
 #include <gtest/gtest.h>
@@ -209,14 +210,7 @@ protected:
         ShowYear();
     }
 
-    // What the main window does when the year view is chosen.
-    void ShowYear()
-    {
-        session.SetView(ViewChoice::Year);
-        year->show();
-        year->Fill();
-        year->Focus();
-    }
+    void ShowYear() { test::ShowView(session, ViewChoice::Year, *year); }
 
     void Click(QPoint cell)
     {
@@ -419,11 +413,11 @@ TEST_F(YearViewTest, DoubleClicks)
     // A mark opens its record, as a line of the timed list would.
     DoubleClick(BlockCells({2026, 12, 23})[0]);
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened[0], (QList<QVariant>{1, 0, int(kTimed), QString("Timed")}));
+    EXPECT_EQ(opened[0][0].value<session::OpenedEntry>(), (session::OpenedEntry{1, kTimed}));
     // An empty cell starts a timed entry on its day.
     DoubleClick(BlockCells({2026, 12, 23})[1]);
     ASSERT_EQ(added.count(), 1);
-    EXPECT_EQ(added[0][0].toInt(), 0);
+    EXPECT_EQ(added[0][0].value<EntryKind>(), EntryKind::Timed);
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 23));
 }
 
