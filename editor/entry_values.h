@@ -30,47 +30,47 @@ struct EditorValues {
     std::string DueDateEdit;
     std::string DateEnd;
 
-    int StartMinutes = 0;       // Time, minutes after midnight
-    int DurationHours = 0;      // DureHSpin 0..23
-    int DurationMinutes = 0;    // DureMSpin 0..60
-    int SlotHours = 24;         // SlotNumSpin 0..24; 24 = no slot
-    bool Active = true;         // CrossOutBut shown (false: crossed out, TickBut shown)
+    int StartMinutes = 0;       // the start time, minutes after midnight
+    int DurationHours = 0;      // the duration's hours, 0..23
+    int DurationMinutes = 0;    // the duration's minutes, 0..60
+    int SlotHours = 24;         // the slot time's hour, 0..24; 24 = no slot
+    bool Active = true;         // not crossed out (the cross-out button shows; when crossed out, the enable button)
 
     bool Alarm = false;
-    int AlarmMinutes = 0;       // AlarmTime
-    int DaysBefore = 0;         // SpinDaysPrev 0..30
+    int AlarmMinutes = 0;       // the alarm time, minutes after midnight
+    int DaysBefore = 0;         // the alarm's days before, 0..30
     SoundItem Sound = SoundItem::Rings;
     std::string SoundText;      // the typed name when Sound is Typed
 
-    bool SymbolShown = false;   // SymbolCheck
-    std::string Symbol = "X";   // AnniSymbol
+    bool SymbolShown = false;   // the display letter is on
+    std::string Symbol = "X";   // the display letter
     bool Bold = false, Underline = false, Italic = false;
 
-    bool HasMemo = false;       // MemoCheckBox
-    std::string Memo;           // EditMemo: the opened entry's memo, stored unchanged
+    bool HasMemo = false;       // the memo check box
+    std::string Memo;           // the opened entry's memo, stored unchanged
 
-    bool Repeat = false;        // repeatCheck
-    int RepeatKind = 0;         // RepeatCombo 0 Daily .. 4 Yearly
-    int Interval = 1;           // SpinInterval 1..254
+    bool Repeat = false;        // the repeat check box
+    int RepeatKind = 0;         // the repeat kind, 0 Daily .. 4 Yearly
+    int Interval = 1;           // the repeat interval, 1..254
     bool Forever = true;
     std::array<bool, 7> Weekdays{true, false, false, false, false, false, false}; // the weekday checks, Monday first
-    int WeekStart = 0;          // StartOfWeekCombo, 0 Monday
-    int DayOfMonth = 1;         // SpinDays 1..31
-    int Occurrence = 0;         // Occurcombo: 0 "1st occurrence" .. 4 "Last occurrence"
-    int OccurrenceWeekday = 0;  // DOWcombo, 0 Monday
+    int WeekStart = 0;          // the weekly repeat's first weekday, 0 Monday
+    int DayOfMonth = 1;         // the monthly repeat's day of the month, 1..31
+    int Occurrence = 0;         // the monthly repeat's week: 0 "1st occurrence" .. 4 "Last occurrence"
+    int OccurrenceWeekday = 0;  // the monthly repeat's weekday, 0 Monday
     std::vector<std::uint16_t> Exceptions; // the occurrence dialog's list, in its order
     // Not used: StoreValues writes into the existing record, so Daily and Yearly, which have
     // no rule bytes of their own, keep the record's bytes without being carried here.
     std::string KeptRuleBytes;
 
-    bool BaseYear = false;      // BaseYearYes
-    int AnniYear = 1990;        // AnniYearSpin 1900..2049
-    int AnniDisplay = 0;        // AnniDisplayAs 0 "None" .. 3 "Base & Elapsed Years"
+    bool BaseYear = false;      // the anniversary has a base year
+    int AnniYear = 1990;        // the base year, 1900..2049
+    int AnniDisplay = 0;        // how the anniversary shows: 0 "None" .. 3 "Base & Elapsed Years"
 
-    bool Dated = true;          // TodoDated (and the hidden IsDatedToDo)
-    int WarningDays = 0;        // TodoDaysPrev 0..6933
-    int Priority = 1;           // SpinPri 1..9
-    int DueDisplay = 0;         // DueDateCombo 0 "Automatic" .. 3 "None"
+    bool Dated = true;          // the to-do has a due date (its check box and the hidden mark)
+    int WarningDays = 0;        // the to-do's warning days, 0..6933
+    int Priority = 1;           // the to-do's priority, 1..9
+    int DueDisplay = 0;         // how the due date shows: 0 "Automatic" .. 3 "None"
 
     bool operator==(const EditorValues &) const = default;
 };

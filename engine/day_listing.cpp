@@ -321,7 +321,7 @@ DayListingPass::DayListingPass(const EntryTable &entries, const RuleIndex &rules
     const int firstDay = DaysSinceEpoch(first);
     const int lastDay = DaysSinceEpoch(last);
     for (const RuleSlot &slot : rules.Slots())
-        Take(slot, firstDay, lastDay);
+        KeepIfItCanFall(slot, firstDay, lastDay);
 }
 
 DayListingPass::DayListingPass(const EntryTable &entries, std::chrono::year_month_day first,
@@ -331,7 +331,7 @@ DayListingPass::DayListingPass(const EntryTable &entries, std::chrono::year_mont
 }
 
 // Keeps a slot whose record can fall in firstDay..lastDay.
-void DayListingPass::Take(const RuleSlot &slot, int firstDay, int lastDay)
+void DayListingPass::KeepIfItCanFall(const RuleSlot &slot, int firstDay, int lastDay)
 {
     if (slot.Rule.Kind != kTodoSlot && (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay))
         return;

@@ -92,7 +92,8 @@ public:
               ListingSink &sink) const;
 
 private:
-    void Take(const RuleSlot &slot, int firstDay, int lastDay);
+    // Keeps a slot whose record can fall in firstDay..lastDay (a to-do always can).
+    void KeepIfItCanFall(const RuleSlot &slot, int firstDay, int lastDay);
 
     const EntryTable *table_ = nullptr;
     std::vector<RuleSlot> slots_;
