@@ -16,6 +16,7 @@
 #include "platform/ini_file.h"
 #include "platform/month_grid.h"
 #include "session/session.h"
+#include "tests/day_numbers.h"
 #include "tests/session/test_services.h"
 
 #include <gtest/gtest.h>
@@ -44,13 +45,15 @@
 namespace tessaryn::app {
 namespace {
 
+using test::Day;
+
 std::vector<DiaryEntry> Entries(std::initializer_list<const char *> texts)
 {
     std::vector<DiaryEntry> entries;
     for (const char *text : texts) {
         DiaryEntry e;
         e.ItemType = kUntimed;
-        e.ItemDate = 20811; // 24 December 2026
+        e.ItemDate = Day(2026, 12, 24);
         e.SlotTime = kNoSlot;
         e.ItemFlags = 0x1B;
         e.ItemText = text;
@@ -66,7 +69,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        clock.Set({20811, 10 * 60, 0}); // Thursday 24 December 2026, 10:00
+        clock.Set({Day(2026, 12, 24), 10 * 60, 0}); // Thursday 24 December 2026, 10:00
     }
     void TearDown() override { window.reset(); }
 
@@ -316,7 +319,7 @@ TEST_F(MainWindowTest, RestoreBackupOpensAnOlderVersionUnsavedUnderTheDiarysName
     window->saveAction->trigger(); // keeps "first"
     test::LoadEntries(session, Entries({"third", "and more"}));
     session.MarkUnsaved();
-    clock.Set({20811, 10 * 60 + 5, 0});
+    clock.Set({Day(2026, 12, 24), 10 * 60 + 5, 0});
     window->saveAction->trigger(); // keeps "second"
     EXPECT_TRUE(dialogs.shown.empty());
 
@@ -498,7 +501,7 @@ TEST_F(MainWindowTest, ConfigurationIsWrittenOnCloseUnlessUnchecked)
 TEST_F(MainWindowTest, FindMovesTheCalendarAndNeverWraps)
 {
     std::vector<DiaryEntry> entries = Entries({"Dentist", "Swim", "dentist again"});
-    entries[2].ItemDate = 20900;
+    entries[2].ItemDate = Day(2027, 3, 23);
     WriteDiary(Path("home.ivr"), entries);
     MainWindow &w = Start({Path("home.ivr")});
     w.findAction->trigger();
@@ -512,7 +515,7 @@ TEST_F(MainWindowTest, FindMovesTheCalendarAndNeverWraps)
     QTest::keyClick(&w, Qt::Key_F3);
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
     QTest::keyClick(&w, Qt::Key_F3);
-    EXPECT_EQ(session.ShownDate(), QDate(1970, 1, 1).addDays(20900));
+    EXPECT_EQ(session.ShownDate(), QDate(2027, 3, 23));
     EXPECT_TRUE(dialogs.shown.empty());
     QTest::keyClick(&w, Qt::Key_F3);
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -651,7 +654,7 @@ TEST_F(MainWindowTest, AMissingRecentDiaryIsOfferedForRemoval)
 TEST_F(MainWindowTest, FindInMemosAndFindAll)
 {
     std::vector<DiaryEntry> entries = Entries({"Towel rail", "Swim"});
-    entries[1].ItemDate = 20900; // 23 March 2027
+    entries[1].ItemDate = Day(2027, 3, 23);
     entries[1].ItemFlags = 0x0B; // with a memo
     const std::string memo = std::string(14, '\0') + std::string("Bring\0the towel\0", 16);
     entries[1].MemoText = memo;
@@ -659,7 +662,7 @@ TEST_F(MainWindowTest, FindInMemosAndFindAll)
     MainWindow &w = Start({Path("home.ivr")});
     editor::MemoWindow memoWindow;
     w.SetMemoWindow(&memoWindow);
-    const QDate swim = QDate(1970, 1, 1).addDays(20900);
+    const QDate swim = QDate(2027, 3, 23);
 
     w.findAction->trigger();
     FindDialog &find = *w.findDialog;

@@ -3,6 +3,7 @@
 
 #include "cli/tool_commands.h"
 #include "platform/clock.h"
+#include "tests/day_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ struct ToolRun {
 };
 
 // The moment the tool's tests run at unless they say otherwise: Thursday 24 December 2026, 10:00.
-inline platform::Moment TestMoment() { return {20811, 10 * 60, 0}; }
+inline platform::Moment TestMoment() { return {Day(2026, 12, 24), 10 * 60, 0}; }
 
 inline ToolRun Run(std::vector<std::string> args, platform::Moment now = TestMoment())
 {

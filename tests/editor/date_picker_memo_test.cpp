@@ -7,6 +7,7 @@
 #include "editor/memo_layout.h"
 #include "platform/month_grid.h"
 #include "session/session.h"
+#include "tests/day_numbers.h"
 #include "tests/session/test_services.h"
 #include "platform/spin_button.h"
 
@@ -34,6 +35,8 @@ void PrintTo(const MemoRun &run, std::ostream *os)
 }
 
 namespace {
+
+using test::Day;
 
 using namespace std::string_literals;
 
@@ -105,7 +108,7 @@ class EditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clock.Set({20811, 10 * 60, 0}); // Thursday 24 December 2026
+        clock.Set({Day(2026, 12, 24), 10 * 60, 0}); // Thursday 24 December 2026
     }
 
     test::TestServices services;
@@ -349,7 +352,7 @@ TEST_F(DatePickerTest, TodayTakesTheDateFromTheClock)
 {
     DatePickerDialog &form = Picker();
     form.SetDate(QDate(2025, 3, 15));
-    clock.Set({20000, 0, 0}); // 4 October 2024
+    clock.Set({Day(2024, 10, 4), 0, 0});
     QTest::mouseClick(form.todayButton, Qt::LeftButton);
     EXPECT_EQ(form.Date(), QDate(2024, 10, 4));
     EXPECT_EQ(form.windowTitle(), "October 4, 2024");

@@ -3,17 +3,13 @@
 
 #include "data/date_rules.h"
 #include "data/diary_types.h"
+#include "tests/day_numbers.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace tessaryn::test {
-
-inline int Day(int y, unsigned m, unsigned d)
-{
-    return DaysSinceEpoch(std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d});
-}
 
 inline DiaryEntry Entry(std::uint8_t type, int date, std::string text = "entry")
 {

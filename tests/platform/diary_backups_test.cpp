@@ -2,6 +2,7 @@
 
 #include "platform/diary_backups.h"
 #include "platform/diary_file.h"
+#include "tests/day_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,15 @@
 namespace tessaryn::platform {
 namespace {
 
+using test::Day;
+
 std::vector<DiaryEntry> Entries(int count)
 {
     std::vector<DiaryEntry> entries;
     for (int i = 0; i < count; ++i) {
         DiaryEntry e;
         e.ItemType = kUntimed;
-        e.ItemDate = 20811;
+        e.ItemDate = Day(2026, 12, 24);
         e.SlotTime = kNoSlot;
         e.ItemFlags = 0x1B;
         e.ItemText = "entry " + std::to_string(i);
@@ -39,7 +42,7 @@ TEST(DiaryBackups, TheNewestTenOfEachDiaryAreKept)
     QTemporaryDir dir;
     const DiaryBackups backups(dir.filePath("backups").toStdString());
     const std::string diary = dir.filePath("home.ivr").toStdString();
-    EXPECT_EQ(backups.Keep(diary, {20811, 600, 0}), std::nullopt); // nothing on disk yet: nothing kept
+    EXPECT_EQ(backups.Keep(diary, {Day(2026, 12, 24), 600, 0}), std::nullopt); // nothing on disk yet: nothing kept
     EXPECT_TRUE(backups.List(diary).empty());
 
     // Eleven saves: each keeps the version before it. Two of them fall in the same second.
@@ -47,7 +50,7 @@ TEST(DiaryBackups, TheNewestTenOfEachDiaryAreKept)
     for (int save = 0; save < 11; ++save) {
         ASSERT_TRUE(SaveStore(diary, Entries(save + 1)).Ok);
         versions.push_back(ReadAll(diary));
-        const Moment when{20811, 600 + save, save == 10 ? 0 : 30};
+        const Moment when{Day(2026, 12, 24), 600 + save, save == 10 ? 0 : 30};
         EXPECT_EQ(backups.Keep(diary, when), std::nullopt);
     }
     const std::vector<BackupInfo> kept = backups.List(diary);
@@ -60,13 +63,13 @@ TEST(DiaryBackups, TheNewestTenOfEachDiaryAreKept)
     EXPECT_EQ(kept.front().Size, versions[10].size());
 
     // Two saves in one second keep both; another diary of the same name keeps its own.
-    EXPECT_EQ(backups.Keep(diary, {20811, 610, 0}), std::nullopt);
+    EXPECT_EQ(backups.Keep(diary, {Day(2026, 12, 24), 610, 0}), std::nullopt);
     EXPECT_EQ(backups.List(diary)[0].SavedAt, "2026-12-24 10:10:00");
     EXPECT_EQ(backups.List(diary)[1].SavedAt, "2026-12-24 10:10:00");
     ASSERT_TRUE(QDir(dir.path()).mkdir("other"));
     const std::string namesake = dir.filePath("other/home.ivr").toStdString();
     ASSERT_TRUE(SaveStore(namesake, Entries(1)).Ok);
-    EXPECT_EQ(backups.Keep(namesake, {20811, 700, 0}), std::nullopt);
+    EXPECT_EQ(backups.Keep(namesake, {Day(2026, 12, 24), 700, 0}), std::nullopt);
     EXPECT_EQ(backups.List(namesake).size(), 1u);
     EXPECT_NE(backups.FolderOf(namesake), backups.FolderOf(diary));
 }
@@ -80,9 +83,9 @@ TEST(DiaryBackups, AClockThatGoesBackDropsTheOldestNotTheNewest)
         Moment ahead, now;
     };
     const Row rows[] = {
-        {"a day ahead, then the true time", {20812, 600, 0}, {20811, 600, 0}},
-        {"the hour repeated when summer time ends", {20811, 150, 0}, {20811, 90, 0}},
-        {"a clock at the start of 1970", {20811, 600, 0}, {0, 0, 0}},
+        {"a day ahead, then the true time", {Day(2026, 12, 25), 600, 0}, {Day(2026, 12, 24), 600, 0}},
+        {"the hour repeated when summer time ends", {Day(2026, 12, 24), 150, 0}, {Day(2026, 12, 24), 90, 0}},
+        {"a clock at the start of 1970", {Day(2026, 12, 24), 600, 0}, {0, 0, 0}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -117,7 +120,7 @@ TEST(DiaryBackups, CopiesKeptBeforeTheNumbersCountAsTheOldest)
     for (const char *old : {"20301224-100000-00.ivr", "20301224-100000-01.ivr"})
         ASSERT_TRUE(QFile::copy(QString::fromStdString(diary), folder.filePath(old)));
     ASSERT_TRUE(SaveStore(diary, Entries(2)).Ok);
-    ASSERT_EQ(backups.Keep(diary, {20811, 600, 0}), std::nullopt);
+    ASSERT_EQ(backups.Keep(diary, {Day(2026, 12, 24), 600, 0}), std::nullopt);
     const std::vector<BackupInfo> kept = backups.List(diary);
     ASSERT_EQ(kept.size(), 3u);
     EXPECT_EQ(kept[0].SavedAt, "2026-12-24 10:00:00"); // numbered, so newer than 2030's
@@ -141,7 +144,7 @@ TEST(DiaryBackups, WithoutAHomeNothingIsMadeAtTheTopOfTheDisk)
         qunsetenv("XDG_DATA_HOME");
         EXPECT_EQ(DiaryBackups::DefaultRoot(), "");
         const DiaryBackups backups(DiaryBackups::DefaultRoot());
-        EXPECT_EQ(backups.Keep(diary, {20811, 600, 0}), "there is no home folder to keep them in (HOME is not set)");
+        EXPECT_EQ(backups.Keep(diary, {Day(2026, 12, 24), 600, 0}), "there is no home folder to keep them in (HOME is not set)");
         EXPECT_TRUE(backups.List(diary).empty());
     }
     qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
@@ -162,7 +165,7 @@ TEST(DiaryBackups, AFolderThatCannotBeMadeIsReported)
     const DiaryBackups backups(dir.filePath("not-a-folder/backups").toStdString());
     const std::string diary = dir.filePath("home.ivr").toStdString();
     ASSERT_TRUE(SaveStore(diary, Entries(1)).Ok);
-    const std::optional<std::string> failed = backups.Keep(diary, {20811, 600, 0});
+    const std::optional<std::string> failed = backups.Keep(diary, {Day(2026, 12, 24), 600, 0});
     ASSERT_TRUE(failed.has_value());
     EXPECT_NE(failed->find("cannot be made"), std::string::npos) << *failed;
 }

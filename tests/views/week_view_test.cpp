@@ -9,6 +9,7 @@
 #include "examples/sample_diary.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
+#include "tests/day_numbers.h"
 #include "tests/session/test_services.h"
 #include "tests/views/view_fixtures.h"
 #include "tests/views/view_windows.h"
@@ -33,6 +34,8 @@
 
 namespace tessaryn::views {
 namespace {
+
+using test::Day;
 
 const std::uint16_t kToday = test::kTestToday; // Thursday 24 December 2026
 const QColor kInactiveBorder(192, 192, 192);
@@ -69,7 +72,7 @@ std::vector<DiaryEntry> SmallDiary()
     return Indexed({Timed(kToday - 3, 14 * 60, "Late meeting"), memo,
                     Timed(kToday, 9 * 60 + 30, "a call"), bold, Entry(kUntimed, kToday, "walk"), anniversary,
                     crossed, erased, Entry(kTodo, kToday + 1, "todo friday"), Entry(kUntimed, kToday + 3, "sunday"),
-                    Entry(kUntimed, 20908, "end of March"), Entry(kUntimed, 20909, "first of April")});
+                    Entry(kUntimed, Day(2027, 3, 31), "end of March"), Entry(kUntimed, Day(2027, 4, 1), "first of April")});
 }
 
 using test::Lines;
