@@ -11,6 +11,8 @@
 // week. Cell interfaces are made when first asked for, kept by id, and dropped when the month
 // changes (a model reset), as Qt's item views do.
 
+#include "platform/day_table_accessible.h"
+
 #include <QAccessibleWidget>
 #include <QHash>
 
@@ -22,7 +24,7 @@ namespace tessaryn::platform {
 
 class MonthGrid;
 
-class MonthGridAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
+class MonthGridAccessible final : public QAccessibleWidget, public DayTableInterface {
 public:
     explicit MonthGridAccessible(MonthGrid *grid);
     ~MonthGridAccessible() override;
@@ -37,26 +39,13 @@ public:
     // the grid takes the focus (Qt itself tells only that the grid has it).
     QAccessibleInterface *focusChild() const override;
 
-    QAccessibleInterface *caption() const override { return nullptr; }
-    QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override;
     int selectedCellCount() const override;
     QList<QAccessibleInterface *> selectedCells() const override;
     QString columnDescription(int column) const override;
     QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override;
     int rowCount() const override;
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    // One day is selected at a time: rows and columns cannot be.
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent *event) override;
 
     // The child index of the selected day's cell.

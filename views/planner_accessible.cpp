@@ -3,6 +3,7 @@
 #include "data/locale_format.h"
 #include "platform/accessible_names.h"
 #include "platform/ansi_qstring.h"
+#include "platform/day_table_accessible.h"
 #include "platform/qt_dates.h"
 #include "views/year_planner.h"
 
@@ -157,7 +158,7 @@ public:
     QAccessibleInterface *table() const override;
 };
 
-class PlannerTable : public QAccessibleWidget, public QAccessibleTableInterface {
+class PlannerTable : public QAccessibleWidget, public platform::DayTableInterface {
 public:
     // The children live as long as the table; what they say is read from the grid each time, so
     // a rebuild of the year leaves them as they are.
@@ -205,8 +206,6 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
 
-    QAccessibleInterface *caption() const override { return nullptr; }
-    QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override
     {
         if (row < 0 || row >= kMonths || column < 0 || column >= kDayColumns)
@@ -225,18 +224,6 @@ public:
     }
     int columnCount() const override { return kDayColumns; }
     int rowCount() const override { return kMonths; }
-    // One day is selected at a time, never a whole month or day column; the current cell moves
-    // by the keyboard and the mouse, as the window has it.
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
     // The table's shape never changes; its cells read the grid afresh.
     void modelChange(QAccessibleTableModelChangeEvent *) override {}
 

@@ -79,33 +79,45 @@ std::vector<std::string> UnnamedControls(const QWidget &window)
     return faults;
 }
 
-TEST(AccessibilityTest, EveryControlOfEveryWindowHasAName)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    TestServices services;
-    app::Application program(services.Services(), {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
-                             dir.filePath("Ivarel.Ini").toStdString());
-    program.Show();
+// The program with the sample diary, its windows shown or made as a user meets them.
+class AccessibilityTest : public ::testing::Test {
+protected:
     struct Window {
         const char *name;
         QWidget *window;
-    } windows[] = {
-        {"main window", &program.Main()},
-        {"find dialog", program.Main().findDialog},
-        {"day view", &program.DayView()},
-        {"week view", &program.WeekView()},
-        {"month view", &program.MonthView()},
-        {"year view", &program.YearView()},
-        {"entry editor", &program.Editor()},
-        {"occurrence dialog", &program.Occurrences()},
-        {"repeat save dialog", &program.RepeatSave()},
-        {"repeat erase dialog", &program.RepeatErase()},
-        {"date picker", &program.DatePicker()},
-        {"memo window", &program.Memo()},
-        {"alarm window", &program.Alarm()},
-        {"missed alarms", &program.MissedAlarms()},
     };
+    std::vector<Window> Windows()
+    {
+        return {{"main window", &program.Main()},
+                {"find dialog", program.Main().findDialog},
+                {"day view", &program.DayView()},
+                {"week view", &program.WeekView()},
+                {"month view", &program.MonthView()},
+                {"year view", &program.YearView()},
+                {"entry editor", &program.Editor()},
+                {"occurrence dialog", &program.Occurrences()},
+                {"repeat save dialog", &program.RepeatSave()},
+                {"repeat erase dialog", &program.RepeatErase()},
+                {"date picker", &program.DatePicker()},
+                {"memo window", &program.Memo()},
+                {"alarm window", &program.Alarm()},
+                {"missed alarms", &program.MissedAlarms()}};
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        program.Show();
+    }
+
+    QTemporaryDir dir;
+    TestServices services;
+    app::Application program{services.Services(), {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
+                             dir.filePath("Ivarel.Ini").toStdString()};
+};
+
+TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName)
+{
+    const std::vector<Window> windows = Windows();
     for (const Window &w : windows) {
         SCOPED_TRACE(w.name);
         ASSERT_NE(w.window, nullptr);
@@ -176,20 +188,10 @@ void CollectTreeFaults(const QWidget &window, QAccessibleInterface *iface, const
         CollectTreeFaults(window, iface->child(i), path + "/" + std::to_string(i), faults);
 }
 
-TEST(AccessibilityTest, TheTreeOfEveryWindowNamesWhatItShows)
+TEST_F(AccessibilityTest, TheTreeOfEveryWindowNamesWhatItShows)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    TestServices services;
-    app::Application program(services.Services(), {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
-                             dir.filePath("Ivarel.Ini").toStdString());
-    program.Show();
-    QWidget *windows[] = {&program.Main(),        program.Main().findDialog, &program.DayView(),
-                          &program.WeekView(),    &program.MonthView(),      &program.YearView(),
-                          &program.Editor(),      &program.Occurrences(),    &program.RepeatSave(),
-                          &program.RepeatErase(), &program.DatePicker(),     &program.Memo(),
-                          &program.Alarm(),       &program.MissedAlarms()};
-    for (QWidget *window : windows) {
+    for (const auto &[name, window] : Windows()) {
+        SCOPED_TRACE(name);
         ASSERT_NE(window, nullptr);
         std::vector<std::string> faults;
         CollectTreeFaults(*window, QAccessible::queryAccessibleInterface(window), window->objectName().toStdString(), faults);
@@ -241,7 +243,7 @@ TEST(AccessibilityTest, TheTreeOfEveryWindowNamesWhatItShows)
 
 // The names a few controls get from the captions beside them, and the names given by hand where
 // a caption beside a field names another one.
-TEST(AccessibilityTest, FieldsAreNamedByTheirOwnCaption)
+TEST(AccessibilityNames, FieldsAreNamedByTheirOwnCaption)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
