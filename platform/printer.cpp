@@ -144,8 +144,9 @@ std::optional<std::string> QtPrinter::PrintPictureToPdf(const QImage &picture, c
 
 void QtPrinter::PreviewPicture(const QImage &picture, const std::string &title)
 {
-    // With no printer at all the page is shown on the printer made at start-up, which writes
-    // PDF files: the page Print to PDF makes, which is what a failed print offers.
+    // With no printer at all the page is shown on the printer made at start-up, which Qt makes a
+    // PDF writer when the system has no printer: the page of Print to PDF, which a print that
+    // fails for want of a printer offers.
     QPrinter *next = impl_->NextPrinter();
     QPrinter &printer = next != nullptr ? *next : *impl_->printer;
     printer.setDocName(QString::fromStdString(title));
