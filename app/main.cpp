@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     platform::DiskDiaryFiles readingFiles(platform::DiaryBackups::DefaultRoot(), false); // the PDF form locks nothing
     platform::TrayNotifier notifier;
     platform::RecordingNotifier quietNotifier;
-    platform::QtPrinter printer; // landscape from the start
+    platform::QtPrinter printer(dialogs); // landscape from the start
 
     if (printPdf) {
         std::ostringstream err;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "views/edit_menu.h"
+#include "views/go_to_date.h"
 
 #include "app/captions.h"
 #include "app/configuration.h"
@@ -177,7 +178,7 @@ void MainWindow::BuildMenus()
     quitAction = action(file, "&Quit", "quitAction", nullptr);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
-    views::AddEditMenu(*this, session_);
+    views::AddGoToDateAction(views::AddEditMenu(*this, session_), session_);
 
     QMenu *view = menuBar()->addMenu("&View");
     auto *radio = new QActionGroup(this);

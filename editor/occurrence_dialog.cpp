@@ -5,6 +5,7 @@
 #include "platform/accessible_names.h"
 #include "session/session.h"
 #include "platform/ansi_qstring.h"
+#include "platform/qt_dates.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -16,7 +17,6 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -29,37 +29,6 @@ namespace {
 QString ShortDateText(const LocaleFormat &locale, std::uint16_t day)
 {
     return platform::FromAnsi(locale.ShortDate(DayNumberToDate(day)));
-}
-
-// Day and month of one or two digits (the mask lets a leading blank stand), a four-digit year,
-// in the locale's order; nothing for a blank, incomplete or impossible date, or one the diary
-// cannot hold.
-std::optional<std::uint16_t> ParseShortDate(const LocaleFormat &locale, const QString &text)
-{
-    const QStringList parts = text.split('/');
-    if (parts.size() != 3)
-        return std::nullopt;
-    int numbers[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const QString part = parts[i].trimmed();
-        const int digits = i == 2 ? 4 : 2;
-        if (part.isEmpty() || part.size() > digits || (i == 2 && part.size() != digits))
-            return std::nullopt;
-        if (!std::all_of(part.begin(), part.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
-            return std::nullopt;
-        numbers[i] = part.toInt();
-    }
-    const bool dayFirst = locale.DayBeforeMonth();
-    const int day = dayFirst ? numbers[0] : numbers[1];
-    const int month = dayFirst ? numbers[1] : numbers[0];
-    const int year = numbers[2];
-    if (!IsValidDate(year, month, day))
-        return std::nullopt;
-    const std::uint16_t number = DateToDayNumber(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
-                                                 std::chrono::day{static_cast<unsigned>(day)});
-    if (number == kNoDate)
-        return std::nullopt;
-    return number;
 }
 
 QLabel *MakeLabel(const QString &text, const char *name, QWidget *parent, int x, int y)
@@ -251,7 +220,7 @@ void OccurrenceDialog::hideEvent(QHideEvent *event)
 std::optional<std::uint16_t> OccurrenceDialog::SelectedDate()
 {
     const QString shown = occurrenceDate->displayText();
-    const auto day = ParseShortDate(session_.Locale(), shown);
+    const auto day = platform::ParseShortDate(session_.Locale(), shown);
     if (!day) // reported as a failed date conversion is: in the platform's error box
         session_.Dialogs().Message(platform::MessageKind::Error, ("\"" + shown + "\" is not a valid date.").toStdString());
     return day;

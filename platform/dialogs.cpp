@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -343,6 +345,18 @@ std::optional<std::size_t> QtDialogs::ChooseFromList(const ListChoiceRequest &re
     return static_cast<std::size_t>(list->indexOfTopLevelItem(list->currentItem()));
 }
 
+std::optional<std::string> QtDialogs::AskText(const std::string &title, const std::string &label,
+                                              const std::string &initial)
+{
+    bool confirmed = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), Text(title), Text(label), QLineEdit::Normal, Text(initial),
+                              &confirmed);
+    if (!confirmed)
+        return std::nullopt;
+    return text.toStdString();
+}
+
 int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }
 
 void QtDialogs::Beep()
@@ -415,6 +429,17 @@ std::optional<std::size_t> ScriptedDialogs::ChooseFromList(const ListChoiceReque
         return std::nullopt;
     std::optional<std::size_t> answer = listAnswers.front();
     listAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedDialogs::AskText(const std::string &title, const std::string &label,
+                                                    const std::string &initial)
+{
+    textRequests.push_back({title, label, initial});
+    if (textAnswers.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = std::move(textAnswers.front());
+    textAnswers.pop_front();
     return answer;
 }
 

@@ -69,6 +69,11 @@ public:
     virtual std::optional<std::string> SaveFile(const FileDialogRequest &request) = 0;
     // The index of the chosen row, or nothing when the user cancelled (or there are no rows).
     virtual std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) = 0;
+    // A box that asks for one line of text: `title`, `label` above the line and `initial` in it,
+    // selected so that typing replaces it. The text as confirmed with OK, or nothing when the
+    // user cancelled.
+    virtual std::optional<std::string> AskText(const std::string &title, const std::string &label,
+                                               const std::string &initial) = 0;
     // Shows one of the program's own dialogs as a modal window and returns, once it has closed,
     // its result (QDialog::Accepted or QDialog::Rejected).
     virtual int RunModal(QDialog &dialog) = 0;
@@ -88,6 +93,8 @@ public:
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
     std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
+    std::optional<std::string> AskText(const std::string &title, const std::string &label,
+                                       const std::string &initial) override;
     int RunModal(QDialog &dialog) override;
     void Beep() override;
 };
@@ -103,6 +110,9 @@ public:
         std::vector<std::string> Choices = {}; // the buttons of a Choose box
         bool Report = false;                   // ShowReport; Text is the report, "\n", the question
     };
+    struct TextRequest {
+        std::string Title, Label, Initial;
+    };
 
     void Message(MessageKind kind, const std::string &text, bool beep = false,
                  MessageButtons buttons = MessageButtons::Ok) override;
@@ -114,6 +124,8 @@ public:
     std::optional<std::string> OpenFile(const FileDialogRequest &request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest &request) override;
     std::optional<std::size_t> ChooseFromList(const ListChoiceRequest &request) override;
+    std::optional<std::string> AskText(const std::string &title, const std::string &label,
+                                       const std::string &initial) override;
     // Shows `dialog` as exec() does, application-modal, and makes it the active window, as a
     // person would have it; then runs the next of `modalAnswers` and returns the dialog's
     // result. A dialog the answer leaves open, or one with no answer left, is rejected, as
@@ -126,6 +138,7 @@ public:
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<std::optional<std::size_t>> listAnswers;
+    std::deque<std::optional<std::string>> textAnswers; // an empty queue cancels the box
     // What the user does in each modal window, in the order the windows open; an answer may
     // open another (Save in the editor opens the repeat-save choice), which takes the next.
     std::deque<std::function<void()>> modalAnswers;
@@ -134,6 +147,7 @@ public:
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     std::vector<ListChoiceRequest> listRequests;
+    std::vector<TextRequest> textRequests;
     std::vector<std::string> modalRuns; // the objectName of each dialog run modally, in order
     int beeps = 0; // calls of Beep(); a box's own beep is in Shown::Beeped
 

@@ -1,9 +1,13 @@
 #include "platform/printer.h"
 
+#include "platform/dialogs.h"
+
+#include <QApplication>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -55,29 +59,42 @@ void DrawPage(QPainter &painter, QPrinter &printer, const QImage &picture)
 } // namespace
 
 struct QtPrinter::Impl {
+    explicit Impl(Dialogs &modal) : dialogs(modal) {}
+
+    // The printer the next print goes to: the one chosen in a dialog, else a fresh one on the
+    // system's default as it is at this moment, in the window's orientation. Null when there is
+    // no printer at all.
+    QPrinter *NextPrinter()
+    {
+        if (chosen)
+            return printer.get();
+        const QPrinterInfo current = QPrinterInfo::defaultPrinter();
+        if (current.isNull())
+            return nullptr;
+        const QPageLayout::Orientation orientation = printer->pageLayout().orientation();
+        printer = std::make_unique<QPrinter>(current, QPrinter::HighResolution);
+        printer->setPageOrientation(orientation);
+        return printer.get();
+    }
+
+    Dialogs &dialogs;
     std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // Set once the user chose a printer in the print dialog: until then each print takes the
     // system's default printer anew, so a queue added after start-up is used.
     bool chosen = false;
 };
 
-QtPrinter::QtPrinter() : impl_(std::make_unique<Impl>()) { SetLandscape(); }
+QtPrinter::QtPrinter(Dialogs &dialogs) : impl_(std::make_unique<Impl>(dialogs)) { SetLandscape(); }
 
 // Here, where Impl is complete.
 QtPrinter::~QtPrinter() = default;
 
 std::optional<std::string> QtPrinter::PrintPicture(const QImage &picture, const std::string &title)
 {
-    if (!impl_->chosen) {
-        const QPrinterInfo current = QPrinterInfo::defaultPrinter();
-        if (current.isNull())
-            return std::string("there is no printer: no print queue is set up, or the print spooler is not running");
-        // A fresh printer for each print, on the default as it is now, in the window's layout.
-        const QPageLayout::Orientation orientation = impl_->printer->pageLayout().orientation();
-        impl_->printer = std::make_unique<QPrinter>(current, QPrinter::HighResolution);
-        impl_->printer->setPageOrientation(orientation);
-    }
-    QPrinter &printer = *impl_->printer;
+    QPrinter *next = impl_->NextPrinter();
+    if (next == nullptr)
+        return std::string("there is no printer: no print queue is set up, or the print spooler is not running");
+    QPrinter &printer = *next;
     printer.setDocName(QString::fromStdString(title));
     const std::string name = printer.outputFileName().isEmpty() ? printer.printerName().toStdString()
                                                                 : printer.outputFileName().toStdString();
@@ -123,6 +140,28 @@ std::optional<std::string> QtPrinter::PrintPictureToPdf(const QImage &picture, c
                                                         const std::string &title)
 {
     return WritePdf(picture, path, title);
+}
+
+void QtPrinter::PreviewPicture(const QImage &picture, const std::string &title)
+{
+    // With no printer at all the page is shown on the printer made at start-up, which Qt makes a
+    // PDF writer when the system has no printer: the page of Print to PDF, which a print that
+    // fails for want of a printer offers.
+    QPrinter *next = impl_->NextPrinter();
+    QPrinter &printer = next != nullptr ? *next : *impl_->printer;
+    printer.setDocName(QString::fromStdString(title));
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setObjectName("printPreviewDialog");
+    dialog.setWindowTitle("Print Preview - " + QString::fromStdString(title));
+    // The preview and its own Print button draw through the one page drawing that Print uses.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&picture](QPrinter *target) {
+        QPainter painter;
+        if (painter.begin(target))
+            DrawPage(painter, *target, picture);
+    });
+    // Accepted once the preview printed, on the printer its print dialog chose.
+    if (impl_->dialogs.RunModal(dialog) == QDialog::Accepted)
+        impl_->chosen = true;
 }
 
 qreal QtPrinter::CaptureScale() const

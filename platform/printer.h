@@ -16,6 +16,8 @@ class QWidget;
 
 namespace tessaryn::platform {
 
+class Dialogs;
+
 // The size a `picture` is drawn at on a `page` (both in pixels): the whole page height and the
 // width that keeps the proportions (w x page height / h, multiplied before it is divided) when
 // that fits the page width; else the whole page width and h x page width / w. Empty for an
@@ -44,6 +46,10 @@ public:
     // document's title. The reason when the file could not be written.
     virtual std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
                                                          const std::string &title) = 0;
+    // Shows the page PrintPicture would print, on the printer it would print on, in the system's
+    // print preview dialog; that dialog's own Print button prints it after the print dialog.
+    // Returns once the preview has closed.
+    virtual void PreviewPicture(const QImage &picture, const std::string &title) = 0;
     // The resolution the picture should be captured at for this printer, as a multiple of the
     // screen's (at least 1).
     virtual qreal CaptureScale() const = 0;
@@ -54,10 +60,10 @@ public:
     virtual void ShowSetupDialog() = 0;
 };
 
-// The system's current printer.
+// The system's current printer. Its print preview is run modally through `dialogs`.
 class QtPrinter final : public Printer {
 public:
-    QtPrinter();
+    explicit QtPrinter(Dialogs &dialogs);
     ~QtPrinter() override;
     QtPrinter(const QtPrinter &) = delete;
     QtPrinter &operator=(const QtPrinter &) = delete;
@@ -65,6 +71,7 @@ public:
     std::optional<std::string> FileReplacedByPrint() const override;
     std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
                                                  const std::string &title) override;
+    void PreviewPicture(const QImage &picture, const std::string &title) override;
     qreal CaptureScale() const override;
     void SetLandscape() override;
     void ShowPrintDialog() override;
@@ -89,6 +96,11 @@ public:
     std::optional<std::string> FileReplacedByPrint() const override { return replacedFile; }
     std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
                                                  const std::string &title) override;
+    void PreviewPicture(const QImage &picture, const std::string &title) override
+    {
+        previewed.push_back(picture);
+        previewTitles.push_back(title);
+    }
     qreal CaptureScale() const override { return 1; }
     void SetLandscape() override { ++landscapeSettings; }
     void ShowPrintDialog() override { ++printDialogs; }
@@ -96,6 +108,8 @@ public:
 
     std::vector<QImage> printed;
     std::vector<std::string> titles;
+    std::vector<QImage> previewed; // the pictures shown in a preview, apart from those printed
+    std::vector<std::string> previewTitles;
     int landscapeSettings = 0;
     int printDialogs = 0;
     int setupDialogs = 0;

@@ -1,6 +1,12 @@
 #include "platform/qt_dates.h"
 
 #include "data/date_rules.h"
+#include "data/diary_types.h"
+#include "data/locale_format.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 namespace tessaryn::platform {
 
@@ -18,5 +24,52 @@ QDate FromDayNumber(std::uint16_t dayNumber)
 }
 
 std::uint16_t DayNumberOf(const QDate &date) { return DateToDayNumber(ToYmd(date)); }
+
+namespace {
+
+// The day number of a real date the diary can hold.
+std::optional<std::uint16_t> HeldDay(int year, int month, int day)
+{
+    if (!IsValidDate(year, month, day))
+        return std::nullopt;
+    const std::uint16_t number = DateToDayNumber(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
+                                                 std::chrono::day{static_cast<unsigned>(day)});
+    if (number == kNoDate)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+std::optional<std::uint16_t> ParseShortDate(const LocaleFormat &locale, const QString &text)
+{
+    const QStringList parts = text.split('/');
+    if (parts.size() != 3)
+        return std::nullopt;
+    int numbers[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const QString part = parts[i].trimmed();
+        const int digits = i == 2 ? 4 : 2;
+        if (part.isEmpty() || part.size() > digits || (i == 2 && part.size() != digits))
+            return std::nullopt;
+        if (!std::all_of(part.begin(), part.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        numbers[i] = part.toInt();
+    }
+    const bool dayFirst = locale.DayBeforeMonth();
+    return HeldDay(numbers[2], dayFirst ? numbers[1] : numbers[0], dayFirst ? numbers[0] : numbers[1]);
+}
+
+std::optional<std::uint16_t> ParseTypedDate(const LocaleFormat &locale, const QString &text)
+{
+    const QString typed = text.trimmed();
+    // Qt's ISO reading takes any punctuation between the parts and a time after them; the ISO
+    // form here is exactly "yyyy-MM-dd". Anything else is read as a short date.
+    if (typed.size() == 10 && typed[4] == '-' && typed[7] == '-') {
+        const QDate iso = QDate::fromString(typed, Qt::ISODate);
+        return iso.isValid() ? HeldDay(iso.year(), iso.month(), iso.day()) : std::nullopt;
+    }
+    return ParseShortDate(locale, typed);
+}
 
 } // namespace tessaryn::platform

@@ -1,6 +1,7 @@
 #include "views/diary_view_window.h"
 
 #include "views/edit_menu.h"
+#include "views/go_to_date.h"
 #include "views/window_printing.h"
 
 #include "platform/accessible_names.h"
@@ -80,7 +81,7 @@ void DiaryViewWindow::AddFindAndEditMenus()
     findAction = menuBar()->addAction("&Find");
     findAction->setObjectName("findAction");
     connect(findAction, &QAction::triggered, this, &DiaryViewWindow::FindText);
-    AddEditMenu(*this, session_);
+    AddGoToDateAction(AddEditMenu(*this, session_), session_);
 }
 
 DiaryViewWindow::PrintActions DiaryViewWindow::AddPrintMenu(PrintableView &view, const PrintMenuTexts &texts)

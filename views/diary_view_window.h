@@ -79,7 +79,8 @@ protected:
     // "Show &Todos" (showTodosAction), checked by `toggle` itself: the check a click gives is
     // taken back first.
     QAction *AddShowTodosAction(QMenu *options, std::function<void()> toggle);
-    // "&Find" on the menu bar (findAction), and the "&Edit" menu after the first menu.
+    // "&Find" on the menu bar (findAction), and the "&Edit" menu after the first menu, ending in
+    // "Go to &Date...".
     void AddFindAndEditMenus();
     // "&Print" (printMenu) with print, dialog and setup actions, connected to print `view`.
     PrintActions AddPrintMenu(PrintableView &view, const PrintMenuTexts &texts);

@@ -40,6 +40,13 @@ private:
     const PrintAppearance &appearance_;
 };
 
+// The client area of `window` at `scale`, as it looks with the appearance on.
+QImage CaptureInLook(QWidget &window, const PrintAppearance &appearance, qreal scale)
+{
+    const AppearanceOn printing(appearance);
+    return platform::CaptureClientArea(window, scale);
+}
+
 } // namespace
 
 PrintOutcome PrintWindowImage(QWidget &window, const PrintAppearance &appearance, const std::string &title,
@@ -51,11 +58,7 @@ PrintOutcome PrintWindowImage(QWidget &window, const PrintAppearance &appearance
         if (!dialogs.AskYesNo("The print goes to the file \"" + *file + "\", which exists.\nReplace it?", false,
                               platform::MessageKind::Warning))
             return {};
-    QImage picture;
-    {
-        const AppearanceOn printing(appearance);
-        picture = platform::CaptureClientArea(window, printer.CaptureScale());
-    }
+    const QImage picture = CaptureInLook(window, appearance, printer.CaptureScale());
     PrintOutcome outcome;
     outcome.Failure = printer.PrintPicture(picture, title);
     outcome.Printed = !outcome.Failure;
@@ -66,12 +69,13 @@ std::optional<std::string> PrintWindowImageToPdf(QWidget &window, const PrintApp
                                                  const std::string &title, const std::string &path,
                                                  platform::Printer &printer)
 {
-    QImage picture;
-    {
-        const AppearanceOn printing(appearance);
-        picture = platform::CaptureClientArea(window, platform::kPaperCaptureScale);
-    }
-    return printer.PrintPictureToPdf(picture, path, title);
+    return printer.PrintPictureToPdf(CaptureInLook(window, appearance, platform::kPaperCaptureScale), path, title);
+}
+
+void PreviewWindowImage(QWidget &window, const PrintAppearance &appearance, const std::string &title,
+                        platform::Printer &printer)
+{
+    printer.PreviewPicture(CaptureInLook(window, appearance, printer.CaptureScale()), title);
 }
 
 std::string PrintTitle(const session::Session &session, const PrintableView &view)
@@ -132,6 +136,13 @@ void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &se
     QObject::connect(printSetup, &QAction::triggered, &window, [&session] {
         session.Printer().SetLandscape();
         session.Printer().ShowSetupDialog();
+    });
+    // Under the print command it shows, where desktop programs keep it, before the set-up items.
+    auto *preview = new QAction("Print Pre&view...", menu);
+    preview->setObjectName("printPreviewAction");
+    menu->insertAction(printDialog, preview);
+    QObject::connect(preview, &QAction::triggered, &window, [&window, &view, &session] {
+        PreviewWindowImage(window, view.PrintLook(), PrintTitle(session, view), session.Printer());
     });
     QAction *pdf = menu->addAction("Print to &PDF...");
     pdf->setObjectName("printPdfAction");

@@ -47,6 +47,12 @@ std::optional<std::string> PrintWindowImageToPdf(QWidget &window, const PrintApp
                                                  const std::string &title, const std::string &path,
                                                  platform::Printer &printer);
 
+// The page PrintWindowImage would print, captured in the same appearance at the printer's
+// scale, shown in the printer's preview; the window is put back before the preview opens. No
+// warning is asked: nothing reaches the printer unless the preview's own Print button is used.
+void PreviewWindowImage(QWidget &window, const PrintAppearance &appearance, const std::string &title,
+                        platform::Printer &printer);
+
 // What a view that prints itself gives the printing: its print appearance, and the name of
 // what it shows ("week 2026-52", "month 2026-12", "year 2026").
 class PrintableView {
@@ -62,7 +68,8 @@ std::string PrintTitle(const session::Session &session, const PrintableView &vie
 std::string DefaultPdfPath(const session::Session &session, const PrintableView &view);
 
 // Connects a view's print menu: print (after the warning), the print and printer-setup dialogs,
-// and "Print to &PDF..." added to `menu`, which asks for a file name and writes the page there.
+// "Print Pre&view..." (printPreviewAction) put right after `print`, and "Print to &PDF..."
+// added to the end of `menu`, which asks for a file name and writes the page there.
 void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &session, QMenu *menu, QAction *print,
                       QAction *printDialog, QAction *printSetup);
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -455,6 +456,33 @@ TEST(QtDialogs, APatternInTheNameBoxListsWhatItMatchesAndIsNeverChosen)
         EXPECT_EQ(after, QStringList({"YEAR.IVR", "week.ivr"}));
         EXPECT_EQ(chosen, std::optional(QDir::toNativeSeparators(dir.filePath("week.ivr")).toStdString()));
     }
+}
+
+// The line offered is selected, so typing replaces it; OK gives the line, Escape nothing.
+TEST(QtDialogs, AskTextOffersTheLineSelectedAndEscapeIsNothing)
+{
+    QtDialogs dialogs;
+    QString title, label;
+    bool selected = false;
+    OnNextModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QInputDialog *>(modal);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        label = box->labelText();
+        auto *line = box->findChild<QLineEdit *>();
+        ASSERT_NE(line, nullptr);
+        selected = line->selectedText() == "24/12/2026";
+        QTest::keyClicks(line, "2027-03-14");
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.AskText("Go to Date", "Date (dd/mm/yyyy or yyyy-mm-dd):", "24/12/2026"),
+              std::optional<std::string>("2027-03-14"));
+    EXPECT_EQ(title, "Go to Date");
+    EXPECT_EQ(label, "Date (dd/mm/yyyy or yyyy-mm-dd):");
+    EXPECT_TRUE(selected);
+
+    OnNextModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.AskText("Go to Date", "Date:", "24/12/2026"), std::nullopt);
 }
 
 TEST(ScriptedDialogs, AnswersFromTheScriptThenNoAndRecordsEverything)

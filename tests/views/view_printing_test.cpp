@@ -1,6 +1,6 @@
 // The week, month and year views printed as their pictures: the warning first, each view's
 // print appearance at the moment of capture and the window put back afterwards, the two printer
-// dialogs, and the page written to a PDF file.
+// dialogs, the page written to a PDF file, and the print preview showing that same page.
 
 #include "app/application.h"
 #include "platform/printer.h"
@@ -12,7 +12,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -209,6 +216,127 @@ TEST_F(ViewPrintingTest, PrintToPdfWritesTheSamePage)
         EXPECT_NEAR(got.red(), expected.red(), 60);
         EXPECT_NEAR(got.green(), expected.green(), 60);
         EXPECT_NEAR(got.blue(), expected.blue(), 60);
+    }
+}
+
+// The preview asks nothing, shows the picture Print would send, in the print look, and puts the
+// window back before it opens; it sits under the print command it shows.
+TEST_F(ViewPrintingTest, PreviewShowsThePicturePrintSends)
+{
+    const struct {
+        ViewChoice view;
+        const char *print;
+        const char *title;
+    } cases[] = {{ViewChoice::Week, "printWeekAction", "sample.ivr week 2026-52"},
+                 {ViewChoice::Month, "printMonthAction", "sample.ivr month 2026-12"},
+                 {ViewChoice::Year, "printYearAction", "sample.ivr year 2026"}};
+    for (const auto &c : cases) {
+        QMainWindow &window = Show(c.view);
+        const QList<QAction *> items = window.findChild<QMenu *>("printMenu")->actions();
+        ASSERT_EQ(items.size(), 5) << c.print;
+        EXPECT_EQ(items[0]->objectName(), c.print);
+        EXPECT_EQ(items[1]->objectName(), "printPreviewAction");
+        EXPECT_EQ(items[1]->text(), "Print Pre&view...");
+
+        const QSize before = window.size();
+        dialogs.shown.clear();
+        printer.previewed.clear();
+        printer.previewTitles.clear();
+        printer.printed.clear();
+        items[1]->trigger();
+        EXPECT_TRUE(dialogs.shown.empty()) << c.print; // no print warning: nothing is printed
+        ASSERT_EQ(printer.previewed.size(), 1u) << c.print;
+        EXPECT_EQ(printer.previewTitles[0], c.title);
+        EXPECT_EQ(window.size(), before);
+        EXPECT_TRUE(printer.printed.empty());
+
+        dialogs.yesNoAnswers = {true};
+        Item(window, c.print)->trigger();
+        ASSERT_EQ(printer.printed.size(), 1u) << c.print;
+        EXPECT_TRUE(printer.previewed[0] == printer.printed[0]) << c.print;
+    }
+}
+
+// Both pages are drawn finely and then shrunk alike, so that neither side's way of sampling a
+// large page into few pixels decides the comparison.
+constexpr int kFineWidth = 960, kCoarseWidth = 120;
+
+QImage Coarse(const QImage &fine)
+{
+    return fine.convertToFormat(QImage::Format_RGB32)
+        .scaledToWidth(kCoarseWidth, Qt::SmoothTransformation);
+}
+
+// The page the system's preview dialog shows, drawn `width` pixels across: the preview's scene
+// holds one item per page, whose origin is the paper's top-left corner.
+QImage PreviewPage(QPrintPreviewDialog &dialog, int width)
+{
+    auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+    auto *view = preview != nullptr ? preview->findChild<QGraphicsView *>() : nullptr;
+    if (view == nullptr || preview->pageCount() != 1 || view->scene()->items().size() != 1)
+        return {};
+    QPrinter &printer = *dialog.printer();
+    const QSizeF paper = printer.pageLayout().fullRectPixels(printer.resolution()).size();
+    const QRectF onScene = view->scene()->items()[0]->mapRectToScene(QRectF(QPointF(0, 0), paper));
+    QImage page(width, qRound(width * paper.height() / paper.width()), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    view->scene()->render(&painter, QRectF(page.rect()), onScene);
+    return page;
+}
+
+// Through the real printer service: the page its preview dialog shows is, pixel for pixel at a
+// coarse resolution, the page Print to PDF writes.
+TEST(ViewPrintPreview, ThePreviewedPageIsThePdfPage)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    QTemporaryDir dir;
+    test::TestServices services;
+    platform::QtPrinter printer(services.dialogs);
+    app::Application program{{services.clock, services.dialogs, services.launcher, EnglishLocale(), services.files,
+                              services.notifier, printer},
+                             {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
+                             dir.filePath("Ivarel.Ini").toStdString()};
+    program.Show();
+    program.Session().SetShownDate(QDate(2026, 12, 24));
+    for (ViewChoice choice : {ViewChoice::Week, ViewChoice::Month, ViewChoice::Year}) {
+        program.Main().SelectView(static_cast<int>(choice));
+        QApplication::processEvents();
+        QMainWindow &window = choice == ViewChoice::Week    ? static_cast<QMainWindow &>(program.WeekView())
+                              : choice == ViewChoice::Month ? static_cast<QMainWindow &>(program.MonthView())
+                                                            : static_cast<QMainWindow &>(program.YearView());
+        QImage previewed;
+        services.dialogs.modalAnswers = {[&previewed] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (dialog != nullptr)
+                previewed = Coarse(PreviewPage(*dialog, kFineWidth));
+        }};
+        window.findChild<QAction *>("printPreviewAction")->trigger();
+        ASSERT_EQ(services.dialogs.modalRuns, std::vector<std::string>{"printPreviewDialog"});
+        services.dialogs.modalRuns.clear();
+        ASSERT_FALSE(previewed.isNull()) << "one page in the preview";
+
+        const QString pdf = dir.filePath("page.pdf");
+        services.dialogs.saveAnswers = {pdf.toStdString()};
+        window.findChild<QAction *>("printPdfAction")->trigger();
+        QProcess render;
+        render.start("pdftoppm", {"-scale-to-x", QString::number(kFineWidth), "-scale-to-y", "-1", "-png", "-singlefile",
+                                  pdf, dir.filePath("page")});
+        ASSERT_TRUE(render.waitForFinished(30000));
+        const QImage written = Coarse(QImage(dir.filePath("page.png")));
+        ASSERT_EQ(written.size(), previewed.size());
+        // Coarse pixels blur the window's text alike on both sides and leave under 1% unlike
+        // along the edges; a page moved by a hundredth of its width leaves 6% to 15%.
+        int unlike = 0;
+        for (int y = 0; y < written.height(); ++y)
+            for (int x = 0; x < written.width(); ++x) {
+                const QColor a = written.pixelColor(x, y), b = previewed.pixelColor(x, y);
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90)
+                    ++unlike;
+            }
+        EXPECT_LE(unlike, written.width() * written.height() * 3 / 100) << static_cast<int>(choice);
     }
 }
 
