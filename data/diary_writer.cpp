@@ -49,9 +49,8 @@ public:
     }
     void Translated(std::string_view text)
     {
-        std::uint8_t *start = at_;
-        Raw(text);
-        MemoryToFileInPlace(start, text.size());
+        MemoryToFileCopy(reinterpret_cast<const std::uint8_t *>(text.data()), at_, text.size());
+        at_ += text.size();
     }
     // Starts a record: leaves room for its word and returns the record's offset.
     std::uint32_t Begin()
