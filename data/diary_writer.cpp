@@ -80,15 +80,9 @@ std::string_view WrittenMemo(const DiaryEntry &e) { return std::string_view(e.Me
 // The data length of an entry's record and of its repeat record.
 std::size_t EntryLength(const DiaryEntry &e)
 {
-    std::size_t n = 2 + 2 + 1 + 1 + 1 + 1 + WrittenText(e).size();
-    if (e.ItemType == kTimed)
-        n += 2;
-    else if (e.ItemType == kAnniversary)
-        n += 3;
-    else if (e.ItemType == kTodo)
-        n += 8;
+    std::size_t n = EntryBytesBeforeText(e.ItemType) + 1 + WrittenText(e).size();
     if (e.HasAlarm())
-        n += 2 + 1 + 8;
+        n += kAlarmFieldBytes;
     if (e.HasMemo())
         n += 2 + WrittenMemo(e).size();
     return n;
