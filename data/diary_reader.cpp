@@ -386,7 +386,34 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
     return result;
 }
 
-DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index)
+namespace {
+
+// The first link whose record is not below `index`; from the walk's place that is its very
+// link when the walk goes record by record.
+std::vector<DiaryArena::RepeatLink>::const_iterator FindLink(const std::vector<DiaryArena::RepeatLink> &links,
+                                                             std::uint32_t index, std::size_t *walk)
+{
+    auto first = links.begin();
+    // The links before the walk's place must all be below `index` for the search to skip them.
+    if (walk != nullptr && *walk <= links.size() && (*walk == 0 || links[*walk - 1].Record < index)) {
+        first += static_cast<std::ptrdiff_t>(*walk);
+        if (first != links.end() && first->Record < index)
+            first = std::lower_bound(first, links.end(), index, [](const DiaryArena::RepeatLink &l, std::uint32_t i) {
+                return l.Record < i;
+            });
+    } else {
+        first = std::lower_bound(links.begin(), links.end(), index,
+                                 [](const DiaryArena::RepeatLink &l, std::uint32_t i) { return l.Record < i; });
+    }
+    // The next record of the walk is past this one's link.
+    if (walk != nullptr)
+        *walk = static_cast<std::size_t>(first - links.begin()) + (first != links.end() && first->Record == index);
+    return first;
+}
+
+} // namespace
+
+DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index, std::size_t *walk)
 {
     const std::span<const std::uint8_t> bytes(arena.Image);
     const std::uint16_t word = RecordWord(bytes, offset);
@@ -406,8 +433,7 @@ DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std
     if (!entry.Repeats())
         return entry;
     const auto &links = arena.RepeatLinks;
-    const auto link = std::lower_bound(links.begin(), links.end(), index,
-                                       [](const DiaryArena::RepeatLink &l, std::uint32_t i) { return l.Record < i; });
+    const auto link = FindLink(links, index, walk);
     if (link == links.end() || link->Record != index)
         return entry;
     // The entry's disabled dates are a view into the arena's array.

@@ -22,7 +22,10 @@ public:
         const auto used = static_cast<std::size_t>(at_ - image_);
         if (out_.size() - used >= n)
             return;
-        out_.resize(std::max(out_.size() * 2, used + n));
+        // A step at a time within what is reserved: the bytes a resize clears are then written
+        // while they are still in the cache, where clearing the whole image at once would
+        // have run through memory ahead of the writes. Past the reserve the vector doubles.
+        out_.resize(std::max(std::min(out_.size() + kStep, out_.capacity()), used + n));
         image_ = out_.data();
         at_ = image_ + used;
     }
@@ -69,6 +72,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kStep = 64 * 1024;
+
     std::vector<std::uint8_t> &out_;
     std::uint8_t *image_;
     std::uint8_t *at_;
@@ -167,8 +172,8 @@ BuildResult BuildDiaryImage(const EntryTable &entries)
                                                           'y', 'p', 'e', '*', 0x00, 0x0F, 0x10, 0x20, 0x00};
     std::vector<std::uint8_t> &out = result.Bytes;
     const std::size_t guess = entries.Arena() ? entries.Arena()->Image.size() : entries.size() * 64;
-    out.resize(kHeaderSize + guess + 4096);
-    std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
+    out.reserve(kHeaderSize + guess + 4096);
+    out.assign(std::begin(kHeader), std::end(kHeader));
     ImageWriter w(out, kHeaderSize);
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const DiaryEntry &e = *it;
