@@ -49,7 +49,8 @@ public:
     void Words(std::uint16_t *out, std::size_t n)
     {
         if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(out, data_ + pos_, 2 * n);
+            if (n != 0) // `out` may be null then
+                std::memcpy(out, data_ + pos_, 2 * n);
             pos_ += 2 * n;
         } else {
             for (std::size_t i = 0; i < n; ++i)
