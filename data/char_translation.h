@@ -14,5 +14,24 @@ std::uint8_t MemoryToFileByte(std::uint8_t memoryByte);
 // Translates n bytes where they stand.
 void FileToMemoryInPlace(std::uint8_t *bytes, std::size_t n);
 void MemoryToFileInPlace(std::uint8_t *bytes, std::size_t n);
+// Writes the translation of n bytes at `from` to `to`; the two ranges do not overlap.
+void MemoryToFileCopy(const std::uint8_t *from, std::uint8_t *to, std::size_t n);
+
+// The ways a run of bytes can be translated. All give the same bytes; the functions above use
+// the fastest the processor has. Named so that the tests can hold each against the table.
+enum class TranslationWay {
+    Table,  // byte by byte
+    Blocks, // eight bytes at a time, looked up only where one is above 0x7F
+    Avx2,   // 32 bytes at a time, every byte looked up with byte shuffles
+    Avx512, // 64 bytes at a time, one 128-entry permutation, the tail masked
+};
+enum class TranslationDirection { FileToMemory, MemoryToFile };
+
+// Whether this processor (and this build) can translate `way`.
+bool TranslationWayAvailable(TranslationWay way);
+// Translates n bytes from `from` to `to` by `way`, which must be available; `from` and `to`
+// are the same place or do not overlap.
+void TranslateBy(TranslationWay way, TranslationDirection direction, const std::uint8_t *from, std::uint8_t *to,
+                 std::size_t n);
 
 } // namespace tessaryn

@@ -30,8 +30,11 @@ struct DiaryArena {
 
 // The record whose word is at `offset` of the image, as the store holds it at `index`: an
 // entry with its repeat block attached, or a record of types 6..14 with its data in MemoText.
-// Texts and dates are views into the arena.
-DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index);
+// Texts and dates are views into the arena. `walk`, when given, is where a walk in ascending
+// order of index stood in RepeatLinks: the search starts there and leaves it at this record's
+// place, so a walk over every record finds each link in a step. Any value is safe.
+DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index,
+                              std::size_t *walk = nullptr);
 // The repeat record whose word is at `offset`; its dates are its own copy.
 RepeatBlock DecodeLoadedRepeat(const DiaryArena &arena, std::uint32_t offset);
 

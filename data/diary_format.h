@@ -24,6 +24,21 @@ enum RecordTypeCode : std::uint8_t {
 inline constexpr int kDefaultsSubRecord = 5;
 inline constexpr std::size_t kDefaultsSubRecordSize = 37;
 
+// Bytes of an entry's data before its text length: date, time, flags, symbol, the fields of
+// its type (timed 2, anniversary 3, to-do 8) and the style. The flags are at offset 4.
+constexpr std::size_t EntryBytesBeforeText(std::uint8_t itemType)
+{
+    switch (itemType) {
+    case 1: return 9;
+    case 3: return 10;
+    case 4: return 15;
+    default: return 7;
+    }
+}
+inline constexpr std::size_t kEntryFlagsOffset = 4;
+// The alarm's fields after the text: its offset, the sound's length byte and 8 sound bytes.
+inline constexpr std::size_t kAlarmFieldBytes = 11;
+
 // Number of rule bytes a repeat record carries for a kind (low 3 bits of RepeatKind).
 constexpr std::size_t RuleByteCount(std::uint8_t repeatKind)
 {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -42,6 +43,19 @@ public:
         std::string_view view(reinterpret_cast<const char *>(data_) + std::min(pos_, size_), available);
         pos_ += n;
         return view;
+    }
+    void Skip(std::size_t n) { pos_ += n; }
+    // n little-endian 16-bit words into `out`; n is at most Remaining() / 2.
+    void Words(std::uint16_t *out, std::size_t n)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (n != 0) // `out` may be null then
+                std::memcpy(out, data_ + pos_, 2 * n);
+            pos_ += 2 * n;
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = U16();
+        }
     }
     std::size_t Remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
 
@@ -191,42 +205,18 @@ ParseStatus HeaderStatus(std::span<const std::uint8_t> bytes)
     return ParseStatus::Ok;
 }
 
-struct RecordCounts {
-    std::size_t Slots = 1; // the store's trailing empty slot
-    std::size_t Repeats = 0;
-    std::size_t Dates = 0;
-};
-
-// One pass over the record words alone sizes the arrays exactly: a guess from the file size
-// must allow for the smallest records and reserves many times too much.
-RecordCounts CountRecords(std::span<const std::uint8_t> bytes)
-{
-    RecordCounts counts;
-    for (std::size_t at = kHeaderSize; at < bytes.size();) {
-        const std::uint16_t word = RecordWord(bytes, at);
-        const unsigned type = word >> 12;
-        if (type == kRepeatRecord) {
-            ++counts.Repeats;
-            counts.Dates += (word & 0x0FFF) / 2;
-        } else if (type != kEmptySlot) {
-            ++counts.Slots;
-        }
-        at += 2 + (word & 0x0FFF);
-    }
-    return counts;
-}
-
-// Each record is read once here, for what the whole diary needs: the texts translated in
+// The one pass over the records, for what the whole diary needs: the texts translated in
 // place, the dates laid out, the repeat records matched to their entries, the to-do list
-// names and the defaults. The records themselves are read again when asked for.
+// names and the defaults. An entry is read here only as far as its texts; the records
+// themselves are decoded when asked for.
 class RecordWalk {
 public:
-    RecordWalk(DiaryArena &arena, const RecordCounts &counts);
+    explicit RecordWalk(DiaryArena &arena);
 
     // Reads every record of the image after the header.
     void Walk();
-    // The defaults and the to-do list names into `diary`; the repeat links into the arena;
-    // then the store's records, which are taken.
+    // The defaults and the to-do list names into `diary`; the dates and the repeat links into
+    // the arena; then the store's records, which are taken.
     void Finish(ParsedDiary &diary, std::shared_ptr<DiaryArena> arena);
 
 private:
@@ -244,10 +234,12 @@ private:
     DiaryArena &arena;
     const std::span<const std::uint8_t> bytes;
     TextViews texts;
+    // The arrays grow as the records come and are cut to size at the end: counting the
+    // records first would walk the image twice.
     std::vector<std::uint32_t> refs; // the store's records: where each one's word is
+    std::vector<std::uint16_t> dates;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> repeating; // (FilePos, record) of repeating entries
     std::vector<Owner> owners;
-    std::size_t datesAt = 0;
     std::array<std::string, kTodoListSlots> listNames;
     int listCount = -1;
     std::size_t unusedSlots = 0;
@@ -255,12 +247,10 @@ private:
     bool havePreferences = false;
 };
 
-RecordWalk::RecordWalk(DiaryArena &arena, const RecordCounts &counts)
-    : arena(arena), bytes(arena.Image), texts(arena.Image.data())
+RecordWalk::RecordWalk(DiaryArena &arena) : arena(arena), bytes(arena.Image), texts(arena.Image.data())
 {
-    refs.reserve(counts.Slots);
-    arena.Dates = std::make_unique_for_overwrite<std::uint16_t[]>(counts.Dates + 1);
-    arena.Repeats.reserve(counts.Repeats);
+    // Records of a real diary are some tens of bytes at least.
+    refs.reserve(bytes.size() / 64 + 1);
 }
 
 void RecordWalk::Walk()
@@ -281,15 +271,24 @@ void RecordWalk::Walk()
     }
 }
 
+// Reads what ReadEntry reads of the flags and the two lengths, and skips the rest.
 void RecordWalk::ReadEntryRecord(std::size_t pos, std::uint8_t type, RecordCursor &in)
 {
-    DiaryEntry entry;
-    entry.ItemType = type;
-    ReadEntry(entry, in, texts);
-    if (entry.Repeats())
-        repeating.emplace_back(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(refs.size()));
-    if (!entry.ItemText.empty())
+    in.Skip(kEntryFlagsOffset);
+    const std::uint8_t flags = in.U8();
+    in.Skip(EntryBytesBeforeText(type) - kEntryFlagsOffset - 1);
+    const std::uint8_t textLength = in.U8();
+    if (!texts.Text(in.Bytes(textLength)).empty())
         ++arena.EntriesWithText;
+    auto absent = [flags](ItemFlagBit bit) { return ((flags >> bit) & 1U) != 0; };
+    if (!absent(kFlagNoAlarm))
+        in.Skip(kAlarmFieldBytes);
+    if (!absent(kFlagNoMemo)) {
+        const std::uint16_t memoLength = in.U16();
+        texts.Text(in.Bytes(memoLength));
+    }
+    if (!absent(kFlagNoRepeat))
+        repeating.emplace_back(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(refs.size()));
     refs.push_back(static_cast<std::uint32_t>(pos));
 }
 
@@ -297,13 +296,13 @@ void RecordWalk::ReadRepeatRecord(std::size_t pos, RecordCursor &in)
 {
     RepeatBlock repeat;
     const std::size_t count = ReadRepeatFields(repeat, in);
-    for (std::size_t i = 0; i < count; ++i)
-        arena.Dates[datesAt + i] = in.U16();
+    const std::size_t datesAt = dates.size();
+    dates.resize(datesAt + count);
+    in.Words(dates.data() + datesAt, count);
     // An owner past the end of the file can belong to no entry.
     if (repeat.RepeatOwner < bytes.size())
         owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt)});
     arena.Repeats.push_back(static_cast<std::uint32_t>(pos));
-    datesAt += count;
 }
 
 // A record of types 6..14: kept as it is, and read for the to-do lists and the defaults.
@@ -356,8 +355,12 @@ void RecordWalk::Finish(ParsedDiary &diary, std::shared_ptr<DiaryArena> shared)
     else
         diary.TodoListNames.assign(1, "To-do list");
     LinkRepeats();
+    arena.Dates = std::make_unique_for_overwrite<std::uint16_t[]>(dates.size() + 1);
+    std::copy(dates.begin(), dates.end(), arena.Dates.get());
+    arena.Repeats.shrink_to_fit();
     // One empty slot for each unused record type 15, and the store's trailing empty slot.
     refs.resize(refs.size() + unusedSlots + 1, EntryTable::kLoadedEmpty);
+    refs.shrink_to_fit();
     std::shared_ptr<const DiaryArena> loaded = std::move(shared);
     diary.Entries = EntryTable::Loaded(loaded, std::move(refs));
     diary.RepeatRecords = RepeatTable::Loaded(std::move(loaded), 1);
@@ -378,13 +381,40 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
     result.Status = HeaderStatus(arena->Image);
     if (result.Status != ParseStatus::Ok)
         return result;
-    RecordWalk walk(*arena, CountRecords(arena->Image));
+    RecordWalk walk(*arena);
     walk.Walk();
     walk.Finish(result.Diary, std::move(arena));
     return result;
 }
 
-DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index)
+namespace {
+
+// The first link whose record is not below `index`; from the walk's place that is its very
+// link when the walk goes record by record.
+std::vector<DiaryArena::RepeatLink>::const_iterator FindLink(const std::vector<DiaryArena::RepeatLink> &links,
+                                                             std::uint32_t index, std::size_t *walk)
+{
+    auto first = links.begin();
+    // The links before the walk's place must all be below `index` for the search to skip them.
+    if (walk != nullptr && *walk <= links.size() && (*walk == 0 || links[*walk - 1].Record < index)) {
+        first += static_cast<std::ptrdiff_t>(*walk);
+        if (first != links.end() && first->Record < index)
+            first = std::lower_bound(first, links.end(), index, [](const DiaryArena::RepeatLink &l, std::uint32_t i) {
+                return l.Record < i;
+            });
+    } else {
+        first = std::lower_bound(links.begin(), links.end(), index,
+                                 [](const DiaryArena::RepeatLink &l, std::uint32_t i) { return l.Record < i; });
+    }
+    // The next record of the walk is past this one's link.
+    if (walk != nullptr)
+        *walk = static_cast<std::size_t>(first - links.begin()) + (first != links.end() && first->Record == index);
+    return first;
+}
+
+} // namespace
+
+DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index, std::size_t *walk)
 {
     const std::span<const std::uint8_t> bytes(arena.Image);
     const std::uint16_t word = RecordWord(bytes, offset);
@@ -404,8 +434,7 @@ DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std
     if (!entry.Repeats())
         return entry;
     const auto &links = arena.RepeatLinks;
-    const auto link = std::lower_bound(links.begin(), links.end(), index,
-                                       [](const DiaryArena::RepeatLink &l, std::uint32_t i) { return l.Record < i; });
+    const auto link = FindLink(links, index, walk);
     if (link == links.end() || link->Record != index)
         return entry;
     // The entry's disabled dates are a view into the arena's array.

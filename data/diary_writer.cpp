@@ -22,7 +22,10 @@ public:
         const auto used = static_cast<std::size_t>(at_ - image_);
         if (out_.size() - used >= n)
             return;
-        out_.resize(std::max(out_.size() * 2, used + n));
+        // A step at a time within what is reserved: the bytes a resize clears are then written
+        // while they are still in the cache, where clearing the whole image at once would
+        // have run through memory ahead of the writes. Past the reserve the vector doubles.
+        out_.resize(std::max(std::min(out_.size() + kStep, out_.capacity()), used + n));
         image_ = out_.data();
         at_ = image_ + used;
     }
@@ -49,9 +52,8 @@ public:
     }
     void Translated(std::string_view text)
     {
-        std::uint8_t *start = at_;
-        Raw(text);
-        MemoryToFileInPlace(start, text.size());
+        MemoryToFileCopy(reinterpret_cast<const std::uint8_t *>(text.data()), at_, text.size());
+        at_ += text.size();
     }
     // Starts a record: leaves room for its word and returns the record's offset.
     std::uint32_t Begin()
@@ -70,6 +72,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kStep = 64 * 1024;
+
     std::vector<std::uint8_t> &out_;
     std::uint8_t *image_;
     std::uint8_t *at_;
@@ -81,15 +85,9 @@ std::string_view WrittenMemo(const DiaryEntry &e) { return std::string_view(e.Me
 // The data length of an entry's record and of its repeat record.
 std::size_t EntryLength(const DiaryEntry &e)
 {
-    std::size_t n = 2 + 2 + 1 + 1 + 1 + 1 + WrittenText(e).size();
-    if (e.ItemType == kTimed)
-        n += 2;
-    else if (e.ItemType == kAnniversary)
-        n += 3;
-    else if (e.ItemType == kTodo)
-        n += 8;
+    std::size_t n = EntryBytesBeforeText(e.ItemType) + 1 + WrittenText(e).size();
     if (e.HasAlarm())
-        n += 2 + 1 + 8;
+        n += kAlarmFieldBytes;
     if (e.HasMemo())
         n += 2 + WrittenMemo(e).size();
     return n;
@@ -174,8 +172,8 @@ BuildResult BuildDiaryImage(const EntryTable &entries)
                                                           'y', 'p', 'e', '*', 0x00, 0x0F, 0x10, 0x20, 0x00};
     std::vector<std::uint8_t> &out = result.Bytes;
     const std::size_t guess = entries.Arena() ? entries.Arena()->Image.size() : entries.size() * 64;
-    out.resize(kHeaderSize + guess + 4096);
-    std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
+    out.reserve(kHeaderSize + guess + 4096);
+    out.assign(std::begin(kHeader), std::end(kHeader));
     ImageWriter w(out, kHeaderSize);
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const DiaryEntry &e = *it;

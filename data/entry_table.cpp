@@ -68,14 +68,16 @@ EntryTable EntryTable::Loaded(std::shared_ptr<const DiaryArena> arena, std::vect
     return table;
 }
 
-const DiaryEntry EntryTable::operator[](std::size_t i) const
+const DiaryEntry EntryTable::operator[](std::size_t i) const { return Read(i, nullptr); }
+
+const DiaryEntry EntryTable::Read(std::size_t i, std::size_t *link) const
 {
     const std::uint32_t ref = refs_[i];
     if ((ref & kWrittenBit) != 0)
         return ViewOf(*written_[ref & ~kWrittenBit]);
     if (ref == kLoadedEmpty)
         return LoadedEmptySlot();
-    return DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i));
+    return DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i), link);
 }
 
 std::uint32_t EntryTable::Keep(DiaryEntry &&record)

@@ -46,7 +46,7 @@ public:
 
         const_iterator() = default;
         const_iterator(const EntryTable *table, std::size_t index) : table_(table), index_(index) {}
-        const DiaryEntry operator*() const { return (*table_)[index_]; }
+        const DiaryEntry operator*() const { return table_->Read(index_, &link_); }
         const_iterator &operator++()
         {
             ++index_;
@@ -64,6 +64,7 @@ public:
     private:
         const EntryTable *table_ = nullptr;
         std::size_t index_ = 0;
+        mutable std::size_t link_ = 0; // where the walk stands among the repeat links
     };
 
     // A reference to a loaded record is the offset of its record word in the image; this one
@@ -105,6 +106,8 @@ public:
     friend bool operator==(const EntryTable &a, const std::vector<DiaryEntry> &b);
 
 private:
+    // Record i; `link` is the walk's place among the loaded file's repeat links.
+    const DiaryEntry Read(std::size_t i, std::size_t *link) const;
     std::uint32_t Keep(DiaryEntry &&record);
 
     std::shared_ptr<const DiaryArena> arena_;

@@ -94,5 +94,38 @@ TEST(DiaryArena, StoreKeepsTheArenaOfItsRecords)
     EXPECT_EQ(test::ParseOk(test::Build({kept})).Entries[0].ItemText, kept.ItemText);
 }
 
+// A walk finds each record's repeat record from where it stood, a read by place searches them
+// all: both read the same, whether the walk starts at the top or midway, reads a record twice,
+// or passes a repeating entry that has no repeat record.
+TEST(DiaryArena, AWalkReadsEachRecordAsAReadByPlace)
+{
+    auto weekly = [](std::uint16_t date, std::uint16_t disabled) {
+        DiaryEntry e = test::Untimed(date, "Weekly");
+        e.ItemFlags &= ~0x01;
+        e.RepeatInfo.RepeatKind = kWeekly;
+        e.RepeatInfo.RepeatEnd = kNoDate;
+        e.RepeatInfo.RepeatDays = std::string("\x02\x00", 2);
+        e.RepeatInfo.Exceptions = {disabled};
+        return e;
+    };
+    Bytes file = test::Build({weekly(20000, 20007), test::Untimed(20001, "Once"), weekly(20002, 20009),
+                              weekly(20003, 20010), weekly(20004, 20011)});
+    // The second repeat record becomes an unused record: its entry repeats without one.
+    int repeats = 0;
+    for (std::size_t at = kHeaderSize; at + 1 < file.size(); at += 2 + ((file[at] | (file[at + 1] << 8)) & 0x0FFF))
+        if ((file[at + 1] >> 4) == kRepeatRecord && ++repeats == 2)
+            file[at + 1] |= 0xF0;
+    const ParsedDiary diary = test::ParseOk(file);
+    ASSERT_TRUE(diary.Entries[2].RepeatInfo.Exceptions.empty());
+    ASSERT_EQ(diary.Entries[3].RepeatInfo.Exceptions[0], 20010);
+
+    for (std::size_t from : {0, 2, 3, 4}) {
+        for (auto it = EntryTable::const_iterator(&diary.Entries, from); it != diary.Entries.end(); ++it) {
+            EXPECT_EQ(*it, diary.Entries[it.Index()]) << "from " << from << ", record " << it.Index();
+            EXPECT_EQ(*it, diary.Entries[it.Index()]) << "again, from " << from << ", record " << it.Index();
+        }
+    }
+}
+
 } // namespace
 } // namespace tessaryn
