@@ -2,6 +2,7 @@
 
 #include "platform/qt_dates.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
@@ -13,8 +14,12 @@ namespace tessaryn::views {
 QMimeData *DraggedEntryData(const session::EntryOnDay &line, const QString &text)
 {
     auto *data = new QMimeData;
-    data->setData(kDraggedEntryType,
-                  QString("%1 %2 %3").arg(line.Record).arg(line.ItemType).arg(line.Day).toLatin1());
+    data->setData(kDraggedEntryType, QString("%1 %2 %3 %4")
+                                         .arg(QCoreApplication::applicationPid())
+                                         .arg(line.Record)
+                                         .arg(line.ItemType)
+                                         .arg(line.Day)
+                                         .toLatin1());
     data->setText(text);
     return data;
 }
@@ -24,13 +29,16 @@ std::optional<session::EntryOnDay> DraggedEntryOf(const QMimeData *data)
     if (data == nullptr || !data->hasFormat(kDraggedEntryType))
         return std::nullopt;
     const QStringList fields = QString::fromLatin1(data->data(kDraggedEntryType)).split(' ');
-    if (fields.size() != 3)
+    if (fields.size() != 4)
         return std::nullopt;
-    bool recordOk = false, typeOk = false, dayOk = false;
-    const int record = fields[0].toInt(&recordOk);
-    const uint type = fields[1].toUInt(&typeOk);
-    const uint day = fields[2].toUInt(&dayOk);
-    if (!recordOk || !typeOk || !dayOk || record < 0 || type > 0xFF || day >= kNoDate)
+    bool programOk = false, recordOk = false, typeOk = false, dayOk = false;
+    // A drag from another program names a record of another diary.
+    const qint64 program = fields[0].toLongLong(&programOk);
+    const int record = fields[1].toInt(&recordOk);
+    const uint type = fields[2].toUInt(&typeOk);
+    const uint day = fields[3].toUInt(&dayOk);
+    if (!programOk || program != QCoreApplication::applicationPid() || !recordOk || !typeOk || !dayOk || record < 0 ||
+        type > 0xFF || day >= kNoDate)
         return std::nullopt;
     return session::EntryOnDay{record, static_cast<std::uint8_t>(type), static_cast<std::uint16_t>(day)};
 }
@@ -42,20 +50,9 @@ void DragEntry(QWidget *source, const session::EntryOnDay &line, const QString &
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 
-namespace {
-
-// The line a drag carries, when it comes from one of the program's windows: a drag from another
-// program names a record of another diary.
-std::optional<session::EntryOnDay> OwnDraggedEntry(const QDropEvent &event)
-{
-    return event.source() != nullptr ? DraggedEntryOf(event.mimeData()) : std::nullopt;
-}
-
-} // namespace
-
 void AnswerEntryDragEnter(QDragEnterEvent &event)
 {
-    if (OwnDraggedEntry(event))
+    if (DraggedEntryOf(event.mimeData()))
         event.acceptProposedAction();
     else
         event.ignore();
@@ -64,7 +61,7 @@ void AnswerEntryDragEnter(QDragEnterEvent &event)
 std::optional<session::EntryMove> AnswerEntryDrag(QDropEvent &event, const QDate &to)
 {
     event.ignore();
-    const std::optional<session::EntryOnDay> line = OwnDraggedEntry(event);
+    const std::optional<session::EntryOnDay> line = DraggedEntryOf(event.mimeData());
     const std::uint16_t day = to.isValid() ? platform::DayNumberOf(to) : kNoDate;
     if (!line || day == kNoDate)
         return std::nullopt;

@@ -17,13 +17,14 @@ class QWidget;
 
 namespace tessaryn::views {
 
-// The type of a dragged entry's data. It names a record of the open diary, so only the program's
-// own windows take it.
+// The type of a dragged entry's data. It names a record of the open diary, so it names the
+// program too, and only the program's own windows take it.
 inline constexpr const char *kDraggedEntryType = "application/x-tessaryn-dragged-entry";
 
 // The data of a drag of `line`, with `text` as plain text beside it.
 QMimeData *DraggedEntryData(const session::EntryOnDay &line, const QString &text);
-// The line a drag carries; nothing for data of another kind or damaged data.
+// The line a drag of this program carries; nothing for data of another kind, another program's or
+// damaged data.
 std::optional<session::EntryOnDay> DraggedEntryOf(const QMimeData *data);
 
 // Drags `line` from `source` until it is dropped or cancelled.

@@ -415,16 +415,24 @@ void PlannerGrid::mouseMoveEvent(QMouseEvent *event)
         return;
     const QPoint cell = CellAt(*pressedAt_);
     pressedAt_.reset();
+    if (const std::optional<session::EntryOnDay> mark = MarkAt(cell)) {
+        const std::string &text = cells_.Text(cell.x(), cell.y());
+        // The mark less its symbol and duration characters: the entry's text.
+        DragEntry(this, *mark, text.size() > 2 ? platform::FromAnsi(text.substr(2)) : QString());
+    }
+}
+
+std::optional<session::EntryOnDay> PlannerGrid::MarkAt(QPoint cell) const
+{
     const std::int64_t record = cells_.Entry(cell.x(), cell.y());
     const QDate date = cells_.Date(cell.x(), cell.y());
     const EntryTable &entries = session_.Store().Entries;
     if (record < 0 || static_cast<std::size_t>(record) >= entries.size() || !date.isValid())
-        return;
-    const session::EntryOnDay mark{static_cast<int>(record), entries[static_cast<std::size_t>(record)].ItemType,
-                                   platform::DayNumberOf(date)};
-    const std::string &text = cells_.Text(cell.x(), cell.y());
-    // The mark less its symbol and duration characters: the entry's text.
-    DragEntry(this, mark, text.size() > 2 ? platform::FromAnsi(text.substr(2)) : QString());
+        return std::nullopt;
+    const std::uint16_t day = platform::DayNumberOf(date);
+    if (day == kNoDate)
+        return std::nullopt;
+    return session::EntryOnDay{static_cast<int>(record), entries[static_cast<std::size_t>(record)].ItemType, day};
 }
 
 QDate PlannerGrid::DayAt(QPoint position) const

@@ -138,6 +138,8 @@ public:
     // The day of the block under a point, its day-number cells included; an invalid date where
     // there is no day.
     QDate DayAt(QPoint position) const;
+    // The entry a cell's mark stands for, on the mark's day; nothing for a cell with no mark.
+    std::optional<session::EntryOnDay> MarkAt(QPoint cell) const;
 
 signals:
     // The current cell was chosen by the mouse or moved by the keyboard.
