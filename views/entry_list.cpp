@@ -5,9 +5,9 @@
 
 #include "platform/ansi_qstring.h"
 #include "engine/line_text.h"
+#include "platform/qt_dates.h"
 #include "views/entry_drag.h"
 #include "views/line_icons.h"
-#include "platform/qt_dates.h"
 
 #include <QDropEvent>
 #include <QFocusEvent>

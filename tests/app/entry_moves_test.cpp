@@ -6,7 +6,6 @@
 
 #include "app/application.h"
 #include "data/diary_writer.h"
-#include "platform/qt_dates.h"
 #include "tests/session/test_services.h"
 #include "tests/views/view_fixtures.h"
 #include "tests/views/view_windows.h"
