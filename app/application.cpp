@@ -11,6 +11,7 @@ Application::Application(session::Services services, std::vector<std::string> ar
       occurrences_(session_),
       datePicker_(session_),
       editor_(session_, occurrences_, repeatSave_, repeatErase_, datePicker_, memo_),
+      entryOperations_(session_, repeatSave_, repeatErase_),
       weekView_(session_),
       yearView_(session_),
       monthView_(session_),
@@ -35,6 +36,9 @@ void Application::ConnectView(views::DiaryViewWindow &view)
     using views::DiaryViewWindow;
     QObject::connect(&view, &DiaryViewWindow::entryOpened, &editor_, &editor::EntryEditor::EditEntry);
     QObject::connect(&view, &DiaryViewWindow::newEntryRequested, &editor_, &editor::EntryEditor::StartNewEntry);
+    QObject::connect(&view, &DiaryViewWindow::entryMoveRequested, &entryOperations_, &editor::EntryOperations::Move);
+    QObject::connect(&view, &DiaryViewWindow::entryPasteRequested, &entryOperations_, &editor::EntryOperations::Paste);
+    QObject::connect(&view, &DiaryViewWindow::entryEraseRequested, &entryOperations_, &editor::EntryOperations::Erase);
     // Find and Find Next live in the main window; the views ask for them.
     QObject::connect(&view, &DiaryViewWindow::findRequested, &mainWindow_, &MainWindow::OpenFind);
     QObject::connect(&view, &DiaryViewWindow::findNextRequested, &mainWindow_, &MainWindow::FindNext);

@@ -8,6 +8,7 @@
 #include "app/missed_alarms_window.h"
 #include "editor/date_picker_dialog.h"
 #include "editor/entry_editor.h"
+#include "editor/entry_operations.h"
 #include "editor/memo_window.h"
 #include "editor/occurrence_dialog.h"
 #include "editor/repeat_erase_dialog.h"
@@ -58,8 +59,8 @@ public:
 
 private:
     void Connect();
-    // The requests every view makes: open the editor on a line or empty, find, find next, and
-    // new captions after a change of its width.
+    // The requests every view makes: open the editor on a line or empty, move, copy, paste or
+    // erase an entry, find, find next, and new captions after a change of its width.
     void ConnectView(views::DiaryViewWindow &view);
     // Hides every window but the main window, which is closing: with no window left the event
     // loop ends, and the program with it.
@@ -76,6 +77,7 @@ private:
     editor::DatePickerDialog datePicker_;
     editor::MemoWindow memo_;
     editor::EntryEditor editor_;
+    editor::EntryOperations entryOperations_;
     views::WeekView weekView_;
     views::YearView yearView_;
     views::MonthView monthView_;

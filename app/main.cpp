@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/configuration.h"
 #include "app/print_command.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
@@ -86,18 +87,19 @@ int main(int argc, char **argv)
     platform::TrayNotifier notifier;
     platform::RecordingNotifier quietNotifier;
     platform::QtPrinter printer(dialogs); // landscape from the start
+    platform::QtClipboard clipboard;
 
     if (printPdf) {
         std::ostringstream err;
         const int status = app::PrintPdfCommand(
-            commandLine, {clock, quietDialogs, launcher, locale, readingFiles, quietNotifier, printer}, commandLine.IniPath, err);
+            commandLine, {clock, quietDialogs, launcher, locale, readingFiles, quietNotifier, printer, clipboard}, commandLine.IniPath, err);
         std::fputs(err.str().c_str(), stderr);
         return status;
     }
 
     const std::string iniPath = app::ConfigurationFilePath(
         QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString(), commandLine.IniPath);
-    app::Application program({clock, dialogs, launcher, locale, files, notifier, printer}, commandLine.Files, iniPath);
+    app::Application program({clock, dialogs, launcher, locale, files, notifier, printer, clipboard}, commandLine.Files, iniPath);
     program.Show();
     return application.exec();
 }

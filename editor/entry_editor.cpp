@@ -7,6 +7,7 @@
 #include "data/diary_store.h"
 #include "editor/code_page_input.h"
 #include "editor/date_picker_dialog.h"
+#include "editor/entry_operations.h"
 #include "editor/memo_window.h"
 #include "editor/occurrence_dialog.h"
 #include "editor/repeat_erase_dialog.h"
@@ -954,22 +955,9 @@ void EntryEditor::EraseEntry()
     const EntryTable &entries = session_.Store().Entries;
     if (openedIndex_ < 0 || static_cast<std::size_t>(openedIndex_) >= entries.size())
         return;
-    const auto index = static_cast<std::uint32_t>(openedIndex_);
-    const DiaryEntry record = OwnedCopy(entries[index]);
-    if (!record.Repeats()) {
-        session_.EraseEntry(index);
-    } else if (session_.Dialogs().RunModal(repeatErase_) == QDialog::Accepted) {
-        const RepeatEraseChoice choice = repeatErase_.Choice();
-        std::optional<RecordWrites> writes = RepeatEraseWrites(choice, session_.Store().Entries, index, CalendarDay());
-        if (!writes) {
-            Refuse(StoreRefusal{kTooManyDisabledDates});
-            return;
-        }
-        session_.Apply({session::OperationName(choice == RepeatEraseChoice::All ? "Erase" : "Erase one of", record),
-                        std::move(*writes), std::nullopt});
-    }
-    // Cancelled, nothing changed: the diary has nothing new to save.
-    reject();
+    // A refusal leaves the editor open; once erased, or cancelled with nothing changed, it closes.
+    if (EraseWithChoice(session_, repeatErase_, static_cast<std::uint32_t>(openedIndex_), CalendarDay()))
+        reject();
 }
 
 void EntryEditor::showEvent(QShowEvent *event)

@@ -465,16 +465,15 @@ std::optional<SoundItem> SoundItemOf(std::string_view stored, std::string &typed
     return SoundItem::Typed;
 }
 
-namespace {
-
-// Appends a disabled date to a series; false when its one-byte count is already full.
-bool AddException(DiaryEntry &series, std::uint16_t day)
+bool AddDisabledDate(DiaryEntry &series, std::uint16_t day)
 {
     if (series.RepeatInfo.Exceptions.size() >= kMaxExceptions)
         return false;
     series.RepeatInfo.Exceptions.push_back(day);
     return true;
 }
+
+namespace {
 
 // The form stored as a new record after the last one.
 DiaryEntry NewRecord(const EntryTable &entries, const EditorValues &values, std::uint16_t day, int todoList,
@@ -503,7 +502,7 @@ std::optional<RecordWrites> RepeatSaveWrites(RepeatSaveChoice choice, const Entr
         StoreValues(values, series, editIndex, day, todoList, locale);
         break;
     case RepeatSaveChoice::JustThisOne:
-        if (!AddException(series, day))
+        if (!AddDisabledDate(series, day))
             return std::nullopt;
         values.Repeat = false;
         values.DateStart = DateFieldText(day, locale);
@@ -541,7 +540,7 @@ std::optional<RecordWrites> RepeatEraseWrites(RepeatEraseChoice choice, const En
         series.ItemType = kEmptySlot;
         break;
     case RepeatEraseChoice::JustThisOne:
-        if (!AddException(series, day))
+        if (!AddDisabledDate(series, day))
             return std::nullopt;
         break;
     default:

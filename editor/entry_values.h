@@ -131,6 +131,10 @@ std::optional<SoundItem> SoundItemOf(std::string_view stored, std::string &typed
 enum class RepeatSaveChoice { All = 0, JustThisOne, ThisAndFuture, ThisAndPrevious };
 enum class RepeatEraseChoice { All = 0, JustThisOne };
 
+// Adds `day` to a series' disabled dates; false, and nothing added, when its one-byte count is
+// already full.
+bool AddDisabledDate(DiaryEntry &series, std::uint16_t day);
+
 // Save of the repeating record entries[editIndex] on the occurrence day `day`: "All" stores
 // the form over it; the other choices change the series and append the form as a new record.
 // Nothing (and nothing to write) when the series already holds 255 disabled dates and the

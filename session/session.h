@@ -14,6 +14,7 @@
 #include "engine/day_listing.h"
 #include "data/locale_format.h"
 #include "engine/list_context.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/diary_file.h"
 #include "platform/dialogs.h"
@@ -41,6 +42,7 @@ struct Services {
     platform::DiaryFiles &files;
     platform::Notifier &notifier;
     platform::Printer &printer;
+    platform::Clipboard &clipboard;
 };
 
 // What the application keeps about the open diary besides its content: its file's name, the
@@ -81,6 +83,7 @@ public:
     platform::DiaryFiles &Files() const { return services_.files; }
     platform::Notifier &Notifier() const { return services_.notifier; }
     platform::Printer &Printer() const { return services_.printer; }
+    platform::Clipboard &Clipboard() const { return services_.clipboard; }
 
     // Today, as the clock says.
     QDate Today() const;

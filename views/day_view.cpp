@@ -7,6 +7,7 @@
 #include "platform/accessible_names.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
+#include "views/entry_actions.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -198,6 +199,7 @@ EntryList *DayView::AddList(QWidget *panel, EntryList::Layout layout, const char
     list->setObjectName(name);
     platform::Describe(*list, spokenName, description);
     connect(list, &EntryList::lineDoubleClicked, this, [this, list] { OpenLine(list); });
+    ConnectEntryActions(*list, *this, session_);
     // The day's lists are no tab stops here, as the window has always been; Ctrl+1, 2 and 3 (in
     // the Options menu) take the keyboard to them instead.
     list->setFocusPolicy(Qt::ClickFocus);
@@ -231,6 +233,8 @@ void DayView::FillDayView()
     timedList->Clear();
     untimedList->Clear();
     todoList->Clear();
+    for (EntryList *list : {timedList, untimedList, todoList})
+        list->SetDay(date);
     DayViewSink sink(*this);
     List(session_, kDayViewTarget, date, sink);
     Finish(timedList);

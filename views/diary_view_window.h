@@ -48,6 +48,12 @@ signals:
     // Open the editor on the entry of a double-clicked line or mark.
     void entryOpened(const session::OpenedEntry &entry);
     void newEntryRequested(EntryKind kind);
+    // Move or copy an entry to the day it was dropped on, erase a line's entry, add the
+    // clipboard's entry on a day (see entry_actions.h). The editor does them, as it asks what a
+    // change to a repeating entry means.
+    void entryMoveRequested(const session::EntryMove &move);
+    void entryEraseRequested(const session::EntryOnDay &line);
+    void entryPasteRequested(const session::PastedEntry &paste);
     // Find and Find Next (F3) live in the main window.
     void findRequested();
     void findNextRequested();

@@ -5,8 +5,11 @@
 
 #include "platform/ansi_qstring.h"
 #include "engine/line_text.h"
+#include "platform/qt_dates.h"
+#include "views/entry_drag.h"
 #include "views/line_icons.h"
 
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPointer>
@@ -217,7 +220,55 @@ void EntryList::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Taken before the list's own Ctrl+C, which would copy the line's text alone.
+    const std::pair<QKeySequence::StandardKey, void (EntryList::*)()> edits[] = {
+        {QKeySequence::Copy, &EntryList::copyRequested},
+        {QKeySequence::Cut, &EntryList::cutRequested},
+        {QKeySequence::Paste, &EntryList::pasteRequested},
+        {QKeySequence::Delete, &EntryList::eraseRequested},
+    };
+    for (const auto &[key, request] : edits)
+        if (event->matches(key)) {
+            emit(this->*request)();
+            event->accept();
+            return;
+        }
     QListWidget::keyPressEvent(event);
+}
+
+std::optional<session::EntryOnDay> EntryList::EntryOf(const EntryLineItem *line) const
+{
+    if (line == nullptr || line->Item.EntryType == 0 || !day_.isValid())
+        return std::nullopt;
+    const std::uint16_t day = platform::DayNumberOf(day_);
+    if (day == kNoDate)
+        return std::nullopt;
+    return session::EntryOnDay{line->Item.EntryIndex, line->Item.EntryType, day};
+}
+
+void EntryList::AllowEntryDrags()
+{
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
+
+void EntryList::startDrag(Qt::DropActions)
+{
+    const auto *line = dynamic_cast<const EntryLineItem *>(currentItem());
+    if (const std::optional<session::EntryOnDay> entry = EntryOf(line))
+        DragEntry(this, *entry, line->text());
+}
+
+void EntryList::dragEnterEvent(QDragEnterEvent *event) { AnswerEntryDragEnter(*event); }
+
+void EntryList::dragMoveEvent(QDragMoveEvent *event) { AnswerEntryDrag(*event, day_); }
+
+void EntryList::dropEvent(QDropEvent *event)
+{
+    if (const std::optional<session::EntryMove> move = AnswerEntryDrag(*event, day_))
+        QMetaObject::invokeMethod(this, [this, move = *move] { emit entryDropped(move); }, Qt::QueuedConnection);
 }
 
 EntryLineDelegate::EntryLineDelegate(EntryList *list) : QStyledItemDelegate(list), list_(list) {}

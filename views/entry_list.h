@@ -5,10 +5,14 @@
 // month view's cells show the line text alone, as a plain list does.
 
 #include "data/diary_types.h"
+#include "session/entry_requests.h"
+
+#include <QDate>
 
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
+#include <optional>
 #include <string>
 
 namespace tessaryn::views {
@@ -54,22 +58,46 @@ public:
 
     std::uint16_t widest = 0; // the remembered width of the lines drawn so far
 
+    // The day the lines stand on, set at every fill; an invalid date for a list of no day, which
+    // takes no drop and no paste.
+    void SetDay(const QDate &day) { day_ = day; }
+    QDate Day() const { return day_; }
+    // A line that stands for an entry, as it stands on the list's day; nothing for a time slot's
+    // line or a list of no day.
+    std::optional<session::EntryOnDay> EntryOf(const EntryLineItem *line) const;
+    // Lets the lines be dragged to other days, and entries dropped on this one.
+    void AllowEntryDrags();
+
 signals:
     // A double-click on a line, or Enter with a line selected: the line is to be opened.
     void lineDoubleClicked();
     // The focus came to the list by the Tab or Shift+Tab key, as a click on it would bring it
     // (not by a move of the program's own, as when the focused list is disabled).
     void tabbedInto();
+    // Ctrl+C, Ctrl+X, Ctrl+V and Delete: the selected line is to be copied, cut or erased, or
+    // the clipboard's entry pasted on the list's day.
+    void copyRequested();
+    void cutRequested();
+    void pasteRequested();
+    void eraseRequested();
+    // An entry was dropped on the list's day; sent once the drag has ended, so that what it asks
+    // may open a dialog.
+    void entryDropped(const tessaryn::session::EntryMove &move);
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     Layout layout_;
     int extent_ = 2;
+    QDate day_;
 };
 
 // Draws the lines of an EntryList.

@@ -7,6 +7,7 @@
 #include "platform/month_grid.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
+#include "views/entry_actions.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -191,6 +192,8 @@ void MonthView::AddCells()
         SetColour(list, QPalette::Text, Qt::black);
         connect(list, &EntryList::lineDoubleClicked, this, [this, cell] { OpenLine(cell); });
         connect(list, &EntryList::tabbedInto, this, [this, cell] { SelectDay(cell); });
+        list->AllowEntryDrags();
+        ConnectEntryActions(*list, *this, session_);
         cellLists[i] = list;
 
         auto *label = new QLabel("free", monthBox);
@@ -330,6 +333,7 @@ void MonthView::FillMonth()
         SetColour(label, QPalette::Window, colour);
         SetColour(list, QPalette::Base, colour);
         list->setEnabled(day > 0);
+        list->SetDay(day > 0 ? first.addDays(day - 1) : QDate());
         list->setAccessibleName(day > 0 ? platform::SpokenDate(session_.Locale(), first.addDays(day - 1)) : QString("Not in this month"));
         if (day > 0) {
             pass.List({TargetKind::MonthCell, cell}, platform::ToYmd(first.addDays(day - 1)), context, sink);

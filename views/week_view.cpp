@@ -7,6 +7,7 @@
 #include "platform/accessible_names.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
+#include "views/entry_actions.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -205,6 +206,8 @@ void WeekView::AddDays()
         list->setFont(listFont);
         connect(list, &EntryList::lineDoubleClicked, this, [this, i] { OpenLine(i); });
         connect(list, &EntryList::tabbedInto, this, [this, i] { SelectDay(i); });
+        list->AllowEntryDrags();
+        ConnectEntryActions(*list, *this, session_);
         dayLists[at] = list;
         dayNameLabels[at] = TealLabel(mainPanel, "dayNameLabel" + n, 16, Qt::black);
         dayNameLabels[at]->setText(platform::FromAnsi(session_.Locale().ShortDayName(i)));
@@ -240,6 +243,7 @@ void WeekView::FillWeek()
         const auto at = static_cast<std::size_t>(i);
         const QDate date = monday.addDays(i);
         columnDates_[at] = date;
+        dayLists[at]->SetDay(date);
         dayNumberLabels[at]->setText(QString::number(date.day()));
         dayLists[at]->setAccessibleName(platform::SpokenDate(session_.Locale(), date));
         // Days the diary cannot hold (before 1970, after 5 June 2149) have nothing to list.

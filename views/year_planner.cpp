@@ -7,8 +7,11 @@
 #include "platform/ansi_qstring.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
+#include "views/entry_drag.h"
 #include "views/planner_accessible.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -235,6 +238,7 @@ PlannerGrid::PlannerGrid(const session::Session &session, const YearCells &cells
 {
     InstallPlannerAccessible();
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     // The grid's font is "Small Fonts" 8 pixels, underlined; its cells are drawn in "smallfonts",
     // still underlined, at 6 points for the marks and 5 for the day numbers. Letters this small
     // stay legible only on whole pixels.
@@ -393,13 +397,62 @@ void PlannerGrid::mousePressEvent(QMouseEvent *event)
     if (cell.x() < 0)
         return;
     SetCurrentCell(cell);
+    pressedAt_ = event->position().toPoint();
     emit cellClicked();
 }
 
 void PlannerGrid::mouseReleaseEvent(QMouseEvent *)
 {
+    pressedAt_.reset();
     // The red number band follows the date the click chose.
     update();
+}
+
+void PlannerGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!pressedAt_ || !event->buttons().testFlag(Qt::LeftButton) ||
+        (event->position().toPoint() - *pressedAt_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const QPoint cell = CellAt(*pressedAt_);
+    pressedAt_.reset();
+    if (const std::optional<session::EntryOnDay> mark = MarkAt(cell)) {
+        const std::string &text = cells_.Text(cell.x(), cell.y());
+        // The mark less its symbol and duration characters: the entry's text.
+        DragEntry(this, *mark, text.size() > 2 ? platform::FromAnsi(text.substr(2)) : QString());
+    }
+}
+
+std::optional<session::EntryOnDay> PlannerGrid::MarkAt(QPoint cell) const
+{
+    const std::int64_t record = cells_.Entry(cell.x(), cell.y());
+    const QDate date = cells_.Date(cell.x(), cell.y());
+    const EntryTable &entries = session_.Store().Entries;
+    if (record < 0 || static_cast<std::size_t>(record) >= entries.size() || !date.isValid())
+        return std::nullopt;
+    const std::uint16_t day = platform::DayNumberOf(date);
+    if (day == kNoDate)
+        return std::nullopt;
+    return session::EntryOnDay{static_cast<int>(record), entries[static_cast<std::size_t>(record)].ItemType, day};
+}
+
+QDate PlannerGrid::DayAt(QPoint position) const
+{
+    const QPoint cell = CellAt(position);
+    if (cell.x() < 0)
+        return {};
+    const QDate date = cells_.Date(cell.x(), cell.y());
+    // A day-number cell has no date of its own: the marks below it have.
+    return date.isValid() ? date : cells_.Date(cell.x(), cell.y() + 1);
+}
+
+void PlannerGrid::dragEnterEvent(QDragEnterEvent *event) { AnswerEntryDragEnter(*event); }
+
+void PlannerGrid::dragMoveEvent(QDragMoveEvent *event) { AnswerEntryDrag(*event, DayAt(event->position().toPoint())); }
+
+void PlannerGrid::dropEvent(QDropEvent *event)
+{
+    if (const std::optional<session::EntryMove> move = AnswerEntryDrag(*event, DayAt(event->position().toPoint())))
+        QMetaObject::invokeMethod(this, [this, move = *move] { emit entryDropped(move); }, Qt::QueuedConnection);
 }
 
 void PlannerGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -8,6 +8,7 @@
 #include "data/entry_table.h"
 #include "engine/day_listing.h"
 #include "engine/list_context.h"
+#include "session/entry_requests.h"
 
 #include <QColor>
 #include <QDate>
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,16 +135,28 @@ public:
     // counting with the cell left of it or above it ((-1, -1) outside the grid).
     static QRect CellRect(int column, int row);
     static QPoint CellAt(QPoint position);
+    // The day of the block under a point, its day-number cells included; an invalid date where
+    // there is no day.
+    QDate DayAt(QPoint position) const;
+    // The entry a cell's mark stands for, on the mark's day; nothing for a cell with no mark.
+    std::optional<session::EntryOnDay> MarkAt(QPoint cell) const;
 
 signals:
     // The current cell was chosen by the mouse or moved by the keyboard.
     void cellClicked();
     void cellDoubleClicked();
+    // A mark was dropped on another day (see entry_drag.h); sent once the drag has ended.
+    void entryDropped(const tessaryn::session::EntryMove &move);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // A mark pressed and moved beyond the drag distance is dragged.
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -156,6 +170,7 @@ private:
     const session::Session &session_;
     const YearCells &cells_;
     QPoint current_{0, 0};
+    std::optional<QPoint> pressedAt_; // where the left button went down on a cell
     struct Underline {
         int Offset;    // below the top of the text
         int Thickness;

@@ -146,6 +146,8 @@ void YearView::AddPlanner()
                          innerHeight - kHeaderHeight);
     connect(planner, &PlannerGrid::cellClicked, this, &YearView::ShowClickedCell);
     connect(planner, &PlannerGrid::cellDoubleClicked, this, &YearView::OpenClickedCell);
+    connect(planner, &PlannerGrid::entryDropped, this,
+            [this](const session::EntryMove &move) { emit entryMoveRequested(move); });
 }
 
 // The row below the planner: the clicked cell's date and entry, and the buttons.

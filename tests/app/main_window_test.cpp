@@ -350,7 +350,7 @@ TEST_F(MainWindowTest, ABackupThatCannotBeKeptNeverStopsTheSave)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     platform::DiskDiaryFiles files(dir.filePath("blocker/backups").toStdString());
-    session::Session own({clock, dialogs, launcher, EnglishLocale(), files, services.notifier, services.printer});
+    session::Session own({clock, dialogs, launcher, EnglishLocale(), files, services.notifier, services.printer, services.clipboard});
     WriteDiary(Path("home.ivr"), Entries({"first"}));
     MainWindow w(own, {Path("home.ivr")}, Path("Ivarel.Ini"));
     w.show();

@@ -60,7 +60,7 @@ struct Program {
     test::TestServices services;
     platform::DiskDiaryFiles files;
     session::Session session{{services.clock, services.dialogs, services.launcher, EnglishLocale(), files,
-                              services.notifier, services.printer}};
+                              services.notifier, services.printer, services.clipboard}};
     FileCommands commands{session, {}};
     platform::ScriptedDialogs &dialogs = services.dialogs;
 };

@@ -322,7 +322,7 @@ TEST_F(OccurrenceDialogTest, MonthFirstLocaleReadsAndShowsMonthFirst)
 {
     const MonthFirstLocale monthFirst;
     session::Session monthFirstSession(
-        {clock, dialogs, services.launcher, monthFirst, services.files, services.notifier, services.printer});
+        {clock, dialogs, services.launcher, monthFirst, services.files, services.notifier, services.printer, services.clipboard});
     form = std::make_unique<OccurrenceDialog>(monthFirstSession);
     form->SetEditRecord(WeeklyMondays(Day(1999, 3, 1)));
     form->FillOccurrenceList(Day(1999, 3, 15));

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
 #include "platform/notifier.h"
+#include "platform/clipboard.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/window_fonts.h"
@@ -104,10 +105,11 @@ int main(int argc, char **argv)
     platform::DiskDiaryFiles files(platform::DiaryBackups::DefaultRoot(), false);
     platform::RecordingNotifier notifier;
     platform::RecordingPrinter printer;
+    platform::MemoryClipboard clipboard;
 
     // A configuration file of its own, so nothing of the user's is read or written.
     QTemporaryDir configuration;
-    app::Application program({clock, dialogs, launcher, EnglishLocale(), files, notifier, printer},
+    app::Application program({clock, dialogs, launcher, EnglishLocale(), files, notifier, printer, clipboard},
                              {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
                              configuration.filePath("Ivarel.Ini").toStdString());
     app::MainWindow &mainWindow = program.Main();

@@ -1,13 +1,15 @@
 #pragma once
 // The doubles a window test gives its session: a clock that says what it is told (Thursday
 // 24 December 2026, 10:00, until set), scripted dialogs, a recording launcher, the English
-// locale, the real diary files with their backups in a folder of the test's own, and a
-// recording notifier and printer. A test makes its session in two lines:
+// locale, the real diary files with their backups in a folder of the test's own, a recording
+// notifier and printer, and a clipboard no other program sees. A test makes its session in two
+// lines:
 //
 //     test::TestServices services;
 //     session::Session session(services.Services());
 
 #include "data/locale_format.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/notifier.h"
@@ -31,8 +33,9 @@ struct TestServices {
     platform::DiskDiaryFiles files{backupRoot.path().toStdString(), false};
     platform::RecordingNotifier notifier;
     platform::RecordingPrinter printer;
+    platform::MemoryClipboard clipboard;
 
-    session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files, notifier, printer}; }
+    session::Services Services() { return {clock, dialogs, launcher, EnglishLocale(), files, notifier, printer, clipboard}; }
 };
 
 // The session's diary made to hold `entries`, as a loaded file would: nothing to undo and

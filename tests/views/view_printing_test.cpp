@@ -296,7 +296,7 @@ TEST(ViewPrintPreview, ThePreviewedPageIsThePdfPage)
     test::TestServices services;
     platform::QtPrinter printer(services.dialogs);
     app::Application program{{services.clock, services.dialogs, services.launcher, EnglishLocale(), services.files,
-                              services.notifier, printer},
+                              services.notifier, printer, services.clipboard},
                              {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
                              dir.filePath("Ivarel.Ini").toStdString()};
     program.Show();
