@@ -32,8 +32,27 @@ bool StartOn(DiaryEntry &e, std::uint16_t day)
     return true;
 }
 
+// A weekly rule's weekdays and its first day of the week turned by `days`, so the series lands
+// on the days it is moved to: Monday's meeting dragged to Tuesday is Tuesday's. The mask's
+// eighth bit is kept as read.
+void TurnWeekdays(RepeatBlock &r, int days)
+{
+    if (r.Kind() != kWeekly || r.RepeatDays.empty())
+        return;
+    const int turn = (days % 7 + 7) % 7;
+    const auto mask = static_cast<std::uint8_t>(r.RepeatDays[0]);
+    std::uint8_t turned = mask & 0x80;
+    for (int weekday = 0; weekday < 7; ++weekday)
+        if (TestBit(mask, weekday))
+            turned = SetBit(turned, (weekday + turn) % 7);
+    r.RepeatDays[0] = static_cast<char>(turned);
+    if (r.RepeatDays.size() > 1 && static_cast<std::uint8_t>(r.RepeatDays[1]) <= 6)
+        r.RepeatDays[1] = static_cast<char>((r.RepeatDays[1] + turn) % 7);
+}
+
 // The series' first date, its last date unless it runs for ever, and its disabled dates moved by
-// `days`. A disabled date moved outside the diary's dates disables nothing, and is left out.
+// `days`; a weekly rule's weekdays turn with them. A disabled date moved outside the diary's
+// dates disables nothing, and is left out.
 bool Translate(DiaryEntry &series, int days)
 {
     std::uint16_t first = series.ItemDate;
@@ -47,6 +66,7 @@ bool Translate(DiaryEntry &series, int days)
         if (MoveDate(date, days))
             disabled.push_back(date);
     r.Exceptions.assign(disabled.begin(), disabled.end());
+    TurnWeekdays(r, days);
     return true;
 }
 

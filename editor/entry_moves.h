@@ -15,7 +15,8 @@ namespace tessaryn::editor {
 // The move of record `index`'s line from the day `from` to the day `to` (day numbers). A single
 // entry takes the day `to`. For a repeating record `choice` says which part moves, as it does
 // for a change in the editor, and the part that moves has its first date, its last date (unless
-// it runs for ever) and its disabled dates moved by the days between:
+// it runs for ever) and its disabled dates moved by the days between (a weekly rule's weekdays
+// turn with them; a monthly rule keeps its days of the month or weeks):
 //   All: the whole series;
 //   JustThisOne: `from` is disabled in the series and a single entry on `to` is added;
 //   ThisAndFuture: the series ends the day before `from`; a copy of it starts on `to`;

@@ -58,7 +58,19 @@ TEST(MoveWritesTest, WhatEachMoveWrites)
     DiaryEntry undated = Single(kTodo);
     undated.ItemDate = kNoDate;
     undated.DueDate = kNoDate;
+    // Weekly on Monday and Wednesday, weeks from Sunday (the mask's eighth bit as the file had it).
+    DiaryEntry weekly = Series();
+    weekly.RepeatInfo.RepeatKind = kWeekly;
+    weekly.RepeatInfo.RepeatDays = {static_cast<char>(0x80 | 0x01 | 0x04), 6};
     const Case cases[] = {
+        {"a weekly series, all of it, turns its weekdays", weekly, kDay, kDay + 6, RepeatSaveChoice::All,
+         [](DiaryEntry &e) {
+             e.ItemDate = kDay - 4;
+             e.RepeatInfo.RepeatEnd = kDay + 16;
+             e.RepeatInfo.Exceptions = std::vector<std::uint16_t>{kDay + 1, kDay + 11};
+             e.RepeatInfo.RepeatDays = {static_cast<char>(0x80 | 0x40 | 0x02), 5}; // Sunday and Tuesday, from Saturday
+         },
+         std::nullopt},
         {"a timed entry keeps its times", Single(kTimed), kDay, kDay + 2, RepeatSaveChoice::All,
          [](DiaryEntry &e) { e.ItemDate = kDay + 2; }, std::nullopt},
         // A single entry takes the day it is dropped on, whatever day its line stood on.
