@@ -96,10 +96,14 @@ DiaryViewWindow::PrintActions DiaryViewWindow::AddPrintMenu(PrintableView &view,
 
 void DiaryViewWindow::FillOnDiaryChanges()
 {
-    connect(&session_, &session::Session::entriesChanged, this, [this] {
+    // A visible view shows the diary as it is: after a change, and after another diary (or the
+    // file read again from disk) took its place.
+    auto fill = [this] {
         if (isVisible())
             Fill();
-    });
+    };
+    connect(&session_, &session::Session::entriesChanged, this, fill);
+    connect(&session_, &session::Session::storeReplaced, this, fill);
 }
 
 QPushButton *DiaryViewWindow::AddStripButton(QWidget *parent, const char *text, const char *name,

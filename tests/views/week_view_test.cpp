@@ -154,6 +154,16 @@ TEST_F(WeekViewTest, ListsEachDaySortedWithTodosOnRequest)
     EXPECT_TRUE(LinesOf(List(5)).empty());
 }
 
+// Another diary taking the place of the one shown (opened, or read again from disk) is listed at
+// once by a view that is open.
+TEST_F(WeekViewTest, AnOpenViewListsTheDiaryThatReplacesIt)
+{
+    ASSERT_TRUE(week->isVisible());
+    test::LoadEntries(session, Indexed({Entry(kUntimed, kToday, "read again")}));
+    EXPECT_EQ(LinesOf(List(4)), (Lines{"    read again"}));
+    EXPECT_TRUE(LinesOf(List(1)).empty());
+}
+
 // Every week of the sample around the turn of the year, with and without to-dos: each list holds
 // what the day listing gives its date, in the order the sorted lists keep.
 TEST_F(WeekViewTest, ListsWhatTheDayListingGivesEachDate)
