@@ -1,6 +1,7 @@
 // Reading and writing a ~10 MB diary: ParseDiary from the file image, BuildDiaryImage from the
 // store, and opening it as the program does (parse, compile the rules, list one day). Each
-// reports the image size as bytes processed, so the rate is the file throughput.
+// reports the image size as bytes processed, so the rate is the file throughput. Beside them,
+// reading the same file from the page cache (pread), the least any load of it costs.
 
 #include "bench/large_diary.h"
 #include "data/diary_reader.h"
@@ -9,6 +10,9 @@
 #include "bench/counting_sink.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace tessaryn::bench {
 namespace {
@@ -25,6 +29,34 @@ const std::vector<std::uint8_t> &LargeImage()
     static const std::vector<std::uint8_t> image = MakeLargeDiaryImage();
     return image;
 }
+
+// The image in a file, read whole into a buffer of its size as the loader reads it.
+void BM_ReadFile(benchmark::State &state)
+{
+    const std::vector<std::uint8_t> &image = LargeImage();
+    std::FILE *file = std::tmpfile();
+    if (file == nullptr || std::fwrite(image.data(), 1, image.size(), file) != image.size() || std::fflush(file) != 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    const int fd = fileno(file);
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes(image.size());
+        std::size_t filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t got = pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
+            if (got <= 0)
+                break;
+            filled += static_cast<std::size_t>(got);
+        }
+        benchmark::DoNotOptimize(bytes.data());
+        if (filled != image.size())
+            state.SkipWithError("the file read short");
+    }
+    std::fclose(file);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 
 void BM_ParseDiary(benchmark::State &state)
 {

@@ -1,5 +1,6 @@
 #include "bench/mixed_diary.h"
 
+#include <string>
 
 namespace tessaryn::bench {
 
@@ -106,6 +107,26 @@ std::vector<DiaryEntry> RuleMixStore(int count)
         entries.push_back(std::move(e));
     }
     entries.emplace_back();
+    return entries;
+}
+
+std::vector<DiaryEntry> RichRuleMixStore(int count)
+{
+    std::vector<DiaryEntry> entries = RuleMixStore(count);
+    std::mt19937 rng(2026);
+    static constexpr const char *kTexts[6] = {"Piano lesson, Anna", "Bins out (green) !", "Team call with Bern",
+                                              "Pay the rent today", "Choir practice 7pm", "Water the balcony "};
+    for (DiaryEntry &e : entries) {
+        if (!e.IsEntry())
+            continue;
+        std::string text = kTexts[rng() % 6];
+        text.resize(18, ' ');
+        e.ItemText = text;
+        if (rng() % 3 != 0) {
+            e.ItemFlags &= static_cast<std::uint8_t>(~0x08);
+            e.AlarmSound = std::string("SYS$AL01", 8);
+        }
+    }
     return entries;
 }
 

@@ -29,4 +29,8 @@ std::vector<DiaryEntry> MixedStore(int count);
 // dates each. RecordIndex set, one trailing empty slot.
 std::vector<DiaryEntry> RuleMixStore(int count);
 
+// The same rules and dates with richer records, as a diary typed by hand has them: texts of 18
+// characters, two in three with an alarm (timed and untimed still alternate).
+std::vector<DiaryEntry> RichRuleMixStore(int count);
+
 } // namespace tessaryn::bench

@@ -1,9 +1,12 @@
-// The fills of a diary of 10,000 repeating entries (RuleMixStore) beside a plain baseline: the
-// same rules decoded once into a straightforward struct and tested day by day with an O(1)
-// predicate, counting the days that match. Each fill reports its median time per iteration
-// over the baseline's as "x_plain" (1.0 = as fast as the plain predicate).
+// The fills of a diary of 10,000 repeating entries beside a plain baseline: the same rules
+// decoded once into a straightforward struct and tested day by day with an O(1) predicate,
+// keeping the ids of the records that match, as a listing keeps its lines. Each fill reports
+// its median time per iteration over the baseline's as "x_plain" (1.0 = as fast as the plain
+// predicate). Each runs on two diaries of the same five rules: the lean records of
+// RuleMixStore (rich:0) and the richer ones of RichRuleMixStore (rich:1).
 
 #include "bench/counting_sink.h"
+#include "bench/kept_diary.h"
 #include "bench/mixed_diary.h"
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
@@ -23,18 +26,13 @@ constexpr int kEntries = 10000;
 constexpr std::chrono::year kYear{2026};
 const int kYearStart = DaysSinceEpoch(kYear / 1 / 1);
 
-// The records as the store holds them, with the compiled rules kept beside them.
-const EntryTable &Store()
+// The records as the store holds them, with the compiled rules kept beside them, as the
+// session keeps them. `rich`: the richer records.
+const bench::KeptDiary &Kept(bool rich)
 {
-    static const EntryTable store(bench::RuleMixStore(kEntries));
-    return store;
-}
-
-// The rules kept with it, as the session keeps them.
-const RuleIndex &Rules()
-{
-    static const RuleIndex rules(Store());
-    return rules;
+    static const bench::KeptDiary lean(bench::RuleMixStore(kEntries));
+    static const bench::KeptDiary richer(bench::RichRuleMixStore(kEntries));
+    return rich ? richer : lean;
 }
 
 using bench::CountingSink;
@@ -50,6 +48,7 @@ ListContext Context(ViewChoice view)
 
 // The baseline's rule: what a reader of the rules would write first.
 struct PlainRule {
+    std::uint32_t Id;
     int Kind, Start, Last, Interval;
     int WeekdayMask, MonthDay, LastWeekday, Month, Day, Year, MonthIndex, Week;
 };
@@ -57,11 +56,13 @@ struct PlainRule {
 std::vector<PlainRule> PlainRules(const EntryTable &entries)
 {
     std::vector<PlainRule> rules;
-    for (const DiaryEntry &e : entries) {
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const DiaryEntry &e = *it;
         if (!e.Repeats())
             continue;
         const DayFields s = DayFieldsOf(e.ItemDate);
         PlainRule r{};
+        r.Id = static_cast<std::uint32_t>(it.Index());
         r.Kind = e.RepeatInfo.Kind();
         r.Start = e.ItemDate;
         r.Last = e.RepeatInfo.RepeatEnd == 0 ? kZeroRepeatEnd : e.RepeatInfo.RepeatEnd;
@@ -93,15 +94,17 @@ bool PlainOccurs(const PlainRule &r, const DayFields &f)
     }
 }
 
-long PlainFill(const std::vector<PlainRule> &rules, int first, int days)
+// The ids of the matching records, day after day.
+std::vector<std::uint32_t> PlainFill(const std::vector<PlainRule> &rules, int first, int days)
 {
-    long matches = 0;
+    std::vector<std::uint32_t> matched;
     for (int d = first; d < first + days; ++d) {
         const DayFields f = DayFieldsOf(d);
         for (const PlainRule &r : rules)
-            matches += PlainOccurs(r, f);
+            if (PlainOccurs(r, f))
+                matched.push_back(r.Id);
     }
-    return matches;
+    return matched;
 }
 
 double MedianSeconds(const std::function<void()> &run, int repetitions)
@@ -120,9 +123,15 @@ double MedianSeconds(const std::function<void()> &run, int repetitions)
 // counters. The baseline is timed in the same process, just before.
 void RunBesidePlain(benchmark::State &state, int first, int days, const std::function<long()> &fill)
 {
-    const std::vector<PlainRule> rules = PlainRules(Store());
-    long plainMatches = 0;
-    const double plain = MedianSeconds([&] { plainMatches = PlainFill(rules, first, days); }, 31);
+    const std::vector<PlainRule> rules = PlainRules(Kept(state.range(0) != 0).Entries);
+    std::size_t plainMatches = 0;
+    const double plain = MedianSeconds(
+        [&] {
+            const std::vector<std::uint32_t> matched = PlainFill(rules, first, days);
+            benchmark::DoNotOptimize(matched.data());
+            plainMatches = matched.size();
+        },
+        31);
     std::vector<double> times;
     long lines = 0;
     for (auto _ : state) {
@@ -144,23 +153,25 @@ void RunBesidePlain(benchmark::State &state, int first, int days, const std::fun
 void BM_RuleMix_YearDayLines(benchmark::State &state)
 {
     const ListContext context = Context(ViewChoice::Day);
+    const bench::KeptDiary &kept = Kept(state.range(0) != 0);
     RunBesidePlain(state, kYearStart, 365, [&] {
         CountingSink sink;
-        const DayListingPass pass(Store(), Rules(), kYear / 1 / 1, kYear / 12 / 31);
+        const DayListingPass pass(kept.Entries, kept.Rules, kYear / 1 / 1, kYear / 12 / 31);
         for (int d = kYearStart; d < kYearStart + 365; ++d)
             pass.List(kDayViewTarget, DayNumberToDate(static_cast<std::uint16_t>(d)), context, sink);
         return sink.lines;
     });
 }
-BENCHMARK(BM_RuleMix_YearDayLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuleMix_YearDayLines)->Arg(0)->Arg(1)->ArgName("rich")->Unit(benchmark::kMillisecond);
 
 // The year planner's targets over the same year.
 void BM_RuleMix_YearGrid(benchmark::State &state)
 {
     const ListContext context = Context(ViewChoice::Year);
+    const bench::KeptDiary &kept = Kept(state.range(0) != 0);
     RunBesidePlain(state, kYearStart, 365, [&] {
         CountingSink sink;
-        const DayListingPass pass(Store(), Rules(), kYear / 1 / 1, kYear / 12 / 31);
+        const DayListingPass pass(kept.Entries, kept.Rules, kYear / 1 / 1, kYear / 12 / 31);
         for (int d = kYearStart; d < kYearStart + 365; ++d) {
             const auto date = DayNumberToDate(static_cast<std::uint16_t>(d));
             pass.List(YearTarget(date), date, context, sink);
@@ -168,22 +179,23 @@ void BM_RuleMix_YearGrid(benchmark::State &state)
         return sink.lines;
     });
 }
-BENCHMARK(BM_RuleMix_YearGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuleMix_YearGrid)->Arg(0)->Arg(1)->ArgName("rich")->Unit(benchmark::kMillisecond);
 
 // One day as the day view lists it (Friday 17 April 2026: four of the five rules can fall on it),
 // from the rules kept with the store.
 void BM_RuleMix_OneDay(benchmark::State &state)
 {
     const ListContext context = Context(ViewChoice::Day);
+    const bench::KeptDiary &kept = Kept(state.range(0) != 0);
     const int friday17 = kYearStart + 106; // 17 April 2026
     RunBesidePlain(state, friday17, 1, [&] {
         CountingSink sink;
-        ListDayEntries(Store(), Rules(), kDayViewTarget, DayNumberToDate(static_cast<std::uint16_t>(friday17)), context,
+        ListDayEntries(kept.Entries, kept.Rules, kDayViewTarget, DayNumberToDate(static_cast<std::uint16_t>(friday17)), context,
                        sink);
         return sink.lines;
     });
 }
-BENCHMARK(BM_RuleMix_OneDay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RuleMix_OneDay)->Arg(0)->Arg(1)->ArgName("rich")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tessaryn
