@@ -1,9 +1,9 @@
 #pragma once
 // A 16-byte array of plain values that either owns its elements on the heap or borrows them
-// from a loaded diary's arena. The reader hands every record views into one arena, so a
+// from a loaded diary's image. The reader hands every record views into that one image, so a
 // loaded record costs no allocation of its own and freeing a diary is a couple of frees.
 //
-// A borrowed array stays valid as long as the arena that holds its elements; the store keeps
+// A borrowed array stays valid as long as the loaded diary that holds its elements; the store keeps
 // the two together. Copying always makes an owned array, so a copy taken out of the store
 // (the editor's working record, a test's fixture) never outlives what it points at; moving
 // keeps the borrow, so the store's own vector can grow. Changing a borrowed array first

@@ -211,13 +211,13 @@ ParseStatus HeaderStatus(std::span<const std::uint8_t> bytes)
 // themselves are decoded when asked for.
 class RecordWalk {
 public:
-    explicit RecordWalk(DiaryArena &arena);
+    explicit RecordWalk(LoadedDiary &loaded);
 
     // Reads every record of the image after the header.
     void Walk();
     // The defaults and the to-do list names into `diary`; the dates and the repeat links into
-    // the arena; then the store's records, which are taken.
-    void Finish(ParsedDiary &diary, std::shared_ptr<DiaryArena> arena);
+    // the loaded diary; then the store's records, which are taken.
+    void Finish(ParsedDiary &diary, std::shared_ptr<LoadedDiary> loaded);
 
 private:
     void ReadEntryRecord(std::size_t pos, std::uint8_t type, RecordCursor &in);
@@ -231,7 +231,7 @@ private:
         std::uint32_t DatesAt;
     };
 
-    DiaryArena &arena;
+    LoadedDiary &loaded;
     const std::span<const std::uint8_t> bytes;
     TextViews texts;
     // The arrays grow as the records come and are cut to size at the end: counting the
@@ -247,7 +247,7 @@ private:
     bool havePreferences = false;
 };
 
-RecordWalk::RecordWalk(DiaryArena &arena) : arena(arena), bytes(arena.Image), texts(arena.Image.data())
+RecordWalk::RecordWalk(LoadedDiary &loaded) : loaded(loaded), bytes(loaded.Image), texts(loaded.Image.data())
 {
     // Records of a real diary are some tens of bytes at least.
     refs.reserve(bytes.size() / 64 + 1);
@@ -279,7 +279,7 @@ void RecordWalk::ReadEntryRecord(std::size_t pos, std::uint8_t type, RecordCurso
     in.Skip(EntryBytesBeforeText(type) - kEntryFlagsOffset - 1);
     const std::uint8_t textLength = in.U8();
     if (!texts.Text(in.Bytes(textLength)).empty())
-        ++arena.EntriesWithText;
+        ++loaded.EntriesWithText;
     auto absent = [flags](ItemFlagBit bit) { return ((flags >> bit) & 1U) != 0; };
     if (!absent(kFlagNoAlarm))
         in.Skip(kAlarmFieldBytes);
@@ -302,7 +302,7 @@ void RecordWalk::ReadRepeatRecord(std::size_t pos, RecordCursor &in)
     // An owner past the end of the file can belong to no entry.
     if (repeat.RepeatOwner < bytes.size())
         owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt)});
-    arena.Repeats.push_back(static_cast<std::uint32_t>(pos));
+    loaded.Repeats.push_back(static_cast<std::uint32_t>(pos));
 }
 
 // A record of types 6..14: kept as it is, and read for the to-do lists and the defaults.
@@ -331,7 +331,7 @@ void RecordWalk::ReadListOrPreferences(std::size_t pos, std::uint16_t word, Reco
 void RecordWalk::LinkRepeats()
 {
     std::stable_sort(owners.begin(), owners.end(), [](const Owner &a, const Owner &b) { return a.Offset < b.Offset; });
-    arena.RepeatLinks.reserve(std::min(repeating.size(), owners.size()));
+    loaded.RepeatLinks.reserve(std::min(repeating.size(), owners.size()));
     auto owner = owners.begin();
     for (const auto &[filePos, record] : repeating) {
         while (owner != owners.end() && owner->Offset < filePos)
@@ -340,12 +340,12 @@ void RecordWalk::LinkRepeats()
         while (last != owners.end() && last->Offset == filePos)
             ++last;
         if (last != owner)
-            arena.RepeatLinks.push_back({record, std::prev(last)->Repeat, std::prev(last)->DatesAt});
+            loaded.RepeatLinks.push_back({record, std::prev(last)->Repeat, std::prev(last)->DatesAt});
         owner = last;
     }
 }
 
-void RecordWalk::Finish(ParsedDiary &diary, std::shared_ptr<DiaryArena> shared)
+void RecordWalk::Finish(ParsedDiary &diary, std::shared_ptr<LoadedDiary> shared)
 {
     diary.DefaultsLoaded = havePreferences && ReadDefaults(preferences, diary.Defaults);
     if (!diary.DefaultsLoaded)
@@ -355,13 +355,13 @@ void RecordWalk::Finish(ParsedDiary &diary, std::shared_ptr<DiaryArena> shared)
     else
         diary.TodoListNames.assign(1, "To-do list");
     LinkRepeats();
-    arena.Dates = std::make_unique_for_overwrite<std::uint16_t[]>(dates.size() + 1);
-    std::copy(dates.begin(), dates.end(), arena.Dates.get());
-    arena.Repeats.shrink_to_fit();
+    loaded.Dates = std::make_unique_for_overwrite<std::uint16_t[]>(dates.size() + 1);
+    std::copy(dates.begin(), dates.end(), loaded.Dates.get());
+    loaded.Repeats.shrink_to_fit();
     // One empty slot for each unused record type 15, and the store's trailing empty slot.
     refs.resize(refs.size() + unusedSlots + 1, EntryTable::kLoadedEmpty);
     refs.shrink_to_fit();
-    std::shared_ptr<const DiaryArena> loaded = std::move(shared);
+    std::shared_ptr<const LoadedDiary> loaded = std::move(shared);
     diary.Entries = EntryTable::Loaded(loaded, std::move(refs));
     diary.RepeatRecords = RepeatTable::Loaded(std::move(loaded), 1);
 }
@@ -376,14 +376,14 @@ ParseResult ParseDiary(std::span<const std::uint8_t> bytes)
 ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
 {
     ParseResult result;
-    auto arena = std::make_shared<DiaryArena>();
-    arena->Image = std::move(image);
-    result.Status = HeaderStatus(arena->Image);
+    auto loaded = std::make_shared<LoadedDiary>();
+    loaded->Image = std::move(image);
+    result.Status = HeaderStatus(loaded->Image);
     if (result.Status != ParseStatus::Ok)
         return result;
-    RecordWalk walk(*arena);
+    RecordWalk walk(*loaded);
     walk.Walk();
-    walk.Finish(result.Diary, std::move(arena));
+    walk.Finish(result.Diary, std::move(loaded));
     return result;
 }
 
@@ -391,7 +391,7 @@ namespace {
 
 // The first link whose record is not below `index`; from the walk's place that is its very
 // link when the walk goes record by record.
-std::vector<DiaryArena::RepeatLink>::const_iterator FindLink(const std::vector<DiaryArena::RepeatLink> &links,
+std::vector<LoadedDiary::RepeatLink>::const_iterator FindLink(const std::vector<LoadedDiary::RepeatLink> &links,
                                                              std::uint32_t index, std::size_t *walk)
 {
     auto first = links.begin();
@@ -399,12 +399,12 @@ std::vector<DiaryArena::RepeatLink>::const_iterator FindLink(const std::vector<D
     if (walk != nullptr && *walk <= links.size() && (*walk == 0 || links[*walk - 1].Record < index)) {
         first += static_cast<std::ptrdiff_t>(*walk);
         if (first != links.end() && first->Record < index)
-            first = std::lower_bound(first, links.end(), index, [](const DiaryArena::RepeatLink &l, std::uint32_t i) {
+            first = std::lower_bound(first, links.end(), index, [](const LoadedDiary::RepeatLink &l, std::uint32_t i) {
                 return l.Record < i;
             });
     } else {
         first = std::lower_bound(links.begin(), links.end(), index,
-                                 [](const DiaryArena::RepeatLink &l, std::uint32_t i) { return l.Record < i; });
+                                 [](const LoadedDiary::RepeatLink &l, std::uint32_t i) { return l.Record < i; });
     }
     // The next record of the walk is past this one's link.
     if (walk != nullptr)
@@ -414,9 +414,9 @@ std::vector<DiaryArena::RepeatLink>::const_iterator FindLink(const std::vector<D
 
 } // namespace
 
-DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index, std::size_t *walk)
+DiaryEntry DecodeLoadedRecord(const LoadedDiary &loaded, std::uint32_t offset, std::uint32_t index, std::size_t *walk)
 {
-    const std::span<const std::uint8_t> bytes(arena.Image);
+    const std::span<const std::uint8_t> bytes(loaded.Image);
     const std::uint16_t word = RecordWord(bytes, offset);
     const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
     RecordCursor in = RecordData(bytes, offset, word);
@@ -433,21 +433,21 @@ DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std
     ReadEntry(entry, in, texts);
     if (!entry.Repeats())
         return entry;
-    const auto &links = arena.RepeatLinks;
+    const auto &links = loaded.RepeatLinks;
     const auto link = FindLink(links, index, walk);
     if (link == links.end() || link->Record != index)
         return entry;
-    // The entry's disabled dates are a view into the arena's array.
+    // The entry's disabled dates are a view into the loaded diary's array.
     RecordCursor repeatData = RecordData(bytes, link->Offset, RecordWord(bytes, link->Offset));
     RepeatBlock &into = entry.RepeatInfo;
     const std::size_t count = ReadRepeatFields(into, repeatData);
-    into.Exceptions = ArenaVector<std::uint16_t>::Borrow(arena.Dates.get() + link->DatesAt, count);
+    into.Exceptions = ArenaVector<std::uint16_t>::Borrow(loaded.Dates.get() + link->DatesAt, count);
     return entry;
 }
 
-RepeatBlock DecodeLoadedRepeat(const DiaryArena &arena, std::uint32_t offset)
+RepeatBlock DecodeLoadedRepeat(const LoadedDiary &loaded, std::uint32_t offset)
 {
-    const std::span<const std::uint8_t> bytes(arena.Image);
+    const std::span<const std::uint8_t> bytes(loaded.Image);
     RecordCursor in = RecordData(bytes, offset, RecordWord(bytes, offset));
     RepeatBlock repeat;
     const std::size_t count = ReadRepeatFields(repeat, in);

@@ -99,7 +99,7 @@ struct RepeatBlock {
 
 // 112 bytes. What the day walk reads of every record (type, flags, date, the rule and the
 // text's length) comes first; a loaded record borrows its texts and disabled dates from the
-// diary's arena.
+// loaded diary (the file image it was read from).
 struct DiaryEntry {
     std::uint8_t ItemType = 0;
     std::uint8_t ItemFlags = 0;

@@ -171,7 +171,7 @@ BuildResult BuildDiaryImage(const EntryTable &entries)
     static constexpr std::uint8_t kHeader[kHeaderSize] = {'I', 'v', 'a', 'r', 'e', 'l', 'F', 'i', 'l', 'e', 'T',
                                                           'y', 'p', 'e', '*', 0x00, 0x0F, 0x10, 0x20, 0x00};
     std::vector<std::uint8_t> &out = result.Bytes;
-    const std::size_t guess = entries.Arena() ? entries.Arena()->Image.size() : entries.size() * 64;
+    const std::size_t guess = entries.Loaded() ? entries.Loaded()->Image.size() : entries.size() * 64;
     out.reserve(kHeaderSize + guess + 4096);
     out.assign(std::begin(kHeader), std::end(kHeader));
     ImageWriter w(out, kHeaderSize);

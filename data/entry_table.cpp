@@ -60,10 +60,10 @@ EntryTable::EntryTable(std::vector<DiaryEntry> records)
         refs_.push_back(Keep(std::move(record)));
 }
 
-EntryTable EntryTable::Loaded(std::shared_ptr<const DiaryArena> arena, std::vector<std::uint32_t> refs)
+EntryTable EntryTable::Loaded(std::shared_ptr<const LoadedDiary> loaded, std::vector<std::uint32_t> refs)
 {
     EntryTable table;
-    table.arena_ = std::move(arena);
+    table.loaded_ = std::move(loaded);
     table.refs_ = std::move(refs);
     return table;
 }
@@ -77,7 +77,7 @@ const DiaryEntry EntryTable::Read(std::size_t i, std::size_t *link) const
         return ViewOf(*written_[ref & ~kWrittenBit]);
     if (ref == kLoadedEmpty)
         return LoadedEmptySlot();
-    return DecodeLoadedRecord(*arena_, ref, static_cast<std::uint32_t>(i), link);
+    return DecodeLoadedRecord(*loaded_, ref, static_cast<std::uint32_t>(i), link);
 }
 
 std::uint32_t EntryTable::Keep(DiaryEntry &&record)

@@ -16,7 +16,7 @@
 // What the engine derives from the records (the compiled repeat rules) is kept by whoever
 // writes, beside the table: every write names the records it changed.
 
-#include "data/diary_arena.h"
+#include "data/loaded_diary.h"
 #include "data/diary_types.h"
 
 #include <cstddef>
@@ -76,8 +76,8 @@ public:
     EntryTable() = default;
     EntryTable(std::vector<DiaryEntry> records);
     EntryTable(std::initializer_list<DiaryEntry> records) : EntryTable(std::vector<DiaryEntry>(records)) {}
-    // The records of a loaded file, each an offset in the arena's image or kLoadedEmpty.
-    static EntryTable Loaded(std::shared_ptr<const DiaryArena> arena, std::vector<std::uint32_t> refs);
+    // The records of a loaded file, each an offset in the loaded diary's image or kLoadedEmpty.
+    static EntryTable Loaded(std::shared_ptr<const LoadedDiary> loaded, std::vector<std::uint32_t> refs);
 
     // Reading.
     std::size_t size() const { return refs_.size(); }
@@ -94,7 +94,7 @@ public:
     // How many records the table keeps whole (written since the load, over all versions).
     std::size_t WrittenCount() const { return written_.size(); }
     // The loaded file the other records are read from; null when there is none.
-    const std::shared_ptr<const DiaryArena> &Arena() const { return arena_; }
+    const std::shared_ptr<const LoadedDiary> &Loaded() const { return loaded_; }
 
     // The one write path. Record i becomes `record` (i < size()); Append adds one at the end;
     // Truncate drops the records from n on (n <= size()).
@@ -110,7 +110,7 @@ private:
     const DiaryEntry Read(std::size_t i, std::size_t *link) const;
     std::uint32_t Keep(DiaryEntry &&record);
 
-    std::shared_ptr<const DiaryArena> arena_;
+    std::shared_ptr<const LoadedDiary> loaded_;
     // Per record: kWrittenBit | its place in written_, or (loaded) its offset or kLoadedEmpty.
     std::vector<std::uint32_t> refs_;
     // Every record written, in the order written. A kept record never changes, so the views a

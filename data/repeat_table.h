@@ -3,7 +3,7 @@
 // read when asked for (they are kept for the record, the entries carry their own copy of the
 // rule), so they cost four bytes each; changing the table first reads them all out.
 
-#include "data/diary_arena.h"
+#include "data/loaded_diary.h"
 #include "data/diary_types.h"
 
 #include <cstddef>
@@ -41,11 +41,11 @@ public:
 
     RepeatTable() = default;
     explicit RepeatTable(std::size_t n) : owned_(n) {}
-    // The arena's repeat records, then `extra` empty blocks.
-    static RepeatTable Loaded(std::shared_ptr<const DiaryArena> arena, std::size_t extra)
+    // The loaded's repeat records, then `extra` empty blocks.
+    static RepeatTable Loaded(std::shared_ptr<const LoadedDiary> loaded, std::size_t extra)
     {
         RepeatTable table(extra);
-        table.arena_ = std::move(arena);
+        table.loaded_ = std::move(loaded);
         return table;
     }
 
@@ -54,7 +54,7 @@ public:
     // A loaded record is read out of the image.
     RepeatBlock operator[](std::size_t i) const
     {
-        return i < LoadedCount() ? DecodeLoadedRepeat(*arena_, arena_->Repeats[i]) : owned_[i - LoadedCount()];
+        return i < LoadedCount() ? DecodeLoadedRepeat(*loaded_, loaded_->Repeats[i]) : owned_[i - LoadedCount()];
     }
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }
@@ -71,31 +71,31 @@ public:
     }
     void assign(std::size_t n, const RepeatBlock &value)
     {
-        arena_.reset();
+        loaded_.reset();
         owned_.assign(n, value);
     }
     void clear()
     {
-        arena_.reset();
+        loaded_.reset();
         owned_.clear();
     }
 
 private:
-    std::size_t LoadedCount() const { return arena_ ? arena_->Repeats.size() : 0; }
+    std::size_t LoadedCount() const { return loaded_ ? loaded_->Repeats.size() : 0; }
     // Reads the loaded records into owned ones, ahead of a change.
     void Own()
     {
-        if (!arena_)
+        if (!loaded_)
             return;
         std::vector<RepeatBlock> all;
         all.reserve(size());
         for (std::size_t i = 0; i < size(); ++i)
             all.push_back((*this)[i]);
         owned_ = std::move(all);
-        arena_.reset();
+        loaded_.reset();
     }
 
-    std::shared_ptr<const DiaryArena> arena_;
+    std::shared_ptr<const LoadedDiary> loaded_;
     std::vector<RepeatBlock> owned_;
 };
 

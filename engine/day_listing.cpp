@@ -269,7 +269,7 @@ void RuleIndex::Rebuild(const EntryTable &entries)
 {
     // Only an entry with text gets a slot; the reader counted those it loaded, so the array is
     // sized once instead of growing to up to twice what it needs.
-    const std::size_t loaded = entries.Arena() ? entries.Arena()->EntriesWithText : 0;
+    const std::size_t loaded = entries.Loaded() ? entries.Loaded()->EntriesWithText : 0;
     slots_.clear();
     slots_.shrink_to_fit();
     slots_.reserve(std::min(entries.size(), loaded + entries.WrittenCount()));

@@ -1,4 +1,4 @@
-// A loaded diary's records borrow their texts and dates from the diary's arena; copies taken
+// A loaded diary's records borrow their texts and dates from the loaded diary; copies taken
 // out of the store own theirs, so they outlive the diary (the sanitizer build checks that).
 
 #include "data/diary_reader.h"
@@ -15,7 +15,7 @@ using test::Bytes;
 
 // A weekly entry with a memo, an alarm and two disabled dates, its repeat record, and an
 // untimed entry cut short inside its alarm sound.
-Bytes ArenaFixture()
+Bytes LoadedFixture()
 {
     DiaryEntry weekly = test::Untimed(20000, "Caf\xE9 every Monday");
     weekly.ItemFlags = 0x02 | 0x04; // repeats, active, symbol, alarm and memo
@@ -31,11 +31,11 @@ Bytes ArenaFixture()
     return file;
 }
 
-TEST(DiaryArena, LoadedTextsAreViewsThatCopiesTakeOver)
+TEST(LoadedDiary, LoadedTextsAreViewsThatCopiesTakeOver)
 {
     DiaryEntry copy;
     {
-        ParsedDiary diary = test::ParseOk(ArenaFixture());
+        ParsedDiary diary = test::ParseOk(LoadedFixture());
         ASSERT_GE(diary.Entries.size(), 3u);
         const DiaryEntry &weekly = diary.Entries[0];
         EXPECT_FALSE(weekly.ItemText.owns());
@@ -62,9 +62,9 @@ TEST(DiaryArena, LoadedTextsAreViewsThatCopiesTakeOver)
     EXPECT_EQ(copy.RepeatInfo.Exceptions, (std::vector<std::uint16_t>{20007, 20014}));
 }
 
-TEST(DiaryArena, ChangingABorrowedFieldLeavesTheArenaAlone)
+TEST(LoadedDiary, ChangingABorrowedFieldLeavesTheLoadedDiaryAlone)
 {
-    ParsedDiary diary = test::ParseOk(ArenaFixture());
+    ParsedDiary diary = test::ParseOk(LoadedFixture());
     DiaryEntry weekly = diary.Entries[0];
     const RepeatBlock &record = diary.RepeatRecords[0];
 
@@ -81,10 +81,10 @@ TEST(DiaryArena, ChangingABorrowedFieldLeavesTheArenaAlone)
     EXPECT_TRUE(OwnedCopy(read).ItemText.owns());
 }
 
-TEST(DiaryArena, StoreKeepsTheArenaOfItsRecords)
+TEST(LoadedDiary, StoreKeepsTheLoadedDiaryOfItsRecords)
 {
     DiaryStore store;
-    InstallDiary(store, test::ParseOk(ArenaFixture()));
+    InstallDiary(store, test::ParseOk(LoadedFixture()));
     // An owned copy outlives the table it was read from.
     const DiaryEntry kept = OwnedCopy(store.Entries[0]);
     ParsedDiary other = test::ParseOk(test::Build({test::Untimed(20001, "Other")}));
@@ -97,7 +97,7 @@ TEST(DiaryArena, StoreKeepsTheArenaOfItsRecords)
 // A walk finds each record's repeat record from where it stood, a read by place searches them
 // all: both read the same, whether the walk starts at the top or midway, reads a record twice,
 // or passes a repeating entry that has no repeat record.
-TEST(DiaryArena, AWalkReadsEachRecordAsAReadByPlace)
+TEST(LoadedDiary, AWalkReadsEachRecordAsAReadByPlace)
 {
     auto weekly = [](std::uint16_t date, std::uint16_t disabled) {
         DiaryEntry e = test::Untimed(date, "Weekly");

@@ -12,7 +12,7 @@
 
 namespace tessaryn {
 
-struct DiaryArena {
+struct LoadedDiary {
     // A repeating entry and the repeat record that belongs to it (the latest in the file):
     // where the repeat record's word is and where its dates start in Dates.
     struct RepeatLink {
@@ -30,12 +30,12 @@ struct DiaryArena {
 
 // The record whose word is at `offset` of the image, as the store holds it at `index`: an
 // entry with its repeat block attached, or a record of types 6..14 with its data in MemoText.
-// Texts and dates are views into the arena. `walk`, when given, is where a walk in ascending
+// Texts and dates are views into the loaded diary. `walk`, when given, is where a walk in ascending
 // order of index stood in RepeatLinks: the search starts there and leaves it at this record's
 // place, so a walk over every record finds each link in a step. Any value is safe.
-DiaryEntry DecodeLoadedRecord(const DiaryArena &arena, std::uint32_t offset, std::uint32_t index,
+DiaryEntry DecodeLoadedRecord(const LoadedDiary &loaded, std::uint32_t offset, std::uint32_t index,
                               std::size_t *walk = nullptr);
 // The repeat record whose word is at `offset`; its dates are its own copy.
-RepeatBlock DecodeLoadedRepeat(const DiaryArena &arena, std::uint32_t offset);
+RepeatBlock DecodeLoadedRepeat(const LoadedDiary &loaded, std::uint32_t offset);
 
 } // namespace tessaryn
