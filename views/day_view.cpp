@@ -68,7 +68,7 @@ void List(const session::Session &session, ListTarget target, const QDate &date,
 void Finish(EntryList *list, std::vector<EntryLineItem> lines)
 {
     list->SetLines(std::move(lines));
-    list->SetHorizontalExtent(qMax(2, list->WidestLine()));
+    list->FitExtentToLines();
 }
 
 } // namespace

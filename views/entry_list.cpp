@@ -144,12 +144,21 @@ EntryList::EntryList(Layout layout, QWidget *parent)
     setPalette(white);
 }
 
-void EntryList::AddLine(std::string line, DayItem item) { lines_->Append(std::move(line), std::move(item)); }
+void EntryList::AddLine(std::string line, DayItem item)
+{
+    LinesChanged();
+    lines_->Append(std::move(line), std::move(item));
+}
 
-void EntryList::SetLines(std::vector<EntryLineItem> lines) { lines_->Assign(std::move(lines)); }
+void EntryList::SetLines(std::vector<EntryLineItem> lines)
+{
+    LinesChanged();
+    lines_->Assign(std::move(lines));
+}
 
 void EntryList::Clear()
 {
+    LinesChanged();
     lines_->Clear();
     SetHorizontalExtent(2);
 }
@@ -182,13 +191,34 @@ int EntryList::LineWidth(int row) const
     return line == nullptr ? 0 : LineMeasure(font(), layout_).Width(*line);
 }
 
-int EntryList::WidestLine() const
+void EntryList::LinesChanged()
+{
+    ++changes_;
+    measuring_ = false;
+}
+
+void EntryList::FitExtentToLines()
+{
+    LinesChanged();
+    measured_ = 0;
+    SetHorizontalExtent(2);
+    MeasureMoreLines();
+}
+
+void EntryList::MeasureMoreLines()
 {
     LineMeasure measure(font(), layout_);
-    int widest = 0;
-    for (int row = 0; row < count(); ++row)
-        widest = qMax(widest, measure.Width(*Line(row)));
-    return widest;
+    int widest = extent_;
+    const int end = qMin(count(), measured_ + kLinesMeasuredAtOnce);
+    for (; measured_ < end; ++measured_)
+        widest = qMax(widest, measure.Width(*Line(measured_)));
+    SetHorizontalExtent(widest);
+    measuring_ = measured_ < count();
+    if (measuring_)
+        QTimer::singleShot(0, this, [this, changes = changes_] {
+            if (changes == changes_)
+                MeasureMoreLines();
+        });
 }
 
 int EntryList::LineHeight() const { return layout_ == Layout::Plain ? fontMetrics().height() : kLineHeight; }

@@ -56,8 +56,13 @@ public:
     void SetHorizontalExtent(int extent);
     // The width a line takes when drawn: what the extent is made of.
     int LineWidth(int row) const;
-    // The widest LineWidth of all the lines; 0 for an empty list.
-    int WidestLine() const;
+    // Sets the horizontal extent to the widest LineWidth of the lines, and at least 2. Up to
+    // kLinesMeasuredAtOnce lines are measured at once; the rest of a longer list in steps of as
+    // many between events, the extent growing to the widest as they go, so its window shows
+    // without waiting for every line of a very busy day.
+    void FitExtentToLines();
+    // Whether FitExtentToLines still has lines to measure.
+    bool MeasuringLines() const { return measuring_; }
     // The height of every line: 16 pixels, or the font's height in a plain list.
     int LineHeight() const;
 
@@ -100,9 +105,20 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Measures up to kLinesMeasuredAtOnce more lines and widens the extent to them.
+    void MeasureMoreLines();
+    // The lines changed: a fit of the extent under way ends.
+    void LinesChanged();
+
     EntryLineModel *lines_;
     Layout layout_;
     int extent_ = 2;
+    // The lines FitExtentToLines has measured, and whether it has more to measure. Any change
+    // of the lines ends it, and its pending step knows it by the changes counted.
+    int measured_ = 0;
+    bool measuring_ = false;
+    std::uint32_t changes_ = 0;
+
     QDate day_;
 };
 
@@ -121,5 +137,7 @@ private:
 QFont LineFont(const QFont &base, const DayItem &item);
 
 inline constexpr int kLineHeight = 16;
+// About 10 ms of measuring.
+inline constexpr int kLinesMeasuredAtOnce = 2000;
 
 } // namespace tessaryn::views
