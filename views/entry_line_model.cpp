@@ -51,11 +51,19 @@ void EntryLineModel::Append(std::string line, DayItem item)
 
 void EntryLineModel::Assign(std::vector<EntryLineItem> lines)
 {
-    // The order is found on the line numbers, which move cheaply.
+    // The order is found on the line numbers, which move cheaply, and on keys folded once for
+    // each line rather than at every comparison.
+    std::vector<std::string> keys;
+    keys.reserve(lines.size());
+    for (const EntryLineItem &line : lines)
+        keys.push_back(LineSortKey(line.Line));
     std::vector<std::uint32_t> order(lines.size());
     std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(),
-                     [&lines](std::uint32_t a, std::uint32_t b) { return LineTextLess(lines[a].Line, lines[b].Line); });
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (const int c = keys[a].compare(keys[b]); c != 0)
+            return c < 0;
+        return lines[a].Line < lines[b].Line;
+    });
     beginResetModel();
     lines_.clear();
     lines_.reserve(lines.size());
