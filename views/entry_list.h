@@ -137,7 +137,7 @@ private:
 QFont LineFont(const QFont &base, const DayItem &item);
 
 inline constexpr int kLineHeight = 16;
-// About 10 ms of measuring.
-inline constexpr int kLinesMeasuredAtOnce = 2000;
+// A few milliseconds of measuring.
+inline constexpr int kLinesMeasuredAtOnce = 500;
 
 } // namespace tessaryn::views
