@@ -1,9 +1,9 @@
 #pragma once
 // The entry lists of the views: lines kept sorted by their text, one DayItem per line, held in an
-// EntryLineModel and drawn by EntryLineDelegate. The day
-// and week views' lists are owner-drawn, 16-pixel lines with icon columns, the entry's text in
-// its own style and a coloured note, and a horizontal scroll extent set by the program; the
-// month view's cells show the line text alone, as a plain list does.
+// EntryLineModel and drawn by EntryLineDelegate. The day and week views' lists are owner-drawn,
+// 16-pixel lines with icon columns, the entry's text in its own style and a coloured note, and a
+// horizontal scroll extent set by the program; the month view's cells show the line text alone,
+// as a plain list does.
 
 #include "data/diary_types.h"
 #include "session/entry_requests.h"
