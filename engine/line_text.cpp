@@ -151,6 +151,14 @@ bool LineTextLess(std::string_view a, std::string_view b)
     return a < b;
 }
 
+std::string LineSortKey(std::string_view text)
+{
+    std::string key(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        key[i] = static_cast<char>(FoldCase(static_cast<unsigned char>(text[i])));
+    return key;
+}
+
 std::optional<int> UpdateListExtent(std::uint16_t &widest, std::uint16_t width, int index, int lineCount)
 {
     if (index == 0)

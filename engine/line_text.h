@@ -35,6 +35,9 @@ FontStyle LineFontStyle(const DayItem &item);
 // The order every sorted list keeps: by text ignoring case (Windows-1252 letters), then by
 // the text's bytes.
 bool LineTextLess(std::string_view a, std::string_view b);
+// The text with its letters folded as LineTextLess folds them: a sort key. Texts whose keys
+// differ order as their keys' bytes do; texts of equal keys, as their own bytes do.
+std::string LineSortKey(std::string_view text);
 
 // Call for each line as it is drawn, top to bottom: `widest` is the list's remembered width.
 // Returns the horizontal extent to set once the last line (index lineCount - 1) is drawn.

@@ -42,22 +42,20 @@ QLabel *Heading(const QString &text, const char *name, QWidget *parent)
     return label;
 }
 
-// Routes the day listing's lines to the window's three lists.
+// Gathers the day listing's lines for the window's three lists.
 class DayViewSink : public ListingSink {
 public:
-    explicit DayViewSink(DayView &form) : form_(form) {}
     void AddLine(LineList list, int, std::string line, DayItem item) override
     {
         switch (list) {
-        case LineList::DayTimed: form_.timedList->AddLine(std::move(line), std::move(item)); break;
-        case LineList::DayUntimed: form_.untimedList->AddLine(std::move(line), std::move(item)); break;
-        case LineList::TodoList: form_.todoList->AddLine(std::move(line), std::move(item)); break;
+        case LineList::DayTimed: timed.push_back({std::move(line), std::move(item)}); break;
+        case LineList::DayUntimed: untimed.push_back({std::move(line), std::move(item)}); break;
+        case LineList::TodoList: todo.push_back({std::move(line), std::move(item)}); break;
         default: break;
         }
     }
 
-private:
-    DayView &form_;
+    std::vector<EntryLineItem> timed, untimed, todo;
 };
 
 void List(const session::Session &session, ListTarget target, const QDate &date, ListingSink &sink)
@@ -67,13 +65,10 @@ void List(const session::Session &session, ListTarget target, const QDate &date,
 }
 
 // Sorted like the lists of the windows, and wide enough to scroll over the widest line.
-void Finish(EntryList *list)
+void Finish(EntryList *list, std::vector<EntryLineItem> lines)
 {
-    list->sortItems(Qt::AscendingOrder);
-    int widest = 2;
-    for (int row = 0; row < list->count(); ++row)
-        widest = qMax(widest, list->LineWidth(row));
-    list->SetHorizontalExtent(widest);
+    list->SetLines(std::move(lines));
+    list->FitExtentToLines();
 }
 
 } // namespace
@@ -235,10 +230,10 @@ void DayView::FillDayView()
     todoList->Clear();
     for (EntryList *list : {timedList, untimedList, todoList})
         list->SetDay(date);
-    DayViewSink sink(*this);
+    DayViewSink sink;
     List(session_, kDayViewTarget, date, sink);
-    Finish(timedList);
-    Finish(untimedList);
+    Finish(timedList, std::move(sink.timed));
+    Finish(untimedList, std::move(sink.untimed));
     weekNumber->setText(QString::number(WeekOfYear(platform::ToYmd(date))));
     dateCaption->setText(platform::FromAnsi(session_.Locale().FormatDate("dddd d mmmm yyyy", platform::ToYmd(date))));
     FillTodoList();
@@ -247,9 +242,9 @@ void DayView::FillDayView()
 void DayView::FillTodoList()
 {
     todoList->Clear();
-    DayViewSink sink(*this);
+    DayViewSink sink;
     List(session_, kTodoListTarget, session_.Today(), sink);
-    Finish(todoList);
+    Finish(todoList, std::move(sink.todo));
 }
 
 void DayView::TodoListChosen()

@@ -18,7 +18,7 @@ std::optional<session::EntryOnDay> CopySelected(const EntryList &list, session::
     const EntryTable &entries = session.Store().Entries;
     if (!entry || static_cast<std::size_t>(entry->Record) >= entries.size())
         return std::nullopt;
-    CopyEntry(session.Clipboard(), entries[static_cast<std::size_t>(entry->Record)], line->text().trimmed());
+    CopyEntry(session.Clipboard(), entries[static_cast<std::size_t>(entry->Record)], line->Text().trimmed());
     return entry;
 }
 

@@ -15,6 +15,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
+#include <unordered_map>
+
 namespace tessaryn::views {
 
 namespace {
@@ -54,10 +57,10 @@ WeekLineParts WeekParts(const EntryLineItem &line)
 int WeekTextLeft(const DayItem &item) { return 4 * MemoWidth(item); }
 
 // Text, note and icon area, and 8 pixels to spare.
-int WeekLineWidth(const WeekLineParts &parts, const QFont &plain, const QFont &styled, const DayItem &item)
+int WeekLineWidth(const WeekLineParts &parts, const QFontMetrics &plain, const QFontMetrics &styled,
+                  const DayItem &item)
 {
-    return QFontMetrics(styled).horizontalAdvance(parts.Text) + QFontMetrics(plain).horizontalAdvance(parts.Note) + 8 +
-           WeekTextLeft(item);
+    return styled.horizontalAdvance(parts.Text) + plain.horizontalAdvance(parts.Note) + 8 + WeekTextLeft(item);
 }
 
 } // namespace
@@ -75,55 +78,59 @@ QFont LineFont(const QFont &base, const DayItem &item)
 
 namespace {
 
-// What a line shows, in words, for a screen reader: the time range of a timed entry in place of
-// its start alone, the note, then each picture by what it means.
-QString SpokenLine(const std::string &line, const DayItem &item)
-{
-    QString text = platform::FromAnsi(line).trimmed();
-    const QString note = platform::FromAnsi(item.LineNote).trimmed();
-    if (item.EntryType == kTimed && !note.isEmpty()) {
-        // "19:00 Christmas Eve dinner" with the note "19:00-22:00": the range, then the text.
-        const qsizetype space = text.indexOf(' ');
-        if (space > 0 && note.startsWith(text.left(space)))
-            text = text.mid(space + 1);
-        text = note + " " + text;
-    } else if (!note.isEmpty()) {
-        text += " " + note;
+// Measures the lines of one list. It keeps the metrics of each style of the list's font, and the
+// widths of the notes it has met, since the timed lines of a day share a few time ranges.
+class LineMeasure {
+public:
+    LineMeasure(const QFont &font, EntryList::Layout layout) : font_(font), plain_(font), layout_(layout) {}
+
+    // The width the line takes when drawn.
+    int Width(const EntryLineItem &line)
+    {
+        const DayItem &item = line.Item;
+        if (layout_ == EntryList::Layout::Plain)
+            return plain_.horizontalAdvance(line.Text());
+        if (layout_ == EntryList::Layout::Week)
+            return WeekLineWidth(WeekParts(line), plain_, Styled(item), item);
+        const int m = MemoWidth(item);
+        if (layout_ == EntryList::Layout::Timed)
+            return Styled(item).horizontalAdvance(platform::FromAnsi(TimedText(line.Line))) + NoteWidth(item.LineNote) +
+                   m + 42;
+        return Styled(item).horizontalAdvance(platform::FromAnsi(line.Line + " ")) + NoteWidth(item.LineNote) + m + 42;
     }
-    QStringList marks;
-    switch (item.TypeImage) {
-    case IconId::Candle: marks << "anniversary"; break;
-    case IconId::Crossed: marks << "crossed out"; break;
-    case IconId::Clear: case IconId::Bell: case IconId::Chevron: case IconId::Memo: break;
-    default: marks << QString("priority %1").arg(static_cast<int>(item.TypeImage) - static_cast<int>(IconId::Priority1) + 1);
+
+private:
+    const QFontMetrics &Styled(const DayItem &item)
+    {
+        const FontStyle style = LineFontStyle(item);
+        std::optional<QFontMetrics> &metrics =
+            styled_[(style.Bold ? 1 : 0) | (style.Italic ? 2 : 0) | (style.Underline ? 4 : 0) | (style.StrikeOut ? 8 : 0)];
+        if (!metrics)
+            metrics.emplace(LineFont(font_, item));
+        return *metrics;
     }
-    if (item.AlarmImage == IconId::Bell)
-        marks << "alarm";
-    if (item.RepeatImage == IconId::Chevron)
-        marks << "repeats";
-    if (item.MemoImage == IconId::Memo)
-        marks << "memo";
-    if (LineFontStyle(item).StrikeOut && !marks.contains("crossed out"))
-        marks << "crossed out";
-    return marks.isEmpty() ? text : text + ", " + marks.join(", ");
-}
+
+    int NoteWidth(const std::string &note)
+    {
+        const auto [at, added] = notes_.try_emplace(note, 0);
+        if (added)
+            at->second = plain_.horizontalAdvance(platform::FromAnsi(note));
+        return at->second;
+    }
+
+    QFont font_;
+    QFontMetrics plain_;
+    EntryList::Layout layout_;
+    std::array<std::optional<QFontMetrics>, 16> styled_;
+    std::unordered_map<std::string, int> notes_;
+};
 
 } // namespace
 
-EntryLineItem::EntryLineItem(std::string line, DayItem item) : Line(std::move(line)), Item(std::move(item))
+EntryList::EntryList(Layout layout, QWidget *parent)
+    : QListView(parent), lines_(new EntryLineModel(this)), layout_(layout)
 {
-    setText(platform::FromAnsi(Line));
-    setData(Qt::AccessibleTextRole, SpokenLine(Line, Item));
-}
-
-bool EntryLineItem::operator<(const QListWidgetItem &other) const
-{
-    const auto *line = dynamic_cast<const EntryLineItem *>(&other);
-    return line != nullptr ? LineTextLess(Line, line->Line) : QListWidgetItem::operator<(other);
-}
-
-EntryList::EntryList(Layout layout, QWidget *parent) : QListWidget(parent), layout_(layout)
-{
+    setModel(lines_);
     setItemDelegate(new EntryLineDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Tab and Shift+Tab reach the lists as a click does, so a keyboard alone can pick a day.
@@ -139,21 +146,34 @@ EntryList::EntryList(Layout layout, QWidget *parent) : QListWidget(parent), layo
 
 void EntryList::AddLine(std::string line, DayItem item)
 {
-    addItem(new EntryLineItem(std::move(line), std::move(item)));
+    LinesChanged();
+    lines_->Append(std::move(line), std::move(item));
+}
+
+void EntryList::SetLines(std::vector<EntryLineItem> lines)
+{
+    LinesChanged();
+    lines_->Assign(std::move(lines));
 }
 
 void EntryList::Clear()
 {
-    clear();
+    LinesChanged();
+    lines_->Clear();
     SetHorizontalExtent(2);
 }
 
-EntryLineItem *EntryList::Line(int row) const { return dynamic_cast<EntryLineItem *>(item(row)); }
+QRect EntryList::LineRect(int row) const { return visualRect(lines_->index(row)); }
 
-EntryLineItem *EntryList::SelectedLine() const
+void EntryList::setCurrentRow(int row)
 {
-    const QList<QListWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? nullptr : dynamic_cast<EntryLineItem *>(selected.front());
+    selectionModel()->setCurrentIndex(lines_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+const EntryLineItem *EntryList::SelectedLine() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : Line(selected.front().row());
 }
 
 void EntryList::SetHorizontalExtent(int extent)
@@ -168,38 +188,54 @@ void EntryList::SetHorizontalExtent(int extent)
 int EntryList::LineWidth(int row) const
 {
     const EntryLineItem *line = Line(row);
-    if (line == nullptr)
-        return 0;
-    const QFontMetrics plain(font());
-    const QFontMetrics styled(LineFont(font(), line->Item));
-    if (layout_ == Layout::Plain)
-        return plain.horizontalAdvance(line->text());
-    const int m = MemoWidth(line->Item);
-    if (layout_ == Layout::Week)
-        return WeekLineWidth(WeekParts(*line), font(), LineFont(font(), line->Item), line->Item);
-    if (layout_ == Layout::Timed) {
-        const int n = plain.horizontalAdvance(platform::FromAnsi(line->Item.LineNote));
-        return styled.horizontalAdvance(platform::FromAnsi(TimedText(line->Line))) + n + m + 42;
-    }
-    const int w = styled.horizontalAdvance(platform::FromAnsi(line->Line + " "));
-    return plain.horizontalAdvance(platform::FromAnsi(line->Item.LineNote)) + w + m + 42;
+    return line == nullptr ? 0 : LineMeasure(font(), layout_).Width(*line);
+}
+
+void EntryList::LinesChanged()
+{
+    ++changes_;
+    measuring_ = false;
+}
+
+void EntryList::FitExtentToLines()
+{
+    LinesChanged();
+    measured_ = 0;
+    SetHorizontalExtent(2);
+    MeasureMoreLines();
+}
+
+void EntryList::MeasureMoreLines()
+{
+    LineMeasure measure(font(), layout_);
+    int widest = extent_;
+    const int end = qMin(count(), measured_ + kLinesMeasuredAtOnce);
+    for (; measured_ < end; ++measured_)
+        widest = qMax(widest, measure.Width(*Line(measured_)));
+    SetHorizontalExtent(widest);
+    measuring_ = measured_ < count();
+    if (measuring_)
+        QTimer::singleShot(0, this, [this, changes = changes_] {
+            if (changes == changes_)
+                MeasureMoreLines();
+        });
 }
 
 int EntryList::LineHeight() const { return layout_ == Layout::Plain ? fontMetrics().height() : kLineHeight; }
 
 void EntryList::focusOutEvent(QFocusEvent *event)
 {
-    QListWidget::focusOutEvent(event);
+    QListView::focusOutEvent(event);
     // Leaving a list leaves no line selected in it.
     clearSelection();
-    setCurrentItem(nullptr);
+    selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
 }
 
 bool EntryList::event(QEvent *event)
 {
     const bool tab = event->type() == QEvent::KeyPress && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab ||
                                                           static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backtab);
-    const bool handled = QListWidget::event(event);
+    const bool handled = QListView::event(event);
     if (tab)
         if (auto *to = qobject_cast<EntryList *>(QApplication::focusWidget()); to != nullptr && to != this)
             emit to->tabbedInto();
@@ -208,7 +244,7 @@ bool EntryList::event(QEvent *event)
 
 void EntryList::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
     emit lineDoubleClicked();
 }
 
@@ -233,7 +269,7 @@ void EntryList::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 std::optional<session::EntryOnDay> EntryList::EntryOf(const EntryLineItem *line) const
@@ -256,9 +292,9 @@ void EntryList::AllowEntryDrags()
 
 void EntryList::startDrag(Qt::DropActions)
 {
-    const auto *line = dynamic_cast<const EntryLineItem *>(currentItem());
+    const EntryLineItem *line = Line(currentIndex().row());
     if (const std::optional<session::EntryOnDay> entry = EntryOf(line))
-        DragEntry(this, *entry, line->text());
+        DragEntry(this, *entry, line->Text());
 }
 
 void EntryList::dragEnterEvent(QDragEnterEvent *event) { AnswerEntryDragEnter(*event); }
@@ -299,7 +335,7 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->setFont(list_->font());
         painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
         painter->drawText(QRect(left + 1, top, 4000, rect.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          line->text());
+                          line->Text());
         painter->restore();
         return;
     }
@@ -335,7 +371,7 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             text(x0, styled, textColour, parts.Text);
             text(x0 + styledMetrics.horizontalAdvance(parts.Text), plain, kUntimedNote, parts.Note);
         }
-        width = WeekLineWidth(parts, plain, styled, item);
+        width = WeekLineWidth(parts, plainMetrics, styledMetrics, item);
     } else if (list_->LineLayout() == EntryList::Layout::Timed) {
         icon(item.AlarmImage, left, top);
         icon(item.RepeatImage, left + 20, top);

@@ -1,33 +1,26 @@
 #pragma once
-// The entry lists of the views: lines kept sorted by their text, one DayItem per line. The day
-// and week views' lists are owner-drawn, 16-pixel lines with icon columns, the entry's text in
-// its own style and a coloured note, and a horizontal scroll extent set by the program; the
-// month view's cells show the line text alone, as a plain list does.
+// The entry lists of the views: lines kept sorted by their text, one DayItem per line, held in an
+// EntryLineModel and drawn by EntryLineDelegate. The day and week views' lists are owner-drawn,
+// 16-pixel lines with icon columns, the entry's text in its own style and a coloured note, and a
+// horizontal scroll extent set by the program; the month view's cells show the line text alone,
+// as a plain list does.
 
 #include "data/diary_types.h"
 #include "session/entry_requests.h"
+#include "views/entry_line_model.h"
 
 #include <QDate>
 
-#include <QListWidget>
+#include <QListView>
 #include <QStyledItemDelegate>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessaryn::views {
 
-// A list line: its text (Windows-1252, with the time prefix for timed lines) and its DayItem.
-class EntryLineItem : public QListWidgetItem {
-public:
-    EntryLineItem(std::string line, DayItem item);
-    bool operator<(const QListWidgetItem &other) const override;
-
-    std::string Line;
-    DayItem Item;
-};
-
-class EntryList : public QListWidget {
+class EntryList : public QListView {
     Q_OBJECT
 public:
     enum class Layout {
@@ -42,17 +35,34 @@ public:
     EntryList(Layout layout, QWidget *parent = nullptr);
 
     Layout LineLayout() const { return layout_; }
+    // Appends a line at the end, out of the list's order.
     void AddLine(std::string line, DayItem item);
+    // Puts `lines` in place of every line, sorted by their text; lines of equal text keep the
+    // order given.
+    void SetLines(std::vector<EntryLineItem> lines);
     // Removes every line and sets the horizontal extent back to 2.
     void Clear();
-    EntryLineItem *Line(int row) const;
+    int count() const { return lines_->rowCount(); }
+    // The line at `row`, or nullptr when there is none.
+    const EntryLineItem *Line(int row) const { return lines_->Line(row); }
+    // Where the line at `row` is drawn, in the viewport; an empty rectangle when it is not laid out.
+    QRect LineRect(int row) const;
+    // Makes `row` the current and only selected line; a row out of range selects nothing.
+    void setCurrentRow(int row);
     // The selected line, or nullptr.
-    EntryLineItem *SelectedLine() const;
+    const EntryLineItem *SelectedLine() const;
 
     int HorizontalExtent() const { return extent_; }
     void SetHorizontalExtent(int extent);
     // The width a line takes when drawn: what the extent is made of.
     int LineWidth(int row) const;
+    // Sets the horizontal extent to the widest LineWidth of the lines, and at least 2. Up to
+    // kLinesMeasuredAtOnce lines are measured at once; the rest of a longer list in steps of as
+    // many between events, the extent growing to the widest as they go, so its window shows
+    // without waiting for every line of a very busy day.
+    void FitExtentToLines();
+    // Whether FitExtentToLines still has lines to measure.
+    bool MeasuringLines() const { return measuring_; }
     // The height of every line: 16 pixels, or the font's height in a plain list.
     int LineHeight() const;
 
@@ -95,8 +105,20 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Measures up to kLinesMeasuredAtOnce more lines and widens the extent to them.
+    void MeasureMoreLines();
+    // The lines changed: a fit of the extent under way ends.
+    void LinesChanged();
+
+    EntryLineModel *lines_;
     Layout layout_;
     int extent_ = 2;
+    // The lines FitExtentToLines has measured, and whether it has more to measure. Any change
+    // of the lines ends it, and its pending step knows it by the changes counted.
+    int measured_ = 0;
+    bool measuring_ = false;
+    std::uint32_t changes_ = 0;
+
     QDate day_;
 };
 
@@ -115,5 +137,7 @@ private:
 QFont LineFont(const QFont &base, const DayItem &item);
 
 inline constexpr int kLineHeight = 16;
+// A few milliseconds of measuring.
+inline constexpr int kLinesMeasuredAtOnce = 500;
 
 } // namespace tessaryn::views

@@ -60,8 +60,7 @@ void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     widget->setPalette(palette);
 }
 
-// Gathers one day's month-cell lines and hands them to the cell's list in the list's order, so
-// the list need not sort itself.
+// Gathers one day's month-cell lines and hands them to the cell's list at once.
 class MonthCellSink : public ListingSink {
 public:
     void AddLine(LineList list, int, std::string line, DayItem item) override
@@ -70,25 +69,10 @@ public:
             lines_.push_back({std::move(line), std::move(item)});
     }
 
-    void MoveInto(EntryList *list)
-    {
-        // The order is found on the line numbers, which move cheaply; stable, so lines of the
-        // same text keep the store's order.
-        order_.resize(lines_.size());
-        for (std::uint32_t i = 0; i < order_.size(); ++i)
-            order_[i] = i;
-        std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
-            return LineTextLess(lines_[a].first, lines_[b].first);
-        });
-        for (std::uint32_t i : order_)
-            list->AddLine(std::move(lines_[i].first), std::move(lines_[i].second));
-        lines_.clear();
-    }
+    void MoveInto(EntryList *list) { list->SetLines(std::exchange(lines_, {})); }
 
 private:
-    using Line = std::pair<std::string, DayItem>;
-    std::vector<Line> lines_;
-    std::vector<std::uint32_t> order_;
+    std::vector<EntryLineItem> lines_;
 };
 
 } // namespace

@@ -94,10 +94,10 @@ public:
     void AddLine(LineList list, int number, std::string line, DayItem item) override
     {
         if (list == LineList::WeekDay && number >= 1 && number <= WeekView::kDays)
-            lines[static_cast<std::size_t>(number - 1)].emplace_back(std::move(line), std::move(item));
+            lines[static_cast<std::size_t>(number - 1)].push_back({std::move(line), std::move(item)});
     }
 
-    std::array<std::vector<std::pair<std::string, DayItem>>, WeekView::kDays> lines;
+    std::array<std::vector<EntryLineItem>, WeekView::kDays> lines;
 };
 
 } // namespace
@@ -252,14 +252,7 @@ void WeekView::FillWeek()
             pass.List(WeekTarget(day), day, context, sink);
         // Lines in text order, those of equal text in store order. The extent follows the lines
         // as they are drawn.
-        auto &lines = sink.lines[at];
-        std::vector<std::size_t> order(lines.size());
-        for (std::size_t k = 0; k < order.size(); ++k)
-            order[k] = k;
-        std::stable_sort(order.begin(), order.end(),
-                         [&lines](std::size_t a, std::size_t b) { return LineTextLess(lines[a].first, lines[b].first); });
-        for (std::size_t k : order)
-            dayLists[at]->AddLine(std::move(lines[k].first), std::move(lines[k].second));
+        dayLists[at]->SetLines(std::move(sink.lines[at]));
     }
     ShowDayColours(shown);
     Focus();

@@ -98,7 +98,7 @@ protected:
     {
         for (int row = 0; row < list->count(); ++row)
             if (list->Line(row)->Line.find(text) != std::string::npos)
-                return list->visualItemRect(list->Line(row)).center();
+                return list->LineRect(row).center();
         ADD_FAILURE() << "no line holds " << text;
         return {};
     }
@@ -115,7 +115,7 @@ protected:
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, LinePoint(list, text));
         if (!line)
             return std::make_unique<QMimeData>();
-        return std::unique_ptr<QMimeData>(views::DraggedEntryData(*line, list->SelectedLine()->text()));
+        return std::unique_ptr<QMimeData>(views::DraggedEntryData(*line, list->SelectedLine()->Text()));
     }
 
     // The drag enters `place`, moves and is dropped there, `held` pressed, as Qt delivers it;

@@ -370,7 +370,7 @@ TEST_F(EditorTest, ADoubleClickInTheDayViewOpensTheLinesEntry)
         EXPECT_FALSE(day->isVisible()); // the views are hidden while the editor is open
         editor->cancelButton->click();
     });
-    const QRect line = day->timedList->visualItemRect(day->timedList->item(0));
+    const QRect line = day->timedList->LineRect(0);
     QTest::mouseDClick(day->timedList->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(shown, "Dentist");
     EXPECT_TRUE(day->isVisible()); // and shown again when it closes

@@ -153,6 +153,19 @@ TEST(LineText, SortOrderIgnoresCase)
     EXPECT_TRUE(LineTextLess("ab", "abc"));
 }
 
+TEST(LineText, SortKeysOrderAsTheTexts)
+{
+    // Keys compared by their bytes, then the texts themselves, give LineTextLess's order.
+    const std::string texts[] = {"apple", "Apple", "APPLE", "Banana", "ab", "abc", "\xE9" "a", "\xC9" "b", "\xC9" "a",
+                                 "\xFF", "\x9F", "\xF7", "\xD7", "{", "[", "_", "", "09:30 a", "09:30 B", "14:00 a"};
+    for (const std::string &a : texts)
+        for (const std::string &b : texts) {
+            const std::string x = LineSortKey(a), y = LineSortKey(b);
+            const bool keyLess = x != y ? x < y : a < b;
+            EXPECT_EQ(keyLess, LineTextLess(a, b)) << a << " / " << b;
+        }
+}
+
 TEST(LineText, ListExtentIsTheWidestLine)
 {
     std::uint16_t widest = 999;

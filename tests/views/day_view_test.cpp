@@ -276,6 +276,46 @@ TEST_F(DayViewTest, DrawingFixesColoursAndTheExtent)
     EXPECT_GT(widest, 42);
 }
 
+TEST_F(DayViewTest, ABusyDayIsMeasuredInStepsToTheWidestLine)
+{
+    // More lines than are measured at once; the widest sorts last, so only the last step meets it.
+    std::vector<DiaryEntry> entries;
+    const int lines = 2 * kLinesMeasuredAtOnce + 1;
+    for (int i = 0; i < lines; ++i) {
+        entries.push_back(Timed(kToday, 9 * 60, "x"));
+        entries.back().ItemText = i + 1 < lines ? "meeting " + std::to_string(100000 + i) : "zz" + std::string(80, 'W');
+    }
+    entries.push_back(Entry(kUntimed, kToday + 1, "tomorrow"));
+    test::LoadEntries(session, std::move(entries));
+    day->FillDayView();
+    EntryList *timed = day->timedList;
+    ASSERT_EQ(timed->count(), lines);
+    auto widest = [](const EntryList *list) {
+        int w = 2;
+        for (int row = 0; row < list->count(); ++row)
+            w = std::max(w, list->LineWidth(row));
+        return w;
+    };
+    EXPECT_TRUE(timed->MeasuringLines());
+    EXPECT_LT(timed->HorizontalExtent(), widest(timed));
+    for (int step = 0; step < 10 && timed->MeasuringLines(); ++step)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(timed->MeasuringLines());
+    EXPECT_EQ(timed->HorizontalExtent(), widest(timed));
+
+    // Moving on while the day is being measured: its steps stop, and the next day's extent stands.
+    day->FillDayView();
+    ASSERT_TRUE(timed->MeasuringLines());
+    day->MoveDays(-1);
+    for (int step = 0; step < 10; ++step)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(timed->MeasuringLines());
+    EXPECT_EQ(timed->HorizontalExtent(), 2);
+    day->MoveDays(2);
+    EXPECT_EQ(day->untimedList->HorizontalExtent(), widest(day->untimedList));
+    EXPECT_EQ(timed->HorizontalExtent(), 2);
+}
+
 TEST_F(DayViewTest, BoundsFromTheConfigurationFile)
 {
     // The whole program, with the day window made before the main window first shows.

@@ -334,7 +334,7 @@ TEST_F(MonthViewProgramTest, ADoubleClickOpensTheEditorOnTheLinesRecord)
         QTest::mouseClick(list, Qt::LeftButton, {}, at);
         QTest::mouseDClick(list, Qt::LeftButton, {}, at);
     };
-    const QRect line = christmasEve->visualItemRect(christmasEve->item(2)); // "09:30 Dentist"
+    const QRect line = christmasEve->LineRect(2); // "09:30 Dentist"
     doubleClick(christmasEve->viewport(), line.center());
     EXPECT_EQ(text, "Dentist");
     EXPECT_TRUE(hidden);

@@ -467,7 +467,7 @@ TEST(WeekViewProgramTest, ADoubleClickedLineIsEditedInItsRecord)
         editor.entryText->setPlainText("a call, moved");
         editor.saveButton->click();
     });
-    const QRect line = thursday->visualItemRect(thursday->item(2));
+    const QRect line = thursday->LineRect(2);
     QTest::mouseDClick(thursday->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(shown, "a call");
     EXPECT_EQ(session.Store().Entries[2].ItemText, "a call, moved");
