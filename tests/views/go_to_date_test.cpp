@@ -7,6 +7,7 @@
 #include "platform/month_grid.h"
 #include "views/week_view.h"
 #include "tests/session/test_services.h"
+#include "tests/views/view_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,10 @@ protected:
     // The window with the view chosen in the main window, as a person would, and active.
     QMainWindow &Show(ViewChoice view)
     {
-        program.Main().SelectView(static_cast<int>(view));
-        QMainWindow *window = &program.Main();
-        switch (view) {
-        case ViewChoice::Day: window = &program.DayView(); break;
-        case ViewChoice::Week: window = &program.WeekView(); break;
-        case ViewChoice::Month: window = &program.MonthView(); break;
-        case ViewChoice::Year: window = &program.YearView(); break;
-        default: break;
-        }
-        QApplication::setActiveWindow(window);
+        QMainWindow &window = test::ChooseView(program, view);
+        QApplication::setActiveWindow(&window);
         QApplication::processEvents();
-        return *window;
+        return window;
     }
 
     QTemporaryDir dir;

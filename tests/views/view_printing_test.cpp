@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "platform/printer.h"
 #include "tests/session/test_services.h"
+#include "tests/views/view_windows.h"
 #include "views/window_printing.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,7 @@ protected:
     }
 
     // The view chosen in the main window, as a person would.
-    QMainWindow &Show(ViewChoice view)
-    {
-        program.Main().SelectView(static_cast<int>(view));
-        QApplication::processEvents();
-        switch (view) {
-        case ViewChoice::Week: return program.WeekView();
-        case ViewChoice::Month: return program.MonthView();
-        default: return program.YearView();
-        }
-    }
+    QMainWindow &Show(ViewChoice view) { return test::ChooseView(program, view); }
 
     static QAction *Item(QMainWindow &window, const char *name) { return window.findChild<QAction *>(name); }
 

@@ -1,10 +1,14 @@
 #pragma once
 // What the view tests do with any of the four view windows: show one as the main window does,
-// and read its lists' lines.
+// choose one in the main window, and read its lists' lines.
 
+#include "app/application.h"
 #include "session/session.h"
 #include "views/diary_view_window.h"
 #include "views/entry_list.h"
+
+#include <QApplication>
+#include <QMainWindow>
 
 #include <string>
 #include <vector>
@@ -21,6 +25,21 @@ inline void ShowView(session::Session &session, ViewChoice choice, views::DiaryV
     view.show();
     view.Fill();
     view.Focus();
+}
+
+// The view chosen in the main window, as a person would, and its window (the main window for
+// none).
+inline QMainWindow &ChooseView(app::Application &program, ViewChoice choice)
+{
+    program.Main().SelectView(static_cast<int>(choice));
+    QApplication::processEvents();
+    switch (choice) {
+    case ViewChoice::Day: return program.DayView();
+    case ViewChoice::Week: return program.WeekView();
+    case ViewChoice::Month: return program.MonthView();
+    case ViewChoice::Year: return program.YearView();
+    default: return program.Main();
+    }
 }
 
 // The lines of `list` from the top, as their text.
