@@ -2,6 +2,7 @@
 
 #include "data/date_rules.h"
 #include "data/locale_format.h"
+#include "platform/accessible_names.h"
 #include "platform/ansi_qstring.h"
 #include "platform/month_grid_accessible.h"
 #include "platform/qt_dates.h"
@@ -49,8 +50,6 @@ MonthGrid::MonthGrid(const QDate &date, QWidget *parent) : QWidget(parent), date
         dayNames_ << locale.dayName(day, QLocale::ShortFormat);
         longDayNames_ << locale.dayName(day, QLocale::LongFormat);
     }
-    for (int month = 1; month <= 12; ++month)
-        monthNames_ << locale.monthName(month, QLocale::LongFormat);
 }
 
 void MonthGrid::SetSelectedDate(const QDate &date)
@@ -94,10 +93,8 @@ QRectF MonthGrid::CellRect(int row, int column) const
 
 QString MonthGrid::DateName(const QDate &date) const
 {
-    // The words of the day view's caption, "dddd d mmmm yyyy".
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(longDayNames_.value(date.dayOfWeek() - 1), QString::number(date.day()),
-             monthNames_.value(date.month() - 1), QString::number(date.year()));
+    // The diary's words once its look is applied; the system's until then.
+    return locale_ != nullptr ? SpokenDate(*locale_, date) : QLocale().toString(date, "dddd d MMMM yyyy");
 }
 
 QDate MonthGrid::DateAt(const QPoint &position) const
@@ -186,9 +183,7 @@ void MonthGrid::ApplyDiaryLook(const LocaleFormat &locale)
         longDayNames_ << FromAnsi(locale.DayName(weekday));
     }
     SetDayNames(names);
-    monthNames_.clear();
-    for (int month = 1; month <= 12; ++month)
-        monthNames_ << FromAnsi(locale.MonthName(month));
+    locale_ = &locale;
 }
 
 void StyleWeekColumn(QListWidget *list)

@@ -34,7 +34,8 @@ public:
     static QPoint CellOf(const QDate &date);
 
     // The look the diary's calendars share: aqua, bold, the locale's short weekday names. The
-    // days are then named to a screen reader in the locale's words too.
+    // days are then named to a screen reader in the locale's words too; `locale` must outlive the
+    // grid (the session's does).
     void ApplyDiaryLook(const LocaleFormat &locale);
 
 signals:
@@ -60,9 +61,10 @@ private:
 
     QDate date_;
     QStringList dayNames_;
-    // Full weekday names (Monday first) and month names (January first) for a screen reader.
+    // Full weekday names (Monday first) for a screen reader's column headers.
     QStringList longDayNames_;
-    QStringList monthNames_;
+    // The locale the diary's look was applied with; it names the dates a screen reader hears.
+    const LocaleFormat *locale_ = nullptr;
     QColor background_;
 };
 
