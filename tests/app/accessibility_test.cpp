@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/find_dialog.h"
+#include "tests/app/sample_program.h"
 #include "tests/session/test_services.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +80,8 @@ std::vector<std::string> UnnamedControls(const QWidget &window)
     return faults;
 }
 
-// The program with the sample diary, its windows shown or made as a user meets them.
-class AccessibilityTest : public ::testing::Test {
+// The windows of the program on the sample diary, as a user meets them.
+class AccessibilityTest : public SampleProgramTest {
 protected:
     struct Window {
         const char *name;
@@ -103,16 +104,6 @@ protected:
                 {"alarm window", &program.Alarm()},
                 {"missed alarms", &program.MissedAlarms()}};
     }
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        program.Show();
-    }
-
-    QTemporaryDir dir;
-    TestServices services;
-    app::Application program{services.Services(), {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
-                             dir.filePath("Ivarel.Ini").toStdString()};
 };
 
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName)

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "platform/month_grid.h"
 #include "views/week_view.h"
+#include "tests/app/sample_program.h"
 #include "tests/session/test_services.h"
 #include "tests/views/view_windows.h"
 
@@ -21,14 +22,8 @@
 namespace tessaryn::views {
 namespace {
 
-class GoToDateTest : public ::testing::Test {
+class GoToDateTest : public test::SampleProgramTest {
 protected:
-    void SetUp() override
-    {
-        program.Show();
-        session.SetShownDate(QDate(2026, 12, 24));
-    }
-
     // The window with the view chosen in the main window, as a person would, and active.
     QMainWindow &Show(ViewChoice view)
     {
@@ -37,13 +32,6 @@ protected:
         QApplication::processEvents();
         return window;
     }
-
-    QTemporaryDir dir;
-    test::TestServices services;
-    app::Application program{services.Services(), {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
-                              dir.filePath("Ivarel.Ini").toStdString()};
-    session::Session &session = program.Session();
-    platform::ScriptedDialogs &dialogs = services.dialogs;
 };
 
 TEST_F(GoToDateTest, CtrlGInEveryWindowShowsTheTypedDate)

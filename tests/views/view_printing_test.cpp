@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "platform/printer.h"
+#include "tests/app/sample_program.h"
 #include "tests/session/test_services.h"
 #include "tests/views/view_windows.h"
 #include "views/window_printing.h"
@@ -33,26 +34,14 @@
 namespace tessaryn::views {
 namespace {
 
-class ViewPrintingTest : public ::testing::Test {
+class ViewPrintingTest : public test::SampleProgramTest {
 protected:
-    void SetUp() override
-    {
-        program.Show();
-        session.SetShownDate(QDate(2026, 12, 24));
-    }
-
     // The view chosen in the main window, as a person would.
     QMainWindow &Show(ViewChoice view) { return test::ChooseView(program, view); }
 
     static QAction *Item(QMainWindow &window, const char *name) { return window.findChild<QAction *>(name); }
 
-    QTemporaryDir dir;
-    test::TestServices services;
-    app::Application program{services.Services(), {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
-                              dir.filePath("Ivarel.Ini").toStdString()};
-    session::Session &session = program.Session();
     platform::RecordingPrinter &printer = services.printer;
-    platform::ScriptedDialogs &dialogs = services.dialogs;
 };
 
 TEST_F(ViewPrintingTest, NoToTheWarningPrintsNothingAndChangesNothing)
