@@ -12,10 +12,9 @@ namespace tessaryn::bench {
 
 class CountingSink : public ListingSink {
 public:
-    void AddLine(LineList, int, std::string line, DayItem item) override
+    void AddLine(const ListedLine &line) override
     {
-        benchmark::DoNotOptimize(line);
-        benchmark::DoNotOptimize(item);
+        benchmark::DoNotOptimize(line.Record);
         ++lines;
     }
     void SetYearCell(int, int, std::string text, std::int64_t) override

@@ -120,9 +120,9 @@ const char *ListName(LineList list)
 }
 
 // Keeps every line by list, sorted as the windows' sorted lists keep them.
-class PrintingSink : public ListingSink {
+class PrintingSink : public FinishedLineSink {
 public:
-    void AddLine(LineList list, int number, std::string line, DayItem item) override
+    void AddFinishedLine(LineList list, int number, std::string line, DayItem item) override
     {
         lines_.push_back({list, number, std::move(line), std::move(item)});
     }

@@ -381,9 +381,16 @@ ParseResult ParseDiary(std::vector<std::uint8_t> &&image)
     result.Status = HeaderStatus(loaded->Image);
     if (result.Status != ParseStatus::Ok)
         return result;
+    // A record is found by its 31-bit offset in the image.
+    if (loaded->Image.size() >= EntryTable::kLoadedEmpty) {
+        result.Status = ParseStatus::TooLarge;
+        return result;
+    }
     RecordWalk walk(*loaded);
     walk.Walk();
     walk.Finish(result.Diary, std::move(loaded));
+    if (result.Diary.Entries.size() > EntryTable::kMaxRecords)
+        result = ParseResult{ParseStatus::TooLarge, {}};
     return result;
 }
 

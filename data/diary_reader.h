@@ -16,6 +16,7 @@ enum class ParseStatus {
     Ok,
     WrongMagic,  // the first 14 bytes are not "IvarelFileType" (or the file is shorter)
     ShortHeader, // the magic is there but the 32-byte header is cut short
+    TooLarge,    // 2 GB or more, or more records than a diary can hold (EntryTable::kMaxRecords)
 };
 
 // Everything a file contributes to the store.

@@ -72,6 +72,9 @@ public:
     static constexpr std::uint32_t kLoadedEmpty = 0x7FFFFFFF;
     // A reference with this bit is the place of a record written since the load.
     static constexpr std::uint32_t kWrittenBit = 0x80000000U;
+    // The most records a diary may hold: the listing keeps a record's index in 27 bits. The
+    // reader takes no file of more.
+    static constexpr std::size_t kMaxRecords = std::size_t{1} << 27;
 
     EntryTable() = default;
     EntryTable(std::vector<DiaryEntry> records);

@@ -6,8 +6,10 @@
 #include "engine/repeat_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace tessaryn {
@@ -47,43 +49,81 @@ int DurationHours(const DiaryEntry &e)
     return hours;
 }
 
-// The start time as the lists show it: five characters and a blank.
-std::string TimePrefix(const DiaryEntry &e, const ListContext &context)
+// The list of `target` a line of this type goes to; nothing where the target shows no such
+// line. A to-do's own tests (its dates, the chosen to-do list) are the caller's.
+std::optional<LineList> ListFor(std::uint8_t type, bool active, ListTarget target, const ListContext &context)
 {
-    std::string time = MinutesToText(e.StartTime, *context.Locale);
-    time.resize(5, ' ');
-    time += ' ';
-    return time;
-}
-
-// `prefix` then `text` in one allocation.
-std::string Joined(std::string_view prefix, std::string_view text)
-{
-    std::string line;
-    line.reserve(prefix.size() + text.size());
-    line.append(prefix).append(text);
-    return line;
-}
-
-// The lines of the day view, a month cell and a week day list.
-void AddViewLine(const DiaryEntry &e, int d, ListTarget target, const ListContext &context, ListingSink &sink)
-{
-    if (target.Kind == TargetKind::DayView) {
-        if (e.ItemType == kTimed)
-            sink.AddLine(LineList::DayTimed, 0, Joined(TimePrefix(e, context), e.ItemText),
-                         FillDayItem(e, d, target, context));
-        else if (e.ItemType != kTodo || context.DayShowTodos)
-            sink.AddLine(LineList::DayUntimed, 0, e.ItemText.str(), FillDayItem(e, d, target, context));
-        return;
+    switch (target.Kind) {
+    case TargetKind::DayView:
+        if (type == kTimed)
+            return LineList::DayTimed;
+        if (type == kTodo && !context.DayShowTodos)
+            return std::nullopt;
+        return LineList::DayUntimed;
+    case TargetKind::MonthCell:
+        if (!active)
+            return std::nullopt;
+        return LineList::MonthCell;
+    case TargetKind::WeekDay: return LineList::WeekDay;
+    case TargetKind::TodoList:
+        if (type != kTodo)
+            return std::nullopt;
+        return LineList::TodoList;
+    case TargetKind::YearGrid: return std::nullopt;
     }
-    const bool month = target.Kind == TargetKind::MonthCell;
-    if (month && !e.IsActive())
-        return;
-    // The time's five characters and a blank, or three blanks and one.
-    const std::string prefix = e.ItemType == kTimed ? TimePrefix(e, context) : std::string("    ");
-    sink.AddLine(month ? LineList::MonthCell : LineList::WeekDay, target.Index, Joined(prefix, e.ItemText),
-                 FillDayItem(e, d, target, context));
+    return std::nullopt;
 }
+
+// A record's disabled date as a pass keeps it.
+std::uint64_t DisabledKey(int day, std::uint32_t record)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)) << 32 | record;
+}
+
+// What every line of one walk shares.
+struct Walk {
+    Walk(const EntryTable &entries, ListTarget target, int day, const ListContext &context, ListingSink &sink)
+        : Entries(entries), Target(target), Day(day), Context(context), Sink(sink)
+    {
+        for (std::uint8_t type = kTimed; type <= kTodo; ++type)
+            for (bool active : {false, true})
+                Lists[SlotListAt(type, active)] = ListFor(type, active, target, context);
+    }
+
+    static std::size_t SlotListAt(std::uint8_t type, bool active) { return (type - 1U) * 2U + (active ? 1U : 0U); }
+
+    const EntryTable &Entries;
+    ListTarget Target;
+    int Day;
+    const ListContext &Context;
+    ListingSink &Sink;
+    // A pass's disabled dates of its days, or null: the records are read for theirs.
+    const std::vector<std::uint64_t> *Disabled = nullptr;
+
+    bool IsDisabled(const RuleSlot &slot) const
+    {
+        if (!slot.DisabledDates)
+            return false;
+        if (Disabled == nullptr)
+            return IsDisabledOn(Entries[slot.Index], Day);
+        return std::binary_search(Disabled->begin(), Disabled->end(), DisabledKey(Day, slot.Index));
+    }
+    // ListFor of each type and activity, found once for the walk.
+    std::array<std::optional<LineList>, 8> Lists;
+
+    void Add(std::uint32_t record, std::uint8_t type, LineList list) const
+    {
+        ListedLine line;
+        line.Entries = &Entries;
+        line.Context = &Context;
+        line.Record = record;
+        line.Day = Day;
+        line.Target = Target;
+        line.List = list;
+        line.ItemType = type;
+        Sink.AddLine(line);
+    }
+};
 
 // The entry's mark in the day's block of the year grid, or "#" over the block for a fifth.
 void PlaceInYearGrid(const DiaryEntry &e, ListTarget target, ListingSink &sink, YearBlock &block)
@@ -114,29 +154,64 @@ void PlaceInYearGrid(const DiaryEntry &e, ListTarget target, ListingSink &sink, 
     }
 }
 
-void AddLine(const DiaryEntry &e, int d, ListTarget target, const ListContext &context, ListingSink &sink,
-             YearBlock &block)
+// The line of a record the walk has read (a to-do, or a record of the year grid).
+void AddRecordLine(const DiaryEntry &e, std::uint32_t record, const Walk &walk, YearBlock &block)
 {
-    const bool disabled = IsDisabledOn(e, d);
-    switch (target.Kind) {
-    case TargetKind::DayView:
-    case TargetKind::MonthCell:
-    case TargetKind::WeekDay:
-        if (TodoAllowedInView(e, disabled, context))
-            AddViewLine(e, d, target, context, sink);
-        break;
-    case TargetKind::YearGrid:
-        if (!disabled && e.ItemType != kTodo)
-            PlaceInYearGrid(e, target, sink, block);
-        break;
-    case TargetKind::TodoList:
-        if (e.ItemType == kTodo && !disabled && context.TodoListChoice == e.TodoListIndex)
-            sink.AddLine(LineList::TodoList, 0, e.ItemText.str(), FillDayItem(e, d, target, context));
-        break;
+    const int d = walk.Day;
+    if (IsDisabledOn(e, d))
+        return;
+    if (walk.Target.Kind == TargetKind::YearGrid) {
+        if (e.ItemType != kTodo)
+            PlaceInYearGrid(e, walk.Target, walk.Sink, block);
+        return;
     }
+    // The to-do list shows the chosen list's to-dos whatever the view; the views' lists show
+    // to-dos only when the view does.
+    if (walk.Target.Kind == TargetKind::TodoList ? walk.Context.TodoListChoice != e.TodoListIndex
+                                                 : !TodoAllowedInView(e, false, walk.Context))
+        return;
+    if (const std::optional<LineList> list = ListFor(e.ItemType, e.IsActive(), walk.Target, walk.Context))
+        walk.Add(record, e.ItemType, *list);
 }
 
 } // namespace
+
+std::string LinePrefix(const DiaryEntry &e, LineList list, const ListContext &context)
+{
+    switch (list) {
+    case LineList::DayTimed:
+    case LineList::MonthCell:
+    case LineList::WeekDay:
+        if (e.ItemType == kTimed) {
+            std::string time = MinutesToText(e.StartTime, *context.Locale);
+            time.resize(5, ' ');
+            time += ' ';
+            return time;
+        }
+        return list == LineList::DayTimed ? std::string() : std::string("    ");
+    case LineList::DayUntimed:
+    case LineList::TodoList: return {};
+    }
+    return {};
+}
+
+FinishedLine FinishLine(const DiaryEntry &e, const ListedLine &line)
+{
+    const ListContext &context = *line.Context;
+    FinishedLine finished;
+    std::string prefix = LinePrefix(e, line.List, context);
+    finished.Text.reserve(prefix.size() + e.ItemText.size());
+    finished.Text.append(prefix).append(e.ItemText);
+    finished.Item = FillDayItem(e, line.Day, line.Target, context);
+    return finished;
+}
+
+FinishedLine FinishLine(const ListedLine &line)
+{
+    if (line.Entries == nullptr || line.Record >= line.Entries->size())
+        return {};
+    return FinishLine((*line.Entries)[line.Record], line);
+}
 
 bool IsDisabledOn(const DiaryEntry &e, int d)
 {
@@ -184,14 +259,6 @@ bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &co
     return e.ItemType != kTodo || ViewShowsTodos(context);
 }
 
-void AddEntryLine(const DiaryEntry &e, int d, ListTarget target, const ListContext &context, ListingSink &sink)
-{
-    if (!IsListed(target))
-        return;
-    YearBlock block;
-    AddLine(e, d, target, context, sink, block);
-}
-
 namespace {
 
 enum How : std::uint8_t { kOnce, kRule, kTodoDates };
@@ -219,9 +286,14 @@ std::optional<RuleSlot> SlotOf(const DiaryEntry &e, std::uint32_t index)
 {
     if (!Listable(e))
         return std::nullopt;
+    if (index > kMaxSlotIndex)
+        throw std::length_error("a diary of more records than the listing can index");
     RuleSlot slot;
     slot.Index = index;
     slot.YearPlace = e.ItemType != kTodo && TakesYearPlace(e);
+    slot.Type = static_cast<std::uint8_t>(e.ItemType - 1) & 3U;
+    slot.Active = e.IsActive();
+    slot.DisabledDates = !e.RepeatInfo.Exceptions.empty();
     switch (HowToTest(e)) {
     case kRule:
         slot.Rule = CompileRule(e);
@@ -237,24 +309,42 @@ std::optional<RuleSlot> SlotOf(const DiaryEntry &e, std::uint32_t index)
     return slot;
 }
 
+// The line of a dated entry that falls on the walk's day, from what its slot says: its record
+// is read only for its disabled dates, when it has any.
+void AddSlotLine(const RuleSlot &slot, const Walk &walk)
+{
+    const std::uint8_t type = static_cast<std::uint8_t>(slot.Type + 1);
+    const std::optional<LineList> &list = walk.Lists[Walk::SlotListAt(type, slot.Active != 0)];
+    if (!list || walk.IsDisabled(slot))
+        return;
+    walk.Add(slot.Index, type, *list);
+}
+
 // Walks `slots` for one day: exactly what ListDayEntries adds.
 void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, ListTarget target, const DayFields &day,
-               const ListContext &context, ListingSink &sink)
+               const ListContext &context, ListingSink &sink, const std::vector<std::uint64_t> *disabled = nullptr)
 {
-    const int d = day.DayNumber;
+    Walk walk(entries, target, day.DayNumber, context, sink);
+    walk.Disabled = disabled;
     // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
-    // need no test (the month view, for one, never lists to-dos).
+    // need no test (the month view, for one, never lists to-dos); the to-do list shows nothing
+    // else.
     const bool todosListed = target.Kind == TargetKind::TodoList || ViewShowsTodos(context);
+    const bool datedListed = target.Kind != TargetKind::TodoList;
+    const bool year = target.Kind == TargetKind::YearGrid;
     YearBlock block;
     for (const RuleSlot &slot : slots) {
         if (slot.Rule.Kind == kTodoSlot) {
             if (!todosListed)
                 continue;
             const DiaryEntry e = entries[slot.Index];
-            if (TodoShownOn(e, d, context.Today, target))
-                AddLine(e, d, target, context, sink, block);
-        } else if (OccursOn(day, slot.Rule)) {
-            AddLine(entries[slot.Index], d, target, context, sink, block);
+            if (TodoShownOn(e, day.DayNumber, context.Today, target))
+                AddRecordLine(e, slot.Index, walk, block);
+        } else if (datedListed && OccursOn(day, slot.Rule)) {
+            if (year)
+                AddRecordLine(entries[slot.Index], slot.Index, walk, block);
+            else
+                AddSlotLine(slot, walk);
         }
         if (block.Placed == kBlockFull)
             break;
@@ -322,6 +412,7 @@ DayListingPass::DayListingPass(const EntryTable &entries, const RuleIndex &rules
     const int lastDay = DaysSinceEpoch(last);
     for (const RuleSlot &slot : rules.Slots())
         KeepIfItCanFall(slot, firstDay, lastDay);
+    std::sort(disabled_.begin(), disabled_.end());
 }
 
 DayListingPass::DayListingPass(const EntryTable &entries, std::chrono::year_month_day first,
@@ -338,6 +429,11 @@ void DayListingPass::KeepIfItCanFall(const RuleSlot &slot, int firstDay, int las
     slots_.push_back(slot);
     if (slot.YearPlace)
         yearSlots_.push_back(slot);
+    // The disabled dates in the pass's days are read once here, not at each day a line falls.
+    if (slot.DisabledDates && slot.Rule.Kind != kTodoSlot)
+        for (const std::uint16_t date : (*table_)[slot.Index].RepeatInfo.Exceptions)
+            if (date >= firstDay && date <= lastDay)
+                disabled_.push_back(DisabledKey(date, slot.Index));
 }
 
 void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, const ListContext &context,
@@ -349,7 +445,7 @@ void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, c
     // A year grid cell takes only active records with a visible symbol; the others add nothing
     // there, so the year planner need not look at them.
     const std::vector<RuleSlot> &slots = target.Kind == TargetKind::YearGrid ? yearSlots_ : slots_;
-    ListSlots(*table_, slots, target, *fields, context, sink);
+    ListSlots(*table_, slots, target, *fields, context, sink, &disabled_);
 }
 
 } // namespace tessaryn

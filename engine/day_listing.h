@@ -27,10 +27,25 @@ enum class LineList {
     TodoList,
 };
 
+// A line the listing found: which record, on which day, for which list; a few bytes, made
+// without reading the record where the walk already knows enough. What the line shows is made
+// from it only when it is wanted (FinishLine), so a list keeps its lines for little.
+struct ListedLine {
+    const EntryTable *Entries = nullptr; // the table the listing read
+    const ListContext *Context = nullptr;
+    std::uint32_t Record = 0;            // the record's index in the table
+    std::int32_t Day = 0;                // the day number the line stands on
+    ListTarget Target;
+    LineList List = LineList::DayTimed;
+    std::uint8_t ItemType = 0;           // the record's type, kTimed .. kTodo
+    // The list's number: the target's Index of a month cell or week day, otherwise 0.
+    int Number() const { return List == LineList::MonthCell || List == LineList::WeekDay ? Target.Index : 0; }
+};
+
 class ListingSink {
 public:
     virtual ~ListingSink() = default;
-    virtual void AddLine(LineList list, int number, std::string line, DayItem item) = 0;
+    virtual void AddLine(const ListedLine &line) = 0;
     // A year grid cell; recordIndex is -1 for the "#" of a full block.
     virtual void SetYearCell(int column, int row, std::string text, std::int64_t recordIndex)
     {
@@ -38,14 +53,46 @@ public:
     }
 };
 
+// What a listed line shows: its text (Windows-1252, after the time prefix of its list) and
+// its DayItem.
+struct FinishedLine {
+    std::string Text;
+    DayItem Item;
+};
+
+// The line as its list shows it. A record no longer in the table gives an empty line.
+FinishedLine FinishLine(const ListedLine &line);
+// The same from the line's record, already read.
+FinishedLine FinishLine(const DiaryEntry &e, const ListedLine &line);
+// What comes before the entry's text on a line of `list`: the start time's five characters
+// and a blank on a timed line, four blanks on another line of a week day or month cell, and
+// nothing on the day view's untimed and to-do lists.
+std::string LinePrefix(const DiaryEntry &e, LineList list, const ListContext &context);
+
+// A sink of finished lines: each line's text and DayItem are made as it comes.
+class FinishedLineSink : public ListingSink {
+public:
+    void AddLine(const ListedLine &line) final
+    {
+        FinishedLine finished = FinishLine(line);
+        AddFinishedLine(line.List, line.Number(), std::move(finished.Text), std::move(finished.Item));
+    }
+    virtual void AddFinishedLine(LineList list, int number, std::string line, DayItem item) = 0;
+};
+
 // A record as the walk tests it: a dated entry is a daily rule from its date to its date, a
 // to-do carries kTodoSlot and is tested by its dates. 32 bytes, walked in store order; a
-// record no list shows (not an entry, or without text) has none.
+// record no list shows (not an entry, or without text) has none. The slot also says what the
+// lists ask of a dated entry, so a line that falls is listed without reading its record.
 struct RuleSlot {
     CompiledRule Rule;
-    std::uint32_t Index : 31 = 0;
-    std::uint32_t YearPlace : 1 = 0; // it can take a place in the year grid
+    std::uint32_t Index : 27 = 0;
+    std::uint32_t YearPlace : 1 = 0;     // it can take a place in the year grid
+    std::uint32_t Type : 2 = 0;          // ItemType - 1
+    std::uint32_t Active : 1 = 0;        // not crossed out
+    std::uint32_t DisabledDates : 1 = 0; // it has disabled dates
 };
+inline constexpr std::uint32_t kMaxSlotIndex = EntryTable::kMaxRecords - 1;
 inline constexpr std::uint8_t kTodoSlot = 0xFF;
 
 // The slots of a table's listable records in store order: each record's rule compiled once.
@@ -98,6 +145,7 @@ private:
     const EntryTable *table_ = nullptr;
     std::vector<RuleSlot> slots_;
     std::vector<RuleSlot> yearSlots_; // the records that can take a place in the year grid
+    std::vector<std::uint64_t> disabled_; // (day, record) of the kept records' disabled dates in the days, sorted
 };
 
 // The date test for to-dos: on day `d`, with today.
@@ -105,8 +153,6 @@ bool TodoShownOn(const DiaryEntry &e, int d, int today, ListTarget target);
 // The view test for to-dos: false when the day is disabled, and for a to-do when the chosen
 // view does not show to-dos.
 bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &context);
-// The line for one entry that passed the date test.
-void AddEntryLine(const DiaryEntry &e, int d, ListTarget target, const ListContext &context, ListingSink &sink);
 
 // True when the day is one of the entry's disabled dates.
 bool IsDisabledOn(const DiaryEntry &e, int d);

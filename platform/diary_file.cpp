@@ -68,6 +68,10 @@ void Parse(std::vector<std::uint8_t> &&bytes, LoadOutcome &outcome)
         outcome.Status = LoadStatus::Damaged;
         outcome.ErrorText = "The file ends inside its header.";
         break;
+    case ParseStatus::TooLarge:
+        outcome.Status = LoadStatus::Damaged;
+        outcome.ErrorText = "The file holds more than a diary can: it is 2 GB or more, or has over 134 million records.";
+        break;
     case ParseStatus::Ok:
         outcome.Diary = std::move(parsed.Diary);
         break;

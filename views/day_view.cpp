@@ -43,9 +43,9 @@ QLabel *Heading(const QString &text, const char *name, QWidget *parent)
 }
 
 // Gathers the day listing's lines for the window's three lists.
-class DayViewSink : public ListingSink {
+class DayViewSink : public FinishedLineSink {
 public:
-    void AddLine(LineList list, int, std::string line, DayItem item) override
+    void AddFinishedLine(LineList list, int, std::string line, DayItem item) override
     {
         switch (list) {
         case LineList::DayTimed: timed.push_back({std::move(line), std::move(item)}); break;

@@ -61,9 +61,9 @@ void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 }
 
 // Gathers one day's month-cell lines and hands them to the cell's list at once.
-class MonthCellSink : public ListingSink {
+class MonthCellSink : public FinishedLineSink {
 public:
-    void AddLine(LineList list, int, std::string line, DayItem item) override
+    void AddFinishedLine(LineList list, int, std::string line, DayItem item) override
     {
         if (list == LineList::MonthCell)
             lines_.push_back({std::move(line), std::move(item)});

@@ -89,9 +89,9 @@ int FittingPointSize(QFont font, int points, const QStringList &texts, int width
 }
 
 // Keeps the listing's lines by day, to be sorted before they go into the lists.
-class WeekViewSink : public ListingSink {
+class WeekViewSink : public FinishedLineSink {
 public:
-    void AddLine(LineList list, int number, std::string line, DayItem item) override
+    void AddFinishedLine(LineList list, int number, std::string line, DayItem item) override
     {
         if (list == LineList::WeekDay && number >= 1 && number <= WeekView::kDays)
             lines[static_cast<std::size_t>(number - 1)].push_back({std::move(line), std::move(item)});

@@ -51,7 +51,7 @@ void DrawTextAt(QPainter &p, int x, int y, const QString &text)
 class CellSink : public ListingSink {
 public:
     explicit CellSink(YearCells &cells) : cells_(cells) {}
-    void AddLine(LineList, int, std::string, DayItem) override {}
+    void AddLine(const ListedLine &) override {}
     void SetYearCell(int column, int row, std::string text, std::int64_t recordIndex) override
     {
         cells_.SetMark(column, row, std::move(text), recordIndex);

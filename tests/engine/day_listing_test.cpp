@@ -246,6 +246,11 @@ TEST(DayListing, APassListsTheFirstAndLastDaysOfEachRange)
         int day; // a day of the pass
         bool listed;
     };
+    auto Disabled = [](DiaryEntry e, std::initializer_list<int> days) {
+        for (int d : days)
+            e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(d));
+        return e;
+    };
     const std::vector<Row> rows = {
         {"once, on the first day of the range", Entry(kUntimed, first), first, last, first, true},
         {"once, on the last day of the range", Entry(kUntimed, last), first, last, last, true},
@@ -257,6 +262,9 @@ TEST(DayListing, APassListsTheFirstAndLastDaysOfEachRange)
         {"starts on the first day of the range", Repeating(kDaily, first), first, last, first, true},
         {"starts on the last day of the range", Repeating(kDaily, last), first, last, last, true},
         {"starts after the range", Repeating(kDaily, last + 1), first, last, last, false},
+        {"disabled on the first day of the range", Disabled(Repeating(kDaily, first - 10), {first}), first, last, first, false},
+        {"disabled on the last day of the range", Disabled(Repeating(kDaily, first - 10), {last}), first, last, last, false},
+        {"disabled the day before the range", Disabled(Repeating(kDaily, first - 10), {first - 1}), first, last, first, true},
         {"end 0, on the first day of the range", Repeating(kDaily, zeroEnd - 10, 1, {}, 0), zeroEnd, zeroEnd + 30,
          zeroEnd, true},
         {"end 0 ends before the range", Repeating(kDaily, zeroEnd - 10, 1, {}, 0), zeroEnd + 1, zeroEnd + 30,

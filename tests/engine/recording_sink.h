@@ -12,7 +12,7 @@
 
 namespace tessaryn::test {
 
-class RecordingSink : public ListingSink {
+class RecordingSink : public FinishedLineSink {
 public:
     struct Line {
         LineList List;
@@ -21,7 +21,7 @@ public:
         DayItem Item;
     };
 
-    void AddLine(LineList list, int number, std::string line, DayItem item) override
+    void AddFinishedLine(LineList list, int number, std::string line, DayItem item) override
     {
         lines.push_back({list, number, std::move(line), std::move(item)});
     }

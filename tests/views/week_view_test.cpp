@@ -169,9 +169,9 @@ TEST_F(WeekViewTest, AnOpenViewListsTheDiaryThatReplacesIt)
 TEST_F(WeekViewTest, ListsWhatTheDayListingGivesEachDate)
 {
     test::LoadEntries(session, examples::SampleEntries());
-    class Collect : public ListingSink {
+    class Collect : public FinishedLineSink {
     public:
-        void AddLine(LineList, int, std::string line, DayItem item) override { lines.emplace_back(line, item); }
+        void AddFinishedLine(LineList, int, std::string line, DayItem item) override { lines.emplace_back(line, item); }
         std::vector<std::pair<std::string, DayItem>> lines;
     };
     int listed = 0;
