@@ -4,6 +4,8 @@
 
 #include "bench/large_diary.h"
 #include "data/date_rules.h"
+#include "data/diary_reader.h"
+#include "data/diary_writer.h"
 #include "platform/clock.h"
 #include "platform/qt_dates.h"
 #include "session/session.h"
@@ -41,7 +43,9 @@ struct BusyDay {
     BusyDay()
     {
         services.clock.Set({kBusyDay, 10 * 60, 0});
-        test::LoadEntries(session, Diary());
+        // Opened from its file, as the program opens a diary: the records are read from the image.
+        ParseResult parsed = ParseDiary(BuildDiaryImage(EntryTable(Diary())).Bytes);
+        test::LoadEntries(session, std::move(parsed.Diary.Entries));
         session.SetView(ViewChoice::Day);
         session.SetShownDate(platform::FromDayNumber(kBusyDay));
     }

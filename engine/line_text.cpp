@@ -6,6 +6,7 @@
 #include "engine/repeat_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace tessaryn {
@@ -151,12 +152,49 @@ bool LineTextLess(std::string_view a, std::string_view b)
     return a < b;
 }
 
-std::string LineSortKey(std::string_view text)
+namespace {
+
+// The byte at `i` of the joined text.
+unsigned char ByteAt(const SplitLineText &text, std::size_t i)
 {
-    std::string key(text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        key[i] = static_cast<char>(FoldCase(static_cast<unsigned char>(text[i])));
-    return key;
+    return static_cast<unsigned char>(i < text.Head.size() ? text.Head[i] : text.Rest[i - text.Head.size()]);
+}
+
+} // namespace
+
+int CompareLineTexts(const SplitLineText &a, const SplitLineText &b)
+{
+    const std::size_t aSize = a.Head.size() + a.Rest.size();
+    const std::size_t bSize = b.Head.size() + b.Rest.size();
+    const std::size_t n = std::min(aSize, bSize);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = FoldCase(ByteAt(a, i));
+        const unsigned char y = FoldCase(ByteAt(b, i));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (aSize != bSize)
+        return aSize < bSize ? -1 : 1;
+    for (std::size_t i = 0; i < n; ++i)
+        if (ByteAt(a, i) != ByteAt(b, i))
+            return ByteAt(a, i) < ByteAt(b, i) ? -1 : 1;
+    return 0;
+}
+
+void AppendLineSortKey(const SplitLineText &text, std::string &keys)
+{
+    static const std::array<unsigned char, 256> kFolded = [] {
+        std::array<unsigned char, 256> folded{};
+        for (int c = 0; c < 256; ++c)
+            folded[static_cast<std::size_t>(c)] = FoldCase(static_cast<unsigned char>(c));
+        return folded;
+    }();
+    const std::size_t at = keys.size();
+    keys.resize(at + text.Head.size() + text.Rest.size());
+    char *out = keys.data() + at;
+    for (const std::string_view part : {text.Head, text.Rest})
+        for (const char c : part)
+            *out++ = static_cast<char>(kFolded[static_cast<unsigned char>(c)]);
 }
 
 std::optional<int> UpdateListExtent(std::uint16_t &widest, std::uint16_t width, int index, int lineCount)

@@ -35,9 +35,19 @@ FontStyle LineFontStyle(const DayItem &item);
 // The order every sorted list keeps: by text ignoring case (Windows-1252 letters), then by
 // the text's bytes.
 bool LineTextLess(std::string_view a, std::string_view b);
-// The text with its letters folded as LineTextLess folds them: a sort key. Texts whose keys
-// differ order as their keys' bytes do; texts of equal keys, as their own bytes do.
-std::string LineSortKey(std::string_view text);
+// A line's text in two parts, `head` then `rest` (a time prefix and the entry's text), as
+// LineTextLess orders it, without joining them.
+struct SplitLineText {
+    std::string_view Head;
+    std::string_view Rest;
+};
+// Below 0 when a comes first in LineTextLess's order, above 0 when b does, 0 when the bytes
+// are the same.
+int CompareLineTexts(const SplitLineText &a, const SplitLineText &b);
+// Appends the text's sort key to `keys`: its bytes with their letters folded as LineTextLess
+// folds them. Texts whose keys differ order as their keys' bytes do; texts of equal keys, as
+// their own bytes do (CompareLineTexts).
+void AppendLineSortKey(const SplitLineText &text, std::string &keys);
 
 // Call for each line as it is drawn, top to bottom: `widest` is the list's remembered width.
 // Returns the horizontal extent to set once the last line (index lineCount - 1) is drawn.

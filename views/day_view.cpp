@@ -43,19 +43,19 @@ QLabel *Heading(const QString &text, const char *name, QWidget *parent)
 }
 
 // Gathers the day listing's lines for the window's three lists.
-class DayViewSink : public FinishedLineSink {
+class DayViewSink : public ListingSink {
 public:
-    void AddFinishedLine(LineList list, int, std::string line, DayItem item) override
+    void AddLine(const ListedLine &line) override
     {
-        switch (list) {
-        case LineList::DayTimed: timed.push_back({std::move(line), std::move(item)}); break;
-        case LineList::DayUntimed: untimed.push_back({std::move(line), std::move(item)}); break;
-        case LineList::TodoList: todo.push_back({std::move(line), std::move(item)}); break;
+        switch (line.List) {
+        case LineList::DayTimed: timed.Add(line); break;
+        case LineList::DayUntimed: untimed.Add(line); break;
+        case LineList::TodoList: todo.Add(line); break;
         default: break;
         }
     }
 
-    std::vector<EntryLineItem> timed, untimed, todo;
+    ListedLines timed, untimed, todo;
 };
 
 void List(const session::Session &session, ListTarget target, const QDate &date, ListingSink &sink)
@@ -65,7 +65,7 @@ void List(const session::Session &session, ListTarget target, const QDate &date,
 }
 
 // Sorted like the lists of the windows, and wide enough to scroll over the widest line.
-void Finish(EntryList *list, std::vector<EntryLineItem> lines)
+void Finish(EntryList *list, ListedLines lines)
 {
     list->SetLines(std::move(lines));
     list->FitExtentToLines();

@@ -4,7 +4,6 @@
 #include "platform/ansi_qstring.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace tessaryn::views {
 
@@ -41,52 +40,138 @@ QString SpokenLine(const std::string &line, const DayItem &item)
     return marks.isEmpty() ? text : text + ", " + marks.join(", ");
 }
 
-void EntryLineModel::Append(std::string line, DayItem item)
+void ListedLines::Add(const ListedLine &line)
 {
-    const int row = static_cast<int>(lines_.size());
-    beginInsertRows({}, row, row);
-    lines_.push_back({std::move(line), std::move(item)});
-    endInsertRows();
+    if (Records.empty()) {
+        Source.Entries = line.Entries;
+        Source.Context = *line.Context;
+        Source.Target = line.Target;
+        Source.Day = line.Day;
+        Source.List = line.List;
+    }
+    Records.push_back(line.Record);
 }
 
-void EntryLineModel::Assign(std::vector<EntryLineItem> lines)
+namespace {
+
+ListedLine ListedAt(const LineSource &source, std::uint32_t record)
 {
-    // The order is found on the line numbers, which move cheaply, and on keys folded once for
-    // each line rather than at every comparison.
-    std::vector<std::string> keys;
-    keys.reserve(lines.size());
-    for (const EntryLineItem &line : lines)
-        keys.push_back(LineSortKey(line.Line));
-    std::vector<std::uint32_t> order(lines.size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (const int c = keys[a].compare(keys[b]); c != 0)
+    ListedLine line;
+    line.Entries = source.Entries;
+    line.Context = &source.Context;
+    line.Record = record;
+    line.Day = source.Day;
+    line.Target = source.Target;
+    line.List = source.List;
+    return line;
+}
+
+// A line as the sort sees it: its sort key in one buffer of all the lines' keys, the key's
+// first eight bytes as a number (which settle most comparisons alone), and its text in two
+// parts (views into the table and the prefixes) for lines whose keys are the same.
+struct SortedLine {
+    std::uint64_t Head;
+    std::uint32_t KeyAt;
+    std::uint32_t KeySize;
+    std::uint32_t Record;
+    std::uint32_t Given; // where the listing gave it
+    SplitLineText Text;
+};
+
+// The key's first eight bytes, zero-padded, big-endian: numbers that differ order as the keys do.
+std::uint64_t HeadOf(std::string_view key)
+{
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+    return head;
+}
+
+// The rows of `records` in the order of their texts, lines of the same text as given.
+std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<std::uint32_t> records)
+{
+    if (records.size() < 2 || source.Entries == nullptr)
+        return records;
+    const EntryTable &entries = *source.Entries;
+    // A line's prefix depends only on its type and start time, and a list's lines share a few.
+    std::unordered_map<std::int32_t, std::string> prefixes;
+    std::vector<SortedLine> lines;
+    lines.reserve(records.size());
+    std::string keys;
+    for (std::uint32_t i = 0; i < records.size(); ++i) {
+        const std::uint32_t record = records[i];
+        SplitLineText text;
+        if (record < entries.size()) {
+            const DiaryEntry e = entries[record];
+            const std::int32_t type = e.ItemType == kTimed ? e.StartTime : -1;
+            auto [at, added] = prefixes.try_emplace(type);
+            if (added)
+                at->second = LinePrefix(e, source.List, source.Context);
+            text = {at->second, std::string_view(e.ItemText)};
+        }
+        const std::size_t keyAt = keys.size();
+        AppendLineSortKey(text, keys);
+        lines.push_back({0, static_cast<std::uint32_t>(keyAt), static_cast<std::uint32_t>(keys.size() - keyAt), record,
+                         i, text});
+    }
+    for (SortedLine &line : lines)
+        line.Head = HeadOf(std::string_view(keys).substr(line.KeyAt, line.KeySize));
+    const std::string_view all(keys);
+    std::sort(lines.begin(), lines.end(), [all](const SortedLine &a, const SortedLine &b) {
+        if (a.Head != b.Head)
+            return a.Head < b.Head;
+        if (const int c = all.substr(a.KeyAt, a.KeySize).compare(all.substr(b.KeyAt, b.KeySize)); c != 0)
             return c < 0;
-        return lines[a].Line < lines[b].Line;
+        if (const int c = CompareLineTexts(a.Text, b.Text); c != 0)
+            return c < 0;
+        return a.Given < b.Given;
     });
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        records[i] = lines[i].Record;
+    return records;
+}
+
+} // namespace
+
+void EntryLineModel::Assign(ListedLines lines)
+{
+    std::vector<std::uint32_t> sorted = SortedRecords(lines.Source, std::move(lines.Records));
     beginResetModel();
-    lines_.clear();
-    lines_.reserve(lines.size());
-    for (std::uint32_t i : order)
-        lines_.push_back(std::move(lines[i]));
+    source_ = lines.Source;
+    records_ = std::move(sorted);
+    made_.clear();
     endResetModel();
 }
 
 void EntryLineModel::Clear()
 {
     beginResetModel();
-    lines_.clear();
+    records_.clear();
+    made_.clear();
     endResetModel();
+}
+
+EntryLineItem EntryLineModel::MakeLine(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= records_.size())
+        return {};
+    FinishedLine finished = FinishLine(ListedAt(source_, records_[static_cast<std::size_t>(row)]));
+    return {std::move(finished.Text), std::move(finished.Item)};
 }
 
 const EntryLineItem *EntryLineModel::Line(int row) const
 {
-    return row >= 0 && static_cast<std::size_t>(row) < lines_.size() ? &lines_[static_cast<std::size_t>(row)] : nullptr;
+    if (row < 0 || static_cast<std::size_t>(row) >= records_.size())
+        return nullptr;
+    const auto [at, added] = made_.try_emplace(row);
+    if (added)
+        at->second = MakeLine(row);
+    return &at->second;
 }
 
 int EntryLineModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    return parent.isValid() ? 0 : static_cast<int>(records_.size());
 }
 
 QVariant EntryLineModel::data(const QModelIndex &index, int role) const

@@ -144,13 +144,7 @@ EntryList::EntryList(Layout layout, QWidget *parent)
     setPalette(white);
 }
 
-void EntryList::AddLine(std::string line, DayItem item)
-{
-    LinesChanged();
-    lines_->Append(std::move(line), std::move(item));
-}
-
-void EntryList::SetLines(std::vector<EntryLineItem> lines)
+void EntryList::SetLines(ListedLines lines)
 {
     LinesChanged();
     lines_->Assign(std::move(lines));
@@ -187,8 +181,7 @@ void EntryList::SetHorizontalExtent(int extent)
 
 int EntryList::LineWidth(int row) const
 {
-    const EntryLineItem *line = Line(row);
-    return line == nullptr ? 0 : LineMeasure(font(), layout_).Width(*line);
+    return row < 0 || row >= count() ? 0 : LineMeasure(font(), layout_).Width(lines_->MakeLine(row));
 }
 
 void EntryList::LinesChanged()
@@ -211,7 +204,7 @@ void EntryList::MeasureMoreLines()
     int widest = extent_;
     const int end = qMin(count(), measured_ + kLinesMeasuredAtOnce);
     for (; measured_ < end; ++measured_)
-        widest = qMax(widest, measure.Width(*Line(measured_)));
+        widest = qMax(widest, measure.Width(lines_->MakeLine(measured_))); // made, not kept
     SetHorizontalExtent(widest);
     measuring_ = measured_ < count();
     if (measuring_)

@@ -1,6 +1,6 @@
 #pragma once
 // The entry lists of the views: lines kept sorted by their text, one DayItem per line, held in an
-// EntryLineModel and drawn by EntryLineDelegate. The day and week views' lists are owner-drawn,
+// EntryLineModel (which makes a line when it is first wanted) and drawn by EntryLineDelegate. The day and week views' lists are owner-drawn,
 // 16-pixel lines with icon columns, the entry's text in its own style and a coloured note, and a
 // horizontal scroll extent set by the program; the month view's cells show the line text alone,
 // as a plain list does.
@@ -35,11 +35,9 @@ public:
     EntryList(Layout layout, QWidget *parent = nullptr);
 
     Layout LineLayout() const { return layout_; }
-    // Appends a line at the end, out of the list's order.
-    void AddLine(std::string line, DayItem item);
     // Puts `lines` in place of every line, sorted by their text; lines of equal text keep the
-    // order given.
-    void SetLines(std::vector<EntryLineItem> lines);
+    // order given. A line is made when it is first drawn or asked for.
+    void SetLines(ListedLines lines);
     // Removes every line and sets the horizontal extent back to 2.
     void Clear();
     int count() const { return lines_->rowCount(); }

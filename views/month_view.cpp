@@ -61,18 +61,18 @@ void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 }
 
 // Gathers one day's month-cell lines and hands them to the cell's list at once.
-class MonthCellSink : public FinishedLineSink {
+class MonthCellSink : public ListingSink {
 public:
-    void AddFinishedLine(LineList list, int, std::string line, DayItem item) override
+    void AddLine(const ListedLine &line) override
     {
-        if (list == LineList::MonthCell)
-            lines_.push_back({std::move(line), std::move(item)});
+        if (line.List == LineList::MonthCell)
+            lines_.Add(line);
     }
 
     void MoveInto(EntryList *list) { list->SetLines(std::exchange(lines_, {})); }
 
 private:
-    std::vector<EntryLineItem> lines_;
+    ListedLines lines_;
 };
 
 } // namespace

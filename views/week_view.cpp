@@ -89,15 +89,16 @@ int FittingPointSize(QFont font, int points, const QStringList &texts, int width
 }
 
 // Keeps the listing's lines by day, to be sorted before they go into the lists.
-class WeekViewSink : public FinishedLineSink {
+class WeekViewSink : public ListingSink {
 public:
-    void AddFinishedLine(LineList list, int number, std::string line, DayItem item) override
+    void AddLine(const ListedLine &line) override
     {
-        if (list == LineList::WeekDay && number >= 1 && number <= WeekView::kDays)
-            lines[static_cast<std::size_t>(number - 1)].push_back({std::move(line), std::move(item)});
+        const int number = line.Number();
+        if (line.List == LineList::WeekDay && number >= 1 && number <= WeekView::kDays)
+            lines[static_cast<std::size_t>(number - 1)].Add(line);
     }
 
-    std::array<std::vector<EntryLineItem>, WeekView::kDays> lines;
+    std::array<ListedLines, WeekView::kDays> lines;
 };
 
 } // namespace

@@ -153,16 +153,29 @@ TEST(LineText, SortOrderIgnoresCase)
     EXPECT_TRUE(LineTextLess("ab", "abc"));
 }
 
-TEST(LineText, SortKeysOrderAsTheTexts)
+TEST(LineText, SplitTextsAndTheirSortKeysOrderAsTheJoinedTexts)
 {
-    // Keys compared by their bytes, then the texts themselves, give LineTextLess's order.
+    // A text split anywhere compares as the joined text does, and its sort key, then its own
+    // bytes, give the same order.
     const std::string texts[] = {"apple", "Apple", "APPLE", "Banana", "ab", "abc", "\xE9" "a", "\xC9" "b", "\xC9" "a",
-                                 "\xFF", "\x9F", "\xF7", "\xD7", "{", "[", "_", "", "09:30 a", "09:30 B", "14:00 a"};
+                                 "\xFF", "\x9F", "\xF7", "\xD7", "{", "[", "_", "", "09:30 a", "09:30 B", "14:00 a",
+                                 "09:30 Dentist, Dr B", "09:30 dentist, Dr A", std::string("ab\0c", 4), "ab\x01"};
+    auto split = [](const std::string &text, std::size_t at) {
+        at = std::min(at, text.size());
+        return SplitLineText{std::string_view(text).substr(0, at), std::string_view(text).substr(at)};
+    };
     for (const std::string &a : texts)
         for (const std::string &b : texts) {
-            const std::string x = LineSortKey(a), y = LineSortKey(b);
-            const bool keyLess = x != y ? x < y : a < b;
-            EXPECT_EQ(keyLess, LineTextLess(a, b)) << a << " / " << b;
+            const bool less = LineTextLess(a, b);
+            for (std::size_t at : {0, 1, 6, 100}) {
+                const int c = CompareLineTexts(split(a, at), split(b, 6 - std::min<std::size_t>(at, 6)));
+                EXPECT_EQ(c < 0, less) << a << " / " << b << " split at " << at;
+                EXPECT_EQ(c == 0, a == b) << a << " / " << b;
+            }
+            std::string x, y;
+            AppendLineSortKey(split(a, 3), x);
+            AppendLineSortKey(split(b, 0), y);
+            EXPECT_EQ(x != y ? x < y : a < b, less) << a << " / " << b;
         }
 }
 

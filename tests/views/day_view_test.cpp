@@ -140,14 +140,13 @@ TEST_F(DayViewTest, TheTodoListChooserRefillsOnlyTheTodoList)
 {
     EXPECT_EQ(day->todoListChooser->count(), 2);
     EXPECT_EQ(day->todoListChooser->itemText(1).toStdString(), "Work");
-    // Changed while the view is hidden: not shown until the day lists are filled again.
-    day->hide();
-    test::ChangeEntry(session, 3, [](DiaryEntry &e) { e.ItemText = "changed"; });
-    day->show();
+    // The day lists keep the lines they were given.
+    QSignalSpy timedFilled(day->timedList->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy untimedFilled(day->untimedList->model(), &QAbstractItemModel::modelReset);
     day->todoListChooser->setCurrentIndex(1);
     day->TodoListChosen();
     EXPECT_EQ(LinesOf(day->todoList), (Lines{"work todo"}));
-    EXPECT_EQ(LinesOf(day->untimedList), (Lines{"Anna", "walk"}));
+    EXPECT_EQ(timedFilled.count() + untimedFilled.count(), 0);
     // The to-do list does not follow the shown date.
     day->MoveDays(3);
     EXPECT_EQ(LinesOf(day->todoList), (Lines{"work todo"}));

@@ -253,15 +253,11 @@ TEST_F(MonthViewTest, PressingInACellSelectsItsDayWithoutRefilling)
     session.SetShownDate(QDate(2026, 12, 24));
     month->FillMonth();
     QApplication::setActiveWindow(month.get());
-    // Changed while the view is hidden: not shown until the month is filled again.
-    month->hide();
-    test::ChangeEntry(session, 5, [](DiaryEntry &e) { e.ItemText = "changed"; });
-    month->show();
-    QApplication::setActiveWindow(month.get());
+    QSignalSpy filled(month->CellList(32)->model(), &QAbstractItemModel::modelReset);
     QTest::mouseClick(month->CellList(32)->viewport(), Qt::LeftButton, {}, {10, 5});
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 31));
     EXPECT_EQ(RedCells(), std::vector<int>{32});
-    EXPECT_EQ(LinesOf(month->CellList(32)), (Lines{"    Choir", "23:00 Party"}));
+    EXPECT_EQ(filled.count(), 0);
     // A cell outside the month has no day to select.
     QTest::mouseClick(month->CellList(36)->viewport(), Qt::LeftButton, {}, {10, 5});
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 31));
