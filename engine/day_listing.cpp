@@ -410,6 +410,9 @@ DayListingPass::DayListingPass(const EntryTable &entries, const RuleIndex &rules
 {
     const int firstDay = DaysSinceEpoch(first);
     const int lastDay = DaysSinceEpoch(last);
+    // Over more than a week most records with disabled dates fall more than once, so their
+    // dates are read once here; over a week or less, a record is read when it falls.
+    readsDisabled_ = lastDay - firstDay >= 7;
     for (const RuleSlot &slot : rules.Slots())
         KeepIfItCanFall(slot, firstDay, lastDay);
     std::sort(disabled_.begin(), disabled_.end());
@@ -429,8 +432,7 @@ void DayListingPass::KeepIfItCanFall(const RuleSlot &slot, int firstDay, int las
     slots_.push_back(slot);
     if (slot.YearPlace)
         yearSlots_.push_back(slot);
-    // The disabled dates in the pass's days are read once here, not at each day a line falls.
-    if (slot.DisabledDates && slot.Rule.Kind != kTodoSlot)
+    if (readsDisabled_ && slot.DisabledDates && slot.Rule.Kind != kTodoSlot)
         for (const std::uint16_t date : (*table_)[slot.Index].RepeatInfo.Exceptions)
             if (date >= firstDay && date <= lastDay)
                 disabled_.push_back(DisabledKey(date, slot.Index));
@@ -445,7 +447,7 @@ void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, c
     // A year grid cell takes only active records with a visible symbol; the others add nothing
     // there, so the year planner need not look at them.
     const std::vector<RuleSlot> &slots = target.Kind == TargetKind::YearGrid ? yearSlots_ : slots_;
-    ListSlots(*table_, slots, target, *fields, context, sink, &disabled_);
+    ListSlots(*table_, slots, target, *fields, context, sink, readsDisabled_ ? &disabled_ : nullptr);
 }
 
 } // namespace tessaryn

@@ -145,7 +145,10 @@ private:
     const EntryTable *table_ = nullptr;
     std::vector<RuleSlot> slots_;
     std::vector<RuleSlot> yearSlots_; // the records that can take a place in the year grid
-    std::vector<std::uint64_t> disabled_; // (day, record) of the kept records' disabled dates in the days, sorted
+    // (day, record) of the kept records' disabled dates in the days, sorted, when the pass
+    // reads them at once (readsDisabled_).
+    std::vector<std::uint64_t> disabled_;
+    bool readsDisabled_ = false;
 };
 
 // The date test for to-dos: on day `d`, with today.

@@ -98,6 +98,7 @@ std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<s
     std::vector<SortedLine> lines;
     lines.reserve(records.size());
     std::string keys;
+    keys.reserve(records.size() * 24); // a time prefix and a short text
     for (std::uint32_t i = 0; i < records.size(); ++i) {
         const std::uint32_t record = records[i];
         SplitLineText text;
