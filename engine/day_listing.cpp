@@ -97,16 +97,27 @@ struct Walk {
     int Day;
     const ListContext &Context;
     ListingSink &Sink;
-    // A pass's disabled dates of its days, or null: the records are read for theirs.
-    const std::vector<std::uint64_t> *Disabled = nullptr;
+    // A pass's disabled dates of this day, or false for PassRead: the records are read for
+    // theirs.
+    bool PassRead = false;
+    const std::uint64_t *DisabledFrom = nullptr;
+    const std::uint64_t *DisabledTo = nullptr;
+
+    // Takes the day's part of a pass's disabled dates.
+    void UsePassDates(const std::vector<std::uint64_t> &disabled)
+    {
+        PassRead = true;
+        DisabledFrom = std::lower_bound(disabled.data(), disabled.data() + disabled.size(), DisabledKey(Day, 0));
+        DisabledTo = std::lower_bound(DisabledFrom, disabled.data() + disabled.size(), DisabledKey(Day + 1, 0));
+    }
 
     bool IsDisabled(const RuleSlot &slot) const
     {
         if (!slot.DisabledDates)
             return false;
-        if (Disabled == nullptr)
+        if (!PassRead)
             return IsDisabledOn(Entries[slot.Index], Day);
-        return std::binary_search(Disabled->begin(), Disabled->end(), DisabledKey(Day, slot.Index));
+        return DisabledFrom != DisabledTo && std::binary_search(DisabledFrom, DisabledTo, DisabledKey(Day, slot.Index));
     }
     // ListFor of each type and activity, found once for the walk.
     std::array<std::optional<LineList>, 8> Lists;
@@ -325,7 +336,8 @@ void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, Li
                const ListContext &context, ListingSink &sink, const std::vector<std::uint64_t> *disabled = nullptr)
 {
     Walk walk(entries, target, day.DayNumber, context, sink);
-    walk.Disabled = disabled;
+    if (disabled != nullptr)
+        walk.UsePassDates(*disabled);
     // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
     // need no test (the month view, for one, never lists to-dos); the to-do list shows nothing
     // else.
