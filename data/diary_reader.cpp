@@ -452,6 +452,27 @@ DiaryEntry DecodeLoadedRecord(const LoadedDiary &loaded, std::uint32_t offset, s
     return entry;
 }
 
+RecordLineFields DecodeLoadedLineFields(const LoadedDiary &loaded, std::uint32_t offset)
+{
+    const std::span<const std::uint8_t> bytes(loaded.Image);
+    const std::uint16_t word = RecordWord(bytes, offset);
+    const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
+    RecordLineFields fields;
+    fields.ItemType = type;
+    if (type < kTimed || type > kTodo)
+        return fields;
+    // The same reads as ReadEntry's, up to the text.
+    RecordCursor in = RecordData(bytes, offset, word);
+    in.U16(); // the date
+    const std::uint16_t time = in.U16();
+    if (type == kTimed)
+        fields.StartTime = time;
+    in.Skip(EntryBytesBeforeText(type) - 4);
+    const std::uint8_t textLength = in.U8();
+    fields.ItemText = in.Bytes(textLength);
+    return fields;
+}
+
 RepeatBlock DecodeLoadedRepeat(const LoadedDiary &loaded, std::uint32_t offset)
 {
     const std::span<const std::uint8_t> bytes(loaded.Image);

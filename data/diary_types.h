@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaryn {
@@ -170,6 +171,14 @@ struct DayItem {
     IconId MemoImage = IconId::Clear;
 
     bool operator==(const DayItem &) const = default;
+};
+
+// What a list orders a record's line by: its type, its start time (timed entries) and its
+// text, a view into the store.
+struct RecordLineFields {
+    std::uint8_t ItemType = 0;
+    std::uint16_t StartTime = 0;
+    std::string_view ItemText;
 };
 
 // The values a new entry starts with in the editor. Held as values; the editor formats the

@@ -80,6 +80,20 @@ const DiaryEntry EntryTable::Read(std::size_t i, std::size_t *link) const
     return DecodeLoadedRecord(*loaded_, ref, static_cast<std::uint32_t>(i), link);
 }
 
+RecordLineFields EntryTable::LineFields(std::size_t i) const
+{
+    const std::uint32_t ref = refs_[i];
+    if ((ref & kWrittenBit) != 0) {
+        const DiaryEntry &kept = *written_[ref & ~kWrittenBit];
+        return {kept.ItemType, kept.StartTime, std::string_view(kept.ItemText)};
+    }
+    if (ref == kLoadedEmpty) {
+        const DiaryEntry empty = LoadedEmptySlot();
+        return {empty.ItemType, empty.StartTime, {}};
+    }
+    return DecodeLoadedLineFields(*loaded_, ref);
+}
+
 std::uint32_t EntryTable::Keep(DiaryEntry &&record)
 {
     // Owned before it is kept: a record read from this or another table may borrow storage

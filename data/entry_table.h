@@ -88,6 +88,9 @@ public:
     // Record i (i < size()), as a view into the table. Const, so that a write to what a read
     // returned (`table[i].ItemText = ...`, which could only change a temporary) does not build.
     const DiaryEntry operator[](std::size_t i) const;
+    // Record i's type, start time and text (i < size()): what (*this)[i] has for them, read
+    // without decoding the rest of the record.
+    RecordLineFields LineFields(std::size_t i) const;
     const DiaryEntry back() const { return (*this)[refs_.size() - 1]; }
     const DiaryEntry front() const { return (*this)[0]; }
     const_iterator begin() const { return const_iterator(this, 0); }

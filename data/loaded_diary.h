@@ -35,6 +35,9 @@ struct LoadedDiary {
 // place, so a walk over every record finds each link in a step. Any value is safe.
 DiaryEntry DecodeLoadedRecord(const LoadedDiary &loaded, std::uint32_t offset, std::uint32_t index,
                               std::size_t *walk = nullptr);
+// The fields a sorted list orders a record's line by, read alone: what DecodeLoadedRecord
+// gives for them.
+RecordLineFields DecodeLoadedLineFields(const LoadedDiary &loaded, std::uint32_t offset);
 // The repeat record whose word is at `offset`; its dates are its own copy.
 RepeatBlock DecodeLoadedRepeat(const LoadedDiary &loaded, std::uint32_t offset);
 

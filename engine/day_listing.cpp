@@ -187,14 +187,14 @@ void AddRecordLine(const DiaryEntry &e, std::uint32_t record, const Walk &walk, 
 
 } // namespace
 
-std::string LinePrefix(const DiaryEntry &e, LineList list, const ListContext &context)
+std::string LinePrefix(std::uint8_t itemType, std::uint16_t startTime, LineList list, const ListContext &context)
 {
     switch (list) {
     case LineList::DayTimed:
     case LineList::MonthCell:
     case LineList::WeekDay:
-        if (e.ItemType == kTimed) {
-            std::string time = MinutesToText(e.StartTime, *context.Locale);
+        if (itemType == kTimed) {
+            std::string time = MinutesToText(startTime, *context.Locale);
             time.resize(5, ' ');
             time += ' ';
             return time;
@@ -210,7 +210,7 @@ FinishedLine FinishLine(const DiaryEntry &e, const ListedLine &line)
 {
     const ListContext &context = *line.Context;
     FinishedLine finished;
-    std::string prefix = LinePrefix(e, line.List, context);
+    std::string prefix = LinePrefix(e.ItemType, e.StartTime, line.List, context);
     finished.Text.reserve(prefix.size() + e.ItemText.size());
     finished.Text.append(prefix).append(e.ItemText);
     finished.Item = FillDayItem(e, line.Day, line.Target, context);

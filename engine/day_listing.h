@@ -67,7 +67,7 @@ FinishedLine FinishLine(const DiaryEntry &e, const ListedLine &line);
 // What comes before the entry's text on a line of `list`: the start time's five characters
 // and a blank on a timed line, four blanks on another line of a week day or month cell, and
 // nothing on the day view's untimed and to-do lists.
-std::string LinePrefix(const DiaryEntry &e, LineList list, const ListContext &context);
+std::string LinePrefix(std::uint8_t itemType, std::uint16_t startTime, LineList list, const ListContext &context);
 
 // A sink of finished lines: each line's text and DayItem are made as it comes.
 class FinishedLineSink : public ListingSink {

@@ -103,12 +103,12 @@ std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<s
         const std::uint32_t record = records[i];
         SplitLineText text;
         if (record < entries.size()) {
-            const DiaryEntry e = entries[record];
+            const RecordLineFields e = entries.LineFields(record);
             const std::int32_t type = e.ItemType == kTimed ? e.StartTime : -1;
             auto [at, added] = prefixes.try_emplace(type);
             if (added)
-                at->second = LinePrefix(e, source.List, source.Context);
-            text = {at->second, std::string_view(e.ItemText)};
+                at->second = LinePrefix(e.ItemType, e.StartTime, source.List, source.Context);
+            text = {at->second, e.ItemText};
         }
         const std::size_t keyAt = keys.size();
         AppendLineSortKey(text, keys);

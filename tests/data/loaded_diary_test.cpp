@@ -97,6 +97,44 @@ TEST(LoadedDiary, StoreKeepsTheLoadedDiaryOfItsRecords)
 // A walk finds each record's repeat record from where it stood, a read by place searches them
 // all: both read the same, whether the walk starts at the top or midway, reads a record twice,
 // or passes a repeating entry that has no repeat record.
+// A list's read of a record's type, start time and text gives what the full read does, for
+// records of every type, records cut short anywhere, and a record written since the load.
+TEST(LoadedDiary, LineFieldsAreWhatTheRecordSays)
+{
+    DiaryEntry timed = test::Untimed(20000, "Dentist");
+    timed.ItemType = kTimed;
+    timed.StartTime = 9 * 60 + 30;
+    timed.Duration = 45;
+    DiaryEntry anniversary = test::Untimed(20001, "Anna's birthday");
+    anniversary.ItemType = kAnniversary;
+    anniversary.AnniBaseYear = 1990;
+    DiaryEntry todo = test::Untimed(20002, "Buy pr\xE9sents");
+    todo.ItemType = kTodo;
+    todo.DueDate = 20003;
+    Bytes file = test::Build({timed, anniversary, todo});
+    const Bytes rest = LoadedFixture();
+    file.insert(file.end(), rest.begin() + kHeaderSize, rest.end());
+    auto same = [](const EntryTable &entries, const std::string &what) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const DiaryEntry e = entries[i];
+            const RecordLineFields fields = entries.LineFields(i);
+            EXPECT_EQ(fields.ItemType, e.ItemType) << what << ", record " << i;
+            EXPECT_EQ(fields.StartTime, e.StartTime) << what << ", record " << i;
+            EXPECT_EQ(fields.ItemText, std::string_view(e.ItemText)) << what << ", record " << i;
+        }
+    };
+    for (std::size_t size = kHeaderSize; size <= file.size(); ++size)
+        same(test::ParseOk(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size))).Entries,
+             "cut at " + std::to_string(size));
+    ParsedDiary diary = test::ParseOk(file);
+    ASSERT_EQ(diary.Entries.LineFields(0).ItemText, "Dentist");
+    ASSERT_EQ(diary.Entries.LineFields(0).StartTime, 9 * 60 + 30);
+    DiaryEntry changed = OwnedCopy(diary.Entries[0]);
+    changed.ItemText = "Dentist, moved";
+    diary.Entries.Replace(0, changed);
+    same(diary.Entries, "after a write");
+}
+
 TEST(LoadedDiary, AWalkReadsEachRecordAsAReadByPlace)
 {
     auto weekly = [](std::uint16_t date, std::uint16_t disabled) {
