@@ -56,28 +56,37 @@ const Table &TableOf(TranslationDirection direction)
     return direction == TranslationDirection::FileToMemory ? kForward : kBackward;
 }
 
-void TranslateByTable(const Table &table, const std::uint8_t *from, std::uint8_t *to, std::size_t n)
+// Each way returns whether a byte of the run was above 0x7F, so a caller learns for free
+// whether the translation changed anything.
+bool TranslateByTable(const Table &table, const std::uint8_t *from, std::uint8_t *to, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
+    std::uint8_t any = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        any |= from[i];
         to[i] = table[from[i]];
+    }
+    return (any & 0x80U) != 0;
 }
 
 // Both tables leave bytes below 0x80 alone, and texts are mostly ASCII: the bytes are tested
 // 8 at a time and only blocks holding one above 0x7F are looked up.
-void TranslateByBlocks(const Table &table, const std::uint8_t *from, std::uint8_t *to, std::size_t n)
+bool TranslateByBlocks(const Table &table, const std::uint8_t *from, std::uint8_t *to, std::size_t n)
 {
+    bool any = false;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t run;
         std::memcpy(&run, from + i, 8);
         // A block with any high byte is looked up whole: a fixed eight lookups cost less than
         // a loop over its high bytes, whose count the processor cannot predict.
-        if ((run & 0x8080808080808080ULL) != 0)
+        if ((run & 0x8080808080808080ULL) != 0) {
             TranslateByTable(table, from + i, to + i, 8);
-        else
+            any = true;
+        } else {
             std::memcpy(to + i, &run, 8);
+        }
     }
-    TranslateByTable(table, from + i, to + i, n - i);
+    return TranslateByTable(table, from + i, to + i, n - i) || any;
 }
 
 #if TESSARYN_X86_VECTORS
@@ -119,50 +128,54 @@ __attribute__((target("avx2"))) __m128i LookUp16(const ShuffleRows &rows, __m128
 // Runs whose length is not a multiple of the block end with a block that overlaps the one
 // before it. It is loaded before anything is stored, so in place it still reads the file's
 // bytes, and its stores repeat what the block before stored.
-__attribute__((target("avx2"))) void TranslateByAvx2(const Table &table, const std::uint8_t *from, std::uint8_t *to,
+__attribute__((target("avx2"))) bool TranslateByAvx2(const Table &table, const std::uint8_t *from, std::uint8_t *to,
                                                      std::size_t n)
 {
-    if (n < 16) {
-        TranslateByBlocks(table, from, to, n);
-        return;
-    }
+    if (n < 16)
+        return TranslateByBlocks(table, from, to, n);
     const ShuffleRows rows = RowsOf(table);
     if (n < 32) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
         const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + n - 16));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(to), LookUp16(rows, first));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(to + n - 16), LookUp16(rows, last));
-        return;
+        return _mm_movemask_epi8(_mm_or_si128(first, last)) != 0;
     }
     const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + n - 32));
+    __m256i any = last;
     for (std::size_t i = 0; i + 32 <= n; i += 32) {
         const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + i));
+        any = _mm256_or_si256(any, block);
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i), LookUp32(rows, block));
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + n - 32), LookUp32(rows, last));
+    return _mm256_movemask_epi8(any) != 0;
 }
 
 // One two-register permutation looks up 64 bytes in the 128-entry upper half; the last block
 // is loaded and stored under a mask, so no byte past the run is touched.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void TranslateByAvx512(const Table &table,
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) bool TranslateByAvx512(const Table &table,
                                                                               const std::uint8_t *from,
                                                                               std::uint8_t *to, std::size_t n)
 {
     const __m512i lower = _mm512_load_si512(table.data() + 128);
     const __m512i upper = _mm512_load_si512(table.data() + 192);
+    __mmask64 any = 0;
     for (std::size_t i = 0; i < n; i += 64) {
         const std::size_t left = n - i;
         const __mmask64 lanes = left >= 64 ? ~0ULL : (1ULL << left) - 1;
         const __m512i block = _mm512_maskz_loadu_epi8(lanes, from + i);
         const __m512i looked = _mm512_permutex2var_epi8(lower, block, upper);
         const __mmask64 high = _mm512_movepi8_mask(block);
+        any |= high;
         _mm512_mask_storeu_epi8(to + i, lanes, _mm512_mask_blend_epi8(high, block, looked));
     }
+    return any != 0;
 }
 
 #endif
 
-using Translator = void (*)(const Table &, const std::uint8_t *, std::uint8_t *, std::size_t);
+using Translator = bool (*)(const Table &, const std::uint8_t *, std::uint8_t *, std::size_t);
 
 Translator TranslatorOf(TranslationWay way)
 {
@@ -196,7 +209,7 @@ Translator Fastest()
 std::uint8_t FileToMemoryByte(std::uint8_t fileByte) { return kForward[fileByte]; }
 std::uint8_t MemoryToFileByte(std::uint8_t memoryByte) { return kBackward[memoryByte]; }
 
-void FileToMemoryInPlace(std::uint8_t *bytes, std::size_t n) { Fastest()(kForward, bytes, bytes, n); }
+bool FileToMemoryInPlace(std::uint8_t *bytes, std::size_t n) { return Fastest()(kForward, bytes, bytes, n); }
 void MemoryToFileInPlace(std::uint8_t *bytes, std::size_t n) { Fastest()(kBackward, bytes, bytes, n); }
 void MemoryToFileCopy(const std::uint8_t *from, std::uint8_t *to, std::size_t n) { Fastest()(kBackward, from, to, n); }
 
@@ -217,10 +230,10 @@ bool TranslationWayAvailable(TranslationWay way)
     return false;
 }
 
-void TranslateBy(TranslationWay way, TranslationDirection direction, const std::uint8_t *from, std::uint8_t *to,
+bool TranslateBy(TranslationWay way, TranslationDirection direction, const std::uint8_t *from, std::uint8_t *to,
                  std::size_t n)
 {
-    TranslatorOf(way)(TableOf(direction), from, to, n);
+    return TranslatorOf(way)(TableOf(direction), from, to, n);
 }
 
 } // namespace tessaryn

@@ -11,8 +11,9 @@ namespace tessaryn {
 std::uint8_t FileToMemoryByte(std::uint8_t fileByte);
 std::uint8_t MemoryToFileByte(std::uint8_t memoryByte);
 
-// Translates n bytes where they stand.
-void FileToMemoryInPlace(std::uint8_t *bytes, std::size_t n);
+// Translates n bytes where they stand. Reading returns whether one of them was above 0x7F,
+// that is whether the translation changed the run: one without translates to itself.
+bool FileToMemoryInPlace(std::uint8_t *bytes, std::size_t n);
 void MemoryToFileInPlace(std::uint8_t *bytes, std::size_t n);
 // Writes the translation of n bytes at `from` to `to`; the two ranges do not overlap.
 void MemoryToFileCopy(const std::uint8_t *from, std::uint8_t *to, std::size_t n);
@@ -30,8 +31,8 @@ enum class TranslationDirection { FileToMemory, MemoryToFile };
 // Whether this processor (and this build) can translate `way`.
 bool TranslationWayAvailable(TranslationWay way);
 // Translates n bytes from `from` to `to` by `way`, which must be available; `from` and `to`
-// are the same place or do not overlap.
-void TranslateBy(TranslationWay way, TranslationDirection direction, const std::uint8_t *from, std::uint8_t *to,
+// are the same place or do not overlap. Returns whether one of the bytes was above 0x7F.
+bool TranslateBy(TranslationWay way, TranslationDirection direction, const std::uint8_t *from, std::uint8_t *to,
                  std::size_t n);
 
 } // namespace tessaryn

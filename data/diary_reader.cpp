@@ -58,6 +58,10 @@ public:
         }
     }
     std::size_t Remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
+    // Whether the reads took every byte and none past the end.
+    bool Exhausted() const { return pos_ == size_; }
+    // The bytes of the record the image holds.
+    std::size_t Size() const { return size_; }
 
 private:
     const std::uint8_t *data_;
@@ -79,15 +83,18 @@ public:
         if (writable_ != nullptr) {
             // The view lies in the image the parse owns, so writing through it is allowed.
             std::uint8_t *at = writable_ + (reinterpret_cast<const std::uint8_t *>(inImage.data()) - writable_);
-            FileToMemoryInPlace(at, inImage.size());
+            changed_ = FileToMemoryInPlace(at, inImage.size()) || changed_;
         }
         return ArenaText::Borrow(inImage.data(), inImage.size());
     }
     // Bytes as they stand.
     static ArenaText Raw(std::string_view inImage) { return ArenaText::Borrow(inImage.data(), inImage.size()); }
+    // Whether the translation changed a text since the last call.
+    bool TakeChanged() { return std::exchange(changed_, false); }
 
 private:
     std::uint8_t *writable_ = nullptr;
+    bool changed_ = false;
 };
 
 void ReadEntry(DiaryEntry &entry, RecordCursor &in, TextViews &texts)
@@ -220,15 +227,20 @@ public:
     void Finish(ParsedDiary &diary, std::shared_ptr<LoadedDiary> loaded);
 
 private:
-    void ReadEntryRecord(std::size_t pos, std::uint8_t type, RecordCursor &in);
-    void ReadRepeatRecord(std::size_t pos, RecordCursor &in);
-    void ReadListOrPreferences(std::size_t pos, std::uint16_t word, RecordCursor &in);
+    // Each reads the record whose word is at `pos`; `whole` says the image holds all its data.
+    void ReadEntryRecord(std::size_t pos, std::uint8_t type, bool whole, RecordCursor &in);
+    void ReadRepeatRecord(std::size_t pos, bool whole, RecordCursor &in);
+    void ReadListOrPreferences(std::size_t pos, std::uint16_t word, bool whole, RecordCursor &in);
     void LinkRepeats();
+    // For the store's next record, whose word is at `pos` and whose data ends at `end`,
+    // before it joins refs: notes whether it follows the one before directly.
+    void Follow(std::size_t pos, std::size_t end, bool repeating);
 
     struct Owner {
         std::uint32_t Offset; // the owner the repeat record names
         std::uint32_t Repeat; // where the repeat record is
         std::uint32_t DatesAt;
+        bool AsWritten;       // whole, and its dates fill it exactly
     };
 
     LoadedDiary &loaded;
@@ -240,6 +252,13 @@ private:
     std::vector<std::uint16_t> dates;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> repeating; // (FilePos, record) of repeating entries
     std::vector<Owner> owners;
+    RecordBits asWritten; // see LoadedDiary
+    RecordBits followsOn;
+    RecordBits translated;
+    // Where the next record must start to follow the store's last record directly, 0 when
+    // none can; and where the repeat record of a repeating last record must start.
+    std::size_t followAt = 0;
+    std::size_t repeatAt = 0;
     std::array<std::string, kTodoListSlots> listNames;
     int listCount = -1;
     std::size_t unusedSlots = 0;
@@ -259,12 +278,13 @@ void RecordWalk::Walk()
         const std::uint16_t word = RecordWord(bytes, pos);
         const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
         RecordCursor in = RecordData(bytes, pos, word);
+        const bool whole = bytes.size() - pos >= 2 + std::size_t{word & 0x0FFFU};
         if (type >= kTimed && type <= kTodo)
-            ReadEntryRecord(pos, type, in);
+            ReadEntryRecord(pos, type, whole, in);
         else if (type == kRepeatRecord)
-            ReadRepeatRecord(pos, in);
+            ReadRepeatRecord(pos, whole, in);
         else if (type >= 6 && type <= 14)
-            ReadListOrPreferences(pos, word, in);
+            ReadListOrPreferences(pos, word, whole, in);
         else if (type == 15)
             ++unusedSlots; // counted as a slot, never filled
         pos += 2 + (word & 0x0FFF);
@@ -272,7 +292,7 @@ void RecordWalk::Walk()
 }
 
 // Reads what ReadEntry reads of the flags and the two lengths, and skips the rest.
-void RecordWalk::ReadEntryRecord(std::size_t pos, std::uint8_t type, RecordCursor &in)
+void RecordWalk::ReadEntryRecord(std::size_t pos, std::uint8_t type, bool whole, RecordCursor &in)
 {
     in.Skip(kEntryFlagsOffset);
     const std::uint8_t flags = in.U8();
@@ -281,18 +301,30 @@ void RecordWalk::ReadEntryRecord(std::size_t pos, std::uint8_t type, RecordCurso
     if (!texts.Text(in.Bytes(textLength)).empty())
         ++loaded.EntriesWithText;
     auto absent = [flags](ItemFlagBit bit) { return ((flags >> bit) & 1U) != 0; };
-    if (!absent(kFlagNoAlarm))
-        in.Skip(kAlarmFieldBytes);
+    // The writer always gives the sound's length as 8.
+    bool soundAsWritten = true;
+    if (!absent(kFlagNoAlarm)) {
+        in.Skip(2);
+        soundAsWritten = in.U8() == 8;
+        in.Skip(kAlarmFieldBytes - 3);
+    }
     if (!absent(kFlagNoMemo)) {
         const std::uint16_t memoLength = in.U16();
         texts.Text(in.Bytes(memoLength));
     }
     if (!absent(kFlagNoRepeat))
         repeating.emplace_back(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(refs.size()));
+    if (texts.TakeChanged())
+        translated.Set(refs.size());
+    // The writer gives an entry the length of its fields: bytes after them, or fields cut
+    // short (read as 0xFF, texts shortened), would not come back.
+    if (whole && in.Exhausted() && soundAsWritten)
+        asWritten.Set(refs.size());
+    Follow(pos, pos + 2 + in.Size(), !absent(kFlagNoRepeat));
     refs.push_back(static_cast<std::uint32_t>(pos));
 }
 
-void RecordWalk::ReadRepeatRecord(std::size_t pos, RecordCursor &in)
+void RecordWalk::ReadRepeatRecord(std::size_t pos, bool whole, RecordCursor &in)
 {
     RepeatBlock repeat;
     const std::size_t count = ReadRepeatFields(repeat, in);
@@ -301,13 +333,22 @@ void RecordWalk::ReadRepeatRecord(std::size_t pos, RecordCursor &in)
     in.Words(dates.data() + datesAt, count);
     // An owner past the end of the file can belong to no entry.
     if (repeat.RepeatOwner < bytes.size())
-        owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt)});
+        owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt),
+                          whole && in.Exhausted()});
     loaded.Repeats.push_back(static_cast<std::uint32_t>(pos));
+    // Only the repeat record of the entry just before keeps a run of records going.
+    const bool ownRepeat = pos == repeatAt && repeat.RepeatOwner == refs.back();
+    followAt = ownRepeat ? pos + 2 + in.Size() : 0;
+    repeatAt = 0;
 }
 
 // A record of types 6..14: kept as it is, and read for the to-do lists and the defaults.
-void RecordWalk::ReadListOrPreferences(std::size_t pos, std::uint16_t word, RecordCursor &in)
+void RecordWalk::ReadListOrPreferences(std::size_t pos, std::uint16_t word, bool whole, RecordCursor &in)
 {
+    // Written back as the data the image holds of it, which is all of it when it is whole.
+    if (whole)
+        asWritten.Set(refs.size());
+    Follow(pos, pos + 2 + in.Size(), false);
     refs.push_back(static_cast<std::uint32_t>(pos));
     const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
     if (type == kTodoListNameRecord) {
@@ -326,8 +367,21 @@ void RecordWalk::ReadListOrPreferences(std::size_t pos, std::uint16_t word, Reco
     }
 }
 
+void RecordWalk::Follow(std::size_t pos, std::size_t end, bool repeating)
+{
+    if (!refs.empty() && pos == followAt)
+        followsOn.Set(refs.size() - 1);
+    // A repeating entry is followed directly only once its repeat record has come.
+    followAt = repeating ? 0 : end;
+    repeatAt = repeating ? end : 0;
+}
+
 // Attaches repeat records by owner offset; the latest in the file wins. Entries are in file
-// order, so their offsets ascend and a merge with the owners sorted finds them all.
+// order, so their offsets ascend and a merge with the owners sorted finds them all. A repeating
+// entry is written back as it stands only with its repeat record: without one the writer makes
+// one up, and one cut short or with an odd byte after its dates would come back different.
+// It is followed directly only by its own repeat record: when more than one name it, the one
+// after it may not be the latest.
 void RecordWalk::LinkRepeats()
 {
     std::stable_sort(owners.begin(), owners.end(), [](const Owner &a, const Owner &b) { return a.Offset < b.Offset; });
@@ -341,6 +395,10 @@ void RecordWalk::LinkRepeats()
             ++last;
         if (last != owner)
             loaded.RepeatLinks.push_back({record, std::prev(last)->Repeat, std::prev(last)->DatesAt});
+        if (last == owner || !std::prev(last)->AsWritten)
+            asWritten.Clear(record);
+        if (last - owner != 1)
+            followsOn.Clear(record);
         owner = last;
     }
 }
@@ -361,6 +419,9 @@ void RecordWalk::Finish(ParsedDiary &diary, std::shared_ptr<LoadedDiary> shared)
     // One empty slot for each unused record type 15, and the store's trailing empty slot.
     refs.resize(refs.size() + unusedSlots + 1, EntryTable::kLoadedEmpty);
     refs.shrink_to_fit();
+    loaded.AsWritten = std::move(asWritten);
+    loaded.FollowsOn = std::move(followsOn);
+    loaded.Translated = std::move(translated);
     std::shared_ptr<const LoadedDiary> loaded = std::move(shared);
     diary.Entries = EntryTable::Loaded(loaded, std::move(refs));
     diary.RepeatRecords = RepeatTable::Loaded(std::move(loaded), 1);

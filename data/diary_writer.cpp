@@ -2,6 +2,7 @@
 
 #include "data/char_translation.h"
 #include "data/diary_format.h"
+#include "data/loaded_diary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,6 +32,15 @@ public:
     }
     // Cuts the buffer to what was written.
     void Finish() { out_.resize(static_cast<std::size_t>(at_ - image_)); }
+    // The offset the next byte gets.
+    std::size_t Position() const { return static_cast<std::size_t>(at_ - image_); }
+    // The next n bytes, for the caller to fill; Ensure made room for them.
+    std::uint8_t *Take(std::size_t n)
+    {
+        std::uint8_t *at = at_;
+        at_ += n;
+        return at;
+    }
 
     void U8(std::uint8_t value) { *at_++ = value; }
     void U16(std::uint16_t value)
@@ -153,9 +163,155 @@ void WriteRepeat(ImageWriter &w, const DiaryEntry &e, std::uint32_t owner)
         w.U16(*it);
 }
 
+std::uint16_t Word(const std::uint8_t *at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
+
+// Writes the loaded records that stand in the image as the writer writes them (AsWritten) by
+// copying their bytes: a run of such records that follow each other in the image (FollowsOn)
+// is copied whole, then what the writer sets anew is set in the copy: the texts of the entries
+// in Translated back in the file's code page, and in each repeat record the owner, the entry
+// type and the dates reversed. Runs are found from the store's indices and the loaded diary's
+// bits, so the image is read by the copy alone: reading each record's word first would wait
+// on memory once a record.
+class LoadedCopier {
+public:
+    LoadedCopier(ImageWriter &w, const EntryTable &entries)
+        : w_(w), entries_(entries), loaded_(*entries.Loaded()), image_(loaded_.Image.data())
+    {
+    }
+
+    // Record `index` of the store, whose word is at `offset`; AsWritten holds for it. Records
+    // are added in ascending order of index.
+    void Add(std::uint32_t index, std::uint32_t offset)
+    {
+        if (open_ && index == last_ + 1 && loaded_.FollowsOn[last_] && offset - begin_ < kRunBytes) {
+            last_ = index;
+            lastAt_ = offset;
+            return;
+        }
+        Flush();
+        open_ = true;
+        first_ = last_ = index;
+        begin_ = lastAt_ = offset;
+    }
+
+    // Writes the run added so far: before any other record is written, and at the end.
+    void Flush()
+    {
+        if (!open_)
+            return;
+        open_ = false;
+        // The run's repeat records: those of its records but the last lie inside it; the last
+        // record's follows it directly or is copied after it from where it stands.
+        const auto &links = loaded_.RepeatLinks;
+        while (link_ < links.size() && links[link_].Record < first_)
+            ++link_;
+        const std::size_t firstLink = link_;
+        while (link_ < links.size() && links[link_].Record <= last_)
+            ++link_;
+        std::size_t end = lastAt_ + RecordBytes(lastAt_);
+        const LoadedDiary::RepeatLink *apart = nullptr;
+        if (link_ > firstLink && links[link_ - 1].Record == last_) {
+            if (links[link_ - 1].Offset == end)
+                end += RecordBytes(end);
+            else
+                apart = &links[link_ - 1];
+        }
+
+        const std::size_t runAt = w_.Position();
+        std::uint8_t *run = Copy(begin_, end);
+        for (std::uint32_t i = first_; i <= last_; ++i)
+            if (loaded_.Translated[i])
+                TranslateTextsBack(run + (*entries_.LoadedOffset(i) - begin_));
+        for (std::size_t i = firstLink; i < link_; ++i) {
+            if (&links[i] == apart)
+                continue;
+            std::uint8_t *repeat = run + (links[i].Offset - begin_);
+            // The repeat record still names its entry's offset in the image.
+            const std::size_t entry = ReadU32(repeat + 2 + OwnerField(repeat)) - begin_;
+            SetRepeat(repeat, static_cast<std::uint32_t>(runAt + entry), run[entry + 1] >> 4);
+        }
+        if (apart != nullptr) {
+            std::uint8_t *repeat = Copy(apart->Offset, apart->Offset + RecordBytes(apart->Offset));
+            SetRepeat(repeat, static_cast<std::uint32_t>(runAt + (lastAt_ - begin_)), image_[lastAt_ + 1] >> 4);
+        }
+    }
+
+private:
+    // Runs are copied at most about this long, so the copy is still in the cache when it is set right.
+    static constexpr std::size_t kRunBytes = 64 * 1024;
+
+    // The bytes of the record whose word is at `at`, word included.
+    std::size_t RecordBytes(std::size_t at) const { return 2 + std::size_t{Word(image_ + at) & 0x0FFFU}; }
+
+    static std::uint32_t ReadU32(const std::uint8_t *at)
+    {
+        return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+               (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+    }
+    // Where the owner stands in the data of the repeat record whose word is at `at`.
+    static std::size_t OwnerField(const std::uint8_t *at) { return 5 + RuleByteCount(at[2]); }
+
+    // Copies bytes `from`..`to` of the image into the new image; returns where the copy starts.
+    std::uint8_t *Copy(std::size_t from, std::size_t to)
+    {
+        const std::size_t n = to - from;
+        w_.Ensure(n);
+        std::uint8_t *copy = w_.Take(n);
+        std::memcpy(copy, image_ + from, n);
+        return copy;
+    }
+
+    // The texts of the entry copied to `at`, whose fields fill its record, back in the file's
+    // code page.
+    static void TranslateTextsBack(std::uint8_t *at)
+    {
+        const auto type = static_cast<std::uint8_t>(at[1] >> 4);
+        std::uint8_t *data = at + 2;
+        const std::uint8_t flags = data[kEntryFlagsOffset];
+        std::uint8_t *text = data + EntryBytesBeforeText(type) + 1;
+        const std::size_t textLength = text[-1];
+        MemoryToFileInPlace(text, textLength);
+        if (((flags >> kFlagNoMemo) & 1U) != 0)
+            return;
+        std::uint8_t *memo = text + textLength + (((flags >> kFlagNoAlarm) & 1U) != 0 ? 0 : kAlarmFieldBytes);
+        MemoryToFileInPlace(memo + 2, Word(memo));
+    }
+
+    // The repeat record copied to `at`, given what WriteRepeat writes: its owner, the entry's
+    // type and the dates last to first.
+    static void SetRepeat(std::uint8_t *at, std::uint32_t owner, int entryType)
+    {
+        const std::size_t length = Word(at) & 0x0FFFU;
+        std::uint8_t *data = at + 2;
+        data[4] = static_cast<std::uint8_t>(entryType);
+        const std::size_t ownerAt = OwnerField(at);
+        for (std::size_t i = 0; i < 4; ++i)
+            data[ownerAt + i] = static_cast<std::uint8_t>(owner >> (8 * i));
+        std::uint8_t *first = data + ownerAt + 4;
+        std::uint8_t *last = data + length - 2;
+        for (; first < last; first += 2, last -= 2) {
+            std::swap(first[0], last[0]);
+            std::swap(first[1], last[1]);
+        }
+    }
+
+    ImageWriter &w_;
+    const EntryTable &entries_;
+    const LoadedDiary &loaded_;
+    const std::uint8_t *image_;
+    // The run: records first_..last_ of the store, from the word at begin_ to the record whose
+    // word is at lastAt_.
+    bool open_ = false;
+    std::uint32_t first_ = 0;
+    std::uint32_t last_ = 0;
+    std::size_t begin_ = 0;
+    std::size_t lastAt_ = 0;
+    std::size_t link_ = 0; // the first repeat link not yet passed
+};
+
 } // namespace
 
-BuildResult BuildDiaryImage(const EntryTable &entries)
+BuildResult BuildDiaryImage(const EntryTable &entries, LoadedRecords loaded)
 {
     BuildResult result;
     auto fail = [&](const DiaryEntry &e, std::size_t index, std::size_t length) {
@@ -175,7 +331,19 @@ BuildResult BuildDiaryImage(const EntryTable &entries)
     out.reserve(kHeaderSize + guess + 4096);
     out.assign(std::begin(kHeader), std::end(kHeader));
     ImageWriter w(out, kHeaderSize);
+    const LoadedDiary *copyFrom = loaded == LoadedRecords::Copy ? entries.Loaded().get() : nullptr;
+    std::optional<LoadedCopier> copier;
+    if (copyFrom != nullptr)
+        copier.emplace(w, entries);
     for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (copier) {
+            const auto index = static_cast<std::uint32_t>(it.Index());
+            if (const std::optional<std::uint32_t> at = entries.LoadedOffset(index); at && copyFrom->AsWritten[index]) {
+                copier->Add(index, *at);
+                continue;
+            }
+            copier->Flush();
+        }
         const DiaryEntry &e = *it;
         if (e.IsEntry()) {
             const std::size_t length = EntryLength(e);
@@ -202,6 +370,8 @@ BuildResult BuildDiaryImage(const EntryTable &entries)
             w.End(at, e.ItemType);
         }
     }
+    if (copier)
+        copier->Flush();
     w.Finish();
     return result;
 }

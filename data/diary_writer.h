@@ -23,11 +23,18 @@ struct BuildResult {
     std::optional<BuildError> Error;
 };
 
+// How the records that a loaded file still holds (not written since the load) are written.
+// Both ways give the same bytes; copying is the fast one.
+enum class LoadedRecords {
+    Copy,     // copied from the loaded image where they stand as written, with what differs set anew
+    Reencode, // decoded and encoded like every other record
+};
+
 // The fixed 32-byte header, then each record in store order, skipping empty slots; directly
 // after each repeating entry its repeat record, owned by the offset the entry got in this image,
 // with the disabled dates last to first. Records of types 6..14 are written back byte for byte.
 // Fails as a whole, naming the first record whose data would exceed 4095 bytes.
-BuildResult BuildDiaryImage(const EntryTable &entries);
+BuildResult BuildDiaryImage(const EntryTable &entries, LoadedRecords loaded = LoadedRecords::Copy);
 
 // "The entry "..." is too long ...": the message for a refused save, in Windows-1252.
 std::string DescribeBuildError(const BuildError &error);

@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessaryn {
@@ -101,6 +102,15 @@ public:
     std::size_t WrittenCount() const { return written_.size(); }
     // The loaded file the other records are read from; null when there is none.
     const std::shared_ptr<const LoadedDiary> &Loaded() const { return loaded_; }
+    // Where record i (i < size()) stands in the loaded file's image: the offset of its record
+    // word. Nothing for a record written since the load and for an empty slot of the file.
+    std::optional<std::uint32_t> LoadedOffset(std::size_t i) const
+    {
+        const std::uint32_t ref = refs_[i];
+        if ((ref & kWrittenBit) != 0 || ref == kLoadedEmpty)
+            return std::nullopt;
+        return ref;
+    }
 
     // The one write path. Record i becomes `record` (i < size()); Append adds one at the end;
     // Truncate drops the records from n on (n <= size()).

@@ -12,6 +12,29 @@
 
 namespace tessaryn {
 
+// One bit for each record of the store, by index; a bit never set reads false.
+class RecordBits {
+public:
+    bool operator[](std::size_t index) const
+    {
+        return index / 64 < words_.size() && ((words_[index / 64] >> (index % 64)) & 1U) != 0;
+    }
+    void Set(std::size_t index)
+    {
+        if (words_.size() <= index / 64)
+            words_.resize(index / 64 + 1);
+        words_[index / 64] |= std::uint64_t{1} << (index % 64);
+    }
+    void Clear(std::size_t index)
+    {
+        if (index / 64 < words_.size())
+            words_[index / 64] &= ~(std::uint64_t{1} << (index % 64));
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+};
+
 struct LoadedDiary {
     // A repeating entry and the repeat record that belongs to it (the latest in the file):
     // where the repeat record's word is and where its dates start in Dates.
@@ -26,6 +49,17 @@ struct LoadedDiary {
     std::vector<std::uint32_t> Repeats;  // where every repeat record's word is, in file order
     std::vector<RepeatLink> RepeatLinks; // ascending by Record
     std::size_t EntriesWithText = 0;     // entries (types 1..4) whose text is not empty
+    // The records of the store that stand in the image exactly as the writer writes them back,
+    // all but what the writer sets anew: their texts, which stand translated (those of the
+    // records in Translated), and, of a repeat record, the owner, the entry type and the order
+    // of the dates. A repeating entry stands so only with its repeat record (its link).
+    RecordBits AsWritten;
+    // The entries whose text or memo held a byte above 0x7F, and so stand changed by the
+    // translation; the texts of the others are ASCII, the same in both code pages.
+    RecordBits Translated;
+    // The records after which the image holds the store's next record directly: nothing lies
+    // between but, after a repeating entry, its own repeat record (its link).
+    RecordBits FollowsOn;
 };
 
 // The record whose word is at `offset` of the image, as the store holds it at `index`: an

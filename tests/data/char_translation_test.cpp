@@ -38,7 +38,8 @@ struct alignas(64) Buffer {
 };
 
 // Translates `run` by `way` at `offset` of a guarded buffer, in place or copied into a second
-// one; returns what the run became, and fails if a byte outside it changed.
+// one; returns what the run became, and fails if a byte outside it changed or the way
+// misreports whether the run held a byte above 0x7F.
 std::vector<std::uint8_t> Translated(TranslationWay way, TranslationDirection direction, bool inPlace,
                                      const std::vector<std::uint8_t> &run, std::size_t offset)
 {
@@ -49,7 +50,9 @@ std::vector<std::uint8_t> Translated(TranslationWay way, TranslationDirection di
     std::uint8_t *from = source.Bytes + kGuard + offset;
     std::copy(run.begin(), run.end(), from);
     std::uint8_t *to = inPlace ? from : target.Bytes + kGuard + offset;
-    TranslateBy(way, direction, from, to, run.size());
+    const bool high = std::any_of(run.begin(), run.end(), [](std::uint8_t b) { return b > 0x7F; });
+    if (TranslateBy(way, direction, from, to, run.size()) != high)
+        ADD_FAILURE() << "the way says the run " << (high ? "held no" : "held a") << " byte above 0x7F";
     const Buffer &written = inPlace ? source : target;
     for (std::size_t i = 0; i < sizeof(written.Bytes); ++i) {
         const bool inRun = i >= kGuard + offset && i < kGuard + offset + run.size();
@@ -90,12 +93,31 @@ TEST(CharTranslation, EveryWayGivesTheTableForEveryByteLengthAndAlignment)
     }
 }
 
+TEST(CharTranslation, EveryWayTellsWhetherARunHeldAByteAbove7F)
+{
+    for (TranslationWay way : {TranslationWay::Table, TranslationWay::Blocks, TranslationWay::Avx2, TranslationWay::Avx512}) {
+        if (!TranslationWayAvailable(way))
+            continue;
+        for (std::size_t n : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 129, 300}) {
+            // ASCII alone, then one letter above 0x7F first, in the middle and last.
+            for (std::size_t at : {n, std::size_t{0}, n / 2, n - 1}) {
+                std::vector<std::uint8_t> run(n, 'a');
+                if (at < n)
+                    run[at] = 0xE9;
+                std::vector<std::uint8_t> out(n);
+                EXPECT_EQ(TranslateBy(way, TranslationDirection::MemoryToFile, run.data(), out.data(), n), at < n)
+                    << "way " << static_cast<int>(way) << ", length " << n << ", high byte at " << at;
+            }
+        }
+    }
+}
+
 TEST(CharTranslation, RunsTranslateBothWaysAndBack)
 {
     for (std::size_t n : {0, 7, 31, 256, 1000}) {
         const std::vector<std::uint8_t> original = Counting(n, 3);
         std::vector<std::uint8_t> bytes = original;
-        FileToMemoryInPlace(bytes.data(), n);
+        EXPECT_EQ(FileToMemoryInPlace(bytes.data(), n), n != 0) << n;
         EXPECT_EQ(bytes, ByTable(TranslationDirection::FileToMemory, original)) << n;
         std::vector<std::uint8_t> back(n);
         MemoryToFileCopy(bytes.data(), back.data(), n);

@@ -112,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
 
     const BuildResult image = BuildDiaryImage(first.Diary.Entries);
+    // Copying the loaded records through must give exactly what encoding them anew gives.
+    const BuildResult encoded = BuildDiaryImage(first.Diary.Entries, LoadedRecords::Reencode);
+    if (image.Error.has_value() != encoded.Error.has_value() || image.Bytes != encoded.Bytes)
+        Fail("copied image differs from the one encoded anew", 0);
     if (image.Error)
         return 0; // a record that no longer fits the 12-bit length is refused, not a fault
 
