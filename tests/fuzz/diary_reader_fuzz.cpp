@@ -49,13 +49,18 @@ DiaryEntry Comparable(DiaryEntry e)
     return e;
 }
 
-// A record read by its place is what a walk reads; every repeat record reads.
+// A record read by its place is what a walk reads, and what a list reads of it is what the full
+// read says; every repeat record reads.
 void CheckReadings(const ParsedDiary &diary)
 {
     for (auto it = diary.Entries.begin(); it != diary.Entries.end(); ++it) {
         const std::size_t i = it.Index();
         if (!(diary.Entries[i] == *it))
             Fail("record read by its place differs from the walk", i);
+        const RecordLineFields fields = diary.Entries.LineFields(i);
+        if (fields.ItemType != (*it).ItemType || fields.StartTime != (*it).StartTime ||
+            fields.ItemText != std::string_view((*it).ItemText))
+            Fail("a list's read of a record differs from the full read", i);
     }
     std::size_t dates = 0;
     for (const RepeatBlock &repeat : diary.RepeatRecords)
