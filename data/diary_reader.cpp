@@ -513,6 +513,28 @@ DiaryEntry DecodeLoadedRecord(const LoadedDiary &loaded, std::uint32_t offset, s
     return entry;
 }
 
+std::span<const std::uint16_t> DecodeLoadedDisabledDates(const LoadedDiary &loaded, std::uint32_t offset,
+                                                        std::uint32_t index)
+{
+    const std::span<const std::uint8_t> bytes(loaded.Image);
+    const std::uint16_t word = RecordWord(bytes, offset);
+    const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
+    if (type < kTimed || type > kTodo)
+        return {};
+    // Only a repeating entry has its repeat record's dates: the same test as Repeats().
+    RecordCursor in = RecordData(bytes, offset, word);
+    in.Skip(kEntryFlagsOffset);
+    if ((in.U8() & 1U) != 0)
+        return {};
+    const auto link = FindLink(loaded.RepeatLinks, index, nullptr);
+    if (link == loaded.RepeatLinks.end() || link->Record != index)
+        return {};
+    RecordCursor repeatData = RecordData(bytes, link->Offset, RecordWord(bytes, link->Offset));
+    RepeatBlock repeat;
+    const std::size_t count = ReadRepeatFields(repeat, repeatData);
+    return {loaded.Dates.get() + link->DatesAt, count};
+}
+
 RecordLineFields DecodeLoadedLineFields(const LoadedDiary &loaded, std::uint32_t offset)
 {
     const std::span<const std::uint8_t> bytes(loaded.Image);

@@ -94,6 +94,18 @@ RecordLineFields EntryTable::LineFields(std::size_t i) const
     return DecodeLoadedLineFields(*loaded_, ref);
 }
 
+std::span<const std::uint16_t> EntryTable::DisabledDates(std::size_t i) const
+{
+    const std::uint32_t ref = refs_[i];
+    if ((ref & kWrittenBit) != 0) {
+        const ArenaVector<std::uint16_t> &dates = written_[ref & ~kWrittenBit]->RepeatInfo.Exceptions;
+        return {dates.data(), dates.size()};
+    }
+    if (ref == kLoadedEmpty)
+        return {};
+    return DecodeLoadedDisabledDates(*loaded_, ref, static_cast<std::uint32_t>(i));
+}
+
 std::uint32_t EntryTable::Keep(DiaryEntry &&record)
 {
     // Owned before it is kept: a record read from this or another table may borrow storage

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tessaryn {
@@ -92,6 +93,8 @@ public:
     // Record i's type, start time and text (i < size()): what (*this)[i] has for them, read
     // without decoding the rest of the record.
     RecordLineFields LineFields(std::size_t i) const;
+    // Record i's disabled dates (i < size()), read without decoding the rest of the record.
+    std::span<const std::uint16_t> DisabledDates(std::size_t i) const;
     const DiaryEntry back() const { return (*this)[refs_.size() - 1]; }
     const DiaryEntry front() const { return (*this)[0]; }
     const_iterator begin() const { return const_iterator(this, 0); }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tessaryn {
@@ -72,6 +73,10 @@ DiaryEntry DecodeLoadedRecord(const LoadedDiary &loaded, std::uint32_t offset, s
 // The fields a sorted list orders a record's line by, read alone: what DecodeLoadedRecord
 // gives for them.
 RecordLineFields DecodeLoadedLineFields(const LoadedDiary &loaded, std::uint32_t offset);
+// The disabled dates of the record at `offset`, the store's record `index`, read alone: what
+// DecodeLoadedRecord gives for them, a view into the loaded diary.
+std::span<const std::uint16_t> DecodeLoadedDisabledDates(const LoadedDiary &loaded, std::uint32_t offset,
+                                                        std::uint32_t index);
 // The repeat record whose word is at `offset`; its dates are its own copy.
 RepeatBlock DecodeLoadedRepeat(const LoadedDiary &loaded, std::uint32_t offset);
 

@@ -115,8 +115,10 @@ struct Walk {
     {
         if (!slot.DisabledDates)
             return false;
-        if (!PassRead)
-            return IsDisabledOn(Entries[slot.Index], Day);
+        if (!PassRead) {
+            const std::span<const std::uint16_t> dates = Entries.DisabledDates(slot.Index);
+            return std::find(dates.begin(), dates.end(), Day) != dates.end();
+        }
         return DisabledFrom != DisabledTo && std::binary_search(DisabledFrom, DisabledTo, DisabledKey(Day, slot.Index));
     }
     // ListFor of each type and activity, found once for the walk.
@@ -445,7 +447,7 @@ void DayListingPass::KeepIfItCanFall(const RuleSlot &slot, int firstDay, int las
     if (slot.YearPlace)
         yearSlots_.push_back(slot);
     if (readsDisabled_ && slot.DisabledDates && slot.Rule.Kind != kTodoSlot)
-        for (const std::uint16_t date : (*table_)[slot.Index].RepeatInfo.Exceptions)
+        for (const std::uint16_t date : table_->DisabledDates(slot.Index))
             if (date >= firstDay && date <= lastDay)
                 disabled_.push_back(DisabledKey(date, slot.Index));
 }

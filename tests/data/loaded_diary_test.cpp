@@ -97,8 +97,9 @@ TEST(LoadedDiary, StoreKeepsTheLoadedDiaryOfItsRecords)
 // A walk finds each record's repeat record from where it stood, a read by place searches them
 // all: both read the same, whether the walk starts at the top or midway, reads a record twice,
 // or passes a repeating entry that has no repeat record.
-// A list's read of a record's type, start time and text gives what the full read does, for
-// records of every type, records cut short anywhere, and a record written since the load.
+// A list's read of a record's type, start time, text and disabled dates gives what the full
+// read does, for records of every type, records cut short anywhere, and a record written since
+// the load.
 TEST(LoadedDiary, LineFieldsAreWhatTheRecordSays)
 {
     DiaryEntry timed = test::Untimed(20000, "Dentist");
@@ -111,8 +112,9 @@ TEST(LoadedDiary, LineFieldsAreWhatTheRecordSays)
     DiaryEntry todo = test::Untimed(20002, "Buy pr\xE9sents");
     todo.ItemType = kTodo;
     todo.DueDate = 20003;
-    Bytes file = test::Build({timed, anniversary, todo});
-    const Bytes rest = LoadedFixture();
+    // The fixture's weekly entry with its repeat record first, then one record of each other type.
+    Bytes file = LoadedFixture();
+    const Bytes rest = test::Build({timed, anniversary, todo});
     file.insert(file.end(), rest.begin() + kHeaderSize, rest.end());
     auto same = [](const EntryTable &entries, const std::string &what) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -121,17 +123,27 @@ TEST(LoadedDiary, LineFieldsAreWhatTheRecordSays)
             EXPECT_EQ(fields.ItemType, e.ItemType) << what << ", record " << i;
             EXPECT_EQ(fields.StartTime, e.StartTime) << what << ", record " << i;
             EXPECT_EQ(fields.ItemText, std::string_view(e.ItemText)) << what << ", record " << i;
+            const std::span<const std::uint16_t> dates = entries.DisabledDates(i);
+            EXPECT_TRUE(std::equal(dates.begin(), dates.end(), e.RepeatInfo.Exceptions.begin(), e.RepeatInfo.Exceptions.end()))
+                << what << ", record " << i;
         }
     };
     for (std::size_t size = kHeaderSize; size <= file.size(); ++size)
         same(test::ParseOk(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size))).Entries,
              "cut at " + std::to_string(size));
     ParsedDiary diary = test::ParseOk(file);
-    ASSERT_EQ(diary.Entries.LineFields(0).ItemText, "Dentist");
-    ASSERT_EQ(diary.Entries.LineFields(0).StartTime, 9 * 60 + 30);
-    DiaryEntry changed = OwnedCopy(diary.Entries[0]);
-    changed.ItemText = "Dentist, moved";
-    diary.Entries.Replace(0, changed);
+    ASSERT_EQ(diary.Entries.DisabledDates(0).size(), 2u);
+    std::size_t dentist = 0;
+    while (dentist < diary.Entries.size() && diary.Entries.LineFields(dentist).ItemText != "Dentist")
+        ++dentist;
+    ASSERT_LT(dentist, diary.Entries.size());
+    ASSERT_EQ(diary.Entries.LineFields(dentist).StartTime, 9 * 60 + 30);
+    for (const std::size_t i : {std::size_t{0}, dentist}) {
+        DiaryEntry changed = OwnedCopy(diary.Entries[i]);
+        changed.ItemText = "changed";
+        changed.RepeatInfo.Exceptions.push_back(20021);
+        diary.Entries.Replace(i, changed);
+    }
     same(diary.Entries, "after a write");
 }
 

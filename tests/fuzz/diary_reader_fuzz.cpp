@@ -59,7 +59,8 @@ void CheckReadings(const ParsedDiary &diary)
             Fail("record read by its place differs from the walk", i);
         const RecordLineFields fields = diary.Entries.LineFields(i);
         if (fields.ItemType != (*it).ItemType || fields.StartTime != (*it).StartTime ||
-            fields.ItemText != std::string_view((*it).ItemText))
+            fields.ItemText != std::string_view((*it).ItemText) ||
+            !std::ranges::equal(diary.Entries.DisabledDates(i), (*it).RepeatInfo.Exceptions))
             Fail("a list's read of a record differs from the full read", i);
     }
     std::size_t dates = 0;
