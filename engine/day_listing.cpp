@@ -427,9 +427,10 @@ DayListingPass::DayListingPass(const EntryTable &entries, const RuleIndex &rules
     // Over more than a week most records with disabled dates fall more than once, so their
     // dates are read once here; over a week or less, a record is read when it falls.
     readsDisabled_ = lastDay - firstDay >= 7;
+    firstDay_ = firstDay;
+    lastDay_ = lastDay;
     for (const RuleSlot &slot : rules.Slots())
         KeepIfItCanFall(slot, firstDay, lastDay);
-    std::sort(disabled_.begin(), disabled_.end());
 }
 
 DayListingPass::DayListingPass(const EntryTable &entries, std::chrono::year_month_day first,
@@ -446,10 +447,23 @@ void DayListingPass::KeepIfItCanFall(const RuleSlot &slot, int firstDay, int las
     slots_.push_back(slot);
     if (slot.YearPlace)
         yearSlots_.push_back(slot);
-    if (readsDisabled_ && slot.DisabledDates && slot.Rule.Kind != kTodoSlot)
-        for (const std::uint16_t date : table_->DisabledDates(slot.Index))
-            if (date >= firstDay && date <= lastDay)
-                disabled_.push_back(DisabledKey(date, slot.Index));
+}
+
+const std::vector<std::uint64_t> *DayListingPass::DisabledOfDays() const
+{
+    if (!readsDisabled_)
+        return nullptr;
+    // Read at the first list that needs them: the year grid reads its records whole anyway.
+    if (!disabled_) {
+        disabled_.emplace();
+        for (const RuleSlot &slot : slots_)
+            if (slot.DisabledDates && slot.Rule.Kind != kTodoSlot)
+                for (const std::uint16_t date : table_->DisabledDates(slot.Index))
+                    if (date >= firstDay_ && date <= lastDay_)
+                        disabled_->push_back(DisabledKey(date, slot.Index));
+        std::sort(disabled_->begin(), disabled_->end());
+    }
+    return &*disabled_;
 }
 
 void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, const ListContext &context,
@@ -461,7 +475,8 @@ void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, c
     // A year grid cell takes only active records with a visible symbol; the others add nothing
     // there, so the year planner need not look at them.
     const std::vector<RuleSlot> &slots = target.Kind == TargetKind::YearGrid ? yearSlots_ : slots_;
-    ListSlots(*table_, slots, target, *fields, context, sink, readsDisabled_ ? &disabled_ : nullptr);
+    ListSlots(*table_, slots, target, *fields, context, sink,
+              target.Kind == TargetKind::YearGrid ? nullptr : DisabledOfDays());
 }
 
 } // namespace tessaryn

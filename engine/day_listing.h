@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,8 @@ void ListDayEntries(const EntryTable &entries, ListTarget target, std::chrono::y
                     const ListContext &context, ListingSink &sink);
 
 // The same listing for a fill over many days (a week, a month, the year planner). The pass
-// takes the index as it is when it is made; make a new one after the table changes.
+// takes the index as it is when it is made; make a new one after the table changes. A pass
+// belongs to one thread: its first list over more than a week reads the disabled dates.
 class DayListingPass {
 public:
     // A pass for the days first..last leaves out the records that cannot fall in them.
@@ -146,9 +148,12 @@ private:
     std::vector<RuleSlot> slots_;
     std::vector<RuleSlot> yearSlots_; // the records that can take a place in the year grid
     // (day, record) of the kept records' disabled dates in the days, sorted, when the pass
-    // reads them at once (readsDisabled_).
-    std::vector<std::uint64_t> disabled_;
+    // reads them at once (readsDisabled_), made by the first list that needs them.
+    const std::vector<std::uint64_t> *DisabledOfDays() const;
+    mutable std::optional<std::vector<std::uint64_t>> disabled_;
     bool readsDisabled_ = false;
+    int firstDay_ = 0;
+    int lastDay_ = 0;
 };
 
 // The date test for to-dos: on day `d`, with today.
