@@ -482,6 +482,25 @@ std::vector<LoadedDiary::RepeatLink>::const_iterator FindLink(const std::vector<
 
 } // namespace
 
+namespace {
+
+// The repeat record linked to the repeating entry `index`, read into `repeat`, and its dates, a
+// view into the loaded diary's array; no dates when the entry has no link.
+std::span<const std::uint16_t> LinkedRepeat(const LoadedDiary &loaded, std::uint32_t index, std::size_t *walk,
+                                            RepeatBlock &repeat)
+{
+    const auto &links = loaded.RepeatLinks;
+    const auto link = FindLink(links, index, walk);
+    if (link == links.end() || link->Record != index)
+        return {};
+    const std::span<const std::uint8_t> bytes(loaded.Image);
+    RecordCursor repeatData = RecordData(bytes, link->Offset, RecordWord(bytes, link->Offset));
+    const std::size_t count = ReadRepeatFields(repeat, repeatData);
+    return {loaded.Dates.get() + link->DatesAt, count};
+}
+
+} // namespace
+
 DiaryEntry DecodeLoadedRecord(const LoadedDiary &loaded, std::uint32_t offset, std::uint32_t index, std::size_t *walk)
 {
     const std::span<const std::uint8_t> bytes(loaded.Image);
@@ -501,15 +520,9 @@ DiaryEntry DecodeLoadedRecord(const LoadedDiary &loaded, std::uint32_t offset, s
     ReadEntry(entry, in, texts);
     if (!entry.Repeats())
         return entry;
-    const auto &links = loaded.RepeatLinks;
-    const auto link = FindLink(links, index, walk);
-    if (link == links.end() || link->Record != index)
-        return entry;
-    // The entry's disabled dates are a view into the loaded diary's array.
-    RecordCursor repeatData = RecordData(bytes, link->Offset, RecordWord(bytes, link->Offset));
     RepeatBlock &into = entry.RepeatInfo;
-    const std::size_t count = ReadRepeatFields(into, repeatData);
-    into.Exceptions = ArenaVector<std::uint16_t>::Borrow(loaded.Dates.get() + link->DatesAt, count);
+    const std::span<const std::uint16_t> dates = LinkedRepeat(loaded, index, walk, into);
+    into.Exceptions = ArenaVector<std::uint16_t>::Borrow(dates.data(), dates.size());
     return entry;
 }
 
@@ -526,13 +539,8 @@ std::span<const std::uint16_t> DecodeLoadedDisabledDates(const LoadedDiary &load
     in.Skip(kEntryFlagsOffset);
     if ((in.U8() & 1U) != 0)
         return {};
-    const auto link = FindLink(loaded.RepeatLinks, index, nullptr);
-    if (link == loaded.RepeatLinks.end() || link->Record != index)
-        return {};
-    RecordCursor repeatData = RecordData(bytes, link->Offset, RecordWord(bytes, link->Offset));
     RepeatBlock repeat;
-    const std::size_t count = ReadRepeatFields(repeat, repeatData);
-    return {loaded.Dates.get() + link->DatesAt, count};
+    return LinkedRepeat(loaded, index, nullptr, repeat);
 }
 
 RecordLineFields DecodeLoadedLineFields(const LoadedDiary &loaded, std::uint32_t offset)

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -97,34 +98,32 @@ struct Walk {
     int Day;
     const ListContext &Context;
     ListingSink &Sink;
-    // A pass's disabled dates of this day, or false for PassRead: the records are read for
+    // This day's part of a pass's disabled dates; without a pass the records are read for
     // theirs.
-    bool PassRead = false;
-    const std::uint64_t *DisabledFrom = nullptr;
-    const std::uint64_t *DisabledTo = nullptr;
+    std::optional<std::span<const std::uint64_t>> PassDates;
 
     // Takes the day's part of a pass's disabled dates.
     void UsePassDates(const std::vector<std::uint64_t> &disabled)
     {
-        PassRead = true;
-        DisabledFrom = std::lower_bound(disabled.data(), disabled.data() + disabled.size(), DisabledKey(Day, 0));
-        DisabledTo = std::lower_bound(DisabledFrom, disabled.data() + disabled.size(), DisabledKey(Day + 1, 0));
+        const auto from = std::lower_bound(disabled.begin(), disabled.end(), DisabledKey(Day, 0));
+        const auto to = std::lower_bound(from, disabled.end(), DisabledKey(Day + 1, 0));
+        PassDates = std::span<const std::uint64_t>(from, to);
     }
 
     bool IsDisabled(const RuleSlot &slot) const
     {
         if (!slot.DisabledDates)
             return false;
-        if (!PassRead) {
+        if (!PassDates) {
             const std::span<const std::uint16_t> dates = Entries.DisabledDates(slot.Index);
             return std::find(dates.begin(), dates.end(), Day) != dates.end();
         }
-        return DisabledFrom != DisabledTo && std::binary_search(DisabledFrom, DisabledTo, DisabledKey(Day, slot.Index));
+        return std::binary_search(PassDates->begin(), PassDates->end(), DisabledKey(Day, slot.Index));
     }
     // ListFor of each type and activity, found once for the walk.
     std::array<std::optional<LineList>, 8> Lists;
 
-    void Add(std::uint32_t record, std::uint8_t type, LineList list) const
+    void Add(std::uint32_t record, LineList list) const
     {
         ListedLine line;
         line.Entries = &Entries;
@@ -133,7 +132,6 @@ struct Walk {
         line.Day = Day;
         line.Target = Target;
         line.List = list;
-        line.ItemType = type;
         Sink.AddLine(line);
     }
 };
@@ -183,8 +181,8 @@ void AddRecordLine(const DiaryEntry &e, std::uint32_t record, const Walk &walk, 
     if (walk.Target.Kind == TargetKind::TodoList ? walk.Context.TodoListChoice != e.TodoListIndex
                                                  : !TodoAllowedInView(e, false, walk.Context))
         return;
-    if (const std::optional<LineList> list = ListFor(e.ItemType, e.IsActive(), walk.Target, walk.Context))
-        walk.Add(record, e.ItemType, *list);
+    if (const std::optional<LineList> &list = walk.Lists[Walk::SlotListAt(e.ItemType, e.IsActive())])
+        walk.Add(record, *list);
 }
 
 } // namespace
@@ -208,22 +206,18 @@ std::string LinePrefix(std::uint8_t itemType, std::uint16_t startTime, LineList 
     return {};
 }
 
-FinishedLine FinishLine(const DiaryEntry &e, const ListedLine &line)
-{
-    const ListContext &context = *line.Context;
-    FinishedLine finished;
-    std::string prefix = LinePrefix(e.ItemType, e.StartTime, line.List, context);
-    finished.Text.reserve(prefix.size() + e.ItemText.size());
-    finished.Text.append(prefix).append(e.ItemText);
-    finished.Item = FillDayItem(e, line.Day, line.Target, context);
-    return finished;
-}
-
 FinishedLine FinishLine(const ListedLine &line)
 {
     if (line.Entries == nullptr || line.Record >= line.Entries->size())
         return {};
-    return FinishLine((*line.Entries)[line.Record], line);
+    const DiaryEntry e = (*line.Entries)[line.Record];
+    const ListContext &context = *line.Context;
+    FinishedLine finished;
+    const std::string prefix = LinePrefix(e.ItemType, e.StartTime, line.List, context);
+    finished.Text.reserve(prefix.size() + e.ItemText.size());
+    finished.Text.append(prefix).append(e.ItemText);
+    finished.Item = FillDayItem(e, line.Day, line.Target, context);
+    return finished;
 }
 
 bool IsDisabledOn(const DiaryEntry &e, int d)
@@ -330,7 +324,7 @@ void AddSlotLine(const RuleSlot &slot, const Walk &walk)
     const std::optional<LineList> &list = walk.Lists[Walk::SlotListAt(type, slot.Active != 0)];
     if (!list || walk.IsDisabled(slot))
         return;
-    walk.Add(slot.Index, type, *list);
+    walk.Add(slot.Index, *list);
 }
 
 // Walks `slots` for one day: exactly what ListDayEntries adds.

@@ -38,7 +38,6 @@ struct ListedLine {
     std::int32_t Day = 0;                // the day number the line stands on
     ListTarget Target;
     LineList List = LineList::DayTimed;
-    std::uint8_t ItemType = 0;           // the record's type, kTimed .. kTodo
     // The list's number: the target's Index of a month cell or week day, otherwise 0.
     int Number() const { return List == LineList::MonthCell || List == LineList::WeekDay ? Target.Index : 0; }
 };
@@ -63,8 +62,6 @@ struct FinishedLine {
 
 // The line as its list shows it. A record no longer in the table gives an empty line.
 FinishedLine FinishLine(const ListedLine &line);
-// The same from the line's record, already read.
-FinishedLine FinishLine(const DiaryEntry &e, const ListedLine &line);
 // What comes before the entry's text on a line of `list`: the start time's five characters
 // and a blank on a timed line, four blanks on another line of a week day or month cell, and
 // nothing on the day view's untimed and to-do lists.

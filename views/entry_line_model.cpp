@@ -104,19 +104,17 @@ std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<s
         SplitLineText text;
         if (record < entries.size()) {
             const RecordLineFields e = entries.LineFields(record);
-            const std::int32_t type = e.ItemType == kTimed ? e.StartTime : -1;
-            auto [at, added] = prefixes.try_emplace(type);
+            const std::int32_t prefixKey = e.ItemType == kTimed ? e.StartTime : -1;
+            auto [at, added] = prefixes.try_emplace(prefixKey);
             if (added)
                 at->second = LinePrefix(e.ItemType, e.StartTime, source.List, source.Context);
             text = {at->second, e.ItemText};
         }
         const std::size_t keyAt = keys.size();
         AppendLineSortKey(text, keys);
-        lines.push_back({0, static_cast<std::uint32_t>(keyAt), static_cast<std::uint32_t>(keys.size() - keyAt), record,
-                         i, text});
+        lines.push_back({HeadOf(std::string_view(keys).substr(keyAt)), static_cast<std::uint32_t>(keyAt),
+                         static_cast<std::uint32_t>(keys.size() - keyAt), record, i, text});
     }
-    for (SortedLine &line : lines)
-        line.Head = HeadOf(std::string_view(keys).substr(line.KeyAt, line.KeySize));
     const std::string_view all(keys);
     std::sort(lines.begin(), lines.end(), [all](const SortedLine &a, const SortedLine &b) {
         if (a.Head != b.Head)
