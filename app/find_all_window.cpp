@@ -1,12 +1,13 @@
 #include "app/find_all_window.h"
 
+#include "app/result_list.h"
+
 #include "data/date_rules.h"
 #include "platform/accessible_names.h"
 #include "platform/ansi_qstring.h"
 #include "session/session.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -44,14 +45,7 @@ FindAllWindow::FindAllWindow(session::Session &session, QWidget *parent) : QDial
     matchList = new QTreeWidget(this);
     matchList->setObjectName("matchList");
     platform::Describe(*matchList, "Matches", "Every match in the diary: the entry's date, text or memo, and the text");
-    matchList->setColumnCount(3);
-    matchList->setHeaderLabels({"Date", "Kind", "Text"});
-    matchList->setRootIsDecorated(false);
-    matchList->setUniformRowHeights(true);
-    matchList->setAllColumnsShowFocus(true);
-    matchList->header()->setSectionsMovable(false);
-    matchList->setColumnWidth(0, 90);
-    matchList->setColumnWidth(1, 50);
+    SetUpResultList(*matchList, {"Date", "Kind", "Text"}, {90, 50});
     connect(matchList, &QTreeWidget::itemDoubleClicked, this, &FindAllWindow::GoToCurrentMatch);
 
     goToButton = new QPushButton("&Go To", this);

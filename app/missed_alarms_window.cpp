@@ -1,11 +1,12 @@
 #include "app/missed_alarms_window.h"
 
+#include "app/result_list.h"
+
 #include "data/date_rules.h"
 #include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "session/session.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -33,14 +34,7 @@ MissedAlarmsWindow::MissedAlarmsWindow(session::Session &session, QWidget *paren
     alarmList->setObjectName("alarmList");
     platform::Describe(*alarmList, "Missed alarms", "The alarms that came while the diary was closed, in time order");
     alarmList->setGeometry(8, 28, 424, 162);
-    alarmList->setColumnCount(3);
-    alarmList->setHeaderLabels({"Alarm time", "Date", "Text"});
-    alarmList->setRootIsDecorated(false);
-    alarmList->setUniformRowHeights(true);
-    alarmList->setAllColumnsShowFocus(true);
-    alarmList->header()->setSectionsMovable(false);
-    alarmList->setColumnWidth(0, 108);
-    alarmList->setColumnWidth(1, 112);
+    SetUpResultList(*alarmList, {"Alarm time", "Date", "Text"}, {108, 112});
     // A double-click or the Open button opens a row; Enter is the window's own, OK.
     connect(alarmList, &QTreeWidget::itemDoubleClicked, this, &MissedAlarmsWindow::OpenCurrentAlarm);
 
