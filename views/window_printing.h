@@ -33,6 +33,7 @@ struct PrintAppearance {
 struct PrintOutcome {
     bool Printed = false;
     std::optional<std::string> Failure; // why the printer did not take the page
+    std::string PausedQueue;            // the paused queue that holds the page
 };
 
 // Asks kPrintWarning (No: nothing changes and nothing is printed), and, when the print would
