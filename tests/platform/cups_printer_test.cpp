@@ -26,6 +26,7 @@
 
 #include <cups/cups.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -52,7 +53,7 @@ protected:
         Write("cupsd.conf", "Listen " + socket + "\nBrowsing Off\nLogLevel warn\nPreserveJobHistory Yes\n"
                             "<Policy default>\n<Limit All>\nOrder Allow,Deny\nAllow all\n</Limit>\n</Policy>\n");
         Write("cups-files.conf", "Printcap " + dir.filePath("printcap") + "\nUser " +
-                                     (root ? QString("lp") : qEnvironmentVariable("USER", "nobody")) +
+                                     (root ? QString("lp") : QString::fromLocal8Bit(getpwuid(geteuid())->pw_name)) +
                                      "\nServerRoot " + dir.path() + "\nStateDir " + dir.path() + "\nCacheDir " +
                                      dir.filePath("cache") + "\nRequestRoot " + dir.filePath("spool") + "\nTempDir " +
                                      dir.filePath("spool/temp") + "\nAccessLog " + dir.filePath("log/access_log") +
