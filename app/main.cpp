@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
 #include "platform/notifier.h"
+#include "platform/print_spooler.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/qt_locale.h"
@@ -86,7 +87,8 @@ int main(int argc, char **argv)
     platform::DiskDiaryFiles readingFiles(platform::DiaryBackups::DefaultRoot(), false); // the PDF form locks nothing
     platform::TrayNotifier notifier;
     platform::RecordingNotifier quietNotifier;
-    platform::QtPrinter printer(dialogs); // landscape from the start
+    platform::CupsSpooler spooler;
+    platform::QtPrinter printer(dialogs, spooler); // landscape from the start
     platform::QtClipboard clipboard;
 
     if (printPdf) {

@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include "platform/dialogs.h"
+#include "platform/print_spooler.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -59,52 +60,80 @@ void DrawPage(QPainter &painter, QPrinter &printer, const QImage &picture)
 } // namespace
 
 struct QtPrinter::Impl {
-    explicit Impl(Dialogs &modal) : dialogs(modal) {}
+    Impl(Dialogs &modal, PrintSpooler &system) : dialogs(modal), spooler(system) { FollowDefault(); }
 
-    // The printer the next print goes to: the one chosen in a dialog, else a fresh one on the
-    // system's default as it is at this moment, in the window's orientation. Null when there is
-    // no printer at all.
-    QPrinter *NextPrinter()
+    // Unless the print dialog chose a printer, makes `printer` the one of the system's default
+    // queue as it is at this moment, so that a queue added, removed or made the default since is
+    // taken up. The page goes along: all of it once the printer-setup dialog set it up (where
+    // the new queue has that paper), else its orientation.
+    void FollowDefault()
     {
         if (chosen)
-            return printer.get();
-        const QPrinterInfo current = QPrinterInfo::defaultPrinter();
-        if (current.isNull())
-            return nullptr;
-        const QPageLayout::Orientation orientation = printer->pageLayout().orientation();
-        printer = std::make_unique<QPrinter>(current, QPrinter::HighResolution);
-        printer->setPageOrientation(orientation);
-        return printer.get();
+            return;
+        const std::string current = spooler.DefaultQueue();
+        if (printer && current == queue)
+            return;
+        const std::optional<QPageLayout> page = printer ? std::optional(printer->pageLayout()) : std::nullopt;
+        printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(QString::fromStdString(current)),
+                                             QPrinter::HighResolution);
+        queue = current;
+        if (page && !(pageSetUp && printer->setPageLayout(*page)))
+            printer->setPageOrientation(page->orientation());
+    }
+
+    // What a dialog that printed or was accepted chose: the queue or the file it left the printer on.
+    void TakeChoice()
+    {
+        chosen = true;
+        queue = printer->outputFileName().isEmpty() ? printer->printerName().toStdString() : std::string();
     }
 
     Dialogs &dialogs;
-    std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    // Set once the user chose a printer in the print dialog: until then each print takes the
-    // system's default printer anew, so a queue added after start-up is used.
-    bool chosen = false;
+    PrintSpooler &spooler;
+    std::unique_ptr<QPrinter> printer;
+    // The queue `printer` prints on; empty when there is none, or when the print dialog chose a file.
+    std::string queue;
+    bool chosen = false;    // the print dialog chose `printer`: it stays, whatever the default
+    bool pageSetUp = false; // the printer-setup dialog was accepted: its page goes with the printer
 };
 
-QtPrinter::QtPrinter(Dialogs &dialogs) : impl_(std::make_unique<Impl>(dialogs)) { SetLandscape(); }
+QtPrinter::QtPrinter(Dialogs &dialogs, PrintSpooler &spooler) : impl_(std::make_unique<Impl>(dialogs, spooler))
+{
+    SetLandscape();
+}
 
 // Here, where Impl is complete.
 QtPrinter::~QtPrinter() = default;
 
-std::optional<std::string> QtPrinter::PrintPicture(const QImage &picture, const std::string &title)
+PrintResult QtPrinter::PrintPicture(const QImage &picture, const std::string &title)
 {
-    QPrinter *next = impl_->NextPrinter();
-    if (next == nullptr)
-        return std::string("there is no printer: no print queue is set up, or the print spooler is not running");
-    QPrinter &printer = *next;
+    impl_->FollowDefault();
+    QPrinter &printer = *impl_->printer;
+    const std::string &queue = impl_->queue;
+    const bool toFile = impl_->chosen && !printer.outputFileName().isEmpty();
+    if (!toFile && queue.empty())
+        return {std::string("there is no printer: no print queue is set up, or the print spooler is not running"), {}};
+    PrintResult result;
+    // Asked first: Qt's print engine sends the job whatever the queue does with it, and tells
+    // nobody when the spooler refuses it.
+    switch (toFile ? QueueState::Ready : impl_->spooler.State(queue)) {
+    case QueueState::NoSpooler:
+        return {"the print spooler is not running, so the printer \"" + queue + "\" cannot be reached", {}};
+    case QueueState::NotAccepting:
+        return {"the printer \"" + queue + "\" is not accepting jobs", {}};
+    case QueueState::Paused:
+        result.PausedQueue = queue;
+        break;
+    case QueueState::Ready:
+    case QueueState::Unknown:
+        break;
+    }
     printer.setDocName(QString::fromStdString(title));
-    const std::string name = printer.outputFileName().isEmpty() ? printer.printerName().toStdString()
-                                                                : printer.outputFileName().toStdString();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return "the printer \"" + name + "\" did not take the page";
-    DrawPage(painter, printer, picture);
-    if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        return "the printer \"" + name + "\" reported an error";
-    return std::nullopt;
+    result.Failure = impl_->spooler.RunJob(printer, toFile ? std::string() : queue,
+                                           [&picture](QPainter &painter, QPrinter &on) { DrawPage(painter, on, picture); });
+    if (result.Failure)
+        result.PausedQueue.clear();
+    return result;
 }
 
 std::optional<std::string> QtPrinter::FileReplacedByPrint() const
@@ -144,11 +173,10 @@ std::optional<std::string> QtPrinter::PrintPictureToPdf(const QImage &picture, c
 
 void QtPrinter::PreviewPicture(const QImage &picture, const std::string &title)
 {
-    // With no printer at all the page is shown on the printer made at start-up, which Qt makes a
-    // PDF writer when the system has no printer: the page of Print to PDF, which a print that
-    // fails for want of a printer offers.
-    QPrinter *next = impl_->NextPrinter();
-    QPrinter &printer = next != nullptr ? *next : *impl_->printer;
+    // With no printer at all Qt makes the printer a PDF writer: the page of Print to PDF, which a
+    // print that fails for want of a printer offers.
+    impl_->FollowDefault();
+    QPrinter &printer = *impl_->printer;
     printer.setDocName(QString::fromStdString(title));
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     dialog.setObjectName("printPreviewDialog");
@@ -161,7 +189,7 @@ void QtPrinter::PreviewPicture(const QImage &picture, const std::string &title)
     });
     // Accepted once the preview printed, on the printer its print dialog chose.
     if (impl_->dialogs.RunModal(dialog) == QDialog::Accepted)
-        impl_->chosen = true;
+        impl_->TakeChoice();
 }
 
 qreal QtPrinter::CaptureScale() const
@@ -173,18 +201,23 @@ void QtPrinter::SetLandscape() { impl_->printer->setPageOrientation(QPageLayout:
 
 void QtPrinter::ShowPrintDialog()
 {
+    impl_->FollowDefault();
     SetLandscape();
     QPrintDialog dialog(impl_->printer.get());
-    if (dialog.exec() == QDialog::Accepted)
-        impl_->chosen = true;
+    dialog.setObjectName("printDialog");
+    if (impl_->dialogs.RunModal(dialog) == QDialog::Accepted)
+        impl_->TakeChoice();
 }
 
 void QtPrinter::ShowSetupDialog()
 {
+    // On the printer the next print uses, so that it offers that queue's paper.
+    impl_->FollowDefault();
     SetLandscape();
     QPageSetupDialog dialog(impl_->printer.get());
-    if (dialog.exec() == QDialog::Accepted)
-        impl_->chosen = true; // the page as set up here is what the next prints use
+    dialog.setObjectName("printSetupDialog");
+    if (impl_->dialogs.RunModal(dialog) == QDialog::Accepted)
+        impl_->pageSetUp = true; // the page as set up here is what the next prints use
 }
 
 std::optional<std::string> RecordingPrinter::PrintPictureToPdf(const QImage &picture, const std::string &path,

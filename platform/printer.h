@@ -17,6 +17,14 @@ class QWidget;
 namespace tessaryn::platform {
 
 class Dialogs;
+class PrintSpooler;
+
+// What became of a page sent to the printer.
+struct PrintResult {
+    std::optional<std::string> Failure; // why the page was not printed
+    // The queue that took the page but holds it, because the queue is paused; empty otherwise.
+    std::string PausedQueue;
+};
 
 // The size a `picture` is drawn at on a `page` (both in pixels): the whole page height and the
 // width that keeps the proportions (w x page height / h, multiplied before it is divided) when
@@ -37,8 +45,9 @@ public:
     virtual ~Printer() = default;
     // Prints `picture` alone on one page: on the printer chosen in the print dialog, else on the
     // system's default printer as it is at this moment. The reason when the page could not be
-    // printed (no printer, the spooler not running, the printer's own refusal).
-    virtual std::optional<std::string> PrintPicture(const QImage &picture, const std::string &title) = 0;
+    // printed (no printer, the spooler not running, a queue that refuses jobs, the printer's own
+    // refusal); the queue when it took the page but is paused.
+    virtual PrintResult PrintPicture(const QImage &picture, const std::string &title) = 0;
     // The file the next print writes over, when the print dialog chose to print to a file that
     // exists; nothing otherwise.
     virtual std::optional<std::string> FileReplacedByPrint() const = 0;
@@ -60,14 +69,17 @@ public:
     virtual void ShowSetupDialog() = 0;
 };
 
-// The system's current printer. Its print preview is run modally through `dialogs`.
+// The system's current printer, reached through `spooler`. Its dialogs and print preview are
+// run modally through `dialogs`. Until the print dialog chooses a printer, the printer follows
+// the system's default queue, so one added or changed after start-up is used; what the
+// printer-setup dialog set up (paper, orientation, margins) goes with it.
 class QtPrinter final : public Printer {
 public:
-    explicit QtPrinter(Dialogs &dialogs);
+    QtPrinter(Dialogs &dialogs, PrintSpooler &spooler);
     ~QtPrinter() override;
     QtPrinter(const QtPrinter &) = delete;
     QtPrinter &operator=(const QtPrinter &) = delete;
-    std::optional<std::string> PrintPicture(const QImage &picture, const std::string &title) override;
+    PrintResult PrintPicture(const QImage &picture, const std::string &title) override;
     std::optional<std::string> FileReplacedByPrint() const override;
     std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
                                                  const std::string &title) override;
@@ -85,13 +97,13 @@ private:
 // Keeps every picture it is given; for tests. PDF files are written for real.
 class RecordingPrinter final : public Printer {
 public:
-    std::optional<std::string> PrintPicture(const QImage &picture, const std::string &title) override
+    PrintResult PrintPicture(const QImage &picture, const std::string &title) override
     {
         if (failure)
-            return failure;
+            return {failure, {}};
         printed.push_back(picture);
         titles.push_back(title);
-        return std::nullopt;
+        return {std::nullopt, pausedQueue};
     }
     std::optional<std::string> FileReplacedByPrint() const override { return replacedFile; }
     std::optional<std::string> PrintPictureToPdf(const QImage &picture, const std::string &path,
@@ -114,6 +126,7 @@ public:
     int printDialogs = 0;
     int setupDialogs = 0;
     std::optional<std::string> failure;      // a print fails with this reason
+    std::string pausedQueue;                 // a print is held by this paused queue
     std::optional<std::string> replacedFile; // a print writes over this file
 };
 

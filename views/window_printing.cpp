@@ -59,10 +59,8 @@ PrintOutcome PrintWindowImage(QWidget &window, const PrintAppearance &appearance
                               platform::MessageKind::Warning))
             return {};
     const QImage picture = CaptureInLook(window, appearance, printer.CaptureScale());
-    PrintOutcome outcome;
-    outcome.Failure = printer.PrintPicture(picture, title);
-    outcome.Printed = !outcome.Failure;
-    return outcome;
+    const platform::PrintResult result = printer.PrintPicture(picture, title);
+    return {!result.Failure, result.Failure, result.PausedQueue};
 }
 
 std::optional<std::string> PrintWindowImageToPdf(QWidget &window, const PrintAppearance &appearance,
@@ -127,6 +125,11 @@ void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &se
                                                               ".\n\nWrite it to a PDF file instead (Print to PDF)?",
                                                           false, platform::MessageKind::Warning))
             toPdf();
+        // A paused queue keeps the page until it is resumed, which may be long after.
+        if (!outcome.PausedQueue.empty())
+            session.Dialogs().Message(platform::MessageKind::Information,
+                                      "The page is in the queue of the printer \"" + outcome.PausedQueue +
+                                          "\", which is paused: it is printed once the printer is resumed.");
     });
     // The two dialogs only configure the printer, in landscape before they open.
     QObject::connect(printDialog, &QAction::triggered, &window, [&session] {

@@ -33,6 +33,7 @@ struct PrintAppearance {
 struct PrintOutcome {
     bool Printed = false;
     std::optional<std::string> Failure; // why the printer did not take the page
+    std::string PausedQueue;            // the paused queue that holds the page
 };
 
 // Asks kPrintWarning (No: nothing changes and nothing is printed), and, when the print would
@@ -69,7 +70,8 @@ std::string DefaultPdfPath(const session::Session &session, const PrintableView 
 
 // Connects a view's print menu: print (after the warning), the print and printer-setup dialogs,
 // "Print Pre&view..." (printPreviewAction) put right after `print`, and "Print to &PDF..."
-// added to the end of `menu`, which asks for a file name and writes the page there.
+// added to the end of `menu`, which asks for a file name and writes the page there. A print
+// that fails says why and offers Print to PDF; one held by a paused queue says so.
 void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &session, QMenu *menu, QAction *print,
                       QAction *printDialog, QAction *printSetup);
 

@@ -1,11 +1,17 @@
 // The printer service: the fit of a picture to a page, the capture of a window's client area,
-// and a real PDF page, looked at with the poppler tools.
+// a real PDF page, looked at with the poppler tools, and the system's printer as the spooler
+// answers it.
 
+#include "platform/dialogs.h"
+#include "platform/print_spooler.h"
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -101,6 +107,69 @@ TEST(PdfPage, OneLandscapePageWithThePictureInItsProportions)
     const QColor corner = page.pixelColor(drawn.left() + 2, drawn.top() + 2);
     EXPECT_GT(corner.red(), 200);
     EXPECT_LT(corner.blue(), 60);
+}
+
+// The printer set up before there was any queue follows the queue added afterwards, and takes
+// the page it was set up with along.
+TEST(QtPrinter, PageSetUpBeforeAnyQueuePrintsOnTheQueueAddedLater)
+{
+    ScriptedDialogs dialogs;
+    ScriptedSpooler spooler;
+    QtPrinter printer(dialogs, spooler);
+    dialogs.modalAnswers = {[] {
+        auto *setup = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        setup->printer()->setPageOrientation(QPageLayout::Portrait); // as chosen in the dialog
+        setup->accept();
+    }};
+    printer.ShowSetupDialog();
+    ASSERT_EQ(dialogs.modalRuns, std::vector<std::string>{"printSetupDialog"});
+    const QImage picture(40, 30, QImage::Format_RGB32);
+    EXPECT_TRUE(printer.PrintPicture(picture, "home.ivr week 2026-52").Failure); // still no printer
+
+    spooler.defaultQueue = "office";
+    spooler.states["office"] = QueueState::Ready;
+    const PrintResult result = printer.PrintPicture(picture, "home.ivr week 2026-52");
+    EXPECT_EQ(result.Failure, std::nullopt);
+    ASSERT_EQ(spooler.jobs.size(), 1u);
+    EXPECT_EQ(spooler.jobs[0].Queue, "office");
+    EXPECT_EQ(spooler.jobs[0].Title, "home.ivr week 2026-52");
+    EXPECT_EQ(spooler.jobs[0].Layout.orientation(), QPageLayout::Portrait);
+}
+
+// A page the system does not take is never reported as printed; a paused queue takes it and
+// holds it, and says so.
+TEST(QtPrinter, SaysWhatTheSpoolerDidWithThePage)
+{
+    const struct {
+        const char *name;
+        QueueState state;
+        std::optional<std::string> refusal;
+        std::optional<std::string> failure;
+        const char *pausedQueue;
+    } cases[] = {
+        {"a queue that takes jobs", QueueState::Ready, {}, {}, ""},
+        {"a queue the spooler says nothing of", QueueState::Unknown, {}, {}, ""},
+        {"a paused queue holds the page", QueueState::Paused, {}, {}, "office"},
+        {"a queue that refuses jobs", QueueState::NotAccepting, {},
+         "the printer \"office\" is not accepting jobs", ""},
+        {"the spooler stopped", QueueState::NoSpooler, {},
+         "the print spooler is not running, so the printer \"office\" cannot be reached", ""},
+        {"the spooler refused the job itself", QueueState::Ready, "the print spooler did not take the job",
+         "the print spooler did not take the job", ""},
+    };
+    for (const auto &c : cases) {
+        ScriptedDialogs dialogs;
+        ScriptedSpooler spooler;
+        spooler.defaultQueue = "office";
+        spooler.states["office"] = c.state;
+        spooler.refusal = c.refusal;
+        QtPrinter printer(dialogs, spooler);
+        const PrintResult result = printer.PrintPicture(QImage(40, 30, QImage::Format_RGB32), "home.ivr year 2026");
+        EXPECT_EQ(result.Failure, c.failure) << c.name;
+        EXPECT_EQ(result.PausedQueue, c.pausedQueue) << c.name;
+        EXPECT_EQ(spooler.jobs.size(), c.failure ? 0u : 1u) << c.name;
+    }
 }
 
 } // namespace

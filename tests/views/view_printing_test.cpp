@@ -3,6 +3,7 @@
 // dialogs, the page written to a PDF file, and the print preview showing that same page.
 
 #include "app/application.h"
+#include "platform/print_spooler.h"
 #include "platform/printer.h"
 #include "tests/app/sample_program.h"
 #include "tests/session/test_services.h"
@@ -238,6 +239,54 @@ TEST_F(ViewPrintingTest, PreviewShowsThePicturePrintSends)
     }
 }
 
+// Through the real printer service on a spooler that answers as told: a page the system does not
+// take is said to be lost and offered as a PDF file; a paused queue that holds it is named.
+TEST(ViewPrintOnSpooler, SaysWhatBecameOfThePage)
+{
+    const struct {
+        const char *name;
+        platform::QueueState state;
+        platform::MessageKind kind;
+        std::string said;
+    } cases[] = {
+        {"a queue that refuses jobs", platform::QueueState::NotAccepting, platform::MessageKind::Warning,
+         "The page could not be printed: the printer \"office\" is not accepting jobs.\n\n"
+         "Write it to a PDF file instead (Print to PDF)?"},
+        {"the spooler stopped", platform::QueueState::NoSpooler, platform::MessageKind::Warning,
+         "The page could not be printed: the print spooler is not running, so the printer \"office\" cannot be "
+         "reached.\n\nWrite it to a PDF file instead (Print to PDF)?"},
+        {"a paused queue", platform::QueueState::Paused, platform::MessageKind::Information,
+         "The page is in the queue of the printer \"office\", which is paused: it is printed once the printer "
+         "is resumed."},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        test::TestServices services;
+        platform::ScriptedSpooler spooler;
+        spooler.defaultQueue = "office";
+        spooler.states["office"] = c.state;
+        platform::QtPrinter printer(services.dialogs, spooler);
+        app::Application program{{services.clock, services.dialogs, services.launcher, EnglishLocale(),
+                                   services.files, services.notifier, printer, services.clipboard},
+                                  {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
+                                  dir.filePath("Ivarel.Ini").toStdString()};
+        program.Show();
+        program.Session().SetShownDate(QDate(2026, 12, 24));
+        program.Main().SelectView(static_cast<int>(ViewChoice::Month));
+        QApplication::processEvents();
+        const std::string pdf = dir.filePath("month.pdf").toStdString();
+        services.dialogs.yesNoAnswers = {true, true}; // the warning, then the PDF offered
+        services.dialogs.saveAnswers = {pdf};
+        program.MonthView().printMonthAction->trigger();
+        ASSERT_EQ(services.dialogs.shown.size(), 2u) << c.name;
+        EXPECT_EQ(services.dialogs.shown[1].Kind, c.kind) << c.name;
+        EXPECT_EQ(services.dialogs.shown[1].Text, c.said) << c.name;
+        const bool lost = c.kind == platform::MessageKind::Warning;
+        EXPECT_EQ(QFile::exists(QString::fromStdString(pdf)), lost) << c.name;
+        EXPECT_EQ(spooler.jobs.size(), lost ? 0u : 1u) << c.name;
+    }
+}
+
 // Both pages are drawn finely and then shrunk alike, so that neither side's way of sampling a
 // large page into few pixels decides the comparison.
 constexpr int kFineWidth = 960, kCoarseWidth = 120;
@@ -275,7 +324,8 @@ TEST(ViewPrintPreview, ThePreviewedPageIsThePdfPage)
         GTEST_SKIP() << "poppler-utils are not installed";
     QTemporaryDir dir;
     test::TestServices services;
-    platform::QtPrinter printer(services.dialogs);
+    platform::ScriptedSpooler spooler; // no queue: the preview shows the page Print to PDF writes
+    platform::QtPrinter printer(services.dialogs, spooler);
     app::Application program{{services.clock, services.dialogs, services.launcher, EnglishLocale(), services.files,
                               services.notifier, printer, services.clipboard},
                              {TESSARYN_SOURCE_DIR "/examples/sample.ivr"},
