@@ -78,8 +78,9 @@ struct EditorValues {
 // The empty-field text of a masked date field.
 inline constexpr const char *kEmptyDate = "  /  /    ";
 
-// A date field's text to a day number, by the locale's order of day and month; nothing for an
-// empty, incomplete or impossible date or one outside 1 January 1970 .. 6 June 2149.
+// A date field's text to a day number, read as every date the user types is read
+// (LocaleFormat::ReadShortDate): nothing for an empty, incomplete or impossible date or one
+// outside 1 January 1970 .. 5 June 2149.
 std::optional<std::uint16_t> ParseDateField(const std::string &text, const LocaleFormat &locale);
 std::string DateFieldText(std::uint16_t dayNumber, const LocaleFormat &locale);
 

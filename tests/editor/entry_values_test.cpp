@@ -273,11 +273,12 @@ TEST(EntryValues, DateFields)
         {"31/02/2026", true, std::nullopt},
         {"01/01/1970", true, 0},
         {"31/12/1969", true, std::nullopt},
-        {"06/06/2149", true, 0xFFFF},
+        {"05/06/2149", true, 0xFFFE},
+        {"06/06/2149", true, std::nullopt}, // the day number that means "no date"
         {"07/06/2149", true, std::nullopt},
         {kEmptyDate, true, std::nullopt},
         {"14/03/20  ", true, std::nullopt},
-        {" 4/03/2026", true, std::nullopt},
+        {" 4/03/2026", true, Day(2026, 3, 4)}, // a single digit, as the field's mask leaves it
         {"14-03-2026", true, std::nullopt},
         {"14/03/26", true, std::nullopt},
         {"", true, std::nullopt},
@@ -285,7 +286,7 @@ TEST(EntryValues, DateFields)
     for (const Case &c : cases) {
         const LocaleFormat &locale = c.dayFirst ? English() : monthFirst;
         EXPECT_EQ(ParseDateField(c.text, locale), c.day) << c.text;
-        if (c.day) {
+        if (c.day && c.text[0] != ' ') { // the field writes two digits each
             EXPECT_EQ(DateFieldText(*c.day, locale), c.text);
         }
     }
