@@ -457,6 +457,8 @@ TEST_F(EditorTest, TheTextTakesOnlyWhatTheDiaryKeeps)
         {"a letter it lacks, typed", "", Typed, QString::fromUtf8("a\u0151b"), "ab", 1},
         {"an emoji from an input method", "tea ", Composed, QString::fromUtf8("\U0001F600"), "tea ", 1},
         {"pasted tabs become spaces", "", Pasted, "a\tb\t\tc", "a b  c", 0},
+        {"pasted control characters are left out", "", Pasted, "a\x01" "b\x07" "c\x1B" "d\x7F" "e", "abcde", 1},
+        {"a control character from an input method", "bell", Composed, "\x07", "bell", 1},
         {"pasted text loses what the code page lacks", "", Pasted, QString::fromUtf8("caf\u00E9 \U0001F600\u0151!"),
          "caf\xE9 !", 1},
         {"typing stops at 254", QString(253, 'x'), Typed, "yz", std::string(253, 'x') + "y", 1},
