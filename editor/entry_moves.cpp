@@ -146,7 +146,7 @@ std::optional<RecordWrites> MoveWrites(const EntryTable &entries, std::uint32_t 
         if (!Translate(previous, days))
             return std::nullopt;
         previous.RepeatInfo.RepeatEnd = to;
-        moved.ItemDate = static_cast<std::uint16_t>(from + 1);
+        moved.ItemDate = LaterPartStart(record, from);
         writes.Appended.push_back(NewRecord(std::move(previous), next));
         break;
     }

@@ -20,7 +20,7 @@ namespace tessaryn::editor {
 //   All: the whole series;
 //   JustThisOne: `from` is disabled in the series and a single entry on `to` is added;
 //   ThisAndFuture: the series ends the day before `from`; a copy of it starts on `to`;
-//   ThisAndPrevious: the series starts the day after `from`; a copy of it ends on `to`.
+//   ThisAndPrevious: the series starts on its next occurrence after `from`; a copy of it ends on `to`.
 // A dated to-do's due date keeps its distance from the first date. Every record written rings
 // its alarm again, as a stored one does. Nothing when the record is no entry, a first or last
 // date would fall outside the diary's dates, or the series already holds 255 disabled dates

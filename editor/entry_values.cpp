@@ -5,6 +5,7 @@
 #include "data/diary_writer.h"
 #include "engine/alarm_scan.h"
 #include "engine/occurrence_list.h"
+#include "engine/repeat_rules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -459,6 +460,16 @@ DiaryEntry NewRecord(const EntryTable &entries, const EditorValues &values, std:
 
 } // namespace
 
+std::uint16_t LaterPartStart(const DiaryEntry &series, std::uint16_t day)
+{
+    // Its first date anchors a rule's interval (every third day, every other month), so the
+    // day after would move the rhythm of a series that does not occur every day.
+    const int next = OccurrenceAfter(series, day);
+    if (next >= 0)
+        return static_cast<std::uint16_t>(next);
+    return day == kNoDate ? kNoDate : static_cast<std::uint16_t>(day + 1);
+}
+
 std::optional<RecordWrites> RepeatSaveWrites(RepeatSaveChoice choice, const EntryTable &entries,
                                              std::uint32_t editIndex, std::uint16_t day, EditorValues values,
                                              int todoList, const LocaleFormat &locale)
@@ -488,7 +499,7 @@ std::optional<RecordWrites> RepeatSaveWrites(RepeatSaveChoice choice, const Entr
         writes.Appended.push_back(NewRecord(entries, values, day, todoList, locale));
         break;
     case RepeatSaveChoice::ThisAndPrevious:
-        series.ItemDate = day == kNoDate ? kNoDate : static_cast<std::uint16_t>(day + 1);
+        series.ItemDate = LaterPartStart(series, day);
         values.Forever = false;
         values.DateEnd = DateFieldText(day, locale);
         writes.Appended.push_back(NewRecord(entries, values, day, todoList, locale));

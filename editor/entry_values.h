@@ -136,6 +136,11 @@ enum class RepeatEraseChoice { All = 0, JustThisOne };
 // already full.
 bool AddDisabledDate(DiaryEntry &series, std::uint16_t day);
 
+// Where the later part of `series` starts when it is split after `day` ("This and all
+// previous"): its next occurrence after that day, so it keeps every date it had; the day after
+// when none follows (the part then shows nowhere).
+std::uint16_t LaterPartStart(const DiaryEntry &series, std::uint16_t day);
+
 // Save of the repeating record entries[editIndex] on the occurrence day `day`: "All" stores
 // the form over it; the other choices change the series and append the form as a new record.
 // Nothing (and nothing to write) when the series already holds 255 disabled dates and the
