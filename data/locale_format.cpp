@@ -1,5 +1,8 @@
 #include "data/locale_format.h"
 
+#include "data/date_rules.h"
+#include "data/diary_types.h"
+
 #include <array>
 #include <cstdio>
 
@@ -49,7 +52,46 @@ private:
                                                        "Friday", "Saturday", "Sunday"};
 };
 
+// A part of a short date with the blanks around it left out.
+std::string_view Trimmed(std::string_view part)
+{
+    const std::size_t first = part.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return part.substr(first, part.find_last_not_of(" \t") - first + 1);
+}
+
 } // namespace
+
+std::optional<std::uint16_t> LocaleFormat::ReadShortDate(std::string_view text) const
+{
+    int numbers[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t slash = text.find('/');
+        if ((i < 2) == (slash == std::string_view::npos))
+            return std::nullopt;
+        const std::string_view part = Trimmed(text.substr(0, slash));
+        text = i < 2 ? text.substr(slash + 1) : std::string_view{};
+        const std::size_t digits = i == 2 ? 4 : 2;
+        if (part.empty() || part.size() > digits || (i == 2 && part.size() != digits))
+            return std::nullopt;
+        for (const char c : part) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            numbers[i] = numbers[i] * 10 + (c - '0');
+        }
+    }
+    const int year = numbers[2];
+    const int month = DayBeforeMonth() ? numbers[1] : numbers[0];
+    const int day = DayBeforeMonth() ? numbers[0] : numbers[1];
+    if (!IsValidDate(year, month, day))
+        return std::nullopt;
+    const std::uint16_t number = DateToDayNumber(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
+                                                 std::chrono::day{static_cast<unsigned>(day)});
+    if (number == kNoDate)
+        return std::nullopt;
+    return number;
+}
 
 std::string LocaleFormat::ShortDate(std::chrono::year_month_day date) const
 {

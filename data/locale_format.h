@@ -4,6 +4,8 @@
 // core's tests and the command-line tool use. All texts are Windows-1252 bytes.
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,12 @@ public:
 
     // Two-digit day and month and four-digit year separated by "/", in the locale's order.
     std::string ShortDate(std::chrono::year_month_day date) const;
+    // The one reader of a typed short date, for every date field and question of the program:
+    // day and month of one or two digits (blanks around each, as a field's mask leaves them)
+    // and a four-digit year, separated by "/" in the locale's order, as a day number. Nothing
+    // for a blank, incomplete or impossible date, or one the diary cannot hold: before
+    // 1 January 1970 or after 5 June 2149 (the next day's number, 0xFFFF, means "no date").
+    std::optional<std::uint16_t> ReadShortDate(std::string_view text) const;
     // Formats with the letters d, dd, ddd, dddd, m, mm, mmm, mmmm, yy, yyyy and c (short
     // date); every other character stands for itself. An invalid date gives "".
     std::string FormatDate(std::string_view pattern, std::chrono::year_month_day date) const;

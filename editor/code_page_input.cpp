@@ -95,8 +95,12 @@ QString EntryTextBox::Admit(const QString &incoming)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    // Other control characters (a bell, an escape) are no text either: they are left out.
+    const qsizetype pasted = text.size();
+    text.removeIf([](QChar c) { return IsDroppedControl(c.unicode()); });
     bool dropped = false;
     text = CodePageText(text, dropped);
+    dropped = dropped || text.size() != pasted;
 
     // Every character the code page holds is one UTF-16 unit, so sizes here count characters.
     const qsizetype kept = toPlainText().size() - textCursor().selectedText().size();

@@ -1,6 +1,7 @@
 #include "editor/date_picker_dialog.h"
 
 #include "data/date_rules.h"
+#include "data/diary_types.h"
 #include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
 #include "platform/month_grid.h"
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace tessaryn::editor {
 
@@ -106,10 +109,22 @@ DatePickerDialog::DatePickerDialog(session::Session &session, QWidget *parent) :
     platform::NameControlsFromCaptions(*this);
 }
 
-void DatePickerDialog::SetDate(const QDate &date)
+namespace {
+
+// `date` held to the days the diary can hold, 1 January 1970 to 5 June 2149: the field the
+// picked date goes into takes no other, and the day after is the diary's "no date".
+QDate HeldByDiary(const QDate &date)
 {
-    if (!date.isValid())
+    return std::clamp(date, platform::FromDayNumber(0), platform::FromDayNumber(kNoDate - 1));
+}
+
+} // namespace
+
+void DatePickerDialog::SetDate(const QDate &unheld)
+{
+    if (!unheld.isValid())
         return;
+    const QDate date = HeldByDiary(unheld);
     if (date == calendar->SelectedDate())
         DateChanged(); // the grid reports only real changes
     else
@@ -122,6 +137,12 @@ void DatePickerDialog::FillWeekNumbers() { platform::FillWeekColumn(weekNumbers,
 
 void DatePickerDialog::DateChanged()
 {
+    // The steppers, the keys and the days of the next month shown in the grid can all step
+    // past the diary's first or last day; the date comes back to it.
+    if (const QDate held = HeldByDiary(Date()); held != Date()) {
+        calendar->SetSelectedDate(held);
+        return;
+    }
     setWindowTitle(platform::FromAnsi(session_.Locale().FormatDate("mmmm d, yyyy", platform::ToYmd(Date()))));
     FillWeekNumbers();
 }

@@ -1,6 +1,10 @@
 #include "editor/entry_moves.h"
 
 #include "data/bits.h"
+#include "data/date_rules.h"
+#include "engine/repeat_rules.h"
+
+#include <chrono>
 
 #include <utility>
 
@@ -50,15 +54,99 @@ void TurnWeekdays(RepeatBlock &r, int days)
         r.RepeatDays[1] = static_cast<char>((r.RepeatDays[1] + turn) % 7);
 }
 
-// The series' first date, its last date unless it runs for ever, and its disabled dates moved by
-// `days`; a weekly rule's weekdays turn with them. A disabled date moved outside the diary's
-// dates disables nothing, and is left out.
-bool Translate(DiaryEntry &series, int days)
+bool SameMonth(const DayFields &a, const DayFields &b) { return a.MonthIndex == b.MonthIndex; }
+
+// A monthly-by-date rule's days of the month moved by `days`; false when one would leave the
+// month (past the 31st or before the 1st). The bit no day has (the eighth of the last byte) is
+// kept as read.
+bool ShiftDaysOfMonth(RepeatBlock &r, int days)
 {
-    std::uint16_t first = series.ItemDate;
-    if (first == kNoDate || !MoveDate(first, days) || !StartOn(series, first))
-        return false;
+    std::string moved(4, '\0');
+    if (r.RepeatDays.size() >= 4)
+        moved[3] = static_cast<char>(static_cast<std::uint8_t>(r.RepeatDays[3]) & 0x80);
+    for (int day = 1; day <= 31; ++day) {
+        const auto index = static_cast<std::size_t>((day - 1) / 8);
+        if (index >= r.RepeatDays.size() || !TestBit(static_cast<std::uint8_t>(r.RepeatDays[index]), (day - 1) % 8))
+            continue;
+        const int to = day + days;
+        if (to < 1 || to > 31)
+            return false;
+        const auto toIndex = static_cast<std::size_t>((to - 1) / 8);
+        moved[toIndex] = static_cast<char>(SetBit(static_cast<std::uint8_t>(moved[toIndex]), (to - 1) % 8));
+    }
+    r.RepeatDays = moved;
+    return true;
+}
+
+// A monthly-by-weekday rule moved from the occurrence on `from` to the day `to` of the same
+// month: the weekday the line stood on takes the dropped day's weekday and place in the month
+// (1st..4th, or "Last occurrence" for days 29..31 and, when the line stood on the last such
+// weekday, for the month's last seven days); any other weekday of the rule turns by as many
+// days. The bits no weekday has are kept as read.
+void MoveWeekdayPlace(RepeatBlock &r, const DayFields &from, const DayFields &to)
+{
+    const int turn = ((to.DayNumber - from.DayNumber) % 7 + 7) % 7;
+    std::string moved(5, '\0');
+    for (std::size_t k = 0; k < 5 && k < r.RepeatDays.size(); ++k)
+        moved[k] = static_cast<char>(static_cast<std::uint8_t>(r.RepeatDays[k]) & 0x80);
+    for (std::size_t k = 0; k < 5 && k < r.RepeatDays.size(); ++k)
+        for (int weekday = 0; weekday < 7; ++weekday) {
+            if (!TestBit(static_cast<std::uint8_t>(r.RepeatDays[k]), weekday))
+                continue;
+            const bool lastByte = k == 4;
+            const bool stood = weekday == from.Weekday &&
+                               (lastByte ? from.LastSevenDays : static_cast<int>(k) == from.WeekOfMonth - 1);
+            std::size_t place = k;
+            int day = (weekday + turn) % 7;
+            if (stood) {
+                day = to.Weekday;
+                place = to.WeekOfMonth == 5 || (lastByte && to.LastSevenDays) ? 4 : static_cast<std::size_t>(to.WeekOfMonth - 1);
+            }
+            moved[place] = static_cast<char>(SetBit(static_cast<std::uint8_t>(moved[place]), day));
+        }
+    r.RepeatDays = moved;
+}
+
+// The first date of a yearly series whose occurrence on `from` is moved to `to`: the dropped
+// day's month and day, in the first year moved as the line's year was. Nothing when that year
+// lacks the date (29 February) or it is no date of the diary.
+std::optional<std::uint16_t> YearlyStart(std::uint16_t start, const DayFields &from, const DayFields &to)
+{
+    const int year = DayFieldsOf(start).Year + to.Year - from.Year;
+    if (!IsValidDate(year, to.Month, to.Day))
+        return std::nullopt;
+    const std::uint16_t first = DateToDayNumber(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(to.Month)} /
+                                                std::chrono::day{static_cast<unsigned>(to.Day)});
+    if (first == kNoDate)
+        return std::nullopt;
+    return first;
+}
+
+// The series whose occurrence on `from` moves to `to`: its first date, its last date unless it
+// runs for ever, and its disabled dates move by the days between, and its rule moves with them
+// (weekly weekdays, a monthly rule's days of the month or weekday, a yearly rule's date), so the
+// line lands on `to`. False, and the series half changed, when that cannot be: a date outside
+// the diary's, a monthly rule's day that would leave the month, a yearly date its first year
+// lacks. A disabled date moved outside the diary's dates disables nothing, and is left out.
+bool Translate(DiaryEntry &series, std::uint16_t from, std::uint16_t to)
+{
+    const int days = static_cast<int>(to) - from;
+    const bool stood = OccursOn(from, series);
+    const DayFields fromDay = DayFieldsOf(from), toDay = DayFieldsOf(to);
     RepeatBlock &r = series.RepeatInfo;
+    std::uint16_t first = series.ItemDate;
+    if (first == kNoDate)
+        return false;
+    if (r.Kind() == kYearly) {
+        const std::optional<std::uint16_t> start = YearlyStart(first, fromDay, toDay);
+        if (!start)
+            return false;
+        first = *start;
+    } else if (!MoveDate(first, days)) {
+        return false;
+    }
+    if (!StartOn(series, first))
+        return false;
     if (r.RepeatEnd != kNoDate && !MoveDate(r.RepeatEnd, days))
         return false;
     std::vector<std::uint16_t> disabled;
@@ -66,8 +154,22 @@ bool Translate(DiaryEntry &series, int days)
         if (MoveDate(date, days))
             disabled.push_back(date);
     r.Exceptions.assign(disabled.begin(), disabled.end());
-    TurnWeekdays(r, days);
-    return true;
+    switch (r.Kind()) {
+    case kWeekly: TurnWeekdays(r, days); break;
+    case kMonthlyByDate:
+        if (!SameMonth(fromDay, toDay) || !ShiftDaysOfMonth(r, days))
+            return false;
+        break;
+    case kMonthlyByDay:
+        if (!SameMonth(fromDay, toDay))
+            return false;
+        MoveWeekdayPlace(r, fromDay, toDay);
+        break;
+    default: break;
+    }
+    // Whatever the rule, a line that stood on an occurrence lands where it was dropped, or the
+    // move is not made.
+    return !stood || OccursOn(to, series);
 }
 
 // A record written as new, after the last one.
@@ -81,6 +183,12 @@ DiaryEntry NewRecord(DiaryEntry record, std::uint32_t index)
 }
 
 } // namespace
+
+bool SeriesCanFollow(const DiaryEntry &series, std::uint16_t from, std::uint16_t to)
+{
+    DiaryEntry moved = OwnedCopy(series);
+    return from < kNoDate && to < kNoDate && Translate(moved, from, to);
+}
 
 std::optional<DiaryEntry> SingleEntryOn(const DiaryEntry &entry, std::uint16_t day, std::uint32_t index)
 {
@@ -108,7 +216,6 @@ std::optional<RecordWrites> MoveWrites(const EntryTable &entries, std::uint32_t 
     if (!record.IsEntry())
         return std::nullopt;
     const auto next = static_cast<std::uint32_t>(entries.size());
-    const int days = static_cast<int>(to) - from;
     RecordWrites writes;
     DiaryEntry moved = record;
     moved.AlarmArmed = 1;
@@ -120,7 +227,7 @@ std::optional<RecordWrites> MoveWrites(const EntryTable &entries, std::uint32_t 
     }
     switch (choice) {
     case RepeatSaveChoice::All:
-        if (!Translate(moved, days))
+        if (!Translate(moved, from, to))
             return std::nullopt;
         break;
     case RepeatSaveChoice::JustThisOne: {
@@ -134,7 +241,7 @@ std::optional<RecordWrites> MoveWrites(const EntryTable &entries, std::uint32_t 
     }
     case RepeatSaveChoice::ThisAndFuture: {
         DiaryEntry future = record;
-        if (!Translate(future, days) || !StartOn(future, to))
+        if (!Translate(future, from, to) || !StartOn(future, to))
             return std::nullopt;
         // At day 0 there is no day before, and wrapping would make the series run for ever.
         moved.RepeatInfo.RepeatEnd = from == 0 ? 0 : static_cast<std::uint16_t>(from - 1);
@@ -143,10 +250,10 @@ std::optional<RecordWrites> MoveWrites(const EntryTable &entries, std::uint32_t 
     }
     case RepeatSaveChoice::ThisAndPrevious: {
         DiaryEntry previous = record;
-        if (!Translate(previous, days))
+        if (!Translate(previous, from, to))
             return std::nullopt;
         previous.RepeatInfo.RepeatEnd = to;
-        moved.ItemDate = static_cast<std::uint16_t>(from + 1);
+        moved.ItemDate = LaterPartStart(record, from);
         writes.Appended.push_back(NewRecord(std::move(previous), next));
         break;
     }

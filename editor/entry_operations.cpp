@@ -8,6 +8,8 @@
 #include "session/diary_command.h"
 #include "session/session.h"
 
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace tessaryn::editor {
@@ -17,6 +19,21 @@ namespace {
 void TellDisabledDatesFull(session::Session &session)
 {
     session.Dialogs().Message(platform::MessageKind::Warning, AnsiToUtf8(kTooManyDisabledDates));
+}
+
+// Why a series cannot move with its line, and the offer of the one way it can.
+std::string CannotFollowText(const DiaryEntry &series, std::uint16_t from, std::uint16_t to)
+{
+    const int days = static_cast<int>(to) - from;
+    const std::string name = "\"" + AnsiToUtf8(series.ItemText) + "\"";
+    const std::string moved = std::to_string(std::abs(days)) + (std::abs(days) == 1 ? " day" : " days") +
+                              (days > 0 ? " later" : " earlier");
+    const std::uint8_t kind = series.RepeatInfo.Kind();
+    const std::string why = kind == kMonthlyByDate || kind == kMonthlyByDay
+                                ? name + " repeats monthly: moved " + moved +
+                                      ", the day it repeats on would leave the month, so the series cannot move with it."
+                                : name + " cannot move " + moved + " with all its dates: its repeat cannot fall there.";
+    return why + "\n\nMove just this one?";
 }
 
 } // namespace
@@ -83,6 +100,12 @@ void EntryOperations::Move(const session::EntryMove &move)
         if (session_.Dialogs().RunModal(repeatSave_) != QDialog::Accepted)
             return;
         choice = repeatSave_.Choice();
+        if (choice != RepeatSaveChoice::JustThisOne && !SeriesCanFollow(record, move.From.Day, move.To)) {
+            if (!session_.Dialogs().AskYesNo(CannotFollowText(record, move.From.Day, move.To), false,
+                                             platform::MessageKind::Warning))
+                return;
+            choice = RepeatSaveChoice::JustThisOne;
+        }
     }
     std::optional<RecordWrites> writes = MoveWrites(session_.Store().Entries, index, move.From.Day, move.To, choice);
     if (!writes) {

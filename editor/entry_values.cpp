@@ -5,6 +5,7 @@
 #include "data/diary_writer.h"
 #include "engine/alarm_scan.h"
 #include "engine/occurrence_list.h"
+#include "engine/repeat_rules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,15 +23,6 @@ std::uint8_t RuleByte(std::string_view rules, std::size_t index)
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Two or four digits at `at` as a number.
-int Digits(const std::string &text, std::size_t at, std::size_t count)
-{
-    int value = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        value = value * 10 + (text[at + i] - '0');
-    return value;
-}
 
 // The day number of a date field; a field CheckValues accepted always parses, so the fallback
 // only keeps the record's own value should a caller skip the check.
@@ -61,26 +53,7 @@ std::string OutOfRange(const std::string &field, int value, int low, int high)
 
 std::optional<std::uint16_t> ParseDateField(const std::string &text, const LocaleFormat &locale)
 {
-    // The field's mask gives exactly "nn/nn/nnnn"; a blank left in it means the user has not
-    // finished typing, which is no date rather than a guess.
-    if (text.size() != 10 || text[2] != '/' || text[5] != '/')
-        return std::nullopt;
-    for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
-        if (!IsDigit(text[i]))
-            return std::nullopt;
-    const int first = Digits(text, 0, 2);
-    const int second = Digits(text, 3, 2);
-    const int year = Digits(text, 6, 4);
-    const int day = locale.DayBeforeMonth() ? first : second;
-    const int month = locale.DayBeforeMonth() ? second : first;
-    if (!IsValidDate(year, month, day))
-        return std::nullopt;
-    const int n = DaysSinceEpoch(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
-                                 std::chrono::day{static_cast<unsigned>(day)});
-    // 6 June 2149 (0xFFFF) stays allowed: it is how the fields show "no date" and "for ever".
-    if (n < 0 || n > 0xFFFF)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(n);
+    return locale.ReadShortDate(text);
 }
 
 std::string DateFieldText(std::uint16_t dayNumber, const LocaleFormat &locale)
@@ -487,6 +460,16 @@ DiaryEntry NewRecord(const EntryTable &entries, const EditorValues &values, std:
 
 } // namespace
 
+std::uint16_t LaterPartStart(const DiaryEntry &series, std::uint16_t day)
+{
+    // Its first date anchors a rule's interval (every third day, every other month), so the
+    // day after would move the rhythm of a series that does not occur every day.
+    const int next = OccurrenceAfter(series, day);
+    if (next >= 0)
+        return static_cast<std::uint16_t>(next);
+    return day == kNoDate ? kNoDate : static_cast<std::uint16_t>(day + 1);
+}
+
 std::optional<RecordWrites> RepeatSaveWrites(RepeatSaveChoice choice, const EntryTable &entries,
                                              std::uint32_t editIndex, std::uint16_t day, EditorValues values,
                                              int todoList, const LocaleFormat &locale)
@@ -516,7 +499,7 @@ std::optional<RecordWrites> RepeatSaveWrites(RepeatSaveChoice choice, const Entr
         writes.Appended.push_back(NewRecord(entries, values, day, todoList, locale));
         break;
     case RepeatSaveChoice::ThisAndPrevious:
-        series.ItemDate = day == kNoDate ? kNoDate : static_cast<std::uint16_t>(day + 1);
+        series.ItemDate = LaterPartStart(series, day);
         values.Forever = false;
         values.DateEnd = DateFieldText(day, locale);
         writes.Appended.push_back(NewRecord(entries, values, day, todoList, locale));

@@ -78,8 +78,9 @@ struct EditorValues {
 // The empty-field text of a masked date field.
 inline constexpr const char *kEmptyDate = "  /  /    ";
 
-// A date field's text to a day number, by the locale's order of day and month; nothing for an
-// empty, incomplete or impossible date or one outside 1 January 1970 .. 6 June 2149.
+// A date field's text to a day number, read as every date the user types is read
+// (LocaleFormat::ReadShortDate): nothing for an empty, incomplete or impossible date or one
+// outside 1 January 1970 .. 5 June 2149.
 std::optional<std::uint16_t> ParseDateField(const std::string &text, const LocaleFormat &locale);
 std::string DateFieldText(std::uint16_t dayNumber, const LocaleFormat &locale);
 
@@ -134,6 +135,11 @@ enum class RepeatEraseChoice { All = 0, JustThisOne };
 // Adds `day` to a series' disabled dates; false, and nothing added, when its one-byte count is
 // already full.
 bool AddDisabledDate(DiaryEntry &series, std::uint16_t day);
+
+// Where the later part of `series` starts when it is split after `day` ("This and all
+// previous"): its next occurrence after that day, so it keeps every date it had; the day after
+// when none follows (the part then shows nowhere).
+std::uint16_t LaterPartStart(const DiaryEntry &series, std::uint16_t day);
 
 // Save of the repeating record entries[editIndex] on the occurrence day `day`: "All" stores
 // the form over it; the other choices change the series and append the form as a new record.

@@ -307,17 +307,17 @@ int YearlyDayIn(const DiaryEntry &e, const Span &year)
 
 } // namespace
 
-int NextOccurrence(const DiaryEntry &e, int from)
+namespace {
+
+// The first day D with from + 1 <= D <= limit on which the entry occurs; -1 when there is none.
+int FirstOccurrenceWithin(const DiaryEntry &e, int from, int limit)
 {
-    if (from >= kLastSearchDay)
-        return -1;
-    constexpr int kNone = kLastSearchDay + 1;
     const Period period = PeriodOf(e);
-    const CompiledRule rule = CompileRule(e);
-    const int last = std::min(kLastSearchDay, LastDay(e));
-    int day = std::max({from + 1, 0, static_cast<int>(e.ItemDate)});
     if (period == Period::Never)
-        return kNone;
+        return -1;
+    const CompiledRule rule = CompileRule(e);
+    const int last = std::min(limit, LastDay(e));
+    int day = std::max({from + 1, 0, static_cast<int>(e.ItemDate)});
     while (day <= last) {
         const Span span = CandidateAtOrAfter(e, period, day);
         if (span.Begin > last)
@@ -333,7 +333,22 @@ int NextOccurrence(const DiaryEntry &e, int from)
         }
         day = span.End;
     }
-    return kNone;
+    return -1;
+}
+
+} // namespace
+
+int NextOccurrence(const DiaryEntry &e, int from)
+{
+    if (from >= kLastSearchDay)
+        return -1;
+    const int next = FirstOccurrenceWithin(e, from, kLastSearchDay);
+    return next >= 0 ? next : kLastSearchDay + 1;
+}
+
+int OccurrenceAfter(const DiaryEntry &e, int from)
+{
+    return FirstOccurrenceWithin(e, from, kNoDate - 1);
 }
 
 int PreviousOccurrence(const DiaryEntry &e, int from)

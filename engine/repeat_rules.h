@@ -89,6 +89,9 @@ bool OccursOn(int dayNumber, const DiaryEntry &entry);
 // The first day D with from + 1 <= D <= 29219 on which the entry occurs; -1 when from >= 29219;
 // 29220 when no such day exists.
 int NextOccurrence(const DiaryEntry &entry, int from);
+// The first day after `from` on which the entry occurs, looking as far as the rule runs (up to
+// 5 June 2149, the diary's last day) rather than to 2049; -1 when there is none.
+int OccurrenceAfter(const DiaryEntry &entry, int from);
 // The last day D with 0 <= D <= from - 1 on which the entry occurs; -1 when there is none.
 int PreviousOccurrence(const DiaryEntry &entry, int from);
 

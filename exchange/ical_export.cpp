@@ -191,7 +191,7 @@ std::string TextValue(std::string_view text, int &dropped)
             value += '\n';
             if (i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-        } else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F)) {
+        } else if (!IsDroppedControl(c)) {
             value += static_cast<char>(c);
         } else {
             ++dropped;

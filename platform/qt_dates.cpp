@@ -4,10 +4,6 @@
 #include "data/diary_types.h"
 #include "data/locale_format.h"
 
-#include <QStringList>
-
-#include <algorithm>
-
 namespace tessaryn::platform {
 
 std::chrono::year_month_day ToYmd(const QDate &date)
@@ -43,21 +39,7 @@ std::optional<std::uint16_t> HeldDay(int year, int month, int day)
 
 std::optional<std::uint16_t> ParseShortDate(const LocaleFormat &locale, const QString &text)
 {
-    const QStringList parts = text.split('/');
-    if (parts.size() != 3)
-        return std::nullopt;
-    int numbers[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const QString part = parts[i].trimmed();
-        const int digits = i == 2 ? 4 : 2;
-        if (part.isEmpty() || part.size() > digits || (i == 2 && part.size() != digits))
-            return std::nullopt;
-        if (!std::all_of(part.begin(), part.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
-            return std::nullopt;
-        numbers[i] = part.toInt();
-    }
-    const bool dayFirst = locale.DayBeforeMonth();
-    return HeldDay(numbers[2], dayFirst ? numbers[1] : numbers[0], dayFirst ? numbers[0] : numbers[1]);
+    return locale.ReadShortDate(text.toStdString());
 }
 
 std::optional<std::uint16_t> ParseTypedDate(const LocaleFormat &locale, const QString &text)

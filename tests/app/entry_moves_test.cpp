@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "data/diary_writer.h"
+#include "editor/entry_values.h"
 #include "tests/session/test_services.h"
 #include "tests/views/view_fixtures.h"
 #include "tests/views/view_windows.h"
@@ -367,6 +368,64 @@ TEST_F(EntryMovesTest, DeleteErasesAsTheEditorsEraseDoes)
     session.UndoStack().undo();
     EXPECT_EQ(session.Store().Entries, Diary());
     EXPECT_FALSE(session.HasUnsavedChanges());
+}
+
+// A monthly series dragged with "All" lands where it is dropped, its day of the month moving
+// along; a drop that would take its day out of the month says so and offers "Just this one".
+TEST_F(EntryMovesTest, AMonthlySeriesMovesItsDayOfTheMonth)
+{
+    const auto monthly = [](std::uint16_t start, int day, const char *text) {
+        DiaryEntry e = test::Entry(kUntimed, start, text);
+        e.ItemFlags = 0x1A; // repeats
+        e.RepeatInfo.RepeatKind = kMonthlyByDate;
+        e.RepeatInfo.RepeatEnd = kNoDate;
+        e.RepeatInfo.RepeatEntryType = kUntimed;
+        e.RepeatInfo.RepeatDays = editor::DayOfMonthMask(day);
+        return e;
+    };
+    const std::uint16_t nov15 = kToday - 39, nov30 = kToday - 24,
+                        dec30 = kToday + 6, jan2 = kToday + 9;
+    std::vector<DiaryEntry> diary{monthly(nov15, 15, "Pay credit card"), monthly(nov30, 30, "Rent"), DiaryEntry{}};
+    for (std::size_t i = 0; i < diary.size(); ++i)
+        diary[i].RecordIndex = static_cast<std::uint32_t>(i);
+    test::LoadEntries(session, diary);
+
+    program.Main().viewMonthAction->trigger();
+    AnswerRepeatSave(RepeatSaveChoice::All);
+    ASSERT_TRUE(Drop(ListPlace(CellOf(18)), *LineDrag(CellOf(15), "Pay credit card")));
+    EXPECT_EQ(LinesOf(CellOf(18)), Lines{"    Pay credit card"});
+    EXPECT_EQ(LinesOf(CellOf(15)), Lines{});
+    EXPECT_EQ(Record(0).ItemDate, nov15 + 3);
+    EXPECT_EQ(Record(0).RepeatInfo.RepeatDays, editor::DayOfMonthMask(18));
+    EXPECT_EQ(session.UndoStack().undoText().toStdString(), "Move \u201CPay credit card\u201D");
+    EXPECT_TRUE(dialogs.shown.empty());
+    session.UndoStack().undo();
+    EXPECT_EQ(LinesOf(CellOf(15)), Lines{"    Pay credit card"});
+
+    // The 30th moved by 3 days, from Wednesday 30 December to Saturday 2 January: the user is
+    // told, and "No" leaves the diary as it was.
+    session.SetShownDate(QDate(2026, 12, 30));
+    ShowWeek();
+    AnswerRepeatSave(RepeatSaveChoice::All);
+    ASSERT_TRUE(Drop(ListPlace(DayList(6)), *LineDrag(DayList(3), "Rent")));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Text, "\"Rent\" repeats monthly: moved 3 days later, the day it repeats on would leave "
+                                     "the month, so the series cannot move with it.\n\nMove just this one?");
+    EXPECT_EQ(session.Store().Entries, diary);
+
+    // "Yes" moves just this one.
+    dialogs.shown.clear();
+    dialogs.yesNoAnswers.push_back(true);
+    AnswerRepeatSave(RepeatSaveChoice::All);
+    ASSERT_TRUE(Drop(ListPlace(DayList(6)), *LineDrag(DayList(3), "Rent")));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(Record(1).RepeatInfo.Exceptions.vec(), std::vector<std::uint16_t>{dec30});
+    EXPECT_EQ(Record(1).RepeatInfo.RepeatDays, editor::DayOfMonthMask(30));
+    EXPECT_EQ(Record(3).ItemDate, jan2);
+    EXPECT_FALSE(Record(3).Repeats());
+    EXPECT_EQ(LinesOf(DayList(3)), Lines{});
+    EXPECT_EQ(LinesOf(DayList(6)), Lines{"    Rent"});
+    EXPECT_EQ(session.UndoStack().undoText().toStdString(), "Move one of \u201CRent\u201D");
 }
 
 } // namespace

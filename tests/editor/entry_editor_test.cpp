@@ -7,6 +7,7 @@
 #include "data/diary_store.h"
 #include "data/diary_writer.h"
 #include "data/locale_format.h"
+#include "editor/date_picker_dialog.h"
 #include "editor/memo_window.h"
 #include "editor/occurrence_dialog.h"
 #include "engine/alarm_scan.h"
@@ -153,6 +154,7 @@ protected:
     RepeatSaveDialog *repeatSave = &program.RepeatSave();
     OccurrenceDialog *occurrences = &program.Occurrences();
     MemoWindow *memo = &program.Memo();
+    DatePickerDialog &EditorDatePicker() { return program.DatePicker(); }
     views::DayView *day = &program.DayView();
 };
 
@@ -455,6 +457,8 @@ TEST_F(EditorTest, TheTextTakesOnlyWhatTheDiaryKeeps)
         {"a letter it lacks, typed", "", Typed, QString::fromUtf8("a\u0151b"), "ab", 1},
         {"an emoji from an input method", "tea ", Composed, QString::fromUtf8("\U0001F600"), "tea ", 1},
         {"pasted tabs become spaces", "", Pasted, "a\tb\t\tc", "a b  c", 0},
+        {"pasted control characters are left out", "", Pasted, "a\x01" "b\x07" "c\x1B" "d\x7F" "e", "abcde", 1},
+        {"a control character from an input method", "bell", Composed, "\x07", "bell", 1},
         {"pasted text loses what the code page lacks", "", Pasted, QString::fromUtf8("caf\u00E9 \U0001F600\u0151!"),
          "caf\xE9 !", 1},
         {"typing stops at 254", QString(253, 'x'), Typed, "yz", std::string(253, 'x') + "y", 1},
@@ -747,6 +751,104 @@ TEST_F(EditorTest, EveryCaptionFitsItsControl)
         }
     }
     QApplication::setStyle(usual);
+}
+
+// Every date field takes the days the diary holds, 1 January 1970 to 5 June 2149, and refuses
+// the day before and the day after (6 June 2149 is the diary's "no date"): a typed date is
+// refused with the field's name and nothing is stored.
+TEST_F(EditorTest, EveryDateFieldHoldsToTheDiarysDates)
+{
+    enum class Field { Start, Due, End, Disabled };
+    const struct {
+        const char *name;
+        Field field;
+    } fields[] = {{"Date", Field::Start}, {"Due Date", Field::Due}, {"End Date", Field::End},
+                  {"occurrence date", Field::Disabled}};
+    const struct {
+        const char *typed;
+        std::optional<std::uint16_t> day;
+    } dates[] = {{"31/12/1969", std::nullopt}, {"01/01/1970", 0}, {"05/06/2149", 0xFFFE}, {"06/06/2149", std::nullopt}};
+
+    for (const auto &f : fields) {
+        for (const auto &d : dates) {
+            SCOPED_TRACE(std::string(f.name) + " " + d.typed);
+            dialogs.shown.clear();
+            const std::size_t before = session.Store().Entries.size();
+            if (f.field == Field::Disabled) {
+                occurrences->SetEditRecord(session.Store().Entries[0]);
+                occurrences->SetExceptions({});
+                occurrences->occurrenceDate->setText(d.typed);
+                occurrences->DisableShownDate();
+                EXPECT_EQ(occurrences->Exceptions().Dates(),
+                          d.day ? std::vector<std::uint16_t>{*d.day} : std::vector<std::uint16_t>{});
+                EXPECT_EQ(dialogs.shown.size(), d.day ? 0u : 1u);
+                continue;
+            }
+            dialogs.modalAnswers.push_back([this, &f, &d] {
+                editor->entryText->setPlainText("Bounds");
+                if (f.field == Field::Start)
+                    editor->startDate->setText(d.typed);
+                if (f.field == Field::Due) {
+                    editor->startDate->setText("01/01/1970");
+                    editor->dueDate->setText(d.typed);
+                }
+                if (f.field == Field::End) {
+                    editor->repeatCheck->click();
+                    editor->foreverCheck->click();
+                    editor->endDate->setText(d.typed);
+                }
+                editor->addButton->click();
+                if (editor->isVisible()) // refused: the editor stays for the date to be put right
+                    editor->cancelButton->click();
+            });
+            if (f.field == Field::Due)
+                day->AddTodo();
+            else
+                day->AddUntimedEntry();
+            if (!d.day) {
+                EXPECT_EQ(session.Store().Entries.size(), before);
+                ASSERT_EQ(dialogs.shown.size(), 1u);
+                EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Error);
+                EXPECT_NE(dialogs.shown[0].Text.find(d.typed), std::string::npos) << dialogs.shown[0].Text;
+                EXPECT_NE(dialogs.shown[0].Text.find(f.name), std::string::npos) << dialogs.shown[0].Text;
+                continue;
+            }
+            ASSERT_EQ(session.Store().Entries.size(), before + 1);
+            const DiaryEntry &added = session.Store().Entries[before];
+            const std::uint16_t stored = f.field == Field::Start ? added.ItemDate
+                                         : f.field == Field::Due ? added.DueDate
+                                                                 : added.RepeatInfo.RepeatEnd;
+            EXPECT_EQ(stored, *d.day);
+        }
+    }
+
+    // The date picker goes no further than the diary's last and first days, so a picked date
+    // is always one the field takes.
+    EditorDatePicker().SetDate(QDate(2149, 6, 6));
+    EXPECT_EQ(EditorDatePicker().Date(), QDate(2149, 6, 5));
+    EditorDatePicker().SetDate(QDate(2149, 5, 20));
+    EditorDatePicker().NextMonth();
+    EXPECT_EQ(EditorDatePicker().Date(), QDate(2149, 6, 5));
+    EditorDatePicker().NextYear();
+    EXPECT_EQ(EditorDatePicker().Date(), QDate(2149, 6, 5));
+    EditorDatePicker().SetDate(QDate(1970, 1, 20));
+    EditorDatePicker().PreviousMonth();
+    EXPECT_EQ(EditorDatePicker().Date(), QDate(1970, 1, 1));
+    EditorDatePicker().SetDate(QDate(1969, 12, 31));
+    EXPECT_EQ(EditorDatePicker().Date(), QDate(1970, 1, 1));
+
+    session.SetShownDate(QDate(2149, 3, 10));
+    Open(1, [this](EntryEditor &form) {
+        form.repeatCheck->click();
+        form.foreverCheck->click();
+        dialogs.modalAnswers.push_back([this] {
+            EditorDatePicker().NextYear();
+            EditorDatePicker().accept();
+        });
+        QTest::mouseDClick(form.endDate, Qt::LeftButton);
+        EXPECT_EQ(form.endDate->text().toStdString(), "05/06/2149");
+        form.cancelButton->click();
+    });
 }
 
 } // namespace

@@ -3,8 +3,13 @@
 
 #include "editor/entry_moves.h"
 
+#include "data/date_rules.h"
+#include "engine/repeat_rules.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -174,6 +179,109 @@ TEST(MoveWritesTest, ASeriesCopiedToADayIsASingleEntry)
     EXPECT_EQ(copy->StartTime, 9 * 60);
     EXPECT_EQ(copy->ItemText, "Dentist");
     EXPECT_FALSE(SingleEntryOn(DiaryEntry{}, kDay, 7).has_value());
+}
+
+std::uint16_t Date(int y, unsigned m, unsigned d)
+{
+    return DateToDayNumber(std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d});
+}
+
+// How many of the records show on `day` (a repeating one unless the day is disabled).
+int Shown(std::uint16_t day, const EntryTable &entries)
+{
+    int shown = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const DiaryEntry e = entries[i];
+        if (!e.IsEntry())
+            continue;
+        const auto &off = e.RepeatInfo.Exceptions;
+        shown += e.Repeats() ? OccursOn(day, e) && std::find(off.begin(), off.end(), day) == off.end()
+                             : e.ItemDate == day;
+    }
+    return shown;
+}
+
+// A series dragged with its rule: the line lands on the day it is dropped on, the other dates
+// move as the rule now says, and a monthly day that would leave the month refuses the move.
+TEST(MoveWritesTest, ASeriesDraggedTakesItsRuleAlong)
+{
+    struct Case {
+        const char *name;
+        std::uint8_t kind;
+        int interval;
+        std::string rules;
+        std::uint16_t start, from, to;
+        RepeatSaveChoice choice;
+        std::vector<std::uint16_t> shown, gone; // after the move; empty when refused
+    };
+    const std::string mondayThursday{static_cast<char>(0x09), 0};
+    const std::string fifteenth = DayOfMonthMask(15), twentyEighth = DayOfMonthMask(28), thirtieth = DayOfMonthMask(30);
+    const std::string secondTuesday = WeekdayOccurrenceMask(1, 1), lastFriday = WeekdayOccurrenceMask(4, 4);
+    const Case cases[] = {
+        {"every third day, within the month", kDaily, 3, "", Date(2027, 1, 17), Date(2027, 1, 20), Date(2027, 1, 22),
+         RepeatSaveChoice::All, {Date(2027, 1, 19), Date(2027, 1, 25)}, {Date(2027, 1, 17), Date(2027, 1, 23)}},
+        {"every third day, across the month end", kDaily, 3, "", Date(2027, 1, 17), Date(2027, 1, 29), Date(2027, 2, 2),
+         RepeatSaveChoice::All, {Date(2027, 1, 21), Date(2027, 2, 5)}, {Date(2027, 1, 29), Date(2027, 2, 1)}},
+        {"weekly, within the month", kWeekly, 1, mondayThursday, Date(2027, 1, 18), Date(2027, 1, 21), Date(2027, 1, 22),
+         RepeatSaveChoice::All, {Date(2027, 1, 26), Date(2027, 1, 29)}, {Date(2027, 1, 25), Date(2027, 1, 28)}},
+        {"every other week, across the month end", kWeekly, 2, mondayThursday, Date(2027, 1, 18), Date(2027, 3, 29),
+         Date(2027, 4, 1), RepeatSaveChoice::All, {Date(2027, 1, 21), Date(2027, 1, 24), Date(2027, 4, 4), Date(2027, 4, 15)},
+         {Date(2027, 3, 29), Date(2027, 4, 12), Date(2027, 4, 8)}},
+        {"monthly on the 15th, within the month", kMonthlyByDate, 1, fifteenth, Date(2027, 1, 15), Date(2027, 3, 15),
+         Date(2027, 3, 18), RepeatSaveChoice::All, {Date(2027, 1, 18), Date(2027, 4, 18)}, {Date(2027, 4, 15)}},
+        {"monthly on the 28th, to the 31st: months without it have none", kMonthlyByDate, 1, twentyEighth,
+         Date(2027, 1, 28), Date(2027, 3, 28), Date(2027, 3, 31), RepeatSaveChoice::All, {Date(2027, 5, 31)},
+         {Date(2027, 4, 28), Date(2027, 4, 30), Date(2027, 5, 1)}},
+        {"monthly on the 15th, this and all future", kMonthlyByDate, 1, fifteenth, Date(2027, 1, 15), Date(2027, 3, 15),
+         Date(2027, 3, 18), RepeatSaveChoice::ThisAndFuture, {Date(2027, 2, 15), Date(2027, 4, 18)},
+         {Date(2027, 3, 15), Date(2027, 4, 15)}},
+        {"monthly on the 30th, moved by 3: refused", kMonthlyByDate, 1, thirtieth, Date(2027, 1, 30), Date(2027, 3, 30),
+         Date(2027, 4, 2), RepeatSaveChoice::All, {}, {}},
+        {"monthly on the 30th, this and all previous across the month end: refused", kMonthlyByDate, 1, thirtieth,
+         Date(2027, 1, 30), Date(2027, 3, 30), Date(2027, 4, 2), RepeatSaveChoice::ThisAndPrevious, {}, {}},
+        {"2nd Tuesday to the Wednesday after", kMonthlyByDay, 1, secondTuesday, Date(2027, 1, 12), Date(2027, 2, 9),
+         Date(2027, 2, 10), RepeatSaveChoice::All, {Date(2027, 3, 10), Date(2027, 1, 13)}, {Date(2027, 3, 9)}},
+        {"2nd Tuesday a week on is the 3rd", kMonthlyByDay, 2, secondTuesday, Date(2027, 1, 12), Date(2027, 3, 9),
+         Date(2027, 3, 16), RepeatSaveChoice::All, {Date(2027, 5, 18)}, {Date(2027, 5, 11), Date(2027, 4, 20)}},
+        {"last Friday to the Monday after, in the next month: refused", kMonthlyByDay, 1, lastFriday,
+         Date(2027, 1, 29), Date(2027, 1, 29), Date(2027, 2, 1), RepeatSaveChoice::All, {}, {}},
+        {"yearly, within the month", kYearly, 1, "", Date(2027, 3, 10), Date(2029, 3, 10), Date(2029, 3, 12),
+         RepeatSaveChoice::All, {Date(2027, 3, 12), Date(2030, 3, 12)}, {Date(2030, 3, 10)}},
+        {"every other year, across the month end", kYearly, 2, "", Date(2027, 1, 31), Date(2029, 1, 31),
+         Date(2029, 2, 1), RepeatSaveChoice::All, {Date(2027, 2, 1), Date(2031, 2, 1)}, {Date(2031, 1, 31)}},
+        {"yearly on 28 February to 29 February: refused", kYearly, 1, "", Date(2027, 2, 28), Date(2028, 2, 28),
+         Date(2028, 2, 29), RepeatSaveChoice::All, {}, {}},
+        {"every third day, this and all previous", kDaily, 3, "", Date(2027, 1, 17), Date(2027, 1, 20),
+         Date(2027, 1, 21), RepeatSaveChoice::ThisAndPrevious, {Date(2027, 1, 18), Date(2027, 1, 23), Date(2027, 1, 26)},
+         {Date(2027, 1, 20), Date(2027, 1, 22)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DiaryEntry series = Single(kUntimed);
+        series.ItemFlags = 0x1A;
+        series.ItemDate = c.start;
+        series.RepeatInfo.RepeatKind = c.kind;
+        series.RepeatInfo.RepeatInterval = static_cast<std::uint8_t>(c.interval - 1);
+        series.RepeatInfo.RepeatEnd = kNoDate;
+        series.RepeatInfo.RepeatDays = c.rules;
+        ASSERT_TRUE(OccursOn(c.from, series));
+        EntryTable entries{series, DiaryEntry{}};
+        const std::optional<RecordWrites> writes = MoveWrites(entries, 0, c.from, c.to, c.choice);
+        const bool refused = c.shown.empty();
+        EXPECT_EQ(SeriesCanFollow(series, c.from, c.to), !refused);
+        ASSERT_EQ(writes.has_value(), !refused);
+        if (refused) {
+            // "Just this one" is what can still be done.
+            EXPECT_TRUE(MoveWrites(entries, 0, c.from, c.to, RepeatSaveChoice::JustThisOne).has_value());
+            continue;
+        }
+        ApplyWrites(entries, *writes);
+        EXPECT_EQ(Shown(c.to, entries), 1) << "the dropped day";
+        for (std::uint16_t day : c.shown)
+            EXPECT_EQ(Shown(day, entries), 1) << "day " << day;
+        for (std::uint16_t day : c.gone)
+            EXPECT_EQ(Shown(day, entries), 0) << "day " << day;
+    }
 }
 
 } // namespace

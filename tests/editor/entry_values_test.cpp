@@ -273,11 +273,12 @@ TEST(EntryValues, DateFields)
         {"31/02/2026", true, std::nullopt},
         {"01/01/1970", true, 0},
         {"31/12/1969", true, std::nullopt},
-        {"06/06/2149", true, 0xFFFF},
+        {"05/06/2149", true, 0xFFFE},
+        {"06/06/2149", true, std::nullopt}, // the day number that means "no date"
         {"07/06/2149", true, std::nullopt},
         {kEmptyDate, true, std::nullopt},
         {"14/03/20  ", true, std::nullopt},
-        {" 4/03/2026", true, std::nullopt},
+        {" 4/03/2026", true, Day(2026, 3, 4)}, // a single digit, as the field's mask leaves it
         {"14-03-2026", true, std::nullopt},
         {"14/03/26", true, std::nullopt},
         {"", true, std::nullopt},
@@ -285,7 +286,7 @@ TEST(EntryValues, DateFields)
     for (const Case &c : cases) {
         const LocaleFormat &locale = c.dayFirst ? English() : monthFirst;
         EXPECT_EQ(ParseDateField(c.text, locale), c.day) << c.text;
-        if (c.day) {
+        if (c.day && c.text[0] != ' ') { // the field writes two digits each
             EXPECT_EQ(DateFieldText(*c.day, locale), c.text);
         }
     }
@@ -950,7 +951,7 @@ TEST(EntryValues, RepeatSaveChoicesOnTheFourteenthOfMarch)
          [&](DiaryEntry &s) { s.RepeatInfo.RepeatEnd = Day(2026, 3, 13); }, Expected{d, kNoDate, true},
          {Day(2026, 3, 7)}, {d, Day(2026, 3, 21)}, {d, Day(2026, 3, 21)}, {Day(2026, 3, 7)}},
         {"this and all previous", RepeatSaveChoice::ThisAndPrevious,
-         [&](DiaryEntry &s) { s.ItemDate = Day(2026, 3, 15); }, Expected{Day(2026, 2, 7), d, true},
+         [&](DiaryEntry &s) { s.ItemDate = Day(2026, 3, 21); }, Expected{Day(2026, 2, 7), d, true},
          {Day(2026, 3, 21)}, {d, Day(2026, 3, 7)}, {Day(2026, 2, 14), d}, {Day(2026, 3, 21)}},
     };
     for (const Case &c : cases) {
@@ -1046,6 +1047,100 @@ TEST(EntryValues, ChoicesThatWouldAddA256thDisabledDateAreRefused)
     EXPECT_TRUE(Save(RepeatSaveChoice::ThisAndFuture, f.store, kSeries, d, values));
     EXPECT_EQ(f.store.Entries[SeriesStore::kSeries].RepeatInfo.Exceptions.size(), kMaxExceptions);
     EXPECT_EQ(f.store.Entries.size(), 4U);
+}
+
+// A series of every repeat kind, with an interval of 1 and one above, as the editor makes them,
+// and the occurrence day D on which the choice is made.
+struct SplitCase {
+    const char *name;
+    std::uint8_t kind;
+    int interval;
+    std::string rules;
+    std::uint16_t start, day;
+};
+
+std::vector<SplitCase> SplitCases()
+{
+    return {
+        {"daily", kDaily, 1, "", Day(2027, 1, 17), Day(2027, 1, 20)},
+        {"every third day", kDaily, 3, "", Day(2027, 1, 17), Day(2027, 1, 20)},
+        {"weekly, Monday and Thursday", kWeekly, 1, Bytes({0x09, 0}), Day(2027, 1, 18), Day(2027, 1, 21)},
+        {"every other week, Monday and Thursday", kWeekly, 2, Bytes({0x09, 0}), Day(2027, 1, 18), Day(2027, 2, 1)},
+        {"every other week from Sunday, Saturday and Sunday", kWeekly, 2, Bytes({0x60, 6}), Day(2027, 1, 17),
+         Day(2027, 2, 6)},
+        {"monthly on the 15th", kMonthlyByDate, 1, DayOfMonthMask(15), Day(2027, 1, 15), Day(2027, 3, 15)},
+        {"every other month on the 31st", kMonthlyByDate, 2, DayOfMonthMask(31), Day(2027, 1, 31), Day(2027, 5, 31)},
+        {"monthly, 2nd Tuesday", kMonthlyByDay, 1, WeekdayOccurrenceMask(1, 1), Day(2027, 1, 12), Day(2027, 2, 9)},
+        {"every third month, last Friday", kMonthlyByDay, 3, WeekdayOccurrenceMask(4, 4), Day(2027, 1, 29),
+         Day(2027, 4, 30)},
+        {"yearly on 29 February", kYearly, 1, "", Day(2028, 2, 29), Day(2032, 2, 29)},
+        {"every other year", kYearly, 2, "", Day(2027, 3, 10), Day(2031, 3, 10)},
+    };
+}
+
+// How many of the records show on `day`.
+int Shown(int day, const EntryTable &entries)
+{
+    int shown = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const DiaryEntry e = entries[i];
+        shown += e.IsEntry() && Listed(day, e);
+    }
+    return shown;
+}
+
+// Whatever the choice, the parts a series is split into fall on exactly the dates it fell on,
+// once each: the changed day is then the new record's, or, for an erase, gone or kept whole.
+TEST(EntryValues, SplitPartsKeepEveryDateOfTheSeries)
+{
+    enum class Then { Same, WithoutDay, Nothing };
+    const struct {
+        const char *name;
+        std::function<bool(DiaryStore &, std::uint16_t, const EditorValues &)> apply;
+        Then then;
+    } choices[] = {
+        {"save all", [](DiaryStore &s, std::uint16_t d, const EditorValues &v) { return Save(RepeatSaveChoice::All, s, 0, d, v); },
+         Then::Same},
+        {"save just this one",
+         [](DiaryStore &s, std::uint16_t d, const EditorValues &v) { return Save(RepeatSaveChoice::JustThisOne, s, 0, d, v); },
+         Then::Same},
+        {"save this and all future",
+         [](DiaryStore &s, std::uint16_t d, const EditorValues &v) { return Save(RepeatSaveChoice::ThisAndFuture, s, 0, d, v); },
+         Then::Same},
+        {"save this and all previous",
+         [](DiaryStore &s, std::uint16_t d, const EditorValues &v) {
+             return Save(RepeatSaveChoice::ThisAndPrevious, s, 0, d, v);
+         },
+         Then::Same},
+        {"erase all", [](DiaryStore &s, std::uint16_t d, const EditorValues &) { return Erase(RepeatEraseChoice::All, s, 0, d); },
+         Then::Nothing},
+        {"erase just this one",
+         [](DiaryStore &s, std::uint16_t d, const EditorValues &) { return Erase(RepeatEraseChoice::JustThisOne, s, 0, d); },
+         Then::WithoutDay},
+    };
+    for (const SplitCase &c : SplitCases()) {
+        DiaryEntry series = Record(kUntimed, c.start, "Series");
+        series.RecordIndex = 0;
+        WithRepeat(series, c.kind, c.interval, c.rules, kNoDate, {});
+        const int first = c.start - 7, last = c.day + 2500;
+        ASSERT_TRUE(OccursOn(c.day, series)) << c.name;
+        // The occurrence after D is disabled, so a part that starts there must keep it off.
+        int afterDay = c.day + 1;
+        while (afterDay < last && !OccursOn(afterDay, series))
+            ++afterDay;
+        series.RepeatInfo.Exceptions = {static_cast<std::uint16_t>(afterDay)};
+        for (const auto &choice : choices) {
+            SCOPED_TRACE(std::string(c.name) + ", " + choice.name);
+            DiaryStore store;
+            store.Entries = {series};
+            ASSERT_TRUE(choice.apply(store, c.day, Open(series, c.day)));
+            for (int day = first; day <= last; ++day) {
+                const int expected =
+                    choice.then == Then::Nothing || (choice.then == Then::WithoutDay && day == c.day) ? 0 : Listed(day, series);
+                ASSERT_EQ(Shown(day, store.Entries), expected) << "on day " << day;
+            }
+        }
+    }
 }
 
 } // namespace

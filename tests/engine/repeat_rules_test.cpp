@@ -167,6 +167,15 @@ int WalkNext(const DiaryEntry &e, int from)
     return kLastSearchDay + 1;
 }
 
+// The first occurrence after `from` as far as the diary's dates go.
+int WalkAfter(const DiaryEntry &e, int from)
+{
+    for (int d = from + 1; d < kNoDate; ++d)
+        if (OccursOn(d, e))
+            return d;
+    return -1;
+}
+
 int WalkPrevious(const DiaryEntry &e, int from)
 {
     for (int d = from - 1; d >= 0; --d)
@@ -203,6 +212,8 @@ TEST(RepeatRules, SearchesAgreeWithTheDayByDayWalk)
                 << "round " << round << " kind " << e.RepeatInfo.Kind() << " from " << from;
             ASSERT_EQ(PreviousOccurrence(e, from), WalkPrevious(e, from))
                 << "round " << round << " kind " << e.RepeatInfo.Kind() << " from " << from;
+            ASSERT_EQ(OccurrenceAfter(e, from + 30000), WalkAfter(e, from + 30000))
+                << "round " << round << " kind " << e.RepeatInfo.Kind() << " from " << from + 30000;
         }
     }
 }
