@@ -542,6 +542,15 @@ void ComponentReader::Read(const std::vector<std::string> &unread, bool alone)
     ReadRepeats();
 }
 
+// Leaves out the control characters no diary text keeps (a bell, an escape), which the
+// windows would draw as boxes; how many there were.
+std::size_t DropControls(std::string &text)
+{
+    const std::size_t before = text.size();
+    std::erase_if(text, [](char c) { return IsDroppedControl(static_cast<unsigned char>(c)); });
+    return before - text.size();
+}
+
 // SUMMARY as the entry's text: one line of at most 255 characters of the code page.
 void ComponentReader::ReadSummary()
 {
@@ -554,6 +563,8 @@ void ComponentReader::ReadSummary()
         }
     if (replaced > 0)
         Inexact(std::to_string(replaced) + " character(s) of the summary that Windows-1252 cannot hold replaced by \"?\"");
+    if (const std::size_t controls = DropControls(text); controls > 0)
+        Inexact(std::to_string(controls) + " control character(s) of the summary left out");
     if (text.size() > 255) {
         Inexact("summary cut from " + std::to_string(text.size()) + " to 255 characters");
         text.resize(255);
@@ -713,6 +724,8 @@ void ComponentReader::ReadDescription()
     std::string memo = AnsiOf(description, memoReplaced);
     if (memoReplaced > 0)
         Inexact(std::to_string(memoReplaced) + " character(s) of the description that Windows-1252 cannot hold replaced by \"?\"");
+    if (const std::size_t controls = DropControls(memo); controls > 0)
+        Inexact(std::to_string(controls) + " control character(s) of the description left out");
     if (memo.size() > kMaxMemoBytes) {
         Inexact("description cut to " + std::to_string(kMaxMemoBytes) + " characters, the most a diary record holds");
         memo.resize(kMaxMemoBytes);

@@ -393,5 +393,25 @@ TEST_F(LocalZone, ForeignEventsAreHeldExpandedOrSkippedAndReported)
     }
 }
 
+// A bell or an escape in a summary or a description is no text the diary keeps: it is left
+// out and the report says so; a tab becomes a space, and the memo keeps its line breaks.
+TEST_F(LocalZone, ControlCharactersAreLeftOutAndReported)
+{
+    Use("UTC");
+    const std::string file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:u1\r\n"
+                             "DTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270101\r\n"
+                             "SUMMARY:Pay\x01 the\x07\tbill\x1B\r\nDESCRIPTION:Line\x07 one\\nLine two\r\n"
+                             "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    const ImportResult result = ImportCalendar(file, {"Todo"});
+    ASSERT_FALSE(result.Error) << *result.Error;
+    ASSERT_EQ(result.Entries.size(), 1U);
+    EXPECT_EQ(result.Entries[0].ItemText, "Pay the bill");
+    const std::string memo(result.Entries[0].MemoText.begin(), result.Entries[0].MemoText.end());
+    EXPECT_EQ(memo.find('\x07'), std::string::npos);
+    const std::string report = ReportText(result.Report, true);
+    EXPECT_NE(report.find("3 control character(s) of the summary left out"), std::string::npos) << report;
+    EXPECT_NE(report.find("1 control character(s) of the description left out"), std::string::npos) << report;
+}
+
 } // namespace
 } // namespace tessaryn::exchange
