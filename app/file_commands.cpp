@@ -278,20 +278,19 @@ bool FileCommands::WriteStore()
     platform::SaveOutcome saved;
     {
         platform::BusyCursor busy;
-        const std::optional<std::string> notKept = session_.Files().KeepBackup(path, session_.Clock().Now());
-        if (notKept && !backupFailureReported_) {
-            backupFailureReported_ = true;
-            session_.Dialogs().Message(platform::MessageKind::Warning,
-                                       "The version of \"" + path + "\" that this save replaces could not be kept "
-                                       "as a backup (" + *notKept + "). The diary is saved all the same.");
-        }
-        saved = session_.Files().Write(path, built.Bytes);
+        saved = session_.Files().Write(path, built.Bytes, session_.Clock().Now());
     }
     if (places_.AskFileName && hooks_.ShowSelectedView)
         hooks_.ShowSelectedView();
     if (!saved.Ok) {
         session_.Dialogs().Message(platform::MessageKind::Error, "Cannot write \"" + path + "\": " + saved.ErrorText);
         return false;
+    }
+    if (saved.BackupFailure && !backupFailureReported_) {
+        backupFailureReported_ = true;
+        session_.Dialogs().Message(platform::MessageKind::Warning,
+                                   "The version of \"" + path + "\" that this save replaced could not be kept "
+                                   "as a backup (" + *saved.BackupFailure + "). The diary is saved all the same.");
     }
     session_.MarkSaved();
     const bool renamed = !SamePath(path, ownPath_);

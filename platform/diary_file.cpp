@@ -85,23 +85,9 @@ QString TemporaryTemplate(const QFileInfo &diary)
     return diary.absoluteDir().filePath("." + diary.fileName() + ".saving-XXXXXX");
 }
 
-// Whether a save under way is writing `copy`. On Unix a save holds a lock on its copy from the
-// moment it makes it until it has renamed it over the diary, and the system lets go of the lock
-// when the program ends however it ends: a copy nobody holds is a dead save's. Elsewhere a copy
-// that has not changed for a minute belongs to no save under way.
-bool BeingWritten(const QFileInfo &copy)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(copy.absoluteFilePath()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return true; // not ours to judge
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-#else
-    return copy.lastModified().toSecsSinceEpoch() > FileClockSeconds() - 60;
-#endif
-}
+// Whether a save under way is writing `copy`: a save holds a lock on its copy from the moment
+// it makes it until it has renamed it over the diary, so a copy nobody holds is a dead save's.
+bool BeingWritten(const QFileInfo &copy) { return HeldByASaveUnderWay(copy.absoluteFilePath().toStdString()); }
 
 // Removes what a save that was killed before it finished left beside the diary.
 void RemoveStaleCopies(const QString &diary)
@@ -240,11 +226,26 @@ LoadOutcome LoadDiaryFile(const std::string &path)
 
 namespace {
 
-SaveOutcome Failed(std::string text)
+SaveOutcome Failed(std::string text, SaveFailure failure = SaveFailure::Other)
 {
     SaveOutcome outcome;
+    outcome.Failure = failure;
     outcome.ErrorText = std::move(text);
     return outcome;
+}
+
+// Why no temporary file could be made beside the diary: a folder this user may not write (or
+// one on a read-only disk) is named as such, since the diary itself may well be writable.
+SaveOutcome TemporaryFailed(const QFileInfo &target, const QTemporaryFile &temporary)
+{
+    const QString folder = target.absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        return Failed("the folder " + Quoted(folder.toStdString()) +
+                          " cannot be written, and a save writes the new version there before it takes the "
+                          "old one's place",
+                      SaveFailure::FolderNotWritable);
+    return Failed(temporary.errorString().toStdString());
 }
 
 // The reason for a failed write: the disk being full is named as such, with what the diary
@@ -258,7 +259,8 @@ std::string WriteFailure(int savedErrno, const std::string &path, std::size_t si
 
 } // namespace
 
-SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image)
+SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image, const KeepReplaced &keep,
+                          const SaveStepHook &hook)
 {
     // Written whole to a temporary file beside the diary, flushed to the disk, then renamed over
     // it in one step: a crash, a kill or a full disk leaves either the old diary or the new one.
@@ -283,7 +285,7 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 
     QTemporaryFile temporary(TemporaryTemplate(target));
     if (!temporary.open())
-        return Failed(temporary.errorString().toStdString());
+        return TemporaryFailed(target, temporary);
     const int fd = static_cast<int>(temporary.handle());
     // Held until the copy is the diary: another program's open or save leaves a locked copy be.
     ::flock(fd, LOCK_EX);
@@ -304,6 +306,18 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
     errno = 0;
     if (::fsync(fd) != 0)
         return Failed(WriteFailure(errno, path, image.size()));
+    const auto reached = [&](SaveStep step) { return !hook || hook(step); };
+    if (!reached(SaveStep::Written))
+        return Failed("the save was stopped after writing its copy");
+    // The version on disk is set aside only now that the new one is whole, and becomes a backup
+    // only once the new one has its place: a save that fails before then leaves the backups
+    // as they were, and one that is killed leaves at most a set-aside copy, removed later.
+    SetAsideVersion replaced;
+    std::optional<std::string> backupFailure;
+    if (replacing && keep.Backups != nullptr)
+        backupFailure = keep.Backups->SetAside(path, replaced);
+    if (!reached(SaveStep::SetAside))
+        return Failed("the save was stopped after setting the old version aside");
     // Renamed while still open and locked, so there is no moment when the copy looks dead.
     const std::string temporaryPath = QFile::encodeName(temporary.fileName()).toStdString();
     if (::rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
@@ -316,18 +330,24 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
         ::fsync(folder);
         ::close(folder);
     }
+    reached(SaveStep::Replaced);
+    if (!backupFailure && !replaced.Empty())
+        backupFailure = keep.Backups->Keep(path, replaced, keep.When, hook);
     RemoveStaleCopies(target.absoluteFilePath());
     SaveOutcome outcome;
     outcome.Ok = true;
     outcome.Stamp = StampOf(path, image);
+    outcome.BackupFailure = std::move(backupFailure);
     return outcome;
 }
 
 #else
 
-SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image)
+SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image, const KeepReplaced &keep,
+                          const SaveStepHook &hook)
 {
     SaveOutcome outcome;
+    outcome.Failure = SaveFailure::Other;
     if (const std::optional<std::string> refusal = TooLargeToSave(path, image.size())) {
         outcome.ErrorText = *refusal;
         return outcome;
@@ -351,10 +371,26 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
         file.commit();
         return outcome;
     }
+    const auto reached = [&](SaveStep step) { return !hook || hook(step); };
+    SetAsideVersion replaced;
+    std::optional<std::string> backupFailure;
+    if (existing.exists() && keep.Backups != nullptr)
+        backupFailure = keep.Backups->SetAside(path, replaced);
+    if (!reached(SaveStep::Written) || !reached(SaveStep::SetAside)) {
+        file.cancelWriting();
+        file.commit();
+        outcome.ErrorText = "the save was stopped";
+        return outcome;
+    }
     if (!file.commit()) {
         outcome.ErrorText = file.errorString().toStdString();
         return outcome;
     }
+    reached(SaveStep::Replaced);
+    if (!backupFailure && !replaced.Empty())
+        backupFailure = keep.Backups->Keep(path, replaced, keep.When, hook);
+    outcome.BackupFailure = std::move(backupFailure);
+    outcome.Failure = SaveFailure::None;
     outcome.Ok = true;
     outcome.Stamp = StampOf(path, image);
     return outcome;
@@ -362,15 +398,16 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 
 #endif
 
-SaveOutcome SaveStore(const std::string &path, const EntryTable &entries)
+SaveOutcome SaveStore(const std::string &path, const EntryTable &entries, const KeepReplaced &keep)
 {
     const BuildResult built = BuildDiaryImage(entries);
     if (built.Error) {
         SaveOutcome outcome;
+        outcome.Failure = SaveFailure::Other;
         outcome.ErrorText = AnsiToUtf8(DescribeBuildError(*built.Error));
         return outcome;
     }
-    return SaveDiaryFile(path, built.Bytes);
+    return SaveDiaryFile(path, built.Bytes, keep);
 }
 
 } // namespace tessaryn::platform

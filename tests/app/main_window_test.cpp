@@ -366,6 +366,35 @@ TEST_F(MainWindowTest, ABackupThatCannotBeKeptNeverStopsTheSave)
     EXPECT_NE(dialogs.shown[0].Text.find("could not be kept as a backup"), std::string::npos);
 }
 
+// A save refused because the diary may not be written says only that, keeps the changes and
+// adds nothing to the backups, whatever the diary's other permission bits.
+TEST_F(MainWindowTest, ARefusedSaveSaysWhyAndKeepsNoBackup)
+{
+    const QFileDevice::Permissions modes[] = {QFileDevice::ReadOwner | QFileDevice::ReadGroup, {}};
+    for (const QFileDevice::Permissions mode : modes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        WriteDiary(Path("home.ivr"), Entries({"first"}));
+        Start({Path("home.ivr")});
+        test::LoadEntries(session, Entries({"second"}));
+        session.MarkUnsaved();
+        window->saveAction->trigger(); // the first version is kept
+        const std::size_t kept = services.files.Backups(Path("home.ivr")).size();
+        ASSERT_GE(kept, 1u);
+        ASSERT_TRUE(QFile::setPermissions(dir.filePath("home.ivr"), mode));
+        dialogs.shown.clear();
+        test::LoadEntries(session, Entries({"third"}));
+        session.MarkUnsaved();
+        window->saveAction->trigger();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].Text, "Cannot write \"" + Path("home.ivr") + "\": \"" + Path("home.ivr") + "\" is read-only.");
+        EXPECT_TRUE(session.HasUnsavedChanges());
+        EXPECT_EQ(services.files.Backups(Path("home.ivr")).size(), kept);
+        QFile::setPermissions(dir.filePath("home.ivr"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        session.MarkSaved();
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, ExportThenImportACalendarThroughTheFileMenu)
 {
     WriteDiary(Path("home.ivr"), Entries({"Dentist", "Swim"}));
