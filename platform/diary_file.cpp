@@ -2,6 +2,7 @@
 
 #include "data/ansi_text.h"
 #include "data/diary_writer.h"
+#include "platform/regular_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,8 +33,6 @@ namespace tessaryn::platform {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string Quoted(const std::string &path) { return "\"" + path + "\""; }
 
 std::string TooLargeText(const std::string &path)
@@ -41,7 +40,7 @@ std::string TooLargeText(const std::string &path)
     return Quoted(path) + " is larger than 256 MiB, the most a diary file may hold.";
 }
 
-std::string NotRegularText(const std::string &path) { return Quoted(path) + " is not a regular file."; }
+std::string NotRegularText(const std::string &path) { return NotRegularFileText(path) + "."; }
 
 // Why an image is too large to be saved, or nothing.
 std::optional<std::string> TooLargeToSave(const std::string &path, std::size_t size)
@@ -52,9 +51,6 @@ std::optional<std::string> TooLargeToSave(const std::string &path, std::size_t s
            " bytes, more than the 256 MiB a diary file may hold, so it could not be opened again. "
            "The file was not written; the one on disk is as it was.";
 }
-
-// The path as the file system spells it.
-fs::path NativePath(const std::string &path) { return fs::path(QFile::encodeName(QString::fromStdString(path)).toStdString()); }
 
 // Parses what was read into the outcome.
 void Parse(std::vector<std::uint8_t> &&bytes, LoadOutcome &outcome)
@@ -110,95 +106,27 @@ namespace {
 LoadOutcome LoadDiaryFileUnguarded(const std::string &path)
 {
     LoadOutcome outcome;
-    const fs::path native = NativePath(path);
-    std::error_code error;
-    const fs::file_status status = fs::status(native, error);
-    if (error) {
-        // A name that leads nowhere is a missing file; a loop of links or a folder that may not
-        // be searched is reported with its own reason.
-        if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
-            outcome.Status = LoadStatus::Missing;
-        } else {
-            outcome.Status = LoadStatus::Unreadable;
-            outcome.ErrorText = error.message();
-        }
+    FileRead read = ReadRegularFile(path, kMaxDiaryFileSize);
+    switch (read.Status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::Missing:
+        outcome.Status = LoadStatus::Missing;
         return outcome;
-    }
-    if (!fs::is_regular_file(status)) {
+    case FileReadStatus::Unreadable:
+        outcome.Status = LoadStatus::Unreadable;
+        outcome.ErrorText = read.ErrorText;
+        return outcome;
+    case FileReadStatus::NotRegular:
         outcome.Status = LoadStatus::Refused;
         outcome.ErrorText = NotRegularText(path);
         return outcome;
-    }
-
-    QFile file;
-#ifdef Q_OS_UNIX
-    // Opened without blocking and looked at again through the open handle, so a file swapped
-    // for a pipe after the check above still cannot hang the program.
-    const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = std::strerror(errno);
-        return outcome;
-    }
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        outcome.Status = LoadStatus::Refused;
-        outcome.ErrorText = NotRegularText(path);
-        return outcome;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = file.errorString().toStdString();
-        return outcome;
-    }
-#else
-    file.setFileName(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = file.errorString().toStdString();
-        return outcome;
-    }
-#endif
-    if (file.size() > kMaxDiaryFileSize) {
+    case FileReadStatus::TooLarge:
         outcome.Status = LoadStatus::Refused;
         outcome.ErrorText = TooLargeText(path);
         return outcome;
     }
-    // Read to the end, whatever the size said, but never past one byte more than the limit:
-    // that byte tells a file that grew while it was read. The buffer grows only when a probe
-    // finds more than the size said, so a diary is read into exactly its own size.
-    const auto limit = static_cast<std::size_t>(kMaxDiaryFileSize);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            char probe = 0;
-            if (filled > limit || file.read(&probe, 1) != 1)
-                break;
-            bytes.resize(std::min<std::size_t>(std::max<std::size_t>(2 * bytes.size(), 4096), limit + 1));
-            bytes[filled++] = static_cast<std::uint8_t>(probe);
-            continue;
-        }
-        const qint64 got = file.read(reinterpret_cast<char *>(bytes.data() + filled),
-                                     static_cast<qint64>(bytes.size() - filled));
-        if (got <= 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    if (file.error() != QFileDevice::NoError) {
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = file.errorString().toStdString();
-        return outcome;
-    }
-    if (bytes.size() > limit) {
-        outcome.Status = LoadStatus::Refused;
-        outcome.ErrorText = TooLargeText(path);
-        return outcome;
-    }
+    std::vector<std::uint8_t> bytes = std::move(read.Bytes);
     outcome.Stamp = StampOf(path, bytes);
     Parse(std::move(bytes), outcome);
     if (outcome.Status == LoadStatus::Ok)
