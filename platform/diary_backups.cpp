@@ -2,13 +2,13 @@
 
 #include "data/date_rules.h"
 #include "platform/diary_file.h"
+#include "platform/user_folders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QString>
 
@@ -192,15 +192,8 @@ DiaryBackups::DiaryBackups(std::string root) : root_(std::move(root)) {}
 
 std::string DiaryBackups::DefaultRoot()
 {
-#ifdef Q_OS_UNIX
-    // Without a home (HOME unset, as for a service run as root, or the root of the disk) the
-    // user's data folder would be made at the top of the disk: there is then nowhere to keep
-    // backups, unless XDG_DATA_HOME names a place.
-    const QString home = qEnvironmentVariable("HOME");
-    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME") && (home.isEmpty() || QDir::cleanPath(home) == "/"))
-        return {};
-#endif
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // Without a home there is nowhere to keep backups, unless XDG_DATA_HOME names a place.
+    const QString data = QString::fromStdString(UserFolderPath(UserFolder::Data));
     if (data.isEmpty())
         return {};
     // Named here rather than after the running program, so the tool finds what the program kept.

@@ -280,7 +280,7 @@ void IniFile::RemoveKey(const std::string &section, const std::string &key)
 
 bool IniFile::Save()
 {
-    if (!refusal_.empty())
+    if (!refusal_.empty() || path_.empty())
         return false;
     // No byte-order mark: other readers of the file would take it for part of the first line.
     const std::string text = impl_->Text();

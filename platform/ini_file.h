@@ -15,7 +15,8 @@ inline constexpr std::int64_t kMaxConfigurationFileSize = 1024 * 1024;
 
 class IniFile {
 public:
-    // Reads the file at `path` (UTF-8); a missing or unreadable file reads as empty, and so does
+    // Reads the file at `path` (UTF-8); a missing or unreadable file reads as empty (an empty
+    // path too, and it is never written), and so does
     // anything but a regular file of at most kMaxConfigurationFileSize (see Refusal): a pipe or
     // a device is never opened for a blocking read.
     explicit IniFile(std::string path);

@@ -121,6 +121,20 @@ TEST_F(MainWindowTest, AnIniFileThatIsNotConfigurationIsLeftAlone)
     EXPECT_EQ(file.readAll(), letter);
 }
 
+// With nowhere to keep the configuration (no home) the program says why once, at the start,
+// and not again when it closes.
+TEST_F(MainWindowTest, NoPlaceForTheConfigurationIsSaidOnce)
+{
+    window = std::make_unique<MainWindow>(session, std::vector<std::string>{}, "");
+    window->show();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
+    EXPECT_EQ(dialogs.shown[0].Text.rfind("There is no home folder (HOME is not set, or is the root of the disk)", 0), 0u);
+    EXPECT_NE(dialogs.shown[0].Text.find("alarms that fall while the program is closed are not listed"), std::string::npos);
+    window->close();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
 TEST_F(MainWindowTest, StartsWithTheCommandLineDiary)
 {
     WriteDiary(Path("home.ivr"), Entries({"Dentist", "Swim"}));
