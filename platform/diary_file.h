@@ -115,7 +115,7 @@ public:
     {
         if (!lockDiaries_) {
             lock.Release();
-            return DiaryLock::Result::NotPossible;
+            return DiaryLock::Result::NotUsed;
         }
         return lock.Acquire(path);
     }

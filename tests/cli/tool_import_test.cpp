@@ -76,8 +76,9 @@ TEST(ToolImport, AnExistingDiaryIsAddedToOrReplacedOnlyWhenSaid)
         SCOPED_TRACE(row.name);
         const std::string out = dir.File(std::string("out-") + std::to_string(&row - rows) + ".ivr");
         WriteBytes(out, ReadBytes(kSample));
-        if (row.readOnly)
+        if (row.readOnly) {
             ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(out), QFileDevice::ReadOwner));
+        }
         std::vector<std::string> args{"import-ics", ics, out};
         for (const std::string &option : row.options)
             args.push_back(option == "OUT" ? out : option);

@@ -162,8 +162,9 @@ TEST(DiaryBackups, ASaveKeepsTheReplacedVersionOnlyOnceTheNewFileIsInPlace)
                 ASSERT_EQ(::waitpid(child, &status, 0), child);
                 ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save never reached that step";
             } else {
-                if (row.fault == Fault::ReadOnly)
+                if (row.fault == Fault::ReadOnly) {
                     ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(diary), QFileDevice::ReadOwner));
+                }
                 const SaveOutcome saved = SaveDiaryFile(diary, Image(4), keep, [&](SaveStep step) {
                     return !(row.fault == Fault::FailAt && step == row.step);
                 });
