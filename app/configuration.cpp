@@ -1,12 +1,12 @@
 #include "app/configuration.h"
 
 #include "data/date_rules.h"
+#include "platform/user_folders.h"
 
 #include <algorithm>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QString>
 
 #include <chrono>
@@ -166,7 +166,9 @@ std::string ConfigurationFilePath(const std::string &executableDirectory, const 
             (file.isFile() && mayWrite(file.filePath().toStdString())))
             return QDir::toNativeSeparators(file.filePath()).toStdString();
     }
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString location = QString::fromStdString(platform::UserFolderPath(platform::UserFolder::Configuration));
+    if (location.isEmpty())
+        return {}; // no home: nothing is made at the top of the disk
     QDir().mkpath(location);
     return QDir::toNativeSeparators(QDir(location).absoluteFilePath(kFileName)).toStdString();
 }

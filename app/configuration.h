@@ -59,7 +59,8 @@ void WriteSearchMemos(platform::IniFile &ini, bool on);
 // `executableDirectory` when that folder (or an INI file already there) is writable and is not
 // a system folder (under /usr, /opt, /bin or /sbin, where a package installs the program, even
 // when root may write it); else "Ivarel.Ini" in the user's application configuration folder,
-// which is made if missing. `mayWrite` says whether this user may write a path (a folder or a
+// which is made if missing; empty when that folder is wanted and there is no home (see
+// platform::UserFolderPath), so nothing is made at the top of the disk. `mayWrite` says whether this user may write a path (a folder or a
 // file that exists); by default the file system's permissions for this process.
 using WriteCheck = std::function<bool(const std::string &path)>;
 bool MayWriteHere(const std::string &path);

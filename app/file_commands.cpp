@@ -63,21 +63,42 @@ void FileCommands::Adopt(const std::string &path, const platform::FileStamp &sta
 void FileCommands::TakeName(const std::string &path)
 {
     Adopt(path, session_.Files().Stamp(path));
-    if (session_.Files().LockDiary(path, lock_) != platform::DiaryLock::Result::Locked)
+    TakeLock(path);
+}
+
+void FileCommands::TakeLock(const std::string &path)
+{
+    const platform::DiaryLock::Result taken = session_.Files().LockDiary(path, lock_);
+    if (taken != platform::DiaryLock::Result::Locked)
         lock_.Release();
+    if (taken == platform::DiaryLock::Result::NotPossible)
+        SayUnlocked(path, lock_.Reason());
+}
+
+void FileCommands::SayUnlocked(const std::string &path, const std::string &reason)
+{
+    if (SamePath(path, unlockedSaidFor_))
+        return;
+    unlockedSaidFor_ = path;
+    session_.Dialogs().Message(platform::MessageKind::Warning,
+                               "\"" + path + "\" is open here without a lock (" + reason +
+                                   "), so another program that opens this diary will not be warned that it is "
+                                   "open here.");
 }
 
 bool FileCommands::OpenDiary(const std::string &path, bool reportMissing)
 {
     platform::DiaryLock lock;
+    platform::DiaryLock::Result taken = platform::DiaryLock::Result::Locked;
     if (SamePath(path, ownPath_) && lock_.Held()) {
         lock = std::move(lock_); // already ours
-    } else if (session_.Files().LockDiary(path, lock) == platform::DiaryLock::Result::HeldElsewhere &&
+    } else if ((taken = session_.Files().LockDiary(path, lock)) == platform::DiaryLock::Result::HeldElsewhere &&
                QFileInfo::exists(QString::fromStdString(path))) {
         const std::string holder = lock.Holder();
         if (!session_.Dialogs().AskYesNo("\"" + path + "\" is already open in another program (" + holder +
-                                             ").\nWhat is saved in one is not seen in the other, and a save "
-                                             "there can overwrite one made here.\n\nOpen it anyway?",
+                                             ").\nWhen one of the two saves it, the other offers to reload it, or, "
+                                             "if it has unsaved changes of its own, asks before its next save "
+                                             "writes over the other's.\n\nOpen it anyway?",
                                          false, platform::MessageKind::Warning))
             return false;
     }
@@ -88,6 +109,8 @@ bool FileCommands::OpenDiary(const std::string &path, bool reportMissing)
     }
     Adopt(path, lastLoaded_);
     lock_ = std::move(lock);
+    if (taken == platform::DiaryLock::Result::NotPossible)
+        SayUnlocked(path, lock_.Reason());
     if (hooks_.DiaryOpened)
         hooks_.DiaryOpened(path);
     return true;
@@ -278,27 +301,35 @@ bool FileCommands::WriteStore()
     platform::SaveOutcome saved;
     {
         platform::BusyCursor busy;
-        const std::optional<std::string> notKept = session_.Files().KeepBackup(path, session_.Clock().Now());
-        if (notKept && !backupFailureReported_) {
-            backupFailureReported_ = true;
-            session_.Dialogs().Message(platform::MessageKind::Warning,
-                                       "The version of \"" + path + "\" that this save replaces could not be kept "
-                                       "as a backup (" + *notKept + "). The diary is saved all the same.");
-        }
-        saved = session_.Files().Write(path, built.Bytes);
+        saved = session_.Files().Write(path, built.Bytes, session_.Clock().Now());
     }
     if (places_.AskFileName && hooks_.ShowSelectedView)
         hooks_.ShowSelectedView();
+    if (!saved.Ok && saved.Failure == platform::SaveFailure::FolderNotWritable) {
+        // The diary itself may be writable; another folder is the way to keep the changes.
+        if (!session_.Dialogs().AskYesNo("Cannot write \"" + path + "\": " + saved.ErrorText +
+                                             ".\n\nSave it under another name, in a folder you may write?",
+                                         false, platform::MessageKind::Warning))
+            return false;
+        places_.AskFileName = true;
+        return WriteStore();
+    }
     if (!saved.Ok) {
         session_.Dialogs().Message(platform::MessageKind::Error, "Cannot write \"" + path + "\": " + saved.ErrorText);
         return false;
+    }
+    if (saved.BackupFailure && !backupFailureReported_) {
+        backupFailureReported_ = true;
+        session_.Dialogs().Message(platform::MessageKind::Warning,
+                                   "The version of \"" + path + "\" that this save replaced could not be kept "
+                                   "as a backup (" + *saved.BackupFailure + "). The diary is saved all the same.");
     }
     session_.MarkSaved();
     const bool renamed = !SamePath(path, ownPath_);
     Adopt(path, saved.Stamp);
     // A diary saved under a new name is open under that name from now on.
-    if (renamed && session_.Files().LockDiary(path, lock_) != platform::DiaryLock::Result::Locked)
-        lock_.Release();
+    if (renamed)
+        TakeLock(path);
     if ((renamed || places_.AskFileName) && hooks_.DiaryOpened)
         hooks_.DiaryOpened(path);
     return true;

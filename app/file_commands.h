@@ -77,6 +77,10 @@ private:
     // read or written here, asks whether to save anyway, under another name (then `path` is the
     // new one) or not at all. False when the save must not go on.
     bool ConfirmOverwrite(std::string &path);
+    // Takes the lock of the diary's file at `path`, saying so when none can be taken.
+    void TakeLock(const std::string &path);
+    // Says, once for each diary, that it is open without a lock for `reason`.
+    void SayUnlocked(const std::string &path, const std::string &reason);
 
     session::Session &session_;
     session::DiaryPlaces &places_;
@@ -88,6 +92,7 @@ private:
     platform::FileStamp declined_;   // a change on disk the user chose not to reload
     bool asking_ = false;            // a question about a change on disk is open
     platform::DiaryLock lock_;       // held on ownPath_ where it could be taken
+    std::string unlockedSaidFor_;    // the diary last said to be open without a lock
     platform::DiaryWatch watch_;
 };
 

@@ -717,6 +717,12 @@ void MainWindow::ReadConfigurationFile()
 {
     session::DiaryPlaces &places = session_.Places();
     platform::IniFile ini(iniPath_);
+    if (iniPath_.empty())
+        session_.Dialogs().Message(
+            platform::MessageKind::Warning,
+            "There is no home folder (HOME is not set, or is the root of the disk), so there is nowhere to keep "
+            "the configuration: the options, the recent diaries and the moment of the last alarm scan are not "
+            "kept, and alarms that fall while the program is closed are not listed at the next start.");
     if (!ini.Refusal().empty())
         session_.Dialogs().Message(platform::MessageKind::Warning,
                                    ini.Refusal() + ". The options are not taken from it nor written to it; "
@@ -761,7 +767,7 @@ void MainWindow::ReadConfigurationFile()
 
 void MainWindow::WriteConfigurationFile()
 {
-    if (!saveConfigurationAction->isChecked())
+    if (!saveConfigurationAction->isChecked() || iniPath_.empty()) // no place for it: said at the start
         return;
     const session::DiaryPlaces &places = session_.Places();
     platform::IniFile ini(iniPath_);

@@ -52,7 +52,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `arguments` are the command-line arguments without the program's name and without the
-    // --ini option; the first names the diary to open. `iniPath` is the configuration file.
+    // --ini option; the first names the diary to open. `iniPath` is the configuration file;
+    // empty when there is nowhere to keep one (said once at the first showing).
     MainWindow(session::Session &session, std::vector<std::string> arguments, std::string iniPath,
                QWidget *parent = nullptr);
     ~MainWindow() override;

@@ -1,6 +1,7 @@
 #include "app/print_command.h"
 
 #include "app/application.h"
+#include "platform/regular_file.h"
 #include "views/window_printing.h"
 
 #include <QApplication>
@@ -28,8 +29,17 @@ int PrintPdfCommand(const CommandLine &line, session::Services services, const s
         return 2; // a usage error, as an unknown view is
     }
     const std::string &diary = line.Files.front();
-    if (!QFileInfo(QString::fromStdString(diary)).isFile()) {
+    // Said as the tool and the program say it; a pipe or a device is never opened here.
+    const platform::FileRead checked = platform::CheckRegularFile(diary);
+    if (checked.Status == platform::FileReadStatus::Missing) {
         err << "tessaryn: \"" << diary << "\": no such file\n";
+        return 1;
+    }
+    if (checked.Status != platform::FileReadStatus::Ok) {
+        err << "tessaryn: "
+            << (checked.Status == platform::FileReadStatus::NotRegular ? checked.ErrorText + "."
+                                                                       : "\"" + diary + "\": cannot be read: " + checked.ErrorText)
+            << "\n";
         return 1;
     }
     QTemporaryDir scratch;

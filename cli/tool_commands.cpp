@@ -42,18 +42,19 @@ int Dump(const Operands &operands, const platform::Clock &, std::ostream &out, s
 }
 
 // Writes `entries` to `path` as the program's saves do: the version it replaces is kept as a
-// backup first (a backup that cannot be made is said and does not stop the write).
+// backup once the new file is in place (a backup that cannot be made is said and does not stop
+// the write).
 bool WriteDiary(const std::string &path, const EntryTable &entries, const platform::Clock &clock, std::ostream &err)
 {
     const platform::DiaryBackups backups(platform::DiaryBackups::DefaultRoot());
-    if (const std::optional<std::string> notKept = backups.Keep(path, clock.Now()))
-        err << "tessaryn-tool: the version of \"" << path << "\" this replaces could not be kept as a backup ("
-            << *notKept << "); it is written all the same\n";
-    const platform::SaveOutcome saved = platform::SaveStore(path, entries);
+    const platform::SaveOutcome saved = platform::SaveStore(path, entries, {&backups, clock.Now()});
     if (!saved.Ok) {
         err << "tessaryn-tool: \"" << path << "\": cannot be written: " << saved.ErrorText << "\n";
         return false;
     }
+    if (saved.BackupFailure)
+        err << "tessaryn-tool: the version of \"" << path << "\" this replaced could not be kept as a backup ("
+            << *saved.BackupFailure << "); it is written all the same\n";
     return true;
 }
 

@@ -2,17 +2,27 @@
 
 #include "data/date_rules.h"
 #include "platform/diary_file.h"
+#include "platform/user_folders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tessaryn::platform {
 
@@ -77,21 +87,113 @@ std::vector<Copy> CopiesOldestFirst(const QDir &folder)
     return copies;
 }
 
+// A version set aside while a save replaces the diary: hidden, and not a backup's name, so that
+// nothing lists it before it is one.
+const QRegularExpression &SetAsideName()
+{
+    static const QRegularExpression name("^\\.replaced-[0-9a-f]{8}$");
+    return name;
+}
+
+QString NewSetAsideName(const QDir &folder)
+{
+    return folder.filePath(QString(".replaced-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0')));
+}
+
+// Removes the versions that saves which died before they finished set aside here.
+void RemoveDeadSetAsides(const QDir &folder)
+{
+    for (const QFileInfo &candidate : folder.entryInfoList({".replaced-*"}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (SetAsideName().match(candidate.fileName()).hasMatch() && !candidate.isSymLink() &&
+            !HeldByASaveUnderWay(candidate.absoluteFilePath().toStdString()))
+            QFile::remove(candidate.absoluteFilePath());
+    }
+}
+
+// Whether two files hold the same bytes.
+bool SameBytes(const QString &a, const QString &b)
+{
+    QFile x(a);
+    QFile y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
+        return false;
+    constexpr qint64 kChunk = 64 * 1024;
+    for (;;) {
+        const QByteArray left = x.read(kChunk);
+        const QByteArray right = y.read(kChunk);
+        if (left != right)
+            return false;
+        if (left.isEmpty())
+            return x.error() == QFileDevice::NoError && y.error() == QFileDevice::NoError;
+    }
+}
+
+#ifdef Q_OS_UNIX
+void SyncFolder(const QDir &folder)
+{
+    if (const int fd = ::open(QFile::encodeName(folder.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#endif
+
 } // namespace
+
+bool HeldByASaveUnderWay(const std::string &path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(QString::fromStdString(path)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return true; // not ours to judge
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+#else
+    return QFileInfo(QString::fromStdString(path)).lastModified().toSecsSinceEpoch() > FileClockSeconds() - 60;
+#endif
+}
+
+SetAsideVersion::~SetAsideVersion() { Drop(); }
+
+SetAsideVersion::SetAsideVersion(SetAsideVersion &&other) noexcept
+    : path_(std::move(other.path_)), handle_(other.handle_)
+{
+    other.path_.clear();
+    other.handle_ = -1;
+}
+
+SetAsideVersion &SetAsideVersion::operator=(SetAsideVersion &&other) noexcept
+{
+    if (this != &other) {
+        Drop();
+        path_ = std::move(other.path_);
+        handle_ = other.handle_;
+        other.path_.clear();
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
+void SetAsideVersion::Drop()
+{
+    if (!path_.empty())
+        QFile::remove(QFile::decodeName(path_.c_str()));
+    path_.clear();
+#ifdef Q_OS_UNIX
+    if (handle_ >= 0)
+        ::close(handle_);
+#endif
+    handle_ = -1;
+}
 
 DiaryBackups::DiaryBackups(std::string root) : root_(std::move(root)) {}
 
 std::string DiaryBackups::DefaultRoot()
 {
-#ifdef Q_OS_UNIX
-    // Without a home (HOME unset, as for a service run as root, or the root of the disk) the
-    // user's data folder would be made at the top of the disk: there is then nowhere to keep
-    // backups, unless XDG_DATA_HOME names a place.
-    const QString home = qEnvironmentVariable("HOME");
-    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME") && (home.isEmpty() || QDir::cleanPath(home) == "/"))
-        return {};
-#endif
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // Without a home there is nowhere to keep backups, unless XDG_DATA_HOME names a place.
+    const QString data = QString::fromStdString(UserFolderPath(UserFolder::Data));
     if (data.isEmpty())
         return {};
     // Named here rather than after the running program, so the tool finds what the program kept.
@@ -112,24 +214,151 @@ std::string DiaryBackups::FolderOf(const std::string &diary) const
 
 std::optional<std::string> DiaryBackups::Keep(const std::string &diary, const Moment &when) const
 {
-    const QString source = QString::fromStdString(diary);
-    if (!QFileInfo(source).isFile())
+    // A copy, never a link: the diary stays where it is, and a link would change with it.
+    SetAsideVersion version;
+    if (std::optional<std::string> failed = SetAsideBy(diary, version, false))
+        return failed;
+    return Keep(diary, version, when);
+}
+
+std::optional<std::string> DiaryBackups::SetAside(const std::string &diary, SetAsideVersion &version) const
+{
+    return SetAsideBy(diary, version, true);
+}
+
+std::optional<std::string> DiaryBackups::SetAsideBy(const std::string &diary, SetAsideVersion &version, bool mayLink) const
+{
+    version.Drop();
+    const QFileInfo source(QString::fromStdString(diary));
+    if (!source.isFile())
         return std::nullopt;
     if (root_.empty())
         return std::string("there is no home folder to keep them in (HOME is not set)");
     const QString folderPath = QString::fromStdString(FolderOf(diary));
-    QDir folder(folderPath);
+    const QDir folder(folderPath);
     if (!folder.mkpath("."))
         return "the folder \"" + folderPath.toStdString() + "\" cannot be made";
+    RemoveDeadSetAsides(folder);
+#ifdef Q_OS_UNIX
+    const QByteArray from = QFile::encodeName(source.canonicalFilePath());
+    const int held = ::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (held < 0)
+        return "\"" + diary + "\" cannot be read: " + std::strerror(errno);
+    // Locked before it has a second name, so no other program's save ever finds the link
+    // unheld and takes it for a dead one.
+    struct stat opened {};
+    if (::fstat(held, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(held, LOCK_SH) != 0) {
+        ::close(held);
+        return "\"" + diary + "\" cannot be read";
+    }
+    for (int attempt = 0; mayLink && attempt < 16; ++attempt) {
+        const QByteArray to = QFile::encodeName(NewSetAsideName(folder));
+        if (::link(from.constData(), to.constData()) == 0) {
+            version.path_ = to.toStdString();
+            version.handle_ = held;
+            return std::nullopt;
+        }
+        if (errno != EEXIST)
+            break; // another disk, or one without links: a copy instead
+    }
+    // A copy of what was opened, through the handle: the diary cannot change under it by name.
+    int copy = -1;
+    QByteArray to;
+    for (int attempt = 0; copy < 0 && attempt < 16; ++attempt) {
+        to = QFile::encodeName(NewSetAsideName(folder));
+        copy = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (copy < 0 && errno != EEXIST)
+            break;
+    }
+    if (copy < 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(held);
+        return "\"" + folderPath.toStdString() + "\" cannot be written: " + reason;
+    }
+    ::flock(copy, LOCK_SH);
+    version.path_ = to.toStdString();
+    version.handle_ = copy;
+    std::vector<char> buffer(64 * 1024);
+    bool copied = true;
+    errno = 0;
+    for (;;) {
+        const ssize_t got = ::read(held, buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (got < 0 || ::write(copy, buffer.data(), static_cast<std::size_t>(got)) != got) {
+            copied = false;
+            break;
+        }
+    }
+    copied = copied && ::fsync(copy) == 0;
+    const std::string reason = errno != 0 ? std::strerror(errno) : "the copy is short";
+    ::close(held);
+    if (!copied) {
+        version.Drop();
+        return "\"" + folderPath.toStdString() + "\" cannot be written: " + reason;
+    }
+    return std::nullopt;
+#else
+    const QString to = NewSetAsideName(folder);
+    QFile file(source.absoluteFilePath());
+    if (!file.copy(to))
+        return "\"" + to.toStdString() + "\" cannot be written: " + file.errorString().toStdString();
+    version.path_ = QFile::encodeName(to).toStdString();
+    (void)mayLink;
+    return std::nullopt;
+#endif
+}
+
+std::optional<std::string> DiaryBackups::Keep(const std::string &diary, SetAsideVersion &version, const Moment &when,
+                                              const SaveStepHook &hook) const
+{
+    if (version.Empty())
+        return std::nullopt;
+    const QString setAside = QFile::decodeName(version.path_.c_str());
+    const QDir folder(QString::fromStdString(FolderOf(diary)));
     std::vector<Copy> copies = CopiesOldestFirst(folder);
-    const std::int64_t number = (copies.empty() ? 0 : copies.back().Number) + 1;
-    const QString target = folder.filePath(CopyName(number, when));
-    QFile file(source);
-    if (!file.copy(target))
-        return "\"" + target.toStdString() + "\" cannot be written: " + file.errorString().toStdString();
+    if (!copies.empty() && SameBytes(folder.filePath(copies.back().Name), setAside)) {
+        version.Drop(); // kept already: a second copy would only push an older version out
+        return std::nullopt;
+    }
+    std::int64_t number = (copies.empty() ? 0 : copies.back().Number) + 1;
+    for (;; ++number) {
+        const QString target = folder.filePath(CopyName(number, when));
+#ifdef Q_OS_UNIX
+        // A second name first, then the hidden one goes: at no moment is the version nowhere,
+        // and a number another program took meanwhile is never written over.
+        const QByteArray to = QFile::encodeName(target);
+        if (::link(version.path_.c_str(), to.constData()) == 0)
+            break;
+        if (errno == EEXIST)
+            continue;
+        if (!QFileInfo::exists(target) && ::rename(version.path_.c_str(), to.constData()) == 0) {
+            version.path_.clear(); // it has its name: nothing to remove
+            break;
+        }
+        const std::string reason = std::strerror(errno);
+        version.Drop();
+        return "\"" + target.toStdString() + "\" cannot be written: " + reason;
+#else
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::rename(setAside, target)) {
+            version.path_.clear();
+            break;
+        }
+        version.Drop();
+        return "\"" + target.toStdString() + "\" cannot be written";
+#endif
+    }
+    if (hook)
+        hook(SaveStep::BackupNamed);
+    version.Drop();
+#ifdef Q_OS_UNIX
+    SyncFolder(folder);
+#endif
     copies = CopiesOldestFirst(folder);
     for (std::size_t i = 0; i + kKeptBackups < copies.size(); ++i)
-        folder.remove(copies[i].Name);
+        QDir(folder).remove(copies[i].Name);
     return std::nullopt;
 }
 

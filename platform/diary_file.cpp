@@ -2,6 +2,7 @@
 
 #include "data/ansi_text.h"
 #include "data/diary_writer.h"
+#include "platform/regular_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,8 +33,6 @@ namespace tessaryn::platform {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string Quoted(const std::string &path) { return "\"" + path + "\""; }
 
 std::string TooLargeText(const std::string &path)
@@ -41,7 +40,7 @@ std::string TooLargeText(const std::string &path)
     return Quoted(path) + " is larger than 256 MiB, the most a diary file may hold.";
 }
 
-std::string NotRegularText(const std::string &path) { return Quoted(path) + " is not a regular file."; }
+std::string NotRegularText(const std::string &path) { return NotRegularFileText(path) + "."; }
 
 // Why an image is too large to be saved, or nothing.
 std::optional<std::string> TooLargeToSave(const std::string &path, std::size_t size)
@@ -52,9 +51,6 @@ std::optional<std::string> TooLargeToSave(const std::string &path, std::size_t s
            " bytes, more than the 256 MiB a diary file may hold, so it could not be opened again. "
            "The file was not written; the one on disk is as it was.";
 }
-
-// The path as the file system spells it.
-fs::path NativePath(const std::string &path) { return fs::path(QFile::encodeName(QString::fromStdString(path)).toStdString()); }
 
 // Parses what was read into the outcome.
 void Parse(std::vector<std::uint8_t> &&bytes, LoadOutcome &outcome)
@@ -85,23 +81,9 @@ QString TemporaryTemplate(const QFileInfo &diary)
     return diary.absoluteDir().filePath("." + diary.fileName() + ".saving-XXXXXX");
 }
 
-// Whether a save under way is writing `copy`. On Unix a save holds a lock on its copy from the
-// moment it makes it until it has renamed it over the diary, and the system lets go of the lock
-// when the program ends however it ends: a copy nobody holds is a dead save's. Elsewhere a copy
-// that has not changed for a minute belongs to no save under way.
-bool BeingWritten(const QFileInfo &copy)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(copy.absoluteFilePath()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return true; // not ours to judge
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-#else
-    return copy.lastModified().toSecsSinceEpoch() > FileClockSeconds() - 60;
-#endif
-}
+// Whether a save under way is writing `copy`: a save holds a lock on its copy from the moment
+// it makes it until it has renamed it over the diary, so a copy nobody holds is a dead save's.
+bool BeingWritten(const QFileInfo &copy) { return HeldByASaveUnderWay(copy.absoluteFilePath().toStdString()); }
 
 // Removes what a save that was killed before it finished left beside the diary.
 void RemoveStaleCopies(const QString &diary)
@@ -124,95 +106,27 @@ namespace {
 LoadOutcome LoadDiaryFileUnguarded(const std::string &path)
 {
     LoadOutcome outcome;
-    const fs::path native = NativePath(path);
-    std::error_code error;
-    const fs::file_status status = fs::status(native, error);
-    if (error) {
-        // A name that leads nowhere is a missing file; a loop of links or a folder that may not
-        // be searched is reported with its own reason.
-        if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
-            outcome.Status = LoadStatus::Missing;
-        } else {
-            outcome.Status = LoadStatus::Unreadable;
-            outcome.ErrorText = error.message();
-        }
+    FileRead read = ReadRegularFile(path, kMaxDiaryFileSize);
+    switch (read.Status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::Missing:
+        outcome.Status = LoadStatus::Missing;
         return outcome;
-    }
-    if (!fs::is_regular_file(status)) {
+    case FileReadStatus::Unreadable:
+        outcome.Status = LoadStatus::Unreadable;
+        outcome.ErrorText = read.ErrorText;
+        return outcome;
+    case FileReadStatus::NotRegular:
         outcome.Status = LoadStatus::Refused;
         outcome.ErrorText = NotRegularText(path);
         return outcome;
-    }
-
-    QFile file;
-#ifdef Q_OS_UNIX
-    // Opened without blocking and looked at again through the open handle, so a file swapped
-    // for a pipe after the check above still cannot hang the program.
-    const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = std::strerror(errno);
-        return outcome;
-    }
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        outcome.Status = LoadStatus::Refused;
-        outcome.ErrorText = NotRegularText(path);
-        return outcome;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = file.errorString().toStdString();
-        return outcome;
-    }
-#else
-    file.setFileName(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = file.errorString().toStdString();
-        return outcome;
-    }
-#endif
-    if (file.size() > kMaxDiaryFileSize) {
+    case FileReadStatus::TooLarge:
         outcome.Status = LoadStatus::Refused;
         outcome.ErrorText = TooLargeText(path);
         return outcome;
     }
-    // Read to the end, whatever the size said, but never past one byte more than the limit:
-    // that byte tells a file that grew while it was read. The buffer grows only when a probe
-    // finds more than the size said, so a diary is read into exactly its own size.
-    const auto limit = static_cast<std::size_t>(kMaxDiaryFileSize);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            char probe = 0;
-            if (filled > limit || file.read(&probe, 1) != 1)
-                break;
-            bytes.resize(std::min<std::size_t>(std::max<std::size_t>(2 * bytes.size(), 4096), limit + 1));
-            bytes[filled++] = static_cast<std::uint8_t>(probe);
-            continue;
-        }
-        const qint64 got = file.read(reinterpret_cast<char *>(bytes.data() + filled),
-                                     static_cast<qint64>(bytes.size() - filled));
-        if (got <= 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    if (file.error() != QFileDevice::NoError) {
-        outcome.Status = LoadStatus::Unreadable;
-        outcome.ErrorText = file.errorString().toStdString();
-        return outcome;
-    }
-    if (bytes.size() > limit) {
-        outcome.Status = LoadStatus::Refused;
-        outcome.ErrorText = TooLargeText(path);
-        return outcome;
-    }
+    std::vector<std::uint8_t> bytes = std::move(read.Bytes);
     outcome.Stamp = StampOf(path, bytes);
     Parse(std::move(bytes), outcome);
     if (outcome.Status == LoadStatus::Ok)
@@ -240,11 +154,26 @@ LoadOutcome LoadDiaryFile(const std::string &path)
 
 namespace {
 
-SaveOutcome Failed(std::string text)
+SaveOutcome Failed(std::string text, SaveFailure failure = SaveFailure::Other)
 {
     SaveOutcome outcome;
+    outcome.Failure = failure;
     outcome.ErrorText = std::move(text);
     return outcome;
+}
+
+// Why no temporary file could be made beside the diary: a folder this user may not write (or
+// one on a read-only disk) is named as such, since the diary itself may well be writable.
+SaveOutcome TemporaryFailed(const QFileInfo &target, const QTemporaryFile &temporary)
+{
+    const QString folder = target.absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        return Failed("the folder " + Quoted(folder.toStdString()) +
+                          " cannot be written, and a save writes the new version there before it takes the "
+                          "old one's place",
+                      SaveFailure::FolderNotWritable);
+    return Failed(temporary.errorString().toStdString());
 }
 
 // The reason for a failed write: the disk being full is named as such, with what the diary
@@ -258,7 +187,8 @@ std::string WriteFailure(int savedErrno, const std::string &path, std::size_t si
 
 } // namespace
 
-SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image)
+SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image, const KeepReplaced &keep,
+                          const SaveStepHook &hook)
 {
     // Written whole to a temporary file beside the diary, flushed to the disk, then renamed over
     // it in one step: a crash, a kill or a full disk leaves either the old diary or the new one.
@@ -283,7 +213,7 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 
     QTemporaryFile temporary(TemporaryTemplate(target));
     if (!temporary.open())
-        return Failed(temporary.errorString().toStdString());
+        return TemporaryFailed(target, temporary);
     const int fd = static_cast<int>(temporary.handle());
     // Held until the copy is the diary: another program's open or save leaves a locked copy be.
     ::flock(fd, LOCK_EX);
@@ -304,6 +234,18 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
     errno = 0;
     if (::fsync(fd) != 0)
         return Failed(WriteFailure(errno, path, image.size()));
+    const auto reached = [&](SaveStep step) { return !hook || hook(step); };
+    if (!reached(SaveStep::Written))
+        return Failed("the save was stopped after writing its copy");
+    // The version on disk is set aside only now that the new one is whole, and becomes a backup
+    // only once the new one has its place: a save that fails before then leaves the backups
+    // as they were, and one that is killed leaves at most a set-aside copy, removed later.
+    SetAsideVersion replaced;
+    std::optional<std::string> backupFailure;
+    if (replacing && keep.Backups != nullptr)
+        backupFailure = keep.Backups->SetAside(path, replaced);
+    if (!reached(SaveStep::SetAside))
+        return Failed("the save was stopped after setting the old version aside");
     // Renamed while still open and locked, so there is no moment when the copy looks dead.
     const std::string temporaryPath = QFile::encodeName(temporary.fileName()).toStdString();
     if (::rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
@@ -316,18 +258,24 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
         ::fsync(folder);
         ::close(folder);
     }
+    reached(SaveStep::Replaced);
+    if (!backupFailure && !replaced.Empty())
+        backupFailure = keep.Backups->Keep(path, replaced, keep.When, hook);
     RemoveStaleCopies(target.absoluteFilePath());
     SaveOutcome outcome;
     outcome.Ok = true;
     outcome.Stamp = StampOf(path, image);
+    outcome.BackupFailure = std::move(backupFailure);
     return outcome;
 }
 
 #else
 
-SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image)
+SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image, const KeepReplaced &keep,
+                          const SaveStepHook &hook)
 {
     SaveOutcome outcome;
+    outcome.Failure = SaveFailure::Other;
     if (const std::optional<std::string> refusal = TooLargeToSave(path, image.size())) {
         outcome.ErrorText = *refusal;
         return outcome;
@@ -351,10 +299,26 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
         file.commit();
         return outcome;
     }
+    const auto reached = [&](SaveStep step) { return !hook || hook(step); };
+    SetAsideVersion replaced;
+    std::optional<std::string> backupFailure;
+    if (existing.exists() && keep.Backups != nullptr)
+        backupFailure = keep.Backups->SetAside(path, replaced);
+    if (!reached(SaveStep::Written) || !reached(SaveStep::SetAside)) {
+        file.cancelWriting();
+        file.commit();
+        outcome.ErrorText = "the save was stopped";
+        return outcome;
+    }
     if (!file.commit()) {
         outcome.ErrorText = file.errorString().toStdString();
         return outcome;
     }
+    reached(SaveStep::Replaced);
+    if (!backupFailure && !replaced.Empty())
+        backupFailure = keep.Backups->Keep(path, replaced, keep.When, hook);
+    outcome.BackupFailure = std::move(backupFailure);
+    outcome.Failure = SaveFailure::None;
     outcome.Ok = true;
     outcome.Stamp = StampOf(path, image);
     return outcome;
@@ -362,15 +326,16 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
 
 #endif
 
-SaveOutcome SaveStore(const std::string &path, const EntryTable &entries)
+SaveOutcome SaveStore(const std::string &path, const EntryTable &entries, const KeepReplaced &keep)
 {
     const BuildResult built = BuildDiaryImage(entries);
     if (built.Error) {
         SaveOutcome outcome;
+        outcome.Failure = SaveFailure::Other;
         outcome.ErrorText = AnsiToUtf8(DescribeBuildError(*built.Error));
         return outcome;
     }
-    return SaveDiaryFile(path, built.Bytes);
+    return SaveDiaryFile(path, built.Bytes, keep);
 }
 
 } // namespace tessaryn::platform

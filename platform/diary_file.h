@@ -41,10 +41,25 @@ struct LoadOutcome {
 // refused before anything could block, and so is a larger file.
 LoadOutcome LoadDiaryFile(const std::string &path);
 
+enum class SaveFailure {
+    None,
+    FolderNotWritable, // no file can be made in the diary's folder, though the diary may be writable
+    Other,
+};
+
 struct SaveOutcome {
     bool Ok = false;
-    std::string ErrorText; // the system's reason when Ok is false
-    FileStamp Stamp;       // what was written, when Ok
+    SaveFailure Failure = SaveFailure::None; // what kind of failure, when Ok is false
+    std::string ErrorText;                   // the reason when Ok is false
+    FileStamp Stamp;                         // what was written, when Ok
+    // When Ok: why the version the save replaced could not be kept as a backup, if it could not.
+    std::optional<std::string> BackupFailure;
+};
+
+// Where a save keeps the version it replaces: no backup when Backups is null.
+struct KeepReplaced {
+    const DiaryBackups *Backups = nullptr;
+    Moment When;
 };
 
 // Writes `image` to `path` through a temporary file that replaces the old one only when every
@@ -53,11 +68,15 @@ struct SaveOutcome {
 // A full disk is named as such, and an image larger than a diary file may be (kMaxDiaryFileSize,
 // so that it could not be opened again) is refused before anything is written. Copies left
 // beside the diary by a save that was killed before it finished are removed.
-SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image);
+// With `keep`, the version replaced becomes a backup once the new file is in place, and only
+// then: a save that is refused, fails or is killed leaves the backups as they were. A backup
+// that cannot be made does not stop the save (BackupFailure says why). `hook` is for tests.
+SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image, const KeepReplaced &keep = {},
+                          const SaveStepHook &hook = {});
 
-// Builds the image of `entries` and saves it; a record too long for the layout is refused
-// before anything is written, with the message naming the entry.
-SaveOutcome SaveStore(const std::string &path, const EntryTable &entries);
+// Builds the image of `entries` and saves it as SaveDiaryFile does; a record too long for the
+// layout is refused before anything is written, with the message naming the entry.
+SaveOutcome SaveStore(const std::string &path, const EntryTable &entries, const KeepReplaced &keep = {});
 
 // The diary file as a service of the windows: loading and saving a whole diary, and the
 // versions that saves replaced.
@@ -65,10 +84,9 @@ class DiaryFiles {
 public:
     virtual ~DiaryFiles() = default;
     virtual LoadOutcome Load(const std::string &path) = 0;
-    // Replaces the file at `path` with `image` as SaveDiaryFile does.
-    virtual SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image) = 0;
-    // Keeps the file at `path` as it stands as a backup made at `when`; the reason on failure.
-    virtual std::optional<std::string> KeepBackup(const std::string &path, const Moment &when) = 0;
+    // Replaces the file at `path` with `image` as SaveDiaryFile does, keeping the version it
+    // replaces as a backup made at `when`.
+    virtual SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image, const Moment &when) = 0;
     // The backups of `path`, newest first.
     virtual std::vector<BackupInfo> Backups(const std::string &path) = 0;
     // What the file at `path` holds now, to tell whether someone else changed it.
@@ -87,13 +105,9 @@ public:
     {
     }
     LoadOutcome Load(const std::string &path) override { return LoadDiaryFile(path); }
-    SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image) override
+    SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image, const Moment &when) override
     {
-        return SaveDiaryFile(path, image);
-    }
-    std::optional<std::string> KeepBackup(const std::string &path, const Moment &when) override
-    {
-        return backups_.Keep(path, when);
+        return SaveDiaryFile(path, image, {&backups_, when});
     }
     std::vector<BackupInfo> Backups(const std::string &path) override { return backups_.List(path); }
     FileStamp Stamp(const std::string &path) override { return StampOfFile(path); }
@@ -101,7 +115,7 @@ public:
     {
         if (!lockDiaries_) {
             lock.Release();
-            return DiaryLock::Result::NotPossible;
+            return DiaryLock::Result::NotUsed;
         }
         return lock.Acquire(path);
     }

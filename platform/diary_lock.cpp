@@ -27,8 +27,12 @@ DiaryLock::Result DiaryLock::Acquire(const std::string &diary)
         lock_ = std::move(lock);
         return Result::Locked;
     }
-    if (lock->error() != QLockFile::LockFailedError)
+    if (lock->error() != QLockFile::LockFailedError) {
+        reason_ = lock->error() == QLockFile::PermissionError
+                      ? "its folder cannot be written"
+                      : "the lock file could not be written; the disk may be full";
         return Result::NotPossible;
+    }
     qint64 pid = 0;
     QString host;
     QString program;

@@ -15,7 +15,9 @@ public:
     enum class Result {
         Locked,        // this program holds it now
         HeldElsewhere, // another running program holds it: Holder() says which
-        NotPossible,   // no lock file can be made there (a read-only folder): nothing is known
+        NotPossible,   // no lock file can be made there (a read-only folder, a full disk):
+                       // nothing is known, and other programs are not told: Reason() says why
+        NotUsed,       // this program takes no locks (it only reads)
     };
 
     DiaryLock();
@@ -27,6 +29,8 @@ public:
     Result Acquire(const std::string &diary);
     // "process 4321 on host" for the last HeldElsewhere.
     const std::string &Holder() const { return holder_; }
+    // Why the last NotPossible: "the folder cannot be written", ...
+    const std::string &Reason() const { return reason_; }
     // Lets go of the lock it holds, if any.
     void Release();
     bool Held() const { return lock_ != nullptr; }
@@ -34,6 +38,7 @@ public:
 private:
     std::unique_ptr<QLockFile> lock_;
     std::string holder_;
+    std::string reason_;
 };
 
 // The lock file of `diary`.

@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "data/ansi_text.h"
+#include "platform/regular_file.h"
 
 // Only the narrow-character class is used, so SimpleIni needs none of its converters, and its
 // key comparison is then plain ASCII, independent of the C library's locale. Debian's header
@@ -194,13 +195,24 @@ IniFile::IniFile(std::string path) : path_(std::move(path)), impl_(std::make_uni
     ini.SetQuotes(false);
     ini.SetSpaces(false);
 
-    QFile file(QString::fromStdString(path_));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists())
-            refusal_ = "\"" + path_ + "\" cannot be read: " + file.errorString().toStdString();
+    const FileRead read = ReadRegularFile(path_, kMaxConfigurationFileSize);
+    switch (read.Status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::Missing:
+        return;
+    case FileReadStatus::Unreadable:
+        refusal_ = "\"" + path_ + "\" cannot be read: " + read.ErrorText;
+        return;
+    case FileReadStatus::NotRegular:
+        refusal_ = read.ErrorText;
+        return;
+    case FileReadStatus::TooLarge:
+        refusal_ = "\"" + path_ + "\" is larger than a configuration file can be (" +
+                   std::to_string(kMaxConfigurationFileSize / 1024 / 1024) + " MiB)";
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes(reinterpret_cast<const char *>(read.Bytes.data()), static_cast<qsizetype>(read.Bytes.size()));
     if (!IsConfigurationText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         refusal_ = "\"" + path_ + "\" is not a configuration file";
         return;
@@ -268,7 +280,7 @@ void IniFile::RemoveKey(const std::string &section, const std::string &key)
 
 bool IniFile::Save()
 {
-    if (!refusal_.empty())
+    if (!refusal_.empty() || path_.empty())
         return false;
     // No byte-order mark: other readers of the file would take it for part of the first line.
     const std::string text = impl_->Text();

@@ -267,6 +267,25 @@ TEST_F(ConfigurationFilePathTest, MissingProgramFolderFallsBackToTheUserConfigur
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).absoluteDir().exists());
 }
 
+// Without a home the user's configuration folder would be made at the top of the disk: there is
+// then no place for the file, unless XDG_CONFIG_HOME names one or the program's folder takes it.
+TEST_F(ConfigurationFilePathTest, WithoutAHomeNothingIsMadeAtTheTopOfTheDisk)
+{
+    const QByteArray home = qgetenv("HOME");
+    const bool rootConfigBefore = QFileInfo::exists("/.config");
+    qunsetenv("XDG_CONFIG_HOME");
+    for (const char *noHome : {"", "/", "//"}) {
+        SCOPED_TRACE(noHome);
+        qputenv("HOME", noHome);
+        EXPECT_EQ(ConfigurationFilePath(dir.filePath("missing/bin").toStdString(), ""), "");
+        EXPECT_EQ(ConfigurationFilePath(dir.path().toStdString(), ""), dir.filePath("Ivarel.Ini").toStdString());
+    }
+    EXPECT_EQ(QFileInfo::exists("/.config"), rootConfigBefore);
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    EXPECT_EQ(ConfigurationFilePath(dir.filePath("missing/bin").toStdString(), ""), UserConfigFile());
+    qputenv("HOME", home);
+}
+
 // Whoever runs it, root included, an installed program keeps its settings in the user's folder.
 TEST_F(ConfigurationFilePathTest, InstalledProgramUsesTheUserConfigurationFolder)
 {

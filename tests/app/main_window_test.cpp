@@ -121,6 +121,20 @@ TEST_F(MainWindowTest, AnIniFileThatIsNotConfigurationIsLeftAlone)
     EXPECT_EQ(file.readAll(), letter);
 }
 
+// With nowhere to keep the configuration (no home) the program says why once, at the start,
+// and not again when it closes.
+TEST_F(MainWindowTest, NoPlaceForTheConfigurationIsSaidOnce)
+{
+    window = std::make_unique<MainWindow>(session, std::vector<std::string>{}, "");
+    window->show();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
+    EXPECT_EQ(dialogs.shown[0].Text.rfind("There is no home folder (HOME is not set, or is the root of the disk)", 0), 0u);
+    EXPECT_NE(dialogs.shown[0].Text.find("alarms that fall while the program is closed are not listed"), std::string::npos);
+    window->close();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
 TEST_F(MainWindowTest, StartsWithTheCommandLineDiary)
 {
     WriteDiary(Path("home.ivr"), Entries({"Dentist", "Swim"}));
@@ -364,6 +378,35 @@ TEST_F(MainWindowTest, ABackupThatCannotBeKeptNeverStopsTheSave)
     ASSERT_EQ(dialogs.shown.size(), 1u); // said once
     EXPECT_EQ(dialogs.shown[0].Kind, platform::MessageKind::Warning);
     EXPECT_NE(dialogs.shown[0].Text.find("could not be kept as a backup"), std::string::npos);
+}
+
+// A save refused because the diary may not be written says only that, keeps the changes and
+// adds nothing to the backups, whatever the diary's other permission bits.
+TEST_F(MainWindowTest, ARefusedSaveSaysWhyAndKeepsNoBackup)
+{
+    const QFileDevice::Permissions modes[] = {QFileDevice::ReadOwner | QFileDevice::ReadGroup, {}};
+    for (const QFileDevice::Permissions mode : modes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        WriteDiary(Path("home.ivr"), Entries({"first"}));
+        Start({Path("home.ivr")});
+        test::LoadEntries(session, Entries({"second"}));
+        session.MarkUnsaved();
+        window->saveAction->trigger(); // the first version is kept
+        const std::size_t kept = services.files.Backups(Path("home.ivr")).size();
+        ASSERT_GE(kept, 1u);
+        ASSERT_TRUE(QFile::setPermissions(dir.filePath("home.ivr"), mode));
+        dialogs.shown.clear();
+        test::LoadEntries(session, Entries({"third"}));
+        session.MarkUnsaved();
+        window->saveAction->trigger();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].Text, "Cannot write \"" + Path("home.ivr") + "\": \"" + Path("home.ivr") + "\" is read-only.");
+        EXPECT_TRUE(session.HasUnsavedChanges());
+        EXPECT_EQ(services.files.Backups(Path("home.ivr")).size(), kept);
+        QFile::setPermissions(dir.filePath("home.ivr"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        session.MarkSaved();
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ExportThenImportACalendarThroughTheFileMenu)

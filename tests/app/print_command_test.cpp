@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace tessaryn::app {
 namespace {
@@ -21,6 +24,9 @@ TEST(PrintPdfCommand, WritesTheViewOrSaysWhyNot)
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("not a diary");
     notes.close();
+    const std::string fifo = dir.filePath("pipe.ivr").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ivr"));
     const std::string sample = TESSARYN_SOURCE_DIR "/examples/sample.ivr";
     const struct {
         const char *name;
@@ -36,6 +42,9 @@ TEST(PrintPdfCommand, WritesTheViewOrSaysWhyNot)
         {"a day February has not", "week", "2026-02-30", dir.filePath("x.pdf").toStdString(), sample, 2, "is not a date"},
         {"a short year", "week", "26-1-1", dir.filePath("x.pdf").toStdString(), sample, 2, "is not a date"},
         {"no diary", "week", "2026-12-24", dir.filePath("x.pdf").toStdString(), dir.filePath("none.ivr").toStdString(), 1, "no such file"},
+        {"a pipe", "week", "2026-12-24", dir.filePath("x.pdf").toStdString(), fifo, 1, "pipe.ivr\" is not a regular file.\n"},
+        {"a device", "week", "2026-12-24", dir.filePath("x.pdf").toStdString(), "/dev/zero", 1, "\"/dev/zero\" is not a regular file.\n"},
+        {"a folder", "week", "2026-12-24", dir.filePath("x.pdf").toStdString(), dir.filePath("folder.ivr").toStdString(), 1, "folder.ivr\" is not a regular file.\n"},
         {"not a diary", "week", "2026-12-24", dir.filePath("x.pdf").toStdString(), dir.filePath("notes.ivr").toStdString(), 1, "cannot be opened"},
         {"a folder that is not there", "week", "2026-12-24", dir.filePath("no/x.pdf").toStdString(), sample, 1, "cannot be written"},
     };

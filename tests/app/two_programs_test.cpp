@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -87,6 +88,12 @@ TEST_F(TwoProgramsTest, ASecondProgramIsToldTheDiaryIsOpenAndMayStayAway)
     EXPECT_NE(second.dialogs.shown[0].Text.find("is already open in another program (process "), std::string::npos)
         << second.dialogs.shown[0].Text;
     EXPECT_NE(second.dialogs.shown[0].Text.find("Open it anyway?"), std::string::npos);
+    // It says what happens when either saves, as the watch and the save's question do.
+    EXPECT_NE(second.dialogs.shown[0].Text.find("When one of the two saves it, the other offers to reload it, or, if "
+                                                "it has unsaved changes of its own, asks before its next save writes "
+                                                "over the other's."),
+              std::string::npos)
+        << second.dialogs.shown[0].Text;
 
     Program third{dir.filePath("backups-3")};
     third.dialogs.yesNoAnswers = {false};
@@ -202,6 +209,83 @@ TEST_F(TwoProgramsTest, TheWatchSeesAnotherProgramsSaveAndNotItsOwn)
     ASSERT_TRUE(changed.wait(5000));
     ASSERT_EQ(first.dialogs.shown.size(), 1u);
     EXPECT_NE(first.dialogs.shown[0].Text.find("Reload it?"), std::string::npos);
+}
+
+// The diary files of a folder this user may read but not write: no lock file can be made
+// there, and a save cannot make its new version there (the diary itself is writable). Every
+// other folder is the disk's.
+class ReadOnlyFolderFiles final : public platform::DiaryFiles {
+public:
+    ReadOnlyFolderFiles(const std::string &backups, std::string folder) : disk_(backups), folder_(std::move(folder)) {}
+    platform::LoadOutcome Load(const std::string &path) override { return disk_.Load(path); }
+    platform::SaveOutcome Write(const std::string &path, std::span<const std::uint8_t> image,
+                                const platform::Moment &when) override
+    {
+        if (DirectoryPart(path) != folder_)
+            return disk_.Write(path, image, when);
+        platform::SaveOutcome refused;
+        refused.Failure = platform::SaveFailure::FolderNotWritable;
+        refused.ErrorText = "the folder \"" + folder_ + "\" cannot be written";
+        return refused;
+    }
+    std::vector<platform::BackupInfo> Backups(const std::string &path) override { return disk_.Backups(path); }
+    platform::FileStamp Stamp(const std::string &path) override { return disk_.Stamp(path); }
+    platform::DiaryLock::Result LockDiary(const std::string &path, platform::DiaryLock &lock) override
+    {
+        // A lock file where none can be made, as in that folder.
+        return lock.Acquire(DirectoryPart(path) == folder_ ? folder_ + "/no such folder/d.ivr" : path);
+    }
+
+private:
+    platform::DiskDiaryFiles disk_;
+    std::string folder_;
+};
+
+// A diary in a folder that cannot be written: it is said once that other programs will not be
+// warned, and a save that cannot be made there offers another name.
+TEST(ReadOnlyFolder, TheDiaryIsSaidToBeUnlockedAndItsSaveOffersAnotherName)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.filePath("shared").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string diary = folder + "/d.ivr";
+    ASSERT_TRUE(platform::SaveStore(diary, EntryTable{Untimed("Shared"), DiaryEntry{}}).Ok);
+    for (const bool saveElsewhere : {true, false}) {
+        SCOPED_TRACE(saveElsewhere ? "saved under another name" : "not saved");
+        test::TestServices services;
+        ReadOnlyFolderFiles files(dir.filePath("backups").toStdString(), folder);
+        session::Session session{{services.clock, services.dialogs, services.launcher, EnglishLocale(), files,
+                                  services.notifier, services.printer, services.clipboard}};
+        FileCommands commands{session, {}};
+        ASSERT_TRUE(commands.OpenDiary(diary, true));
+        session.Places().CurrentFileName = diary;
+        ASSERT_TRUE(commands.OpenDiary(diary, true)); // opened again: not said again
+        ASSERT_EQ(services.dialogs.shown.size(), 1u);
+        EXPECT_EQ(services.dialogs.shown[0].Kind, platform::MessageKind::Warning);
+        const std::string &unlocked = services.dialogs.shown[0].Text;
+        EXPECT_EQ(unlocked.rfind("\"" + diary + "\" is open here without a lock (", 0), 0u) << unlocked;
+        EXPECT_TRUE(unlocked.ends_with("), so another program that opens this diary will not be warned that it is "
+                                       "open here."))
+            << unlocked;
+
+        session.AddEntry(Untimed("Added"));
+        services.dialogs.shown.clear();
+        services.dialogs.yesNoAnswers = {saveElsewhere};
+        const std::string elsewhere = dir.filePath("mine.ivr").toStdString();
+        services.dialogs.saveAnswers = {elsewhere};
+        EXPECT_EQ(commands.Save(), saveElsewhere);
+        ASSERT_GE(services.dialogs.shown.size(), 1u);
+        EXPECT_EQ(services.dialogs.shown[0].Text, "Cannot write \"" + diary + "\": the folder \"" + folder +
+                                                      "\" cannot be written.\n\nSave it under another name, in a "
+                                                      "folder you may write?");
+        EXPECT_EQ(session.HasUnsavedChanges(), !saveElsewhere);
+        EXPECT_EQ(TextsIn(diary), (std::vector<std::string>{"Shared"}));
+        if (saveElsewhere) {
+            EXPECT_EQ(TextsIn(elsewhere), (std::vector<std::string>{"Shared", "Added"}));
+            EXPECT_EQ(session.Places().CurrentFileName, elsewhere);
+            EXPECT_EQ(services.dialogs.shown.size(), 1u); // the new one is locked: nothing more to say
+        }
+    }
 }
 
 } // namespace

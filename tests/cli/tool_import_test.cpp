@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace tessaryn::test {
 namespace {
 
@@ -59,6 +61,7 @@ TEST(ToolImport, AnExistingDiaryIsAddedToOrReplacedOnlyWhenSaid)
         int status;
         std::size_t entries; // in OUT afterwards
         bool backedUp;
+        bool readOnly = false; // OUT may not be written
     };
     const std::size_t sampleEntries = Load(kSample).Entries;
     const Row rows[] = {
@@ -67,11 +70,15 @@ TEST(ToolImport, AnExistingDiaryIsAddedToOrReplacedOnlyWhenSaid)
         {"--into OUT adds to it", {"--into", "OUT"}, 0, sampleEntries + 1, true},
         {"--replace replaces it", {"--replace"}, 0, 1, true},
         {"--into with --replace is a usage error", {"--into", "OUT", "--replace"}, 2, sampleEntries, false},
+        {"--replace of a read-only OUT writes nothing and keeps no backup", {"--replace"}, 1, sampleEntries, false, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const std::string out = dir.File(std::string("out-") + std::to_string(&row - rows) + ".ivr");
         WriteBytes(out, ReadBytes(kSample));
+        if (row.readOnly) {
+            ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(out), QFileDevice::ReadOwner));
+        }
         std::vector<std::string> args{"import-ics", ics, out};
         for (const std::string &option : row.options)
             args.push_back(option == "OUT" ? out : option);

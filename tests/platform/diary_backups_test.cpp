@@ -1,5 +1,6 @@
 // The versions that saves replace: kept per diary path, the newest ten, listed newest first.
 
+#include "data/diary_writer.h"
 #include "platform/diary_backups.h"
 #include "platform/diary_file.h"
 #include "tests/day_numbers.h"
@@ -8,7 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tessaryn::platform {
 namespace {
@@ -63,6 +68,7 @@ TEST(DiaryBackups, TheNewestTenOfEachDiaryAreKept)
     EXPECT_EQ(kept.front().Size, versions[10].size());
 
     // Two saves in one second keep both; another diary of the same name keeps its own.
+    ASSERT_TRUE(SaveStore(diary, Entries(12)).Ok);
     EXPECT_EQ(backups.Keep(diary, {Day(2026, 12, 24), 610, 0}), std::nullopt);
     EXPECT_EQ(backups.List(diary)[0].SavedAt, "2026-12-24 10:10:00");
     EXPECT_EQ(backups.List(diary)[1].SavedAt, "2026-12-24 10:10:00");
@@ -72,6 +78,130 @@ TEST(DiaryBackups, TheNewestTenOfEachDiaryAreKept)
     EXPECT_EQ(backups.Keep(namesake, {Day(2026, 12, 24), 700, 0}), std::nullopt);
     EXPECT_EQ(backups.List(namesake).size(), 1u);
     EXPECT_NE(backups.FolderOf(namesake), backups.FolderOf(diary));
+}
+
+std::vector<std::uint8_t> Image(int entries) { return BuildDiaryImage(Entries(entries)).Bytes; }
+
+QByteArray Bytes(const std::vector<std::uint8_t> &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.data()), static_cast<qsizetype>(image.size()));
+}
+
+// What the backups of `diary` hold, newest first.
+std::vector<QByteArray> KeptVersions(const DiaryBackups &backups, const std::string &diary)
+{
+    std::vector<QByteArray> versions;
+    for (const BackupInfo &backup : backups.List(diary))
+        versions.push_back(ReadAll(backup.Path));
+    return versions;
+}
+
+// The names in the backup folder that are not backups, nor a version a save set aside.
+QStringList StrayNames(const DiaryBackups &backups, const std::string &diary)
+{
+    const QRegularExpression backup("^\\d{6}-\\d{8}-\\d{6}\\.ivr$|^\\.replaced-[0-9a-f]{8}$");
+    QStringList stray;
+    for (const QString &name : QDir(QString::fromStdString(backups.FolderOf(diary))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!backup.match(name).hasMatch())
+            stray << name;
+    return stray;
+}
+
+// A save keeps the version it replaces only once the new file has taken its place. Refused,
+// failed or killed at any step, it leaves the backups with every version they had and nothing
+// else that looks like a backup; what a killed save set aside goes at the next save.
+TEST(DiaryBackups, ASaveKeepsTheReplacedVersionOnlyOnceTheNewFileIsInPlace)
+{
+    enum class Fault { None, ReadOnly, FailAt, KillAt };
+    struct Row {
+        const char *name;
+        Fault fault;
+        SaveStep step;
+        bool replaced;   // the diary holds the new version afterwards
+        bool backupKept; // the version it replaced is the newest backup afterwards
+    };
+    const Row rows[] = {
+        {"a save that completes", Fault::None, SaveStep::Written, true, true},
+        {"refused: the diary is read-only", Fault::ReadOnly, SaveStep::Written, false, false},
+        {"failed once its copy was written", Fault::FailAt, SaveStep::Written, false, false},
+        {"failed once the old version was set aside", Fault::FailAt, SaveStep::SetAside, false, false},
+        {"killed once its copy was written", Fault::KillAt, SaveStep::Written, false, false},
+        {"killed once the old version was set aside", Fault::KillAt, SaveStep::SetAside, false, false},
+        {"killed once the new file was in place", Fault::KillAt, SaveStep::Replaced, true, false},
+        {"killed once the backup had its name", Fault::KillAt, SaveStep::BackupNamed, true, true},
+    };
+    // Backups on the diary's own disk hold links to its old versions; on another disk, copies.
+    QTemporaryDir otherDisk(QDir::cleanPath("/dev/shm/backups-XXXXXX"));
+    for (const bool sameDisk : {true, false}) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (sameDisk ? ", backups on the diary's disk" : ", backups on another disk"));
+            if (!sameDisk && !otherDisk.isValid())
+                continue;
+            QTemporaryDir dir;
+            const DiaryBackups backups((sameDisk ? dir.filePath("backups") : otherDisk.filePath(row.name)).toStdString());
+            const std::string diary = dir.filePath("home.ivr").toStdString();
+            // Three saves of three versions: the first two are kept.
+            for (int version = 1; version <= 3; ++version)
+                ASSERT_TRUE(SaveDiaryFile(diary, Image(version), {&backups, {Day(2026, 12, 24), 600 + version, 0}}).Ok);
+            const std::vector<QByteArray> before = KeptVersions(backups, diary);
+            ASSERT_EQ(before, (std::vector<QByteArray>{Bytes(Image(2)), Bytes(Image(1))}));
+            const KeepReplaced keep{&backups, {Day(2026, 12, 24), 610, 0}};
+
+            if (row.fault == Fault::KillAt) {
+                const pid_t child = ::fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    SaveDiaryFile(diary, Image(4), keep, [&](SaveStep step) {
+                        if (step == row.step)
+                            ::_exit(0); // as a kill: nothing is tidied up
+                        return true;
+                    });
+                    ::_exit(1);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save never reached that step";
+            } else {
+                if (row.fault == Fault::ReadOnly) {
+                    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(diary), QFileDevice::ReadOwner));
+                }
+                const SaveOutcome saved = SaveDiaryFile(diary, Image(4), keep, [&](SaveStep step) {
+                    return !(row.fault == Fault::FailAt && step == row.step);
+                });
+                EXPECT_EQ(saved.Ok, row.replaced);
+            }
+            EXPECT_EQ(ReadAll(diary), Bytes(Image(row.replaced ? 4 : 3)));
+            std::vector<QByteArray> expected = before;
+            if (row.backupKept)
+                expected.insert(expected.begin(), Bytes(Image(3)));
+            EXPECT_EQ(KeptVersions(backups, diary), expected);
+            EXPECT_EQ(StrayNames(backups, diary), QStringList{});
+
+            // The next save keeps what it replaces and leaves nothing set aside.
+            QFile::setPermissions(QString::fromStdString(diary), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            ASSERT_TRUE(SaveDiaryFile(diary, Image(5), {&backups, {Day(2026, 12, 24), 620, 0}}).Ok);
+            expected.insert(expected.begin(), Bytes(Image(row.replaced ? 4 : 3)));
+            if (expected.size() > 1 && expected[0] == expected[1])
+                expected.erase(expected.begin()); // kept already
+            EXPECT_EQ(KeptVersions(backups, diary), expected);
+            EXPECT_EQ(QDir(QString::fromStdString(backups.FolderOf(diary))).entryList(QDir::Files | QDir::Hidden).size(),
+                      expected.size());
+        }
+    }
+}
+
+// Saves of a diary that did not change keep its version once: ten of them push no older
+// version out.
+TEST(DiaryBackups, AVersionKeptAlreadyIsNotKeptAgain)
+{
+    QTemporaryDir dir;
+    const DiaryBackups backups(dir.filePath("backups").toStdString());
+    const std::string diary = dir.filePath("home.ivr").toStdString();
+    for (int version = 1; version <= 3; ++version)
+        ASSERT_TRUE(SaveDiaryFile(diary, Image(version), {&backups, {Day(2026, 12, 24), 600 + version, 0}}).Ok);
+    for (int save = 0; save < 10; ++save)
+        ASSERT_TRUE(SaveDiaryFile(diary, Image(3), {&backups, {Day(2026, 12, 24), 700 + save, 0}}).Ok);
+    EXPECT_EQ(KeptVersions(backups, diary), (std::vector<QByteArray>{Bytes(Image(3)), Bytes(Image(2)), Bytes(Image(1))}));
 }
 
 // The copies are kept in the order the saves came, whatever the clock said: a clock put back

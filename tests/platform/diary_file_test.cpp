@@ -13,12 +13,14 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tessaryn::platform {
@@ -156,6 +158,51 @@ TEST(DiaryFile, SaveKeepsPermissionsAndRefusesAReadOnlyDiary)
     EXPECT_EQ(refused.ErrorText, "\"" + path.toStdString() + "\" is read-only.");
     EXPECT_EQ(ReadAll(path), second);
     EXPECT_EQ(QFileInfo(path).permissions() & kModeBits, readOnly & kModeBits);
+}
+
+// Runs `body` as a user whom permissions bind: in a child process, given up to the unprivileged
+// "nobody" when this one is the administrator. Its status: 0 when `body` holds.
+int AsAnOrdinaryUser(const std::function<bool()> &body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A writable diary in a folder the user may not write cannot be saved, since the new version is
+// made beside it first: said as such, so the user can be offered another folder. No lock file
+// can be made there either, and the lock says why.
+TEST(DiaryFile, AFolderThatCannotBeWrittenIsNamedAsSuch)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7555))); // others may enter
+    const QString folder = dir.filePath("shared");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const std::string path = (folder + "/diary.ivr").toStdString();
+    ASSERT_TRUE(SaveStore(path, OneEntry("first")).Ok);
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFileDevice::Permissions(0x6666)));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x5555)));
+    const int status = AsAnOrdinaryUser([&] {
+        const SaveOutcome refused = SaveStore(path, OneEntry("second"));
+        DiaryLock lock;
+        return !refused.Ok && refused.Failure == SaveFailure::FolderNotWritable &&
+               refused.ErrorText == "the folder \"" + folder.toStdString() +
+                                        "\" cannot be written, and a save writes the new version there before "
+                                        "it takes the old one's place" &&
+               lock.Acquire(path) == DiaryLock::Result::NotPossible && lock.Reason() == "its folder cannot be written";
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(LoadDiaryFile(path).Diary.Entries[0].ItemText, "first");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"diary.ivr"});
+    // Where the folder may be written the diary is saved, and the failure is not a folder's.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    EXPECT_EQ(AsAnOrdinaryUser([&] { return SaveStore(path, OneEntry("second")).Ok; }), 0);
 }
 
 // A copy left by a killed save is removed at the next open or save, at once: no save holds it.

@@ -4,8 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessaryn::platform {
 namespace {
@@ -225,6 +234,46 @@ TEST_F(IniFileTest, OnlyConfigurationTextIsWrittenOver)
             EXPECT_EQ(Read(path), row.text);
     }
     EXPECT_EQ(IniFile(PathOf("named.ini")).Refusal(), "\"" + PathOf("named.ini") + "\" is not a configuration file");
+}
+
+// Only a regular file of a configuration's size is read: a folder, a pipe, a device or a huge
+// file is refused at once, without blocking or filling the memory, and left as it is.
+TEST_F(IniFileTest, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(PathOf("folder.ini"))));
+    ASSERT_EQ(::mkfifo(PathOf("pipe.ini").c_str(), 0600), 0);
+    QFile huge(QString::fromStdString(PathOf("huge.ini"))); // sparse: no disk is used for it
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(kMaxConfigurationFileSize + 1));
+    huge.close();
+    struct Row {
+        std::string path;
+        std::string refusal;
+    };
+    const Row rows[] = {
+        {PathOf("folder.ini"), "\"" + PathOf("folder.ini") + "\" is not a regular file"},
+        {PathOf("pipe.ini"), "\"" + PathOf("pipe.ini") + "\" is not a regular file"},
+        {"/dev/zero", "\"/dev/zero\" is not a regular file"},
+        {PathOf("huge.ini"), "\"" + PathOf("huge.ini") + "\" is larger than a configuration file can be (1 MiB)"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.path);
+        std::future<std::string> read = std::async(std::launch::async, [&] {
+            IniFile ini(row.path);
+            ini.WriteInteger("Main Window", "top", 5);
+            return ini.Save() ? std::string("saved") : ini.Refusal();
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read blocked";
+            ::close(::open(row.path.c_str(), O_WRONLY | O_NONBLOCK)); // a writer lets a pipe's reader go
+        }
+        EXPECT_EQ(read.get(), row.refusal);
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(PathOf("folder.ini"))).isDir());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(PathOf("huge.ini"))).size(), kMaxConfigurationFileSize + 1);
+    struct stat pipe {};
+    ASSERT_EQ(::stat(PathOf("pipe.ini").c_str(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
 }
 
 // A key taken out goes with every line of it, whatever its spelling; its section and the
