@@ -3,6 +3,7 @@
 #include "data/ansi_text.h"
 #include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
+#include "platform/screen_placement.h"
 #include "platform/bell_glyph.h"
 #include "session/session.h"
 
@@ -207,8 +208,7 @@ void AlarmWindow::SwitchAlarmsOff()
 void AlarmWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    raise();
-    activateWindow();
+    platform::BringToFront(*this);
 }
 
 void AlarmWindow::reject() { LetAlarmRing(); }

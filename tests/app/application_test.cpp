@@ -6,7 +6,9 @@
 #include "data/diary_store.h"
 #include "platform/diary_file.h"
 #include "tests/layout_faults.h"
+#include "tests/qt_warnings.h"
 #include "tests/session/test_services.h"
+#include "tests/shown_title.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +90,12 @@ TEST_F(ApplicationTest, CaptionsFromStartUpOn)
         SCOPED_TRACE(c.name);
         services.dialogs.shown.clear();
         Application &p = Start(c.arguments);
-        EXPECT_EQ(p.Main().windowTitle().toStdString(), c.mainAtStart);
-        EXPECT_EQ(p.DayView().windowTitle().toStdString(), c.dayAtStart);
+        EXPECT_EQ(test::ShownTitle(p.Main()), c.mainAtStart);
+        EXPECT_EQ(test::ShownTitle(p.DayView()), c.dayAtStart);
 
         p.Main().NextMonth();
-        EXPECT_EQ(p.Main().windowTitle().toStdString(), "January 24, 2027    " + c.fileAfterMove);
-        EXPECT_EQ(p.DayView().windowTitle().toStdString(), DayCaption(c.fileAfterMove));
+        EXPECT_EQ(test::ShownTitle(p.Main()), "January 24, 2027    " + c.fileAfterMove);
+        EXPECT_EQ(test::ShownTitle(p.DayView()), DayCaption(c.fileAfterMove));
         p.Main().saveConfigurationAction->setChecked(false);
         p.Main().close();
     }
@@ -104,8 +106,47 @@ TEST_F(ApplicationTest, OpeningTheDayViewRefreshesTheCaptions)
     Application &p = Start();
     p.Main().viewDayAction->trigger();
     ASSERT_TRUE(p.DayView().isVisible());
-    EXPECT_EQ(p.DayView().windowTitle().toStdString(), DayCaption(""));
-    EXPECT_EQ(p.Main().windowTitle().toStdString(), "December 24, 2026    ");
+    EXPECT_EQ(test::ShownTitle(p.DayView()), DayCaption(""));
+    EXPECT_EQ(test::ShownTitle(p.Main()), "December 24, 2026    ");
+}
+
+// Every window whose caption names the diary marks its unsaved changes after the caption: a
+// change, a backup restored in its place; Undo back to the saved diary and a save take the mark
+// away. Qt is never left without the place for the mark.
+TEST_F(ApplicationTest, TheCaptionsMarkUnsavedChanges)
+{
+    const test::QtWarnings warnings;
+    WriteDiary("home.ivr");
+    Application &p = Start({Path("home.ivr")});
+    p.Main().viewDayAction->trigger();
+    const std::string main = "December 24, 2026    home.ivr";
+    auto expectMarked = [&](bool marked, const char *when) {
+        SCOPED_TRACE(when);
+        const std::string mark = marked ? "*" : "";
+        EXPECT_EQ(test::ShownTitle(p.Main()), main + mark);
+        EXPECT_EQ(test::ShownTitle(p.DayView()), DayCaption("home.ivr") + mark);
+        for (QWidget *view : std::initializer_list<QWidget *>{&p.WeekView(), &p.MonthView(), &p.YearView()}) {
+            const std::string shown = test::ShownTitle(*view);
+            EXPECT_NE(shown.find("File : home.ivr"), std::string::npos) << shown;
+            EXPECT_EQ(shown.ends_with("home.ivr" + mark), true) << shown;
+        }
+    };
+    expectMarked(false, "as loaded");
+    test::ChangeEntry(p.Session(), 0, [](DiaryEntry &e) { e.ItemText = "Dentist at nine"; });
+    expectMarked(true, "changed");
+    p.Session().UndoStack().undo();
+    expectMarked(false, "undone to the saved diary");
+    p.Session().UndoStack().redo();
+    p.Main().saveAction->trigger(); // keeps the loaded version as a backup
+    expectMarked(false, "saved");
+    services.dialogs.listAnswers = {0};
+    p.Main().restoreBackupAction->trigger();
+    ASSERT_EQ(p.Session().Store().Entries[0].ItemText, "Dentist");
+    expectMarked(true, "a backup restored");
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{});
+    p.Main().saveConfigurationAction->setChecked(false);
+    services.dialogs.yesNoAnswers = {false}; // leave without saving
+    p.Main().close();
 }
 
 // Runs the event loop as main() does, with `act` as its first event; its exit code, or 1 when it
