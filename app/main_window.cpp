@@ -164,19 +164,21 @@ void MainWindow::BuildMenus()
     };
     QMenu *file = menuBar()->addMenu("&File");
     openAction = action(file, "&Open", "openAction", nullptr);
+    openAction->setShortcut(QKeySequence::Open);
     connect(openAction, &QAction::triggered, this, [this] { files_->Open(); });
     recentMenu = file->addMenu("Open &Recent");
     recentMenu->setObjectName("recentMenu");
     recentMenu->menuAction()->setObjectName("openRecentAction");
     recentMenu->setToolTipsVisible(true);
     saveAction = action(file, "&Save", "saveAction", nullptr);
+    saveAction->setShortcut(QKeySequence::Save);
     connect(saveAction, &QAction::triggered, this, [this] { files_->Save(); });
     saveAsAction = action(file, "Save &As", "saveAsAction", nullptr);
     connect(saveAsAction, &QAction::triggered, this, [this] { files_->SaveAs(); });
-    restoreBackupAction = action(file, "Restore Backup...", "restoreBackupAction", nullptr);
+    restoreBackupAction = action(file, "Restore &Backup...", "restoreBackupAction", nullptr);
     connect(restoreBackupAction, &QAction::triggered, this, [this] { files_->RestoreBackup(); });
-    exportCalendarAction = action(file, "Export iCalendar...", "exportCalendarAction", &MainWindow::ExportCalendar);
-    importCalendarAction = action(file, "Import iCalendar...", "importCalendarAction", &MainWindow::ImportCalendar);
+    exportCalendarAction = action(file, "&Export iCalendar...", "exportCalendarAction", &MainWindow::ExportCalendar);
+    importCalendarAction = action(file, "&Import iCalendar...", "importCalendarAction", &MainWindow::ImportCalendar);
     quitAction = action(file, "&Quit", "quitAction", nullptr);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 

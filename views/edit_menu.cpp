@@ -1,6 +1,8 @@
 #include "views/edit_menu.h"
 
 #include "session/session.h"
+#include "views/entry_clipboard.h"
+#include "views/entry_list.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -29,6 +31,50 @@ QAction *StackItem(QMenu *menu, QUndoStack &stack, const QString &verb, const ch
     return item;
 }
 
+// The day list that has the keyboard in `window`, or nullptr.
+EntryList *FocusedList(const QWidget &window)
+{
+    return qobject_cast<EntryList *>(window.focusWidget());
+}
+
+// Cut, Copy, Paste and Delete ask the focused list for what its keys ask.
+void AddLineItems(QMenu *edit, QMainWindow &window, session::Session &session)
+{
+    struct Item {
+        const char *Text, *Name;
+        QKeySequence::StandardKey Key;
+        void (EntryList::*Request)();
+        bool Paste;
+    };
+    const Item items[] = {{"Cu&t", "cutAction", QKeySequence::Cut, &EntryList::cutRequested, false},
+                          {"&Copy", "copyAction", QKeySequence::Copy, &EntryList::copyRequested, false},
+                          {"&Paste", "pasteAction", QKeySequence::Paste, &EntryList::pasteRequested, true},
+                          {"De&lete", "deleteAction", QKeySequence::Delete, &EntryList::eraseRequested, false}};
+    edit->addSeparator();
+    std::vector<std::pair<QAction *, bool>> actions;
+    for (const Item &item : items) {
+        QAction *action = edit->addAction(item.Text);
+        action->setObjectName(item.Name);
+        action->setShortcut(item.Key);
+        action->setEnabled(false);
+        QObject::connect(action, &QAction::triggered, &window, [&window, request = item.Request] {
+            if (EntryList *list = FocusedList(window))
+                emit(list->*request)();
+        });
+        actions.emplace_back(action, item.Paste);
+    }
+    // While an item is greyed its key reaches the list, which does the same; so the state only
+    // needs to be right when the menu shows it.
+    QObject::connect(edit, &QMenu::aboutToShow, &window, [&window, &session, actions] {
+        const EntryList *list = FocusedList(window);
+        const bool line = list != nullptr && list->EntryOf(list->SelectedLine()).has_value();
+        const bool paste =
+            list != nullptr && list->Day().isValid() && CopiedEntry(session.Clipboard()).has_value();
+        for (const auto &[action, isPaste] : actions)
+            action->setEnabled(isPaste ? paste : line);
+    });
+}
+
 } // namespace
 
 QMenu *AddEditMenu(QMainWindow &window, session::Session &session)
@@ -43,6 +89,7 @@ QMenu *AddEditMenu(QMainWindow &window, session::Session &session)
     undo->setShortcut(QKeySequence::Undo);
     QAction *redo = StackItem(edit, stack, "&Redo", "redoAction", false);
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    AddLineItems(edit, window, session);
     return edit;
 }
 

@@ -12,13 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tessaryn::app {
@@ -201,6 +208,68 @@ TEST_F(ApplicationTest, AnAbandonedCloseLeavesEveryWindowOpen)
     // only its own section there).
     QFile ini(dir.filePath("Ivarel.Ini"));
     EXPECT_FALSE(ini.open(QIODevice::ReadOnly) && ini.readAll().contains("[Main Window]"));
+}
+
+// The keys a person reaches each command with: in every menu of every window no two items share
+// an access key, and in every window no key is bound to two commands (items, buttons, menus).
+TEST_F(ApplicationTest, EveryKeyOfEveryWindowReachesOneCommand)
+{
+    Application &p = Start({TESSARYN_SOURCE_DIR "/examples/sample.ivr"});
+    // The documented captions of the main window's Options menu share T; Alt+O, T then goes to
+    // each of the two in turn, and Enter chooses.
+    const std::set<std::string> documentedPair{"&Tool Bar", "S&tatistics"};
+    auto walkMenu = [&](auto &self, const QString &where, const QList<QAction *> &actions) -> void {
+        std::map<QKeySequence, std::string> keys;
+        for (QAction *action : actions) {
+            if (action->isSeparator() || action->text().isEmpty())
+                continue;
+            const std::string text = action->text().toStdString();
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            if (key.isEmpty())
+                ADD_FAILURE() << where.toStdString() << ": \"" << text << "\" has no access key";
+            else if (const auto [at, added] = keys.emplace(key, text);
+                     !added && !(documentedPair.contains(at->second) && documentedPair.contains(text)))
+                ADD_FAILURE() << where.toStdString() << ": \"" << at->second << "\" and \"" << text
+                              << "\" share " << key.toString().toStdString();
+            if (QMenu *menu = action->menu(); menu != nullptr && action->objectName() != "openRecentAction")
+                self(self, where + " > " + action->text(), menu->actions());
+        }
+    };
+    QWidget *windows[] = {&p.Main(),      &p.DayView(),       &p.WeekView(),   &p.MonthView(),
+                          &p.YearView(),  &p.Editor(),        &p.Occurrences(), &p.RepeatSave(),
+                          &p.RepeatErase(), &p.DatePicker(),  &p.Memo(),       &p.Alarm(),
+                          &p.MissedAlarms(), p.Main().findDialog};
+    for (QWidget *window : windows) {
+        const QString name = window->objectName();
+        if (auto *main = qobject_cast<QMainWindow *>(window))
+            walkMenu(walkMenu, name, main->menuBar()->actions());
+        // Every key a command of this window answers to, from anywhere in it.
+        std::map<QKeySequence, std::string> bound;
+        auto bind = [&](const QKeySequence &key, const QString &command) {
+            if (key.isEmpty())
+                return;
+            if (const auto [at, added] = bound.emplace(key, command.toStdString()); !added)
+                ADD_FAILURE() << name.toStdString() << ": " << key.toString().toStdString() << " is bound to \""
+                              << at->second << "\" and to \"" << command.toStdString() << "\"";
+        };
+        std::set<QAction *> seen;
+        for (QAction *action : window->findChildren<QAction *>()) {
+            if (!seen.insert(action).second || action->menu() != nullptr)
+                continue;
+            for (const QKeySequence &key : action->shortcuts())
+                bind(key, action->text());
+        }
+        if (auto *main = qobject_cast<QMainWindow *>(window))
+            for (QAction *title : main->menuBar()->actions())
+                bind(QKeySequence::mnemonic(title->text()), title->text());
+        for (QShortcut *shortcut : window->findChildren<QShortcut *>())
+            bind(shortcut->key(), shortcut->objectName().isEmpty() ? shortcut->key().toString() : shortcut->objectName());
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+            if (button->window() == window)
+                bind(button->shortcut(), button->text());
+    }
+    p.Main().saveConfigurationAction->setChecked(false);
+    p.Main().close();
 }
 
 // Every window of the program shows every caption whole and every control in its place, with
