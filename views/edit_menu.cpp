@@ -5,9 +5,14 @@
 #include "views/entry_list.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
 
 namespace tessaryn::views {
 
@@ -31,12 +36,6 @@ QAction *StackItem(QMenu *menu, QUndoStack &stack, const QString &verb, const ch
     return item;
 }
 
-// The day list that has the keyboard in `window`, or nullptr.
-EntryList *FocusedList(const QWidget &window)
-{
-    return qobject_cast<EntryList *>(window.focusWidget());
-}
-
 // Cut, Copy, Paste and Delete ask the focused list for what its keys ask.
 void AddLineItems(QMenu *edit, QMainWindow &window, session::Session &session)
 {
@@ -50,6 +49,19 @@ void AddLineItems(QMenu *edit, QMainWindow &window, session::Session &session)
                           {"&Copy", "copyAction", QKeySequence::Copy, &EntryList::copyRequested, false},
                           {"&Paste", "pasteAction", QKeySequence::Paste, &EntryList::pasteRequested, true},
                           {"De&lete", "deleteAction", QKeySequence::Delete, &EntryList::eraseRequested, false}};
+    // The day list the keyboard is in. The menu bar takes the keyboard while a menu is opened
+    // from it by the keyboard, and the items are for the list that had it.
+    auto lastList = std::make_shared<QPointer<EntryList>>();
+    QObject::connect(qApp, &QApplication::focusChanged, &window, [&window, lastList](QWidget *, QWidget *now) {
+        if (now != nullptr && now->window() == &window && qobject_cast<QMenuBar *>(now) == nullptr)
+            *lastList = qobject_cast<EntryList *>(now);
+    });
+    const auto current = [&window, lastList]() -> EntryList * {
+        QWidget *focus = window.focusWidget();
+        if (auto *list = qobject_cast<EntryList *>(focus))
+            return list;
+        return qobject_cast<QMenuBar *>(focus) != nullptr ? lastList->data() : nullptr;
+    };
     edit->addSeparator();
     std::vector<std::pair<QAction *, bool>> actions;
     for (const Item &item : items) {
@@ -57,16 +69,16 @@ void AddLineItems(QMenu *edit, QMainWindow &window, session::Session &session)
         action->setObjectName(item.Name);
         action->setShortcut(item.Key);
         action->setEnabled(false);
-        QObject::connect(action, &QAction::triggered, &window, [&window, request = item.Request] {
-            if (EntryList *list = FocusedList(window))
+        QObject::connect(action, &QAction::triggered, &window, [current, request = item.Request] {
+            if (EntryList *list = current())
                 emit(list->*request)();
         });
         actions.emplace_back(action, item.Paste);
     }
     // While an item is greyed its key reaches the list, which does the same; so the state only
     // needs to be right when the menu shows it.
-    QObject::connect(edit, &QMenu::aboutToShow, &window, [&window, &session, actions] {
-        const EntryList *list = FocusedList(window);
+    QObject::connect(edit, &QMenu::aboutToShow, &window, [&session, actions, current] {
+        const EntryList *list = current();
         const bool line = list != nullptr && list->EntryOf(list->SelectedLine()).has_value();
         const bool paste =
             list != nullptr && list->Day().isValid() && CopiedEntry(session.Clipboard()).has_value();

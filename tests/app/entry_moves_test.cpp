@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -347,6 +348,7 @@ TEST_F(EntryMovesTest, CopyCutAndPaste)
 TEST_F(EntryMovesTest, TheEditMenuHoldsTheKeysOfTheLists)
 {
     ShowWeek();
+    QApplication::setActiveWindow(&program.WeekView()); // where the person works
     QMenu *edit = program.WeekView().findChild<QMenu *>("editMenu");
     ASSERT_NE(edit, nullptr);
     auto item = [&](const char *name) {
@@ -374,16 +376,25 @@ TEST_F(EntryMovesTest, TheEditMenuHoldsTheKeysOfTheLists)
         emit edit->aboutToShow();
         return std::vector<bool>{cut->isEnabled(), copy->isEnabled(), paste->isEnabled(), erase->isEnabled()};
     };
+    // An item chosen in the open menu, which has the menu bar take the keyboard meanwhile.
+    auto choose = [&](QAction *action) {
+        QWidget *list = program.WeekView().focusWidget();
+        program.WeekView().menuBar()->setFocus(Qt::MenuBarFocusReason);
+        emit edit->aboutToHide();
+        action->trigger();
+        QApplication::processEvents();
+        list->setFocus();
+    };
 
     ClickLine(DayList(3), "Run");
     DayList(3)->setFocus();
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true})); // the clipboard is empty
-    copy->trigger();
+    choose(copy);
     EXPECT_EQ(services.clipboard.text.toStdString(), "07:30 Run");
     DayList(6)->setFocus();
     DayList(6)->setCurrentRow(-1);
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, false})); // no line selected
-    paste->trigger();
+    choose(paste);
     ASSERT_EQ(Records(), 4u);
     EXPECT_EQ(Record(3).ItemDate, kSaturday);
     session.UndoStack().undo();
@@ -398,7 +409,9 @@ TEST_F(EntryMovesTest, TheEditMenuHoldsTheKeysOfTheLists)
     EXPECT_EQ(session.UndoStack().index(), steps + 1);
     session.UndoStack().undo();
     ClickLine(DayList(4), "Dinner");
-    cut->trigger();
+    DayList(4)->setFocus();
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+    choose(cut);
     EXPECT_EQ(Record(0).ItemType, kEmptySlot);
     EXPECT_EQ(services.clipboard.text.toStdString(), "19:00 Dinner");
 
