@@ -147,7 +147,8 @@ void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &se
     QObject::connect(preview, &QAction::triggered, &window, [&window, &view, &session] {
         PreviewWindowImage(window, view.PrintLook(), PrintTitle(session, view), session.Printer());
     });
-    QAction *pdf = menu->addAction("Print to &PDF...");
+    // The print command has P; T is free in every print menu.
+    QAction *pdf = menu->addAction("Print &to PDF...");
     pdf->setObjectName("printPdfAction");
     QObject::connect(pdf, &QAction::triggered, &window, toPdf);
     for (QAction *action : {print, printDialog, printSetup})
