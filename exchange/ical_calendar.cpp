@@ -1,5 +1,4 @@
 #include "exchange/ical_calendar.h"
-#include "exchange/exchange_report.h"
 
 #include <libical/ical.h>
 
@@ -261,24 +260,6 @@ std::vector<std::string> StrictCheck(std::string_view text)
         errors.push_back("icalcomponent_check_restrictions refused the calendar");
     icalcomponent_free(root);
     return errors;
-}
-
-std::string ReportText(const ExchangeReport &report, bool import)
-{
-    std::string text = import ? "Entries to add: " + std::to_string(report.Done) +
-                                    (report.Zone.empty() ? std::string() : " (times in " + report.Zone + ")") + "\n"
-                              : "Entries exported: " + std::to_string(report.Done) + "\n";
-    auto section = [&text](const char *heading, const std::vector<ReportLine> &lines) {
-        if (lines.empty())
-            return;
-        text += std::string(heading) + " (" + std::to_string(lines.size()) + "):\n";
-        for (const ReportLine &line : lines)
-            text += "  " + line.Uid + "  \"" + line.Summary + "\": " + line.Reason + "\n";
-    };
-    section(import ? "Imported with changes" : "Not exact", report.Inexact);
-    section("Expanded into single entries", report.Expanded);
-    section(import ? "Skipped" : "Not exported", report.Skipped);
-    return text;
 }
 
 } // namespace tessaryn::exchange
