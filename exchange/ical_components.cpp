@@ -26,6 +26,47 @@ bool ValidUtf8(std::string_view text)
     return true;
 }
 
+// How deep the components of `text` nest, counted as libical's parser will count them: by the
+// name of each unfolded line, up to its ':' or ';', the case and the spaces before the ':' aside.
+// A BEGIN counts also without a value, so that the count is never below libical's.
+int DeepestNesting(std::string_view text)
+{
+    int depth = 0;
+    int deepest = 0;
+    std::string name;   // of the line being unfolded, upper case
+    bool named = false; // its ':' or ';' has come
+    bool valued = false;
+    auto endLine = [&] {
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+            name.pop_back();
+        if (name == "BEGIN")
+            deepest = std::max(deepest, ++depth);
+        else if (name == "END" && valued && depth > 0)
+            --depth;
+        name.clear();
+        named = valued = false;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1); // a folded line goes on with the one before
+        else
+            endLine();
+        for (std::size_t i = 0; i < line.size() && !named; ++i) {
+            if (line[i] == ':' || line[i] == ';')
+                named = valued = true;
+            else
+                name += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+        }
+    }
+    endLine();
+    return deepest;
+}
+
 } // namespace
 
 std::optional<std::string> RefusalOf(std::string_view text)
@@ -51,6 +92,11 @@ std::optional<std::string> RefusalOf(std::string_view text)
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     if (upper.find("END:VCALENDAR") == std::string::npos)
         return std::string("the file ends before END:VCALENDAR: it is cut short");
+    // libical's parser and its freeing of what it read recurse into the components, and a
+    // file nested hundreds of thousands deep would overflow the stack.
+    if (const int depth = DeepestNesting(body); depth > kMaxComponentNesting)
+        return "the file nests its components " + std::to_string(depth) + " deep, more than the " +
+               std::to_string(kMaxComponentNesting) + " any calendar needs; nothing was imported";
     return std::nullopt;
 }
 

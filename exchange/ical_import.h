@@ -21,6 +21,8 @@ namespace tessaryn::exchange {
 
 inline constexpr std::size_t kMaxImportBytes = 8 * 1024 * 1024;
 inline constexpr int kMaxExpandedOccurrences = 100;
+// A calendar nests an alarm in an event in the calendar, a few levels at most.
+inline constexpr int kMaxComponentNesting = 100;
 
 struct ImportResult {
     // Set when the text is refused as a whole (not iCalendar, truncated, too large, binary,
