@@ -25,6 +25,30 @@ int DayOfDate(int year, int month, int day)
     return static_cast<int>(std::chrono::sys_days{ymd}.time_since_epoch().count());
 }
 
+icaldurationtype DurationOfSeconds(long long seconds)
+{
+    constexpr long long kDay = 24 * 60 * 60;
+    icaldurationtype d = icaldurationtype_null_duration();
+    d.is_neg = seconds < 0 ? 1 : 0;
+    const unsigned long long length = seconds < 0 ? 0ULL - static_cast<unsigned long long>(seconds) : seconds;
+    if (length % (7 * kDay) == 0) {
+        d.weeks = static_cast<unsigned>(length / (7 * kDay));
+    } else {
+        d.days = static_cast<unsigned>(length / kDay);
+        d.hours = static_cast<unsigned>(length % kDay / 3600);
+        d.minutes = static_cast<unsigned>(length % 3600 / 60);
+        d.seconds = static_cast<unsigned>(length % 60);
+    }
+    return d;
+}
+
+long long SecondsOf(const icaldurationtype &duration)
+{
+    const long long seconds = ((duration.weeks * 7LL + duration.days) * 24 + duration.hours) * 3600 +
+                              duration.minutes * 60LL + duration.seconds;
+    return duration.is_neg ? -seconds : seconds;
+}
+
 namespace {
 
 std::vector<short> Listed(const short *list, int size)

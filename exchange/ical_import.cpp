@@ -403,15 +403,16 @@ void ComponentReader::KeepAlarm(const icaltriggertype &trigger, bool fromEnd)
     // A to-do's trigger counts from its DTSTART, or its DUE when related to the end.
     if (todo && (fromEnd ? dueDay != kNoDate : startProperty != nullptr))
         base = ((fromEnd ? dueDay : dtstartDay) - e.ItemDate) * 1440;
-    const int seconds = icaldurationtype_as_int(trigger.duration);
-    const int moment = base + (seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60));
-    const int day = moment >= 0 ? moment / 1440 : -((-moment + 1439) / 1440);
-    const int daysBefore = -day;
+    // Wide: a to-do's DTSTART may lie tens of thousands of days before its due date.
+    const long long seconds = SecondsOf(trigger.duration);
+    const long long moment = base + (seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60));
+    const long long day = moment >= 0 ? moment / 1440 : -((-moment + 1439) / 1440);
+    const long long daysBefore = -day;
     if (daysBefore < 0 || daysBefore > kAlarmDaysAhead) {
         report.Inexact("an alarm after the entry's day or more than 30 days before it is not kept");
         return;
     }
-    e.AlarmOffset = MakeAlarmOffset(daysBefore, moment - day * 1440);
+    e.AlarmOffset = MakeAlarmOffset(static_cast<int>(daysBefore), static_cast<int>(moment - day * 1440));
     e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
     if (fields.count("sound"))
         e.AlarmSound = FromHex(fields.at("sound")).substr(0, 8);
