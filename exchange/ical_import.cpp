@@ -399,11 +399,12 @@ void ComponentReader::ReadAlarm()
 
 void ComponentReader::KeepAlarm(const icaltriggertype &trigger, bool fromEnd)
 {
-    int base = e.ItemType == kTimed ? e.StartTime + (fromEnd ? e.Duration : 0) : (fromEnd && !todo ? 1440 : 0);
-    // A to-do's trigger counts from its DTSTART, or its DUE when related to the end.
+    long long base = e.ItemType == kTimed ? e.StartTime + (fromEnd ? e.Duration : 0) : (fromEnd && !todo ? 1440 : 0);
+    // A to-do's trigger counts from its DTSTART, or its DUE when related to the end. Wide: a
+    // to-do's DTSTART may lie tens of thousands of days before its due date, or (in a broken
+    // file) millions after it.
     if (todo && (fromEnd ? dueDay != kNoDate : startProperty != nullptr))
-        base = ((fromEnd ? dueDay : dtstartDay) - e.ItemDate) * 1440;
-    // Wide: a to-do's DTSTART may lie tens of thousands of days before its due date.
+        base = (static_cast<long long>(fromEnd ? dueDay : dtstartDay) - e.ItemDate) * 1440;
     const long long seconds = SecondsOf(trigger.duration);
     const long long moment = base + (seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60));
     const long long day = moment >= 0 ? moment / 1440 : -((-moment + 1439) / 1440);
