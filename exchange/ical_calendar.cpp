@@ -1,5 +1,4 @@
 #include "exchange/ical_calendar.h"
-#include "exchange/exchange_report.h"
 
 #include <libical/ical.h>
 
@@ -24,6 +23,30 @@ int DayOfDate(int year, int month, int day)
     const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                           std::chrono::day{static_cast<unsigned>(day)}};
     return static_cast<int>(std::chrono::sys_days{ymd}.time_since_epoch().count());
+}
+
+icaldurationtype DurationOfSeconds(long long seconds)
+{
+    constexpr long long kDay = 24 * 60 * 60;
+    icaldurationtype d = icaldurationtype_null_duration();
+    d.is_neg = seconds < 0 ? 1 : 0;
+    const unsigned long long length = seconds < 0 ? 0ULL - static_cast<unsigned long long>(seconds) : seconds;
+    if (length % (7 * kDay) == 0) {
+        d.weeks = static_cast<unsigned>(length / (7 * kDay));
+    } else {
+        d.days = static_cast<unsigned>(length / kDay);
+        d.hours = static_cast<unsigned>(length % kDay / 3600);
+        d.minutes = static_cast<unsigned>(length % 3600 / 60);
+        d.seconds = static_cast<unsigned>(length % 60);
+    }
+    return d;
+}
+
+long long SecondsOf(const icaldurationtype &duration)
+{
+    const long long seconds = ((duration.weeks * 7LL + duration.days) * 24 + duration.hours) * 3600 +
+                              duration.minutes * 60LL + duration.seconds;
+    return duration.is_neg ? -seconds : seconds;
 }
 
 namespace {
@@ -261,24 +284,6 @@ std::vector<std::string> StrictCheck(std::string_view text)
         errors.push_back("icalcomponent_check_restrictions refused the calendar");
     icalcomponent_free(root);
     return errors;
-}
-
-std::string ReportText(const ExchangeReport &report, bool import)
-{
-    std::string text = import ? "Entries to add: " + std::to_string(report.Done) +
-                                    (report.Zone.empty() ? std::string() : " (times in " + report.Zone + ")") + "\n"
-                              : "Entries exported: " + std::to_string(report.Done) + "\n";
-    auto section = [&text](const char *heading, const std::vector<ReportLine> &lines) {
-        if (lines.empty())
-            return;
-        text += std::string(heading) + " (" + std::to_string(lines.size()) + "):\n";
-        for (const ReportLine &line : lines)
-            text += "  " + line.Uid + "  \"" + line.Summary + "\": " + line.Reason + "\n";
-    };
-    section(import ? "Imported with changes" : "Not exact", report.Inexact);
-    section("Expanded into single entries", report.Expanded);
-    section(import ? "Skipped" : "Not exported", report.Skipped);
-    return text;
 }
 
 } // namespace tessaryn::exchange

@@ -1,6 +1,9 @@
 #pragma once
-// Helpers shared by export and import: day numbers to and from calendar dates, a repeat rule
-// moved by some days, and the strict check of an iCalendar text with libical.
+// Helpers shared by export and import: day numbers to and from calendar dates, durations in
+// seconds, a repeat rule moved by some days, and the strict check of an iCalendar text with
+// libical.
+
+#include <libical/ical.h>
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +21,12 @@ struct CivilDate {
 
 CivilDate DateOfDay(int dayNumber);
 int DayOfDate(int year, int month, int day);
+
+// A duration of `seconds`, before when negative, in whole weeks where it is so, as libical's
+// icaldurationtype_from_int gives it; and the seconds of a duration. Both count in 64 bits, which
+// the diary's 179 years of dates need and libical's int does not hold.
+icaldurationtype DurationOfSeconds(long long seconds);
+long long SecondsOf(const icaldurationtype &duration);
 
 // The RRULE whose instances are those of `rule` from DTSTART `startDay`, each `days` days later
 // (earlier when negative), its UNTIL moved with them. Daily and weekly rules always move; monthly

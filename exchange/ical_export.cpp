@@ -467,7 +467,7 @@ void EntryExporter::AddAlarm(icalcomponent *item)
     // The diary rings before the entry's first date, which for a moved to-do is its
     // first due date, after DTSTART.
     const int offsetMinutes = (startsBefore - daysBefore) * 1440 + minutes - startMinutes;
-    trigger.duration = icaldurationtype_from_int(offsetMinutes * 60);
+    trigger.duration = DurationOfSeconds(offsetMinutes * 60LL);
     AddProperty(alarm, icalproperty_new_trigger(trigger));
     icalcomponent_add_component(item, alarm);
 }

@@ -4,15 +4,16 @@
 #include "engine/alarm_scan.h"
 #include "engine/repeat_rules.h"
 #include "exchange/ical_calendar.h"
+#include "exchange/ical_components.h"
+#include "exchange/ical_report.h"
+#include "exchange/ical_rules.h"
+#include "exchange/ical_zones.h"
 #include "exchange/memo_text.h"
 
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -28,280 +29,6 @@ constexpr std::size_t kMaxMemoBytes = 3800;
 // imported, and for no more than this many candidates in all.
 constexpr int kMaxExpansionSteps = 100000;
 const std::string kDefaultSound("\x01\0\0\0\0\0\0\0", 8);
-
-struct LocalMoment {
-    int Day = 0;
-    int Minutes = 0; // 0 for a date
-};
-
-bool ValidUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-        if (extra == 9 || i + extra >= text.size() + (extra == 0 ? 1 : 0))
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-std::optional<std::string> RefusalOf(std::string_view text)
-{
-    if (text.size() > kMaxImportBytes)
-        return "the file is larger than " + std::to_string(kMaxImportBytes / (1024 * 1024)) +
-               " MB, more than any diary's calendar; nothing was imported";
-    if (text.find('\0') != std::string_view::npos)
-        return std::string("the file holds binary data (NUL bytes), so it is not an iCalendar text");
-    if (!ValidUtf8(text))
-        return std::string("the file is not UTF-8 text, as iCalendar must be");
-    std::string_view body = text;
-    if (body.substr(0, 3) == "\xEF\xBB\xBF")
-        body.remove_prefix(3);
-    while (!body.empty() && (body.front() == ' ' || body.front() == '\r' || body.front() == '\n' || body.front() == '\t'))
-        body.remove_prefix(1);
-    constexpr std::string_view kBegin = "BEGIN:VCALENDAR";
-    if (body.size() < kBegin.size() || !std::equal(kBegin.begin(), kBegin.end(), body.begin(), [](char a, char b) {
-            return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-        }))
-        return std::string("the file does not begin with BEGIN:VCALENDAR, so it is not an iCalendar file");
-    std::string upper(body);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (upper.find("END:VCALENDAR") == std::string::npos)
-        return std::string("the file ends before END:VCALENDAR: it is cut short");
-    return std::nullopt;
-}
-
-// The diary's date and time of a value: dates and floating times as written, UTC and zoned
-// times in the zone `target`, or the process's local time zone when there is none.
-LocalMoment ToLocal(icaltimetype t, icaltimezone *target = nullptr)
-{
-    if (t.is_date)
-        return {DayOfDate(t.year, t.month, t.day), 0};
-    if (t.zone == nullptr)
-        return {DayOfDate(t.year, t.month, t.day), t.hour * 60 + t.minute};
-    if (target != nullptr) {
-        const icaltimetype there = icaltime_convert_to_zone(t, target);
-        return {DayOfDate(there.year, there.month, there.day), there.hour * 60 + there.minute};
-    }
-    const time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return {DayOfDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), local.tm_hour * 60 + local.tm_min};
-}
-
-bool Floating(icaltimetype t) { return t.is_date || t.zone == nullptr; }
-
-// The name of the process's local time zone, as the report gives it: TZ when set, else the zone
-// /etc/localtime stands for, else only "local time".
-std::string LocalZoneName()
-{
-    if (const char *tz = std::getenv("TZ"); tz != nullptr && *tz != '\0')
-        return std::string(tz[0] == ':' ? tz + 1 : tz) + ", local time";
-    std::error_code error;
-    const std::filesystem::path link = std::filesystem::read_symlink("/etc/localtime", error);
-    const std::string target = error ? std::string() : link.string();
-    const std::size_t at = target.find("zoneinfo/");
-    if (at != std::string::npos)
-        return target.substr(at + 9) + ", local time";
-    return "local time";
-}
-
-int DiaryWeekday(int icalWeekday) { return (icalWeekday + 5) % 7; }
-
-bool Empty(const short *list) { return list[0] == ICAL_RECURRENCE_ARRAY_MAX; }
-
-std::vector<short> Values(const short *list, int size)
-{
-    std::vector<short> values;
-    for (int i = 0; i < size && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        values.push_back(list[i]);
-    return values;
-}
-
-std::map<std::string, std::string> DiaryFields(icalcomponent *item)
-{
-    std::map<std::string, std::string> fields;
-    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_X_PROPERTY); p != nullptr;
-         p = icalcomponent_get_next_property(item, ICAL_X_PROPERTY)) {
-        const char *name = icalproperty_get_x_name(p);
-        const char *value = icalproperty_get_x(p);
-        if (name == nullptr || value == nullptr || std::string(name) != "X-TESSARYN-FIELDS")
-            continue;
-        std::string words = value;
-        std::size_t at = 0;
-        while (at < words.size()) {
-            const std::size_t end = std::min(words.find(' ', at), words.size());
-            const std::string word = words.substr(at, end - at);
-            const std::size_t eq = word.find('=');
-            if (eq != std::string::npos)
-                fields[word.substr(0, eq)] = word.substr(eq + 1);
-            at = end + 1;
-        }
-    }
-    return fields;
-}
-
-long Number(const std::map<std::string, std::string> &fields, const std::string &name, long fallback)
-{
-    const auto it = fields.find(name);
-    if (it == fields.end() || it->second.empty())
-        return fallback;
-    char *end = nullptr;
-    const long value = std::strtol(it->second.c_str(), &end, 10);
-    return *end == '\0' ? value : fallback;
-}
-
-std::string FromHex(const std::string &hex)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
-    return bytes;
-}
-
-// How an import rule maps onto a repeat block; Holdable false when the diary cannot hold it.
-struct MappedRule {
-    bool Holdable = false;
-    RepeatBlock Block;
-};
-
-// The BY lists of a rule that the diary's repeat blocks can express.
-struct RuleLists {
-    std::vector<short> Days;      // BYDAY
-    std::vector<short> MonthDays; // BYMONTHDAY
-    std::vector<short> Months;    // BYMONTH
-};
-
-// The weekdays of a BYDAY list without positions, as the diary's weekday mask; 0 when a day
-// has a position.
-std::uint8_t WeekdayMask(const std::vector<short> &days)
-{
-    std::uint8_t mask = 0;
-    for (const short day : days) {
-        if (icalrecurrencetype_day_position(day) != 0)
-            return 0;
-        mask |= static_cast<std::uint8_t>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(day)));
-    }
-    return mask;
-}
-
-// One weekday with its place in the month (1..4, or -1 for the last), as monthly-by-day rule
-// bytes; empty when the diary has no such pattern.
-std::string MonthlyPattern(const std::vector<short> &days)
-{
-    if (days.size() != 1)
-        return {};
-    const int position = icalrecurrencetype_day_position(days[0]);
-    if (position != -1 && (position < 1 || position > 4))
-        return {};
-    std::string bytes(5, '\0');
-    bytes[static_cast<std::size_t>(position == -1 ? 4 : position - 1)] =
-        static_cast<char>(1U << DiaryWeekday(icalrecurrencetype_day_day_of_week(days[0])));
-    return bytes;
-}
-
-// Each Map... fills `r` for one FREQ and says whether the diary can hold the rule.
-bool MapDaily(const icalrecurrencetype &rec, const RuleLists &by, RepeatBlock &r)
-{
-    if (!by.MonthDays.empty() || !by.Months.empty())
-        return false;
-    if (by.Days.empty()) {
-        r.RepeatKind = kDaily;
-        return true;
-    }
-    // Every day that is one of these weekdays: the same as every week on them.
-    const std::uint8_t mask = WeekdayMask(by.Days);
-    if (rec.interval != 1 || mask == 0)
-        return false;
-    r.RepeatKind = kWeekly;
-    r.RepeatDays = std::string{static_cast<char>(mask), 0};
-    return true;
-}
-
-bool MapWeekly(const icalrecurrencetype &rec, const RuleLists &by, int startDay, RepeatBlock &r)
-{
-    if (!by.MonthDays.empty() || !by.Months.empty())
-        return false;
-    std::uint8_t mask = WeekdayMask(by.Days);
-    if (!by.Days.empty() && mask == 0)
-        return false;
-    if (mask == 0)
-        mask = static_cast<std::uint8_t>(1U << DayFieldsOf(startDay).Weekday);
-    const int weekStart =
-        rec.week_start >= ICAL_SUNDAY_WEEKDAY && rec.week_start <= ICAL_SATURDAY_WEEKDAY ? DiaryWeekday(rec.week_start) : 0;
-    r.RepeatKind = kWeekly;
-    r.RepeatDays = std::string{static_cast<char>(mask), static_cast<char>(weekStart)};
-    return true;
-}
-
-bool MapMonthly(const RuleLists &by, const CivilDate &startDate, RepeatBlock &r)
-{
-    if (!by.Months.empty() || (!by.Days.empty() && !by.MonthDays.empty()))
-        return false;
-    if (!by.Days.empty()) {
-        r.RepeatDays = MonthlyPattern(by.Days);
-        r.RepeatKind = kMonthlyByDay;
-        return !r.RepeatDays.empty();
-    }
-    std::uint32_t mask = 0;
-    for (const short day : by.MonthDays) {
-        if (day < 1 || day > 31)
-            return false;
-        mask |= 1U << (day - 1);
-    }
-    if (mask == 0)
-        mask = 1U << (startDate.Day - 1);
-    r.RepeatKind = kMonthlyByDate;
-    r.RepeatDays = std::string{static_cast<char>(mask & 0xFF), static_cast<char>((mask >> 8) & 0xFF),
-                               static_cast<char>((mask >> 16) & 0xFF), static_cast<char>((mask >> 24) & 0xFF)};
-    return true;
-}
-
-bool MapYearly(const icalrecurrencetype &rec, const RuleLists &by, const CivilDate &startDate, RepeatBlock &r)
-{
-    if (!by.Days.empty()) {
-        // The fourth Thursday of November, the last Sunday of March: in the month of the
-        // first date, every 12 months.
-        if (by.Months.size() != 1 || by.Months[0] != startDate.Month || !by.MonthDays.empty() || rec.interval * 12 > 256)
-            return false;
-        r.RepeatDays = MonthlyPattern(by.Days);
-        r.RepeatKind = kMonthlyByDay;
-        r.RepeatInterval = static_cast<std::uint8_t>(rec.interval * 12 - 1);
-        return !r.RepeatDays.empty();
-    }
-    if ((by.Months.size() > 1) || (by.Months.size() == 1 && by.Months[0] != startDate.Month) || by.MonthDays.size() > 1 ||
-        (by.MonthDays.size() == 1 && by.MonthDays[0] != startDate.Day))
-        return false;
-    r.RepeatKind = kYearly;
-    return true;
-}
-
-MappedRule MapRule(const icalrecurrencetype &rec, const LocalMoment &start)
-{
-    MappedRule mapped;
-    if (rec.interval < 1 || rec.interval > 256)
-        return mapped;
-    if (!Empty(rec.by_second) || !Empty(rec.by_minute) || !Empty(rec.by_hour) || !Empty(rec.by_year_day) ||
-        !Empty(rec.by_week_no) || !Empty(rec.by_set_pos))
-        return mapped;
-    RepeatBlock &r = mapped.Block;
-    r.RepeatInterval = static_cast<std::uint8_t>(rec.interval - 1);
-    const RuleLists by{Values(rec.by_day, ICAL_BY_DAY_SIZE), Values(rec.by_month_day, ICAL_BY_MONTHDAY_SIZE),
-                       Values(rec.by_month, ICAL_BY_MONTH_SIZE)};
-    const CivilDate date = DateOfDay(start.Day);
-    switch (rec.freq) {
-    case ICAL_DAILY_RECURRENCE: mapped.Holdable = MapDaily(rec, by, r); break;
-    case ICAL_WEEKLY_RECURRENCE: mapped.Holdable = MapWeekly(rec, by, start.Day, r); break;
-    case ICAL_MONTHLY_RECURRENCE: mapped.Holdable = MapMonthly(by, date, r); break;
-    case ICAL_YEARLY_RECURRENCE: mapped.Holdable = MapYearly(rec, by, date, r); break;
-    default: break;
-    }
-    return mapped;
-}
 
 // What tells two entries apart for an import read twice: kind, date, time, length, text and rule.
 std::string KeyOf(const DiaryEntry &e)
@@ -353,76 +80,6 @@ struct Importer {
     void ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError);
 };
 
-// Takes libical's parse errors (its X-LIC-ERROR properties) out of `component` and the
-// components inside it (alarms) and gives their texts: each names one property libical could
-// not read and left out, which is no reason to refuse the rest.
-std::vector<std::string> TakeParseErrors(icalcomponent *component)
-{
-    std::vector<std::string> errors;
-    std::vector<icalproperty *> found;
-    for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p != nullptr;
-         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
-        found.push_back(p);
-    for (icalproperty *p : found) {
-        std::string text = icalproperty_get_xlicerror(p) != nullptr ? icalproperty_get_xlicerror(p) : "";
-        while (!text.empty() && (text.back() == ':' || text.back() == ' '))
-            text.pop_back();
-        errors.push_back(text.empty() ? std::string("a property that could not be read") : text);
-        icalcomponent_remove_property(component, p);
-        icalproperty_free(p);
-    }
-    std::vector<icalcomponent *> inner;
-    for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c != nullptr;
-         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
-        inner.push_back(c);
-    for (icalcomponent *c : inner)
-        for (std::string &error : TakeParseErrors(c))
-            errors.push_back(std::move(error));
-    return errors;
-}
-
-// A time zone changes a few times a year at most. A zone whose rule says otherwise (hourly,
-// by the minute) would take libical's expansion of it hours and gigabytes, for no real zone.
-bool ImplausibleZone(icalcomponent *zone)
-{
-    for (icalcomponent *part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part != nullptr;
-         part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT))
-        for (icalproperty *p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p != nullptr;
-             p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
-            const icalrecurrencetype rule = icalproperty_get_rrule(p);
-            if (rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE)
-                return true;
-        }
-    return false;
-}
-
-std::string TzidOf(icalproperty *property)
-{
-    icalparameter *tzid = property != nullptr ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
-    const char *name = tzid != nullptr ? icalparameter_get_tzid(tzid) : nullptr;
-    return name != nullptr ? name : "";
-}
-
-std::string Text(icalcomponent *item, icalproperty_kind kind)
-{
-    icalproperty *p = icalcomponent_get_first_property(item, kind);
-    if (p == nullptr)
-        return {};
-    const char *text = kind == ICAL_SUMMARY_PROPERTY       ? icalproperty_get_summary(p)
-                       : kind == ICAL_DESCRIPTION_PROPERTY ? icalproperty_get_description(p)
-                       : kind == ICAL_CATEGORIES_PROPERTY  ? icalproperty_get_categories(p)
-                                                           : icalproperty_get_uid(p);
-    return text != nullptr ? text : "";
-}
-
-// Diary text from UTF-8, with the count of characters the code page cannot hold.
-std::string AnsiOf(const std::string &utf8, int &replaced)
-{
-    const std::string ansi = Utf8ToAnsi(utf8);
-    replaced = static_cast<int>(std::count(ansi.begin(), ansi.end(), '?') - std::count(utf8.begin(), utf8.end(), '?'));
-    return ansi;
-}
-
 // One VEVENT or VTODO read into diary entries for an Importer. Each step reads one kind of
 // property into the entry and tells the report what it could not keep; a step that returns
 // false has skipped the component and said why.
@@ -437,8 +94,6 @@ public:
 
 private:
     LocalMoment Local(icaltimetype t) const { return ToLocal(t, importer.zone); }
-    bool Skip(const std::string &why);
-    void Inexact(const std::string &why);
 
     void ReadSummary();
     void ReadStatus();
@@ -462,17 +117,16 @@ private:
     bool AddHeldRule(const icalrecurrencetype &rule);
     std::optional<int> LastDayOf(const icalrecurrencetype &rule, icaltimetype ruleStart) const;
     void AddRepeating(const RepeatBlock &block, int last, const icalrecurrencetype &rule, icaltimetype ruleStart);
-    void NoteClockChanges(const icalrecurrencetype &rule, icaltimetype ruleStart);
     void AddExpanded(int rules, const icalrecurrencetype &rule);
     std::optional<std::vector<LocalMoment>> MomentsOf(int rules, const icalrecurrencetype &rule);
 
     Importer &importer;
-    ExchangeReport &report;
     icalcomponent *const item;
     const bool todo;
     const bool changedOccurrence; // it has a RECURRENCE-ID
     const std::string uid;
     const std::string summary;
+    const ItemReport report;
     const std::map<std::string, std::string> fields; // those of the diary's own export
     DiaryEntry e;
 
@@ -492,10 +146,10 @@ private:
 };
 
 ComponentReader::ComponentReader(Importer &importer, icalcomponent *item)
-    : importer(importer), report(importer.result.Report), item(item),
-      todo(icalcomponent_isa(item) == ICAL_VTODO_COMPONENT),
+    : importer(importer), item(item), todo(icalcomponent_isa(item) == ICAL_VTODO_COMPONENT),
       changedOccurrence(icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr),
-      uid(Text(item, ICAL_UID_PROPERTY)), summary(Text(item, ICAL_SUMMARY_PROPERTY)), fields(DiaryFields(item))
+      uid(PropertyText(item, ICAL_UID_PROPERTY)), summary(PropertyText(item, ICAL_SUMMARY_PROPERTY)),
+      report(importer.result.Report, uid, summary), fields(DiaryFields(item))
 {
     e.ItemFlags = (1U << kFlagNoRepeat) | (1U << kFlagActive) | (1U << kFlagNoAlarm) | (1U << kFlagNoMemo);
     e.Symbol = 'X';
@@ -504,22 +158,14 @@ ComponentReader::ComponentReader(Importer &importer, icalcomponent *item)
     e.AlarmArmed = 1;
 }
 
-bool ComponentReader::Skip(const std::string &why)
-{
-    report.Skipped.push_back({uid, summary, why});
-    return false;
-}
-
-void ComponentReader::Inexact(const std::string &why) { report.Inexact.push_back({uid, summary, why}); }
-
 void ComponentReader::Read(const std::vector<std::string> &unread, bool alone)
 {
     for (const std::string &error : unread)
-        Inexact("a property that could not be read was left out (" + error + ")");
+        report.Inexact("a property that could not be read was left out (" + error + ")");
     if (changedOccurrence && !alone && importer.series.count(uid) > 0)
         return; // read with its series: that date is disabled there, and this one added alone
     if (changedOccurrence && icalcomponent_get_status(item) == ICAL_STATUS_CANCELLED) {
-        Skip("a cancelled occurrence of a series the file does not hold");
+        report.Skip("a cancelled occurrence of a series the file does not hold");
         return;
     }
     ReadSummary();
@@ -542,15 +188,6 @@ void ComponentReader::Read(const std::vector<std::string> &unread, bool alone)
     ReadRepeats();
 }
 
-// Leaves out the control characters no diary text keeps (a bell, an escape), which the
-// windows would draw as boxes; how many there were.
-std::size_t DropControls(std::string &text)
-{
-    const std::size_t before = text.size();
-    std::erase_if(text, [](char c) { return IsDroppedControl(static_cast<unsigned char>(c)); });
-    return before - text.size();
-}
-
 // SUMMARY as the entry's text: one line of at most 255 characters of the code page.
 void ComponentReader::ReadSummary()
 {
@@ -562,20 +199,20 @@ void ComponentReader::ReadSummary()
             ++replaced;
         }
     if (replaced > 0)
-        Inexact(std::to_string(replaced) + " character(s) of the summary that Windows-1252 cannot hold replaced by \"?\"");
+        report.Inexact(std::to_string(replaced) + " character(s) of the summary that Windows-1252 cannot hold replaced by \"?\"");
     if (const std::size_t controls = DropControls(text); controls > 0)
-        Inexact(std::to_string(controls) + " control character(s) of the summary left out");
+        report.Inexact(std::to_string(controls) + " control character(s) of the summary left out");
     if (text.size() > 255) {
-        Inexact("summary cut from " + std::to_string(text.size()) + " to 255 characters");
+        report.Inexact("summary cut from " + std::to_string(text.size()) + " to 255 characters");
         text.resize(255);
     }
     if (text.find_first_not_of(' ') == std::string::npos && fields.empty()) {
         // The diary lists no entry without text: it would be imported and never seen. (An
         // entry of the diary's own export keeps the empty text it had.)
         int locationReplaced = 0;
-        const std::string location = AnsiOf(Text(item, ICAL_LOCATION_PROPERTY), locationReplaced);
+        const std::string location = AnsiOf(PropertyText(item, ICAL_LOCATION_PROPERTY), locationReplaced);
         text = location.find_first_not_of(' ') != std::string::npos ? location.substr(0, 255) : "(no title)";
-        Inexact("no SUMMARY; named \"" + AnsiToUtf8(text) + "\"");
+        report.Inexact("no SUMMARY; named \"" + AnsiToUtf8(text) + "\"");
     }
     e.ItemText = text;
 }
@@ -594,24 +231,24 @@ void ComponentReader::ReadStart()
     // libical finds a TZID in the calendar's VTIMEZONEs and then among the system's zones of
     // that name; one that is neither is said, not taken silently for the diary's own.
     if (const std::string tzid = TzidOf(startProperty); !tzid.empty() && dtstart.zone == nullptr && !dtstart.is_date)
-        Inexact("an unknown time zone \"" + tzid + "\"; its times are read as the diary's own");
+        report.Inexact("an unknown time zone \"" + tzid + "\"; its times are read as the diary's own");
 }
 
 // An event's type and times: all-day (untimed or anniversary, over spanDays) or timed.
 bool ComponentReader::ReadEventTimes()
 {
     if (startProperty == nullptr)
-        return Skip("an event without DTSTART");
+        return report.Skip("an event without DTSTART");
     start = Local(dtstart);
     const icaltimetype end = icalcomponent_get_dtend(item);
     if (dtstart.is_date) {
         spanDays = icaltime_is_null_time(end) ? 1 : Local(end).Day - start.Day;
-        e.ItemType = Number(fields, "type", kUntimed) == kAnniversary ? kAnniversary : kUntimed;
+        e.ItemType = FieldNumber(fields, "type", kUntimed) == kAnniversary ? kAnniversary : kUntimed;
     } else if (!ReadTimedLength(end)) {
         return false;
     }
-    if (Number(fields, "type", 0) == kTodo)
-        Inexact("exported as a to-do but read as an event");
+    if (FieldNumber(fields, "type", 0) == kTodo)
+        report.Inexact("exported as a to-do but read as an event");
     return true;
 }
 
@@ -625,9 +262,9 @@ bool ComponentReader::ReadTimedLength(icaltimetype end)
         lengthMinutes = (static_cast<long long>(stop.Day) - start.Day) * 1440 + stop.Minutes - start.Minutes;
     }
     if (lengthMinutes > 1440)
-        return Skip("an event longer than a day");
+        return report.Skip("an event longer than a day");
     if (lengthMinutes < 0)
-        return Skip("an event that ends before it starts");
+        return report.Skip("an event that ends before it starts");
     e.ItemType = kTimed;
     e.StartTime = static_cast<std::uint16_t>(start.Minutes);
     e.Duration = static_cast<std::uint16_t>(lengthMinutes);
@@ -641,7 +278,7 @@ void ComponentReader::ReadTodoDates()
     icalproperty *dueProperty = icalcomponent_get_first_property(item, ICAL_DUE_PROPERTY);
     const icaltimetype due = dueProperty != nullptr ? icalcomponent_get_due(item) : icaltime_null_time();
     if ((dueProperty != nullptr && !due.is_date) || (startProperty != nullptr && !dtstart.is_date))
-        Inexact("a to-do has dates only; the time of day is dropped");
+        report.Inexact("a to-do has dates only; the time of day is dropped");
     e.DueDate = dueProperty != nullptr ? static_cast<std::uint16_t>(std::clamp(Local(due).Day, 0, kLastDiaryDay))
                                        : kNoDate;
     start.Day = startProperty != nullptr ? Local(dtstart).Day : e.DueDate;
@@ -651,7 +288,7 @@ void ComponentReader::ReadTodoDates()
         dueProperty != nullptr) {
         // The diary's rule is that of the due dates, and it lists each one `lead` days early.
         startsBefore = e.DueDate - start.Day;
-        lead = static_cast<int>(Number(fields, "warn", startsBefore));
+        lead = static_cast<int>(FieldNumber(fields, "warn", startsBefore));
         start.Day = e.DueDate;
         e.DueDate = static_cast<std::uint16_t>(std::clamp(start.Day + lead, 0, kLastDiaryDay));
     }
@@ -663,14 +300,14 @@ void ComponentReader::ReadTodoPriority()
     int priority = property != nullptr ? icalproperty_get_priority(property) : 0;
     if (priority < 1 || priority > 9)
         priority = 5;
-    e.TodoPriority = static_cast<std::uint8_t>((priority - 1) | (std::clamp<long>(Number(fields, "due-display", 0), 0, 3) << 4));
-    e.TodoExtra = static_cast<std::uint32_t>(Number(fields, "extra", 0));
+    e.TodoPriority = static_cast<std::uint8_t>((priority - 1) | (std::clamp<long>(FieldNumber(fields, "due-display", 0), 0, 3) << 4));
+    e.TodoExtra = static_cast<std::uint32_t>(FieldNumber(fields, "extra", 0));
 }
 
 // The to-do list: the options' one, or the one CATEGORIES names, made when there is none.
 void ComponentReader::ReadTodoList()
 {
-    const std::string category = Text(item, ICAL_CATEGORIES_PROPERTY);
+    const std::string category = PropertyText(item, ICAL_CATEGORIES_PROPERTY);
     std::vector<std::string> &names = importer.result.TodoListNames;
     if (importer.options.TodoList) {
         e.TodoListIndex = *importer.options.TodoList;
@@ -680,7 +317,7 @@ void ComponentReader::ReadTodoList()
         if (found == names.end() && names.size() < 100)
             found = names.insert(names.end(), name);
         if (found == names.end())
-            Inexact("the diary has 100 to-do lists already; put in the first");
+            report.Inexact("the diary has 100 to-do lists already; put in the first");
         else
             e.TodoListIndex = static_cast<std::uint8_t>(found - names.begin());
     }
@@ -690,7 +327,7 @@ bool ComponentReader::ReadDate()
 {
     const bool undated = todo && startProperty == nullptr && e.DueDate == kNoDate;
     if (!undated && (start.Day < 0 || start.Day > kLastDiaryDay))
-        return Skip("a date before 1970 or after 2149, outside the diary's dates");
+        return report.Skip("a date before 1970 or after 2149, outside the diary's dates");
     e.ItemDate = undated ? kNoDate : static_cast<std::uint16_t>(start.Day);
     return true;
 }
@@ -699,22 +336,22 @@ bool ComponentReader::ReadDate()
 void ComponentReader::ReadExportedFields()
 {
     if (e.ItemType != kTimed)
-        e.SlotTime = static_cast<std::uint16_t>(Number(fields, "slot", kNoSlot));
+        e.SlotTime = static_cast<std::uint16_t>(FieldNumber(fields, "slot", kNoSlot));
     if (e.ItemType == kAnniversary) {
-        e.AnniBaseYear = static_cast<std::uint16_t>(Number(fields, "base", 0));
-        e.AnniDisplay = static_cast<std::uint8_t>(Number(fields, "display", 0) & 3);
+        e.AnniBaseYear = static_cast<std::uint16_t>(FieldNumber(fields, "base", 0));
+        e.AnniDisplay = static_cast<std::uint8_t>(FieldNumber(fields, "display", 0) & 3);
     }
     if (fields.count("symbol")) {
-        e.Symbol = static_cast<std::uint8_t>(Number(fields, "symbol", 'X'));
+        e.Symbol = static_cast<std::uint8_t>(FieldNumber(fields, "symbol", 'X'));
         e.ItemFlags |= 1U << kFlagSymbol;
     }
-    e.TextStyle = static_cast<std::uint8_t>(Number(fields, "style", 0));
+    e.TextStyle = static_cast<std::uint8_t>(FieldNumber(fields, "style", 0));
 }
 
 // DESCRIPTION as the memo, without the base year line the export puts before an anniversary's.
 void ComponentReader::ReadDescription()
 {
-    std::string description = Text(item, ICAL_DESCRIPTION_PROPERTY);
+    std::string description = PropertyText(item, ICAL_DESCRIPTION_PROPERTY);
     const std::string basePrefix = "Base year: " + std::to_string(e.AnniBaseYear);
     if (e.ItemType == kAnniversary && e.AnniBaseYear != 0 && description.rfind(basePrefix, 0) == 0)
         description = description.substr(std::min(description.size(), basePrefix.size() + 1));
@@ -723,11 +360,11 @@ void ComponentReader::ReadDescription()
     int memoReplaced = 0;
     std::string memo = AnsiOf(description, memoReplaced);
     if (memoReplaced > 0)
-        Inexact(std::to_string(memoReplaced) + " character(s) of the description that Windows-1252 cannot hold replaced by \"?\"");
+        report.Inexact(std::to_string(memoReplaced) + " character(s) of the description that Windows-1252 cannot hold replaced by \"?\"");
     if (const std::size_t controls = DropControls(memo); controls > 0)
-        Inexact(std::to_string(controls) + " control character(s) of the description left out");
+        report.Inexact(std::to_string(controls) + " control character(s) of the description left out");
     if (memo.size() > kMaxMemoBytes) {
-        Inexact("description cut to " + std::to_string(kMaxMemoBytes) + " characters, the most a diary record holds");
+        report.Inexact("description cut to " + std::to_string(kMaxMemoBytes) + " characters, the most a diary record holds");
         memo.resize(kMaxMemoBytes);
     }
     e.MemoText = MemoFromPlainText(memo);
@@ -737,9 +374,9 @@ void ComponentReader::ReadDescription()
 void ComponentReader::NoteLeftOut()
 {
     if (icalcomponent_get_first_property(item, ICAL_ATTENDEE_PROPERTY) != nullptr)
-        Inexact("attendees are not kept");
+        report.Inexact("attendees are not kept");
     if (icalcomponent_get_first_property(item, ICAL_LOCATION_PROPERTY) != nullptr)
-        Inexact("the location is not kept");
+        report.Inexact("the location is not kept");
 }
 
 // The alarm: the first VALARM with a trigger relative to the start or the end.
@@ -753,28 +390,30 @@ void ComponentReader::ReadAlarm()
     icalparameter *related = trigger != nullptr ? icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER) : nullptr;
     const bool fromEnd = related != nullptr && icalparameter_get_related(related) == ICAL_RELATED_END;
     if (trigger == nullptr || !icaltime_is_null_time(value.time) || e.ItemDate == kNoDate)
-        Inexact("an alarm at a fixed moment, or on an undated to-do, is not kept");
+        report.Inexact("an alarm at a fixed moment, or on an undated to-do, is not kept");
     else
         KeepAlarm(value, fromEnd);
     if (icalcomponent_get_next_component(item, ICAL_VALARM_COMPONENT) != nullptr)
-        Inexact("only the first alarm is kept");
+        report.Inexact("only the first alarm is kept");
 }
 
 void ComponentReader::KeepAlarm(const icaltriggertype &trigger, bool fromEnd)
 {
-    int base = e.ItemType == kTimed ? e.StartTime + (fromEnd ? e.Duration : 0) : (fromEnd && !todo ? 1440 : 0);
-    // A to-do's trigger counts from its DTSTART, or its DUE when related to the end.
+    long long base = e.ItemType == kTimed ? e.StartTime + (fromEnd ? e.Duration : 0) : (fromEnd && !todo ? 1440 : 0);
+    // A to-do's trigger counts from its DTSTART, or its DUE when related to the end. Wide: a
+    // to-do's DTSTART may lie tens of thousands of days before its due date, or (in a broken
+    // file) millions after it.
     if (todo && (fromEnd ? dueDay != kNoDate : startProperty != nullptr))
-        base = ((fromEnd ? dueDay : dtstartDay) - e.ItemDate) * 1440;
-    const int seconds = icaldurationtype_as_int(trigger.duration);
-    const int moment = base + (seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60));
-    const int day = moment >= 0 ? moment / 1440 : -((-moment + 1439) / 1440);
-    const int daysBefore = -day;
+        base = (static_cast<long long>(fromEnd ? dueDay : dtstartDay) - e.ItemDate) * 1440;
+    const long long seconds = SecondsOf(trigger.duration);
+    const long long moment = base + (seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60));
+    const long long day = moment >= 0 ? moment / 1440 : -((-moment + 1439) / 1440);
+    const long long daysBefore = -day;
     if (daysBefore < 0 || daysBefore > kAlarmDaysAhead) {
-        Inexact("an alarm after the entry's day or more than 30 days before it is not kept");
+        report.Inexact("an alarm after the entry's day or more than 30 days before it is not kept");
         return;
     }
-    e.AlarmOffset = MakeAlarmOffset(daysBefore, moment - day * 1440);
+    e.AlarmOffset = MakeAlarmOffset(static_cast<int>(daysBefore), static_cast<int>(moment - day * 1440));
     e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
     if (fields.count("sound"))
         e.AlarmSound = FromHex(fields.at("sound")).substr(0, 8);
@@ -832,13 +471,13 @@ void ComponentReader::ReadRepeats()
         return AddDaysOfSpan(rules != 0 || extraDates);
     if (rules == 0 && !extraDates) {
         if (IsExcluded(start) && startProperty != nullptr)
-            Skip("its only date is excluded");
+            report.Skip("its only date is excluded");
         else
             importer.Add(e);
         return;
     }
     if (startProperty == nullptr) {
-        Skip("a repeating to-do without DTSTART");
+        report.Skip("a repeating to-do without DTSTART");
         return;
     }
     icalrecurrencetype rule{};
@@ -854,11 +493,11 @@ void ComponentReader::ReadRepeats()
 void ComponentReader::AddDaysOfSpan(bool repeating)
 {
     if (repeating) {
-        Skip("a repeating all-day event of " + std::to_string(spanDays) + " days");
+        report.Skip("a repeating all-day event of " + std::to_string(spanDays) + " days");
         return;
     }
     if (spanDays > kLastDiaryDay) {
-        Skip("an all-day event longer than the diary's dates");
+        report.Skip("an all-day event longer than the diary's dates");
         return;
     }
     e.RepeatInfo.RepeatKind = kDaily;
@@ -868,7 +507,7 @@ void ComponentReader::AddDaysOfSpan(bool repeating)
     for (const int day : excluded)
         if (day >= start.Day && day < start.Day + spanDays && e.RepeatInfo.Exceptions.size() < kMaxExceptions)
             e.RepeatInfo.Exceptions.push_back(static_cast<std::uint16_t>(day));
-    Inexact("an all-day event of " + std::to_string(spanDays) + " days, held as an untimed entry repeating daily to "
+    report.Inexact("an all-day event of " + std::to_string(spanDays) + " days, held as an untimed entry repeating daily to "
             "its last day");
     importer.Add(e);
 }
@@ -889,14 +528,14 @@ bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
         dueRule = icalrecurrencetype_from_string(moved->c_str());
         icaltime_adjust(&ruleStart, startsBefore, 0, 0, 0);
     }
-    const MappedRule mapped = MapRule(dueRule, start);
+    const MappedRule mapped = MapRule(dueRule, start.Day);
     if (!mapped.Holdable)
         return false;
     const std::optional<int> last = LastDayOf(dueRule, ruleStart);
     if (!last)
         return false;
     if (*last != kNoDate && *last < start.Day) {
-        Skip("its rule ends before it begins");
+        report.Skip("its rule ends before it begins");
         return true;
     }
     AddRepeating(mapped.Block, *last, dueRule, ruleStart);
@@ -945,62 +584,32 @@ void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const ica
             r.Exceptions.size() < kMaxExceptions)
             r.Exceptions.push_back(static_cast<std::uint16_t>(day));
     if (r.Exceptions.size() == kMaxExceptions)
-        Inexact("more than 255 excluded dates; the first 255 are kept");
+        report.Inexact("more than 255 excluded dates; the first 255 are kept");
     if (!Floating(ruleStart) && e.ItemType == kTimed)
-        NoteClockChanges(rule, ruleStart);
+        if (const std::optional<std::string> note = ClockChangeNote(rule, ruleStart, start, importer.zone))
+            report.Inexact(*note);
     importer.Add(e);
     if (!OccursOn(start.Day, e) && !excluded.count(start.Day - lead)) {
         DiaryEntry first = e;
         first.ItemFlags |= 1U << kFlagNoRepeat;
         first.RepeatInfo = RepeatBlock{};
         importer.Add(first);
-        report.Expanded.push_back({uid, summary, "DTSTART is not a day of its rule; added as a single entry too"});
+        report.Expanded("DTSTART is not a day of its rule; added as a single entry too");
     }
-}
-
-// The diary holds one time of day for a series. Where the event's zone and the diary's change
-// their clocks apart, the time moves in the diary's part of the year: found by its occurrences
-// of the next year or so, and said.
-void ComponentReader::NoteClockChanges(const icalrecurrencetype &rule, icaltimetype ruleStart)
-{
-    icalrecur_iterator *it = icalrecur_iterator_new(rule, ruleStart);
-    for (int n = 0; it != nullptr && n < 60; ++n) {
-        icaltimetype t = icalrecur_iterator_next(it);
-        if (icaltime_is_null_time(t))
-            break;
-        t.zone = ruleStart.zone;
-        const LocalMoment m = Local(t);
-        if (m.Day > start.Day + 400)
-            break;
-        if (m.Minutes != start.Minutes) {
-            char moved[96];
-            const CivilDate d = DateOfDay(m.Day);
-            std::snprintf(moved, sizeof moved, "%02d:%02d on %04d-%02d-%02d", m.Minutes / 60, m.Minutes % 60, d.Year,
-                          d.Month, d.Day);
-            char kept[16];
-            std::snprintf(kept, sizeof kept, "%02d:%02d", start.Minutes / 60, start.Minutes % 60);
-            Inexact(std::string("its zone and the diary's change their clocks on other days, so in the diary's "
-                                "zone it would move (to ") +
-                    moved + "); the diary keeps it at " + kept + " all year");
-            break;
-        }
-    }
-    if (it != nullptr)
-        icalrecur_iterator_free(it);
 }
 
 // The diary cannot hold the rule: it is expanded into single entries when the instances are few.
 void ComponentReader::AddExpanded(int rules, const icalrecurrencetype &rule)
 {
     if (rules > 1) {
-        Skip("several RRULEs");
+        report.Skip("several RRULEs");
         return;
     }
     const bool bounded = rules == 0 || rule.count > 0 || !icaltime_is_null_time(rule.until);
     if (!bounded) {
         icalrecurrencetype endless = rule;
         const char *text = icalrecurrencetype_as_string(&endless);
-        Skip("an endless rule the diary cannot hold (" + std::string(text != nullptr ? text : "?") + ")");
+        report.Skip("an endless rule the diary cannot hold (" + std::string(text != nullptr ? text : "?") + ")");
         return;
     }
     const std::optional<std::vector<LocalMoment>> kept = MomentsOf(rules, rule);
@@ -1017,8 +626,7 @@ void ComponentReader::AddExpanded(int rules, const icalrecurrencetype &rule)
         }
         importer.Add(single);
     }
-    report.Expanded.push_back({uid, summary, "a rule the diary cannot hold, added as " + std::to_string(kept->size()) +
-                                                 " single entries"});
+    report.Expanded("a rule the diary cannot hold, added as " + std::to_string(kept->size()) + " single entries");
 }
 
 // The instances of the rule (or DTSTART without one) and the RDATEs, each once and none
@@ -1044,7 +652,7 @@ std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(int rules, co
          p = icalcomponent_get_next_property(item, ICAL_RDATE_PROPERTY)) {
         icaldatetimeperiodtype extra = icalproperty_get_rdate(p);
         if (icaltime_is_null_time(extra.time)) {
-            Skip("an RDATE period the diary cannot hold");
+            report.Skip("an RDATE period the diary cannot hold");
             return std::nullopt;
         }
         if (!extra.time.is_date && !icaltime_is_utc(extra.time))
@@ -1058,12 +666,12 @@ std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(int rules, co
         if (!IsExcluded(m) && seen.insert({m.Day, m.Minutes}).second)
             kept.push_back(m);
     if (kept.size() > static_cast<std::size_t>(kMaxExpandedOccurrences)) {
-        Skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) + " occurrences");
+        report.Skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) + " occurrences");
         return std::nullopt;
     }
     for (const LocalMoment &m : kept)
         if (m.Day < 0 || m.Day > kLastDiaryDay) {
-            Skip("an occurrence outside the diary's dates");
+            report.Skip("an occurrence outside the diary's dates");
             return std::nullopt;
         }
     return kept;
@@ -1075,43 +683,11 @@ void Importer::Import(icalcomponent *item, const std::vector<std::string> &unrea
     ComponentReader reader(*this, item);
     reader.Read(unread, alone);
     if (const int found = already - before; found > 0)
-        result.Report.Skipped.push_back({Text(item, ICAL_UID_PROPERTY), Text(item, ICAL_SUMMARY_PROPERTY),
-                                         found == 1 ? std::string("already in the diary")
-                                                    : std::to_string(found) + " of its entries already in the diary"});
+        ItemReport(result.Report, PropertyText(item, ICAL_UID_PROPERTY), PropertyText(item, ICAL_SUMMARY_PROPERTY))
+            .AlreadyInDiary(found);
     // A changed occurrence of a series is an entry of its own, read after the series.
     for (icalcomponent *occurrence : reader.ChangedOccurrences)
         Import(occurrence, {}, true);
-}
-
-// Several VCALENDARs in one file come wrapped in one root; each is read in turn.
-std::vector<icalcomponent *> CalendarsOf(icalcomponent *root)
-{
-    std::vector<icalcomponent *> calendars;
-    if (root != nullptr && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
-        calendars.push_back(root);
-    else if (root != nullptr && icalcomponent_isa(root) == ICAL_XROOT_COMPONENT)
-        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c != nullptr;
-             c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
-            calendars.push_back(c);
-    return calendars;
-}
-
-// Takes the time zones ImplausibleZone refuses out of `calendar`, each said in the report.
-void DropImplausibleZones(icalcomponent *calendar, ExchangeReport &report)
-{
-    std::vector<icalcomponent *> zones;
-    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
-         c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
-        if (ImplausibleZone(c))
-            zones.push_back(c);
-    for (icalcomponent *zone : zones) {
-        icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-        const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
-        report.Inexact.push_back({name != nullptr ? name : "", "(a time zone)",
-                                  "its rule changes it more often than any time zone changes; it is ignored"});
-        icalcomponent_remove_component(calendar, zone);
-        icalcomponent_free(zone);
-    }
 }
 
 void Importer::ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError)
@@ -1126,7 +702,7 @@ void Importer::ReadCalendar(icalcomponent *calendar, std::optional<std::string> 
     overrides.clear();
     series.clear();
     for (icalcomponent *item : items) {
-        const std::string id = Text(item, ICAL_UID_PROPERTY);
+        const std::string id = PropertyText(item, ICAL_UID_PROPERTY);
         if (icalcomponent_get_first_property(item, ICAL_RECURRENCEID_PROPERTY) != nullptr)
             overrides[id].push_back(item);
         else
@@ -1142,7 +718,7 @@ void Importer::ReadCalendar(icalcomponent *calendar, std::optional<std::string> 
     for (const std::string &error : TakeParseErrors(calendar)) {
         if (!firstError)
             firstError = error;
-        result.Report.Inexact.push_back({"", "(the calendar)", "a line that could not be read was left out (" + error + ")"});
+        ItemReport(result.Report, "", "(the calendar)").Inexact("a line that could not be read was left out (" + error + ")");
     }
 }
 

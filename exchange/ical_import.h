@@ -21,10 +21,12 @@ namespace tessaryn::exchange {
 
 inline constexpr std::size_t kMaxImportBytes = 8 * 1024 * 1024;
 inline constexpr int kMaxExpandedOccurrences = 100;
+// A calendar nests an alarm in an event in the calendar, a few levels at most.
+inline constexpr int kMaxComponentNesting = 100;
 
 struct ImportResult {
     // Set when the text is refused as a whole (not iCalendar, truncated, too large, binary,
-    // a parse error); then there are no entries.
+    // nested deeper than kMaxComponentNesting, a parse error); then there are no entries.
     std::optional<std::string> Error;
     std::vector<DiaryEntry> Entries; // RecordIndex and FilePos 0, ready to be appended
     std::vector<std::string> TodoListNames; // the store's names plus the new CATEGORIES

@@ -314,6 +314,16 @@ TEST_F(IcalBadInput, RefusedWholeWithAReasonAndNothingChanges)
     const std::string good = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
                              "DTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\nSUMMARY:x\r\nEND:VEVENT\r\n"
                              "END:VCALENDAR\r\n";
+    // Nested deeper than libical can take without overflowing the stack; the second with each
+    // BEGIN folded over two lines, as a reader that did not unfold would miss.
+    auto nested = [](int depth, const std::string &begin) {
+        std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+        for (int i = 0; i < depth; ++i)
+            text += begin;
+        for (int i = 0; i < depth; ++i)
+            text += "END:X\r\n";
+        return text + "END:VCALENDAR\r\n";
+    };
     struct Row {
         const char *name;
         std::string text;
@@ -327,6 +337,8 @@ TEST_F(IcalBadInput, RefusedWholeWithAReasonAndNothingChanges)
         {"not UTF-8", "BEGIN:VCALENDAR\r\nX-A:\xFF\xFE\r\nEND:VCALENDAR\r\n", "UTF-8"},
         {"broken property", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20270101T000000Z\r\n"
                             "DTSTART:2027-99\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n", "not valid iCalendar"},
+        {"nested 60000 deep", nested(60000, "BEGIN:X\r\n"), "nests its components 60001 deep"},
+        {"nested 60000 deep, folded", nested(60000, "BEG\r\n IN:X\r\n"), "nests its components 60001 deep"},
     };
     for (const Row &row : rows) {
         DiaryStore store = RandomDiary(1).Make(3);

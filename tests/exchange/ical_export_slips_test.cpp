@@ -273,17 +273,38 @@ TEST(IcalExportTodo, RepeatingTodosStartWhereTheDiaryListsThemAndFallDueWhenItSa
 TEST(IcalExportTodo, AlarmRingsBeforeTheFirstDueDateAsInTheDiary)
 {
     const int may28 = Day(2027, 5, 28);
-    DiaryEntry e = Repeating(Todo(may28, may28 + 9), {kMonthlyByDate, 1, OnDay(28)});
-    e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
-    e.AlarmOffset = MakeAlarmOffset(2, 9 * 60); // two days before, at 09:00
-    const Parsed parsed(Export({e}).Text);
-    icalcomponent *alarm = icalcomponent_get_first_component(parsed.Item(), ICAL_VALARM_COMPONENT);
-    ASSERT_NE(alarm, nullptr);
-    const icaltriggertype trigger =
-        icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
-    const icaltimetype start = icalcomponent_get_dtstart(parsed.Item());
-    const int rings = DayOf(start) * 1440 + icaldurationtype_as_int(trigger.duration) / 60;
-    EXPECT_EQ(rings, (may28 - 2) * 1440 + 9 * 60);
+    const int jan4 = Day(2030, 1, 4);
+    struct Row {
+        const char *name;
+        DiaryEntry e;
+        int daysBefore, minutes;
+    };
+    const Row rows[] = {
+        {"monthly on the 28th, warned 9, two days before at 09:00",
+         Repeating(Todo(may28, may28 + 9), {kMonthlyByDate, 1, OnDay(28)}), 2, 9 * 60},
+        // DTSTART 40,000 days before the first due date: more seconds than an int holds.
+        {"weekly, warned 40,000 days, on the day at 09:00", Repeating(Todo(jan4, jan4 + 40000), {kWeekly, 1, Weekly(0x10, 0)}),
+         0, 9 * 60},
+    };
+    for (const Row &row : rows) {
+        DiaryEntry e = row.e;
+        e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoAlarm));
+        e.AlarmOffset = MakeAlarmOffset(row.daysBefore, row.minutes);
+        const ExportResult exported = Export({e});
+        const Parsed parsed(exported.Text);
+        icalcomponent *alarm = icalcomponent_get_first_component(parsed.Item(), ICAL_VALARM_COMPONENT);
+        ASSERT_NE(alarm, nullptr) << row.name;
+        const icaldurationtype d =
+            icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY)).duration;
+        const long long seconds = (d.is_neg ? -1 : 1) * (((d.weeks * 7LL + d.days) * 24 + d.hours) * 3600 + d.minutes * 60LL + d.seconds);
+        const icaltimetype start = icalcomponent_get_dtstart(parsed.Item());
+        EXPECT_EQ(DayOf(start) * 1440LL + seconds / 60, (e.ItemDate - row.daysBefore) * 1440LL + row.minutes) << row.name;
+        // And read back, the alarm is the diary's again.
+        const ImportResult imported = ImportCalendar(exported.Text, {"Todo", "Work"});
+        ASSERT_EQ(imported.Entries.size(), 1U) << row.name << "\n" << ReportText(imported.Report, true);
+        EXPECT_TRUE(imported.Entries[0].HasAlarm()) << row.name << "\n" << ReportText(imported.Report, true);
+        EXPECT_EQ(imported.Entries[0].AlarmOffset, e.AlarmOffset) << row.name;
+    }
 }
 
 // libical 3.0.16 counts the weeks of a WEEKLY rule with INTERVAL > 1 from the wrong week when

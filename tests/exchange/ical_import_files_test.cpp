@@ -115,6 +115,11 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
          {"T 2027-01-05 10:00+0 Far"}, "an unknown time zone \"Mars/Olympus\""},
         {"a length of eight thousand years",
          Calendar(Event("DTSTART:20270105T100000\r\nDURATION:P2982617D\r\nSUMMARY:Long\r\n")), {}, "an event longer than a day"},
+        {"a repeating to-do that starts 7,000 years after it is due, with an alarm",
+         Calendar("BEGIN:VTODO\r\nUID:u1\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:94580101\r\n"
+                  "DUE;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Far\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                  "TRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VTODO\r\n"),
+         {"D 2027-01-04 Far weekly/1 01.03 to for ever"}, "an alarm after the entry's day"},
         {"the fifth Monday, which the diary has no rule for",
          Calendar(Event("DTSTART;VALUE=DATE:20270329\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO\r\nSUMMARY:Rare\r\n")), {},
          "an endless rule the diary cannot hold"},

@@ -1,0 +1,53 @@
+#pragma once
+// Times of an iCalendar file in the diary's time zone: the conversion of a moment (and the
+// days it moves the date), the name of the local zone, the VTIMEZONEs no real zone would
+// have, and the note for a series whose time of day the clock changes would move.
+
+#include "exchange/exchange_report.h"
+
+#include <libical/ical.h>
+
+#include <optional>
+#include <string>
+
+namespace tessaryn::exchange {
+
+// A date and time of the diary: a day number and minutes after midnight.
+struct LocalMoment {
+    int Day = 0;
+    int Minutes = 0; // 0 for a date
+};
+
+// A moment converted into the diary's zone, and how many days that moved its date: the diary's
+// day less the day the value has as written, in its own zone (0 for dates and floating times,
+// -1 or +1 where the two zones' midnights fall between them).
+struct ZoneShift {
+    LocalMoment Moment;
+    int Days = 0;
+};
+
+// `t` in the diary's zone: dates and floating times as written, UTC and zoned times converted
+// into `target`, or into the process's local time zone when `target` is null.
+ZoneShift ToDiaryZone(icaltimetype t, icaltimezone *target);
+// The moment alone of ToDiaryZone.
+LocalMoment ToLocal(icaltimetype t, icaltimezone *target = nullptr);
+// A date, or a time of day without a zone: the same in every zone.
+bool Floating(icaltimetype t);
+
+// The name of the process's local time zone, as the report gives it: TZ when set, else the zone
+// /etc/localtime stands for, else only "local time".
+std::string LocalZoneName();
+
+// Takes out of `calendar` the VTIMEZONEs whose rules change them more often than monthly
+// (libical's expansion of one would take hours and gigabytes, for no real zone), each said in
+// the report.
+void DropImplausibleZones(icalcomponent *calendar, ExchangeReport &report);
+
+// The diary holds one time of day for a series at `start` (the first occurrence, in `target`'s
+// zone). The report's note when the occurrences of the next year or so of `rule` from
+// `ruleStart` fall at another time of day there, as they do where the two zones change their
+// clocks on other days; nullopt when they keep the time.
+std::optional<std::string> ClockChangeNote(const icalrecurrencetype &rule, icaltimetype ruleStart,
+                                           const LocalMoment &start, icaltimezone *target);
+
+} // namespace tessaryn::exchange
