@@ -13,19 +13,45 @@ namespace tessaryn::exchange {
 
 namespace {
 
-// A zoned or UTC time in the zone `target`.
-LocalMoment InZone(icaltimetype t, icaltimezone *target)
+// The offset from UTC of `zone` at the instant `utc`, in seconds.
+int OffsetAt(icaltimezone *zone, time_t utc)
 {
-    const icaltimetype there = icaltime_convert_to_zone(t, target);
-    return {DayOfDate(there.year, there.month, there.day), there.hour * 60 + there.minute};
+    icaltimetype t = icaltime_from_timet_with_zone(utc, 0, icaltimezone_get_utc_timezone());
+    int daylight = 0;
+    return icaltimezone_get_utc_offset_of_utc_time(zone, &t, &daylight);
 }
 
-// A zoned or UTC time in the process's local time zone.
-LocalMoment InProcessZone(icaltimetype t)
+// The instant of a zoned or UTC time. A time the clock skips in spring is read with the offset
+// before the change (02:30 where the clock jumps from 02:00 to 03:00 is 03:30), and one it
+// shows twice in autumn is the first of the two; libical reads both the other way.
+time_t InstantOf(icaltimetype t)
 {
-    const time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
+    icaltimetype wallTime = t;
+    wallTime.zone = nullptr;
+    const time_t wall = icaltime_as_timet(wallTime); // the written fields counted as if UTC
+    if (t.zone == nullptr || t.zone == icaltimezone_get_utc_timezone())
+        return wall;
+    icaltimezone *zone = const_cast<icaltimezone *>(t.zone);
+    // Clocks change at most once in a day, so the offsets a day either side are the two this
+    // time can have.
+    const int before = OffsetAt(zone, wall - 86400);
+    const int after = OffsetAt(zone, wall + 86400);
+    if (OffsetAt(zone, wall - before) == before)
+        return wall - before;
+    if (OffsetAt(zone, wall - after) == after)
+        return wall - after;
+    return wall - before;
+}
+
+// The instant `utc` in the zone `target`, or in the process's local time zone when it is null.
+LocalMoment MomentAt(time_t utc, icaltimezone *target)
+{
+    if (target != nullptr) {
+        const icaltimetype there = icaltime_from_timet_with_zone(utc, 0, target);
+        return {DayOfDate(there.year, there.month, there.day), there.hour * 60 + there.minute};
+    }
     std::tm local{};
-    localtime_r(&seconds, &local);
+    localtime_r(&utc, &local);
     return {DayOfDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), local.tm_hour * 60 + local.tm_min};
 }
 
@@ -53,7 +79,7 @@ ZoneShift ToDiaryZone(icaltimetype t, icaltimezone *target)
         return {{written, 0}, 0};
     if (t.zone == nullptr)
         return {{written, t.hour * 60 + t.minute}, 0};
-    const LocalMoment moment = target != nullptr ? InZone(t, target) : InProcessZone(t);
+    const LocalMoment moment = MomentAt(InstantOf(t), target);
     return {moment, moment.Day - written};
 }
 

@@ -203,6 +203,37 @@ TEST(IcalImportFiles, ZonedTimesAreConvertedToTheDiarysZone)
     EXPECT_EQ(ImportCalendar(text, {"Todo"}, nowhere).Error, "\"Mars/Olympus\" is no time zone this system knows");
 }
 
+// Times in zones read in another zone's diary: the dates and times of each case there, and
+// what the report must say where the diary cannot hold them exactly.
+TEST(IcalImportFiles, ZonedTimesKeepTheirDaysInTheDiarysZone)
+{
+    struct Row {
+        const char *name;
+        const char *diaryZone;
+        std::string text;
+        std::vector<std::string> entries;
+        const char *reported; // a part of the report, or ""
+    };
+    const std::vector<Row> rows{
+        {"a time the spring change skips", "America/New_York",
+         Calendar(Event("DTSTART;TZID=America/New_York:20250309T023000\r\nSUMMARY:Gap\r\n")), {"T 2025-03-09 03:30+0 Gap"},
+         ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportOptions options;
+        options.Zone = row.diaryZone;
+        const ImportResult result = ImportCalendar(row.text, {"Todo"}, options);
+        ASSERT_FALSE(result.Error) << *result.Error;
+        std::vector<std::string> lines;
+        for (const DiaryEntry &e : result.Entries)
+            lines.push_back(Line(e));
+        EXPECT_EQ(lines, row.entries);
+        const std::string report = ReportText(result.Report, true);
+        EXPECT_NE(report.find(row.reported), std::string::npos) << report;
+    }
+}
+
 // A file of which nothing can be read is still refused whole, with libical's reason.
 TEST(IcalImportFiles, NothingReadableIsRefused)
 {
