@@ -3,6 +3,7 @@
 #include "exchange/ical_calendar.h"
 #include "exchange/ical_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -117,35 +118,144 @@ void DropImplausibleZones(icalcomponent *calendar, ExchangeReport &report)
     }
 }
 
-std::optional<std::string> ClockChangeNote(const icalrecurrencetype &rule, icaltimetype ruleStart,
-                                           const LocalMoment &start, icaltimezone *target)
+namespace {
+
+// The last moment of the last day a diary date can hold (0xFFFE), as an instant.
+constexpr time_t kLastDiaryInstant = (0xFFFEL + 1) * 86400 - 1;
+
+// The offset of the diary's zone at `utc` less that of `zone`, in seconds.
+int OffsetApart(icaltimezone *zone, icaltimezone *target, time_t utc)
 {
-    std::optional<std::string> note;
+    int diary = 0;
+    if (target != nullptr) {
+        diary = OffsetAt(target, utc);
+    } else {
+        std::tm local{};
+        localtime_r(&utc, &local);
+        diary = static_cast<int>(local.tm_gmtoff);
+    }
+    return diary - OffsetAt(zone, utc);
+}
+
+// The instants after `from` and up to `to` at which the diary's zone and `zone` come to be
+// another distance apart: either changes its clock. Zones change their clocks at most once a
+// day, so a look each day finds every change, and halving the day its instant.
+std::vector<time_t> ChangesApart(icaltimezone *zone, icaltimezone *target, time_t from, time_t to)
+{
+    std::vector<time_t> changes;
+    int apart = OffsetApart(zone, target, from);
+    for (time_t at = from; at < to;) {
+        const time_t next = std::min<time_t>(at + 86400, to);
+        const int then = OffsetApart(zone, target, next);
+        if (then != apart) {
+            time_t low = at, high = next; // apart at low, then at high
+            while (high - low > 1) {
+                const time_t middle = low + (high - low) / 2;
+                (OffsetApart(zone, target, middle) == apart ? low : high) = middle;
+            }
+            changes.push_back(high);
+            apart = then;
+        }
+        at = next;
+    }
+    return changes;
+}
+
+std::string TimeText(int minutes)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string DateText(int day)
+{
+    const CivilDate d = DateOfDay(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
+    return text;
+}
+
+} // namespace
+
+SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target)
+{
+    SeriesInZone series;
+    series.First = ToDiaryZone(ruleStart, target);
     icalrecur_iterator *it = icalrecur_iterator_new(rule, ruleStart);
-    for (int n = 0; it != nullptr && n < 60; ++n) {
-        icaltimetype t = icalrecur_iterator_next(it);
+    if (it == nullptr)
+        return series;
+    icaltimetype first = icalrecur_iterator_next(it);
+    first.zone = ruleStart.zone;
+    // The last occurrence bounds the span; one of a rule without end is in the diary's last day.
+    time_t last = kLastDiaryInstant;
+    int count = 0;
+    const bool ends = rule.count > 0 || !icaltime_is_null_time(rule.until);
+    for (icaltimetype t = first; ends && !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+        t.zone = ruleStart.zone;
+        if (InstantOf(t) > kLastDiaryInstant)
+            break;
+        last = InstantOf(t);
+        ++count;
+    }
+    icalrecur_iterator_free(it);
+    series.Few = ends && count <= kFewOccurrences;
+    if (icaltime_is_null_time(first) || Floating(ruleStart))
+        return series;
+    icaltimezone *zone = const_cast<icaltimezone *>(ruleStart.zone);
+    const auto look = [&](icaltimetype t) {
+        const ZoneShift there = ToDiaryZone(t, target);
+        if (!series.OtherTime && there.Moment.Minutes != series.First.Moment.Minutes)
+            series.OtherTime = there;
+        if (!series.OtherDays && there.Days != series.First.Days)
+            series.OtherDays = there;
+    };
+    look(first); // when DTSTART is no occurrence of its rule
+    // After each change, the rule's next occurrence stands for all of them until the next
+    // change: they have the time of day of DTSTART, and the zones are as far apart for each.
+    icalrecurrencetype open = rule;
+    open.count = 0;
+    open.until = icaltime_null_time();
+    const std::vector<time_t> changes = ChangesApart(zone, target, InstantOf(first), last);
+    for (std::size_t i = 0; i < changes.size() && !(series.OtherTime && series.OtherDays); ++i) {
+        icaltimetype from = icaltime_from_timet_with_zone(changes[i], 0, zone);
+        from.zone = zone;
+        icalrecur_iterator *after = icalrecur_iterator_new(open, ruleStart);
+        if (after == nullptr)
+            break;
+        icaltimetype t = icaltime_null_time();
+        if (icalrecur_iterator_set_start(after, from) != 0)
+            t = icalrecur_iterator_next(after);
+        icalrecur_iterator_free(after);
         if (icaltime_is_null_time(t))
             break;
-        t.zone = ruleStart.zone;
-        const LocalMoment m = ToLocal(t, target);
-        if (m.Day > start.Day + 400)
+        t.zone = zone;
+        const time_t at = InstantOf(t);
+        if (at > last)
             break;
-        if (m.Minutes != start.Minutes) {
-            char moved[96];
-            const CivilDate d = DateOfDay(m.Day);
-            std::snprintf(moved, sizeof moved, "%02d:%02d on %04d-%02d-%02d", m.Minutes / 60, m.Minutes % 60, d.Year,
-                          d.Month, d.Day);
-            char kept[16];
-            std::snprintf(kept, sizeof kept, "%02d:%02d", start.Minutes / 60, start.Minutes % 60);
-            note = std::string("its zone and the diary's change their clocks on other days, so in the diary's "
-                               "zone it would move (to ") +
-                   moved + "); the diary keeps it at " + kept + " all year";
-            break;
-        }
+        if (i + 1 < changes.size() && at >= changes[i + 1])
+            continue; // no occurrence until the next change
+        look(t);
     }
-    if (it != nullptr)
-        icalrecur_iterator_free(it);
-    return note;
+    return series;
+}
+
+std::optional<std::string> ClockChangeNote(const SeriesInZone &series)
+{
+    const std::string kept = TimeText(series.First.Moment.Minutes);
+    if (series.OtherDays) {
+        const ZoneShift &moved = *series.OtherDays;
+        const int days = moved.Days - series.First.Days;
+        return "its zone and the diary's change their clocks on other days, so in the diary's zone it would move to " +
+               std::string(days > 0 ? "the day after" : "the day before") + " its rule's (to " +
+               TimeText(moved.Moment.Minutes) + " on " + DateText(moved.Moment.Day) +
+               "); the diary keeps it on the days of its first occurrence at " + kept;
+    }
+    if (series.OtherTime)
+        return "its zone and the diary's change their clocks on other days, so in the diary's zone it would move (to " +
+               TimeText(series.OtherTime->Moment.Minutes) + " on " + DateText(series.OtherTime->Moment.Day) +
+               "); the diary keeps it at " + kept + " all year";
+    return std::nullopt;
 }
 
 } // namespace tessaryn::exchange

@@ -213,11 +213,58 @@ TEST(IcalImportFiles, ZonedTimesKeepTheirDaysInTheDiarysZone)
         std::string text;
         std::vector<std::string> entries;
         const char *reported; // a part of the report, or ""
+        const char *absent = "\x01"; // what the report must not say
+    };
+    const auto series = [](const std::string &start, const std::string &rule) {
+        return Calendar(Event("DTSTART" + start + "\r\nRRULE:" + rule + "\r\nSUMMARY:S\r\n"));
     };
     const std::vector<Row> rows{
         {"a time the spring change skips", "America/New_York",
          Calendar(Event("DTSTART;TZID=America/New_York:20250309T023000\r\nSUMMARY:Gap\r\n")), {"T 2025-03-09 03:30+0 Gap"},
          ""},
+        // A conversion that moves the date moves the rule's days with it.
+        {"late on a Monday in UTC, a Tuesday all year in Berlin", "Europe/Berlin",
+         series(":20250106T233000Z", "FREQ=WEEKLY;BYDAY=MO"), {"T 2025-01-07 00:30+0 S weekly/1 02.01 to for ever"},
+         "would move (to 01:30 on 2025-04-01); the diary keeps it at 00:30 all year"},
+        {"every day but Sunday, moved to every day but Monday", "Asia/Tokyo",
+         series(":20250106T233000Z", "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR,SA"),
+         {"T 2025-01-07 08:30+0 S weekly/1 7e.00 to for ever"}, "", "would move"},
+        {"the 15th in Tokyo's morning, the 14th in New York", "America/New_York",
+         series(";TZID=Asia/Tokyo:20250115T080000", "FREQ=MONTHLY;BYMONTHDAY=15"),
+         {"T 2025-01-14 18:00+0 S monthly-by-date/1 00.20.00.00 to for ever"}, "would move (to 19:00 on 2025-03-14)"},
+        {"the first Sunday, the Monday after it in Tokyo", "Asia/Tokyo",
+         series(":20250105T233000Z", "FREQ=MONTHLY;BYDAY=1SU;COUNT=3"),
+         {"T 2025-01-06 08:30+0 S", "T 2025-02-03 08:30+0 S", "T 2025-03-03 08:30+0 S"}, "3 single entries"},
+        {"Thanksgiving evening in UTC, the Friday after it in Tokyo", "Asia/Tokyo",
+         series(":20251127T233000Z", "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH;COUNT=2"),
+         {"T 2025-11-28 08:30+0 S", "T 2026-11-27 08:30+0 S"}, "2 single entries"},
+        {"the last night of March in UTC, the first of April in Berlin", "Europe/Berlin",
+         series(":20250331T223000Z", "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=31"), {"T 2025-04-01 00:30+0 S yearly/1 to for ever"},
+         "", "would move"},
+        // Only in Berlin's summer does the conversion cross midnight.
+        {"a Monday, on Tuesday from Berlin's summer: few, single entries", "Europe/Berlin",
+         series(":20250317T223000Z", "FREQ=WEEKLY;BYDAY=MO;COUNT=3"),
+         {"T 2025-03-17 23:30+0 S", "T 2025-03-24 23:30+0 S", "T 2025-04-01 00:30+0 S"}, "3 single entries"},
+        {"a Monday, on Tuesday from Berlin's summer: without end, held and said", "Europe/Berlin",
+         series(":20250317T223000Z", "FREQ=WEEKLY;BYDAY=MO"), {"T 2025-03-17 23:30+0 S weekly/1 01.00 to for ever"},
+         "would move to the day after its rule's (to 00:30 on 2025-04-01); the diary keeps it on the days of its first "
+         "occurrence at 23:30"},
+        // Chicago and Berlin change their clocks a week or three apart, each spring and autumn.
+        {"four weekdays, apart from the late October week", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250407T090000", "FREQ=WEEKLY;BYDAY=MO,TU,TH,FR"),
+         {"T 2025-04-07 16:00+0 S weekly/1 1b.00 to for ever"}, "would move (to 15:00 on 2025-10-27)"},
+        {"every day, apart from the late October week", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250407T090000", "FREQ=DAILY"), {"T 2025-04-07 16:00+0 S daily/1 to for ever"},
+         "would move (to 15:00 on 2025-10-26)"},
+        {"the 7th of each month, never in the weeks apart", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250407T090000", "FREQ=MONTHLY;BYMONTHDAY=7;COUNT=40"),
+         {"T 2025-04-07 16:00+0 S monthly-by-date/1 40.00.00.00 to 2028-07-07"}, "", "would move"},
+        {"the 7th, for 25 years", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250407T090000", "FREQ=MONTHLY;BYMONTHDAY=7;UNTIL=20500101T000000Z"),
+         {"T 2025-04-07 16:00+0 S monthly-by-date/1 40.00.00.00 to 2049-12-31"}, "", "would move"},
+        {"the 5th, in the week apart of November 2027", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250405T090000", "FREQ=MONTHLY;BYMONTHDAY=5"),
+         {"T 2025-04-05 16:00+0 S monthly-by-date/1 10.00.00.00 to for ever"}, "would move (to 15:00 on 2027-11-05)"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -231,6 +278,7 @@ TEST(IcalImportFiles, ZonedTimesKeepTheirDaysInTheDiarysZone)
         EXPECT_EQ(lines, row.entries);
         const std::string report = ReportText(result.Report, true);
         EXPECT_NE(report.find(row.reported), std::string::npos) << report;
+        EXPECT_EQ(report.find(row.absent), std::string::npos) << report;
     }
 }
 
