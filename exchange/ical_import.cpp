@@ -427,7 +427,7 @@ void ComponentReader::ReadExcludedDates()
          p = icalcomponent_get_next_property(item, ICAL_EXDATE_PROPERTY)) {
         icaltimetype t = icalproperty_get_exdate(p);
         if (icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
-            t.zone = icalcomponent_get_timezone(icalcomponent_get_parent(item), icalparameter_get_tzid(tzid));
+            t.zone = ZoneNamed(icalcomponent_get_parent(item), icalparameter_get_tzid(tzid));
         else if (!t.is_date && !icaltime_is_utc(t))
             t.zone = dtstart.zone;
         Exclude(t);
@@ -779,6 +779,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     std::optional<std::string> firstError; // libical's words, for a file of which nothing could be read
     for (icalcomponent *calendar : calendars) {
         DropImplausibleZones(calendar, result.Report);
+        UseSystemZones(calendar, result.Report);
         importer.ReadCalendar(calendar, firstError);
     }
     icalcomponent_free(root);

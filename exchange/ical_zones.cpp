@@ -178,6 +178,111 @@ std::string DateText(int day)
 
 } // namespace
 
+namespace {
+
+// The first and last year in which a VTIMEZONE's observances begin: their DTSTART, RDATEs,
+// and their rules' instances to UNTIL or COUNT; a rule without end covers the diary's years.
+std::pair<int, int> YearsCovered(icalcomponent *zone)
+{
+    const int lastDiaryYear = DateOfDay(static_cast<int>(kLastDiaryInstant / 86400)).Year;
+    int first = lastDiaryYear;
+    int last = 0;
+    const auto cover = [&](int year) {
+        first = std::min(first, year);
+        last = std::max(last, year);
+    };
+    for (icalcomponent *part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part != nullptr;
+         part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        icalproperty *start = icalcomponent_get_first_property(part, ICAL_DTSTART_PROPERTY);
+        if (start == nullptr)
+            continue;
+        const icaltimetype onset = icalproperty_get_dtstart(start);
+        cover(onset.year);
+        for (icalproperty *p = icalcomponent_get_first_property(part, ICAL_RDATE_PROPERTY); p != nullptr;
+             p = icalcomponent_get_next_property(part, ICAL_RDATE_PROPERTY))
+            cover(icalproperty_get_rdate(p).time.year);
+        for (icalproperty *p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p != nullptr;
+             p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (!icaltime_is_null_time(rule.until)) {
+                cover(rule.until.year);
+            } else if (rule.count > 0) {
+                icalrecur_iterator *it = icalrecur_iterator_new(rule, onset);
+                for (int n = 0; it != nullptr && n < rule.count; ++n) {
+                    const icaltimetype t = icalrecur_iterator_next(it);
+                    if (icaltime_is_null_time(t))
+                        break;
+                    cover(t.year);
+                }
+                if (it != nullptr)
+                    icalrecur_iterator_free(it);
+            } else {
+                cover(lastDiaryYear);
+            }
+        }
+    }
+    return {std::max(first, 1970), std::min(last, lastDiaryYear)};
+}
+
+std::string OffsetText(int seconds)
+{
+    char text[16];
+    const int minutes = std::abs(seconds) / 60;
+    std::snprintf(text, sizeof text, "UTC%c%02d:%02d", seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return text;
+}
+
+} // namespace
+
+icaltimezone *ZoneNamed(icalcomponent *calendar, const char *tzid)
+{
+    if (tzid == nullptr)
+        return nullptr;
+    icaltimezone *zone = calendar != nullptr ? icalcomponent_get_timezone(calendar, tzid) : nullptr;
+    return zone != nullptr ? zone : icaltimezone_get_builtin_timezone(tzid);
+}
+
+void UseSystemZones(icalcomponent *calendar, ExchangeReport &report)
+{
+    std::vector<icalcomponent *> known;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+        const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
+        if (name != nullptr && icaltimezone_get_builtin_timezone(name) != nullptr)
+            known.push_back(c);
+    }
+    for (icalcomponent *c : known) {
+        const std::string name = icalproperty_get_tzid(icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY));
+        icaltimezone *system = icaltimezone_get_builtin_timezone(name.c_str());
+        icaltimezone *own = icaltimezone_new();
+        const auto [firstYear, lastYear] = YearsCovered(c);
+        if (own != nullptr && icaltimezone_set_component(own, icalcomponent_new_clone(c)) != 0 && firstYear <= lastYear) {
+            const time_t from = static_cast<time_t>(DayOfDate(firstYear, 1, 1)) * 86400;
+            const time_t to = static_cast<time_t>(DayOfDate(lastYear, 12, 31) + 1) * 86400 - 1;
+            std::optional<time_t> differs;
+            if (OffsetApart(own, system, from) != 0)
+                differs = from;
+            for (const time_t change : differs ? std::vector<time_t>{} : ChangesApart(own, system, from, to))
+                if (OffsetApart(own, system, change) != 0) {
+                    differs = change;
+                    break;
+                }
+            if (differs) {
+                const LocalMoment at = MomentAt(*differs, system);
+                ItemReport(report, name, "(a time zone)")
+                    .Inexact("its own rules differ from the system's for that zone (on " + DateText(at.Day) + " at " +
+                             TimeText(at.Minutes) + " it is " + OffsetText(OffsetAt(own, *differs)) + " in the file, " +
+                             OffsetText(OffsetAt(system, *differs)) + " in the system's); the system's are used");
+            }
+        }
+        if (own != nullptr)
+            icaltimezone_free(own, 1);
+        icalcomponent_remove_component(calendar, c);
+        icalcomponent_free(c);
+    }
+}
+
 SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target)
 {
     SeriesInZone series;

@@ -43,6 +43,16 @@ std::string LocalZoneName();
 // the report.
 void DropImplausibleZones(icalcomponent *calendar, ExchangeReport &report);
 
+// The zone a TZID names: the calendar's VTIMEZONE of that TZID, else the system's zone of that
+// name; null when neither is.
+icaltimezone *ZoneNamed(icalcomponent *calendar, const char *tzid);
+
+// Takes out of `calendar` each VTIMEZONE whose TZID names a zone the system knows, so that its
+// times are read with the system's rules for that zone (a file's zone often covers only the
+// years around its events, and libical would carry its last offset into every other year). Where
+// its own observances give other offsets within the years they cover, the report says so.
+void UseSystemZones(icalcomponent *calendar, ExchangeReport &report);
+
 // How the occurrences of a series fall in the diary's zone: the first, and the first that falls
 // at another time of day or moves its date by other days than the first (where the two zones
 // change their clocks on other days, or only one of them does).

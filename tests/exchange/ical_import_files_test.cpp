@@ -282,6 +282,60 @@ TEST(IcalImportFiles, ZonedTimesKeepTheirDaysInTheDiarysZone)
     }
 }
 
+// A file's VTIMEZONE for a zone the system knows, covering only the years around its events:
+// the system's rules are used in every year, and where the file's own differ within its years
+// the report says so.
+TEST(IcalImportFiles, AFilesZoneOfAKnownNameIsReadWithTheSystemsRules)
+{
+    const auto zone = [](const std::string &summerOffset) {
+        return "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:DAYLIGHT\r\nDTSTART:20180325T020000\r\n"
+               "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;UNTIL=20200329T010000Z\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:" +
+               summerOffset +
+               "\r\nEND:DAYLIGHT\r\nBEGIN:STANDARD\r\nDTSTART:20181028T030000\r\n"
+               "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;UNTIL=20201025T010000Z\r\nTZOFFSETFROM:" +
+               summerOffset + "\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    };
+    const std::string events =
+        Event("DTSTART;TZID=Europe/Berlin:20160705T140000\r\nSUMMARY:Before\r\n") +
+        "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;TZID=Europe/Berlin:20190702T140000\r\n"
+        "SUMMARY:Within\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:u3\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;TZID=Europe/Berlin:20230704T140000\r\n"
+        "EXDATE;TZID=Europe/Berlin:20230711T140000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\nSUMMARY:After\r\nEND:VEVENT\r\n";
+    struct Row {
+        const char *name;
+        const char *summerOffset;
+        const char *diaryZone;
+        std::vector<std::string> entries;
+        const char *reported; // "" when the file's rules agree with the system's
+    };
+    const Row rows[] = {
+        {"the file agrees with the system", "+0200", "Europe/Berlin",
+         {"T 2016-07-05 14:00+0 Before", "T 2019-07-02 14:00+0 Within", "T 2023-07-04 14:00+0 After weekly/1 02.00 to 2023-07-11, off 2023-07-11"}, ""},
+        {"the same in another zone's diary", "+0200", "UTC",
+         {"T 2016-07-05 12:00+0 Before", "T 2019-07-02 12:00+0 Within", "T 2023-07-04 12:00+0 After weekly/1 02.00 to 2023-07-11, off 2023-07-11"}, ""},
+        {"the file says otherwise in its years", "+0300", "Europe/Berlin",
+         {"T 2016-07-05 14:00+0 Before", "T 2019-07-02 14:00+0 Within", "T 2023-07-04 14:00+0 After weekly/1 02.00 to 2023-07-11, off 2023-07-11"},
+         "Europe/Berlin  \"(a time zone)\": its own rules differ from the system's for that zone (on 2018-03-25 at "
+         "03:00 it is UTC+03:00 in the file, UTC+02:00 in the system's); the system's are used"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportOptions options;
+        options.Zone = row.diaryZone;
+        const ImportResult result = ImportCalendar(Calendar(zone(row.summerOffset) + events), {"Todo"}, options);
+        ASSERT_FALSE(result.Error) << *result.Error;
+        std::vector<std::string> lines;
+        for (const DiaryEntry &e : result.Entries)
+            lines.push_back(Line(e));
+        EXPECT_EQ(lines, row.entries);
+        const std::string report = ReportText(result.Report, true);
+        if (*row.reported == '\0')
+            EXPECT_EQ(report.find("time zone"), std::string::npos) << report;
+        else
+            EXPECT_NE(report.find(row.reported), std::string::npos) << report;
+    }
+}
+
 // A file of which nothing can be read is still refused whole, with libical's reason.
 TEST(IcalImportFiles, NothingReadableIsRefused)
 {
