@@ -137,28 +137,34 @@ int OffsetApart(icaltimezone *zone, icaltimezone *target, time_t utc)
     return diary - OffsetAt(zone, utc);
 }
 
-// The instants after `from` and up to `to` at which the diary's zone and `zone` come to be
-// another distance apart: either changes its clock. Zones change their clocks at most once a
-// day, so a look each day finds every change, and halving the day its instant.
-std::vector<time_t> ChangesApart(icaltimezone *zone, icaltimezone *target, time_t from, time_t to)
+// The instants after `from` and up to `to` at which `offset` (seconds, of an instant) changes.
+// Zones change their clocks at most once a day, so a look each day finds every change, and
+// halving the day its instant.
+template <typename Offset> std::vector<time_t> ChangesOf(const Offset &offset, time_t from, time_t to)
 {
     std::vector<time_t> changes;
-    int apart = OffsetApart(zone, target, from);
+    int was = offset(from);
     for (time_t at = from; at < to;) {
         const time_t next = std::min<time_t>(at + 86400, to);
-        const int then = OffsetApart(zone, target, next);
-        if (then != apart) {
-            time_t low = at, high = next; // apart at low, then at high
+        const int then = offset(next);
+        if (then != was) {
+            time_t low = at, high = next; // was at low, then at high
             while (high - low > 1) {
                 const time_t middle = low + (high - low) / 2;
-                (OffsetApart(zone, target, middle) == apart ? low : high) = middle;
+                (offset(middle) == was ? low : high) = middle;
             }
             changes.push_back(high);
-            apart = then;
+            was = then;
         }
         at = next;
     }
     return changes;
+}
+
+// The instants at which the diary's zone and `zone` come to be another distance apart.
+std::vector<time_t> ChangesApart(icaltimezone *zone, icaltimezone *target, time_t from, time_t to)
+{
+    return ChangesOf([&](time_t at) { return OffsetApart(zone, target, at); }, from, to);
 }
 
 std::string TimeText(int minutes)
@@ -224,6 +230,21 @@ std::pair<int, int> YearsCovered(icalcomponent *zone)
     return {std::max(first, 1970), std::min(last, lastDiaryYear)};
 }
 
+// The earliest year of a DTSTART of an event or a to-do of `calendar` with the TZID `name`.
+int FirstYearUsed(icalcomponent *calendar, const std::string &name)
+{
+    int first = DateOfDay(static_cast<int>(kLastDiaryInstant / 86400)).Year + 1;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        icalproperty *start = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+        icalparameter *tzid = start != nullptr ? icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER) : nullptr;
+        const char *used = tzid != nullptr ? icalparameter_get_tzid(tzid) : nullptr;
+        if (used != nullptr && name == used)
+            first = std::min(first, icalproperty_get_dtstart(start).year);
+    }
+    return first;
+}
+
 std::string OffsetText(int seconds)
 {
     char text[16];
@@ -256,7 +277,10 @@ void UseSystemZones(icalcomponent *calendar, ExchangeReport &report)
         const std::string name = icalproperty_get_tzid(icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY));
         icaltimezone *system = icaltimezone_get_builtin_timezone(name.c_str());
         icaltimezone *own = icaltimezone_new();
-        const auto [firstYear, lastYear] = YearsCovered(c);
+        // Files give a zone's present rules from 1970 or 1601 on; only the years from its
+        // first use in the file on are compared, so that no history the file never meant is said.
+        const auto [coveredFrom, lastYear] = YearsCovered(c);
+        const int firstYear = std::max(coveredFrom, FirstYearUsed(calendar, name));
         if (own != nullptr && icaltimezone_set_component(own, icalcomponent_new_clone(c)) != 0 && firstYear <= lastYear) {
             const time_t from = static_cast<time_t>(DayOfDate(firstYear, 1, 1)) * 86400;
             const time_t to = static_cast<time_t>(DayOfDate(lastYear, 12, 31) + 1) * 86400 - 1;
@@ -321,26 +345,39 @@ SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart
     icalrecurrencetype open = rule;
     open.count = 0;
     open.until = icaltime_null_time();
-    const std::vector<time_t> changes = ChangesApart(zone, target, InstantOf(first), last);
+    // The changes of the series' own zone count too: an occurrence in the hour its clock skips
+    // is an hour later than the others.
+    std::vector<time_t> changes = ChangesApart(zone, target, InstantOf(first), last);
+    const std::vector<time_t> own = ChangesOf([&](time_t at) { return OffsetAt(zone, at); }, InstantOf(first), last);
+    changes.insert(changes.end(), own.begin(), own.end());
+    std::sort(changes.begin(), changes.end());
+    changes.erase(std::unique(changes.begin(), changes.end()), changes.end());
     for (std::size_t i = 0; i < changes.size() && !(series.OtherTime && series.OtherDays); ++i) {
-        icaltimetype from = icaltime_from_timet_with_zone(changes[i], 0, zone);
+        // An hour about the change, so that an occurrence in a skipped hour is among them.
+        icaltimetype from = icaltime_from_timet_with_zone(changes[i] - 3600, 0, zone);
         from.zone = zone;
         icalrecur_iterator *after = icalrecur_iterator_new(open, ruleStart);
         if (after == nullptr)
             break;
-        icaltimetype t = icaltime_null_time();
-        if (icalrecur_iterator_set_start(after, from) != 0)
-            t = icalrecur_iterator_next(after);
+        const bool started = icalrecur_iterator_set_start(after, from) != 0;
+        // The first two from there: one may be in the skipped hour, the next stands for the rest.
+        for (int n = 0; started && n < 2; ++n) {
+            icaltimetype t = icalrecur_iterator_next(after);
+            if (icaltime_is_null_time(t))
+                break;
+            // Started in a skipped hour, libical would give every later one its time after the
+            // change; the rule has no BYHOUR or BYMINUTE, so each has DTSTART's time of day.
+            t.hour = ruleStart.hour;
+            t.minute = ruleStart.minute;
+            t.second = ruleStart.second;
+            t.zone = zone;
+            const time_t at = InstantOf(t);
+            if (at > last || (i + 1 < changes.size() && at >= changes[i + 1]))
+                break; // none until the next change
+            if (at >= changes[i])
+                look(t);
+        }
         icalrecur_iterator_free(after);
-        if (icaltime_is_null_time(t))
-            break;
-        t.zone = zone;
-        const time_t at = InstantOf(t);
-        if (at > last)
-            break;
-        if (i + 1 < changes.size() && at >= changes[i + 1])
-            continue; // no occurrence until the next change
-        look(t);
     }
     return series;
 }

@@ -222,6 +222,12 @@ TEST(IcalImportFiles, ZonedTimesKeepTheirDaysInTheDiarysZone)
         {"a time the spring change skips", "America/New_York",
          Calendar(Event("DTSTART;TZID=America/New_York:20250309T023000\r\nSUMMARY:Gap\r\n")), {"T 2025-03-09 03:30+0 Gap"},
          ""},
+        {"a daily series through the spring change, in its own zone", "America/New_York",
+         series(";TZID=America/New_York:20250307T023000", "FREQ=DAILY;COUNT=5"),
+         {"T 2025-03-07 02:30+0 S daily/1 to 2025-03-11"}, "would move (to 03:30 on 2025-03-09)"},
+        {"a daily series through the spring change, elsewhere", "Europe/Berlin",
+         series(";TZID=America/New_York:20250307T023000", "FREQ=DAILY;COUNT=5"),
+         {"T 2025-03-07 08:30+0 S daily/1 to 2025-03-11"}, "would move (to 07:30 on 2025-03-10)"},
         // A conversion that moves the date moves the rule's days with it.
         {"late on a Monday in UTC, a Tuesday all year in Berlin", "Europe/Berlin",
          series(":20250106T233000Z", "FREQ=WEEKLY;BYDAY=MO"), {"T 2025-01-07 00:30+0 S weekly/1 02.01 to for ever"},
