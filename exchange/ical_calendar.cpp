@@ -189,24 +189,29 @@ std::optional<std::string> ShiftedRule(const std::string &rule, int startDay, in
         return std::nullopt;
     }
     if (r.freq == ICAL_NO_RECURRENCE || r.interval < 1 || !Empty(r.by_second) || !Empty(r.by_minute) ||
-        !Empty(r.by_hour) || !Empty(r.by_year_day) || !Empty(r.by_week_no) || !Empty(r.by_month) ||
-        !Empty(r.by_set_pos))
+        !Empty(r.by_hour) || !Empty(r.by_year_day) || !Empty(r.by_week_no) || !Empty(r.by_set_pos))
         return std::nullopt;
     std::vector<short> weekdays = Listed(r.by_day, ICAL_BY_DAY_SIZE);
     std::vector<short> monthDays = Listed(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    std::vector<short> months = Listed(r.by_month, ICAL_BY_MONTH_SIZE);
+    if (!months.empty() && r.freq != ICAL_YEARLY_RECURRENCE)
+        return std::nullopt;
+    const auto moveWeekdays = [&] {
+        for (short &day : weekdays) {
+            if (icalrecurrencetype_day_position(day) != 0)
+                return false;
+            day = WeekdayCode(MovedWeekday(icalrecurrencetype_day_day_of_week(day), days), 0);
+        }
+        return true;
+    };
     switch (r.freq) {
     case ICAL_DAILY_RECURRENCE:
-        if (!weekdays.empty() || !monthDays.empty())
+        if (!monthDays.empty() || !moveWeekdays())
             return std::nullopt;
         break;
     case ICAL_WEEKLY_RECURRENCE:
-        if (!monthDays.empty())
+        if (!monthDays.empty() || !moveWeekdays())
             return std::nullopt;
-        for (short &day : weekdays) {
-            if (icalrecurrencetype_day_position(day) != 0)
-                return std::nullopt;
-            day = WeekdayCode(MovedWeekday(icalrecurrencetype_day_day_of_week(day), days), 0);
-        }
         // The weeks move with the days, so that each instance stays in its week of the interval.
         r.week_start = static_cast<icalrecurrencetype_weekday>(
             MovedWeekday(r.week_start == ICAL_NO_WEEKDAY ? ICAL_MONDAY_WEEKDAY : r.week_start, days));
@@ -221,19 +226,42 @@ std::optional<std::string> ShiftedRule(const std::string &rule, int startDay, in
         break;
     }
     case ICAL_YEARLY_RECURRENCE: {
-        if (!weekdays.empty() || !monthDays.empty())
+        const CivilDate from = DateOfDay(startDay);
+        const CivilDate to = DateOfDay(startDay + days);
+        if (months.size() > 1)
+            return std::nullopt;
+        if (!weekdays.empty()) {
+            // A weekday of a numbered week of one month moves as a monthly rule's does, and
+            // the month with it; the years count from DTSTART's, which must move as far.
+            int moved = 0;
+            if (months.size() != 1 || !monthDays.empty() || !MoveMonthly(weekdays, monthDays, startDay, days, moved))
+                return std::nullopt;
+            const int month = months[0] - 1 + moved;
+            const int years = month < 0 ? -1 : month / 12;
+            months[0] = static_cast<short>(month - 12 * years + 1);
+            if ((to.Year - from.Year - years) % r.interval != 0)
+                return std::nullopt;
+            break;
+        }
+        // The date of DTSTART, as written or given by BYMONTH and BYMONTHDAY.
+        if (monthDays.size() > 1 || (months.size() == 1 && months[0] != from.Month) ||
+            (monthDays.size() == 1 && monthDays[0] != from.Day))
             return std::nullopt;
         // The leap years repeat every 400 years; an end before that bounds the check.
-        const int startYear = DateOfDay(startDay).Year;
-        const int lastYear = icaltime_is_null_time(r.until) ? startYear + 400 : std::min(r.until.year, startYear + 400);
+        const int lastYear = icaltime_is_null_time(r.until) ? from.Year + 400 : std::min(r.until.year, from.Year + 400);
         if (!YearlyMoves(startDay, lastYear, days))
             return std::nullopt;
+        if (!months.empty())
+            months[0] = static_cast<short>(to.Month);
+        if (!monthDays.empty())
+            monthDays[0] = static_cast<short>(to.Day);
         break;
     }
     default: return std::nullopt;
     }
     Store(weekdays, r.by_day);
     Store(monthDays, r.by_month_day);
+    Store(months, r.by_month);
     if (!icaltime_is_null_time(r.until))
         icaltime_adjust(&r.until, days, 0, 0, 0);
     char *text = icalrecurrencetype_as_string_r(&r);

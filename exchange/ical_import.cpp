@@ -116,7 +116,7 @@ private:
     void AddDaysOfSpan(bool repeating);
     bool AddHeldRule(const icalrecurrencetype &rule);
     std::optional<int> LastDayOf(const icalrecurrencetype &rule, icaltimetype ruleStart) const;
-    void AddRepeating(const RepeatBlock &block, int last, const icalrecurrencetype &rule, icaltimetype ruleStart);
+    void AddRepeating(const RepeatBlock &block, int last, const SeriesInZone &inZone);
     void AddExpanded(int rules, const icalrecurrencetype &rule);
     std::optional<std::vector<LocalMoment>> MomentsOf(int rules, const icalrecurrencetype &rule);
 
@@ -428,7 +428,7 @@ void ComponentReader::ReadExcludedDates()
          p = icalcomponent_get_next_property(item, ICAL_EXDATE_PROPERTY)) {
         icaltimetype t = icalproperty_get_exdate(p);
         if (icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
-            t.zone = icalcomponent_get_timezone(icalcomponent_get_parent(item), icalparameter_get_tzid(tzid));
+            t.zone = ZoneNamed(icalcomponent_get_parent(item), icalparameter_get_tzid(tzid));
         else if (!t.is_date && !icaltime_is_utc(t))
             t.zone = dtstart.zone;
         Exclude(t);
@@ -528,7 +528,28 @@ bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
         dueRule = icalrecurrencetype_from_string(moved->c_str());
         icaltime_adjust(&ruleStart, startsBefore, 0, 0, 0);
     }
-    const MappedRule mapped = MapRule(dueRule, start.Day);
+    if (!MapRule(dueRule, DayOfDate(ruleStart.year, ruleStart.month, ruleStart.day)).Holdable)
+        return false; // not even in its own zone
+    // The rule's days are those of its zone: they move with the days the conversion into the
+    // diary's zone moves its dates, which must be the same for every occurrence.
+    const SeriesInZone inZone = FollowSeries(dueRule, ruleStart, importer.zone);
+    if (inZone.OtherDays && inZone.Few)
+        return false; // single entries, each on its own day
+    icalrecurrencetype heldRule = dueRule;
+    if (inZone.First.Days != 0) {
+        char *text = icalrecurrencetype_as_string_r(&dueRule);
+        const std::optional<std::string> moved =
+            ShiftedRule(text, DayOfDate(ruleStart.year, ruleStart.month, ruleStart.day), inZone.First.Days);
+        std::free(text);
+        if (!moved && inZone.Few)
+            return false;
+        if (!moved) {
+            report.Skip("in the diary's zone its dates move by a day, to days no rule of the diary holds");
+            return true;
+        }
+        heldRule = icalrecurrencetype_from_string(moved->c_str());
+    }
+    const MappedRule mapped = MapRule(heldRule, start.Day);
     if (!mapped.Holdable)
         return false;
     const std::optional<int> last = LastDayOf(dueRule, ruleStart);
@@ -538,7 +559,7 @@ bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
         report.Skip("its rule ends before it begins");
         return true;
     }
-    AddRepeating(mapped.Block, *last, dueRule, ruleStart);
+    AddRepeating(mapped.Block, *last, inZone);
     return true;
 }
 
@@ -571,8 +592,7 @@ std::optional<int> ComponentReader::LastDayOf(const icalrecurrencetype &rule, ic
     return end.Day - (!until.is_date && e.ItemType == kTimed && end.Minutes < start.Minutes ? 1 : 0);
 }
 
-void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const icalrecurrencetype &rule,
-                                   icaltimetype ruleStart)
+void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const SeriesInZone &inZone)
 {
     RepeatBlock &r = e.RepeatInfo;
     r = block;
@@ -585,8 +605,8 @@ void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const ica
             r.Exceptions.push_back(static_cast<std::uint16_t>(day));
     if (r.Exceptions.size() == kMaxExceptions)
         report.Inexact("more than 255 excluded dates; the first 255 are kept");
-    if (!Floating(ruleStart) && e.ItemType == kTimed)
-        if (const std::optional<std::string> note = ClockChangeNote(rule, ruleStart, start, importer.zone))
+    if (e.ItemType == kTimed)
+        if (const std::optional<std::string> note = ClockChangeNote(inZone))
             report.Inexact(*note);
     importer.Add(e);
     if (!OccursOn(start.Day, e) && !excluded.count(start.Day - lead)) {
@@ -760,6 +780,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     std::optional<std::string> firstError; // libical's words, for a file of which nothing could be read
     for (icalcomponent *calendar : calendars) {
         DropImplausibleZones(calendar, result.Report);
+        UseSystemZones(calendar, result.Report);
         importer.ReadCalendar(calendar, firstError);
     }
     icalcomponent_free(root);

@@ -3,6 +3,7 @@
 #include "exchange/ical_calendar.h"
 #include "exchange/ical_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,19 +14,45 @@ namespace tessaryn::exchange {
 
 namespace {
 
-// A zoned or UTC time in the zone `target`.
-LocalMoment InZone(icaltimetype t, icaltimezone *target)
+// The offset from UTC of `zone` at the instant `utc`, in seconds.
+int OffsetAt(icaltimezone *zone, time_t utc)
 {
-    const icaltimetype there = icaltime_convert_to_zone(t, target);
-    return {DayOfDate(there.year, there.month, there.day), there.hour * 60 + there.minute};
+    icaltimetype t = icaltime_from_timet_with_zone(utc, 0, icaltimezone_get_utc_timezone());
+    int daylight = 0;
+    return icaltimezone_get_utc_offset_of_utc_time(zone, &t, &daylight);
 }
 
-// A zoned or UTC time in the process's local time zone.
-LocalMoment InProcessZone(icaltimetype t)
+// The instant of a zoned or UTC time. A time the clock skips in spring is read with the offset
+// before the change (02:30 where the clock jumps from 02:00 to 03:00 is 03:30), and one it
+// shows twice in autumn is the first of the two; libical reads both the other way.
+time_t InstantOf(icaltimetype t)
 {
-    const time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
+    icaltimetype wallTime = t;
+    wallTime.zone = nullptr;
+    const time_t wall = icaltime_as_timet(wallTime); // the written fields counted as if UTC
+    if (t.zone == nullptr || t.zone == icaltimezone_get_utc_timezone())
+        return wall;
+    icaltimezone *zone = const_cast<icaltimezone *>(t.zone);
+    // Clocks change at most once in a day, so the offsets a day either side are the two this
+    // time can have.
+    const int before = OffsetAt(zone, wall - 86400);
+    const int after = OffsetAt(zone, wall + 86400);
+    if (OffsetAt(zone, wall - before) == before)
+        return wall - before;
+    if (OffsetAt(zone, wall - after) == after)
+        return wall - after;
+    return wall - before;
+}
+
+// The instant `utc` in the zone `target`, or in the process's local time zone when it is null.
+LocalMoment MomentAt(time_t utc, icaltimezone *target)
+{
+    if (target != nullptr) {
+        const icaltimetype there = icaltime_from_timet_with_zone(utc, 0, target);
+        return {DayOfDate(there.year, there.month, there.day), there.hour * 60 + there.minute};
+    }
     std::tm local{};
-    localtime_r(&seconds, &local);
+    localtime_r(&utc, &local);
     return {DayOfDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), local.tm_hour * 60 + local.tm_min};
 }
 
@@ -53,7 +80,7 @@ ZoneShift ToDiaryZone(icaltimetype t, icaltimezone *target)
         return {{written, 0}, 0};
     if (t.zone == nullptr)
         return {{written, t.hour * 60 + t.minute}, 0};
-    const LocalMoment moment = target != nullptr ? InZone(t, target) : InProcessZone(t);
+    const LocalMoment moment = MomentAt(InstantOf(t), target);
     return {moment, moment.Day - written};
 }
 
@@ -91,35 +118,286 @@ void DropImplausibleZones(icalcomponent *calendar, ExchangeReport &report)
     }
 }
 
-std::optional<std::string> ClockChangeNote(const icalrecurrencetype &rule, icaltimetype ruleStart,
-                                           const LocalMoment &start, icaltimezone *target)
+namespace {
+
+// The last moment of the last day a diary date can hold (0xFFFE), as an instant.
+constexpr time_t kLastDiaryInstant = (0xFFFEL + 1) * 86400 - 1;
+
+// The offset of the diary's zone at `utc` less that of `zone`, in seconds.
+int OffsetApart(icaltimezone *zone, icaltimezone *target, time_t utc)
 {
-    std::optional<std::string> note;
-    icalrecur_iterator *it = icalrecur_iterator_new(rule, ruleStart);
-    for (int n = 0; it != nullptr && n < 60; ++n) {
-        icaltimetype t = icalrecur_iterator_next(it);
-        if (icaltime_is_null_time(t))
-            break;
-        t.zone = ruleStart.zone;
-        const LocalMoment m = ToLocal(t, target);
-        if (m.Day > start.Day + 400)
-            break;
-        if (m.Minutes != start.Minutes) {
-            char moved[96];
-            const CivilDate d = DateOfDay(m.Day);
-            std::snprintf(moved, sizeof moved, "%02d:%02d on %04d-%02d-%02d", m.Minutes / 60, m.Minutes % 60, d.Year,
-                          d.Month, d.Day);
-            char kept[16];
-            std::snprintf(kept, sizeof kept, "%02d:%02d", start.Minutes / 60, start.Minutes % 60);
-            note = std::string("its zone and the diary's change their clocks on other days, so in the diary's "
-                               "zone it would move (to ") +
-                   moved + "); the diary keeps it at " + kept + " all year";
-            break;
+    int diary = 0;
+    if (target != nullptr) {
+        diary = OffsetAt(target, utc);
+    } else {
+        std::tm local{};
+        localtime_r(&utc, &local);
+        diary = static_cast<int>(local.tm_gmtoff);
+    }
+    return diary - OffsetAt(zone, utc);
+}
+
+// The instants after `from` and up to `to` at which `offset` (seconds, of an instant) changes.
+// Zones change their clocks at most once a day, so a look each day finds every change, and
+// halving the day its instant.
+template <typename Offset> std::vector<time_t> ChangesOf(const Offset &offset, time_t from, time_t to)
+{
+    std::vector<time_t> changes;
+    int was = offset(from);
+    for (time_t at = from; at < to;) {
+        const time_t next = std::min<time_t>(at + 86400, to);
+        const int then = offset(next);
+        if (then != was) {
+            time_t low = at, high = next; // was at low, then at high
+            while (high - low > 1) {
+                const time_t middle = low + (high - low) / 2;
+                (offset(middle) == was ? low : high) = middle;
+            }
+            changes.push_back(high);
+            was = then;
+        }
+        at = next;
+    }
+    return changes;
+}
+
+// The instants at which the diary's zone and `zone` come to be another distance apart.
+std::vector<time_t> ChangesApart(icaltimezone *zone, icaltimezone *target, time_t from, time_t to)
+{
+    return ChangesOf([&](time_t at) { return OffsetApart(zone, target, at); }, from, to);
+}
+
+std::string TimeText(int minutes)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string DateText(int day)
+{
+    const CivilDate d = DateOfDay(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
+    return text;
+}
+
+} // namespace
+
+namespace {
+
+// The first and last year in which a VTIMEZONE's observances begin: their DTSTART, RDATEs,
+// and their rules' instances to UNTIL or COUNT; a rule without end covers the diary's years.
+std::pair<int, int> YearsCovered(icalcomponent *zone)
+{
+    const int lastDiaryYear = DateOfDay(static_cast<int>(kLastDiaryInstant / 86400)).Year;
+    int first = lastDiaryYear;
+    int last = 0;
+    const auto cover = [&](int year) {
+        first = std::min(first, year);
+        last = std::max(last, year);
+    };
+    for (icalcomponent *part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part != nullptr;
+         part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        icalproperty *start = icalcomponent_get_first_property(part, ICAL_DTSTART_PROPERTY);
+        if (start == nullptr)
+            continue;
+        const icaltimetype onset = icalproperty_get_dtstart(start);
+        cover(onset.year);
+        for (icalproperty *p = icalcomponent_get_first_property(part, ICAL_RDATE_PROPERTY); p != nullptr;
+             p = icalcomponent_get_next_property(part, ICAL_RDATE_PROPERTY))
+            cover(icalproperty_get_rdate(p).time.year);
+        for (icalproperty *p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p != nullptr;
+             p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (!icaltime_is_null_time(rule.until)) {
+                cover(rule.until.year);
+            } else if (rule.count > 0) {
+                icalrecur_iterator *it = icalrecur_iterator_new(rule, onset);
+                for (int n = 0; it != nullptr && n < rule.count; ++n) {
+                    const icaltimetype t = icalrecur_iterator_next(it);
+                    if (icaltime_is_null_time(t))
+                        break;
+                    cover(t.year);
+                }
+                if (it != nullptr)
+                    icalrecur_iterator_free(it);
+            } else {
+                cover(lastDiaryYear);
+            }
         }
     }
-    if (it != nullptr)
-        icalrecur_iterator_free(it);
-    return note;
+    return {std::max(first, 1970), std::min(last, lastDiaryYear)};
+}
+
+// The earliest year of a DTSTART of an event or a to-do of `calendar` with the TZID `name`.
+int FirstYearUsed(icalcomponent *calendar, const std::string &name)
+{
+    int first = DateOfDay(static_cast<int>(kLastDiaryInstant / 86400)).Year + 1;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        icalproperty *start = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+        icalparameter *tzid = start != nullptr ? icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER) : nullptr;
+        const char *used = tzid != nullptr ? icalparameter_get_tzid(tzid) : nullptr;
+        if (used != nullptr && name == used)
+            first = std::min(first, icalproperty_get_dtstart(start).year);
+    }
+    return first;
+}
+
+std::string OffsetText(int seconds)
+{
+    char text[16];
+    const int minutes = std::abs(seconds) / 60;
+    std::snprintf(text, sizeof text, "UTC%c%02d:%02d", seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return text;
+}
+
+} // namespace
+
+icaltimezone *ZoneNamed(icalcomponent *calendar, const char *tzid)
+{
+    if (tzid == nullptr)
+        return nullptr;
+    icaltimezone *zone = calendar != nullptr ? icalcomponent_get_timezone(calendar, tzid) : nullptr;
+    return zone != nullptr ? zone : icaltimezone_get_builtin_timezone(tzid);
+}
+
+void UseSystemZones(icalcomponent *calendar, ExchangeReport &report)
+{
+    std::vector<icalcomponent *> known;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+        const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
+        if (name != nullptr && icaltimezone_get_builtin_timezone(name) != nullptr)
+            known.push_back(c);
+    }
+    for (icalcomponent *c : known) {
+        const std::string name = icalproperty_get_tzid(icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY));
+        icaltimezone *system = icaltimezone_get_builtin_timezone(name.c_str());
+        icaltimezone *own = icaltimezone_new();
+        // Files give a zone's present rules from 1970 or 1601 on; only the years from its
+        // first use in the file on are compared, so that no history the file never meant is said.
+        const auto [coveredFrom, lastYear] = YearsCovered(c);
+        const int firstYear = std::max(coveredFrom, FirstYearUsed(calendar, name));
+        if (own != nullptr && icaltimezone_set_component(own, icalcomponent_new_clone(c)) != 0 && firstYear <= lastYear) {
+            const time_t from = static_cast<time_t>(DayOfDate(firstYear, 1, 1)) * 86400;
+            const time_t to = static_cast<time_t>(DayOfDate(lastYear, 12, 31) + 1) * 86400 - 1;
+            std::optional<time_t> differs;
+            if (OffsetApart(own, system, from) != 0)
+                differs = from;
+            for (const time_t change : differs ? std::vector<time_t>{} : ChangesApart(own, system, from, to))
+                if (OffsetApart(own, system, change) != 0) {
+                    differs = change;
+                    break;
+                }
+            if (differs) {
+                const LocalMoment at = MomentAt(*differs, system);
+                ItemReport(report, name, "(a time zone)")
+                    .Inexact("its own rules differ from the system's for that zone (on " + DateText(at.Day) + " at " +
+                             TimeText(at.Minutes) + " it is " + OffsetText(OffsetAt(own, *differs)) + " in the file, " +
+                             OffsetText(OffsetAt(system, *differs)) + " in the system's); the system's are used");
+            }
+        }
+        if (own != nullptr)
+            icaltimezone_free(own, 1);
+        icalcomponent_remove_component(calendar, c);
+        icalcomponent_free(c);
+    }
+}
+
+SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target)
+{
+    SeriesInZone series;
+    series.First = ToDiaryZone(ruleStart, target);
+    icalrecur_iterator *it = icalrecur_iterator_new(rule, ruleStart);
+    if (it == nullptr)
+        return series;
+    icaltimetype first = icalrecur_iterator_next(it);
+    first.zone = ruleStart.zone;
+    // The last occurrence bounds the span; one of a rule without end is in the diary's last day.
+    time_t last = kLastDiaryInstant;
+    int count = 0;
+    const bool ends = rule.count > 0 || !icaltime_is_null_time(rule.until);
+    for (icaltimetype t = first; ends && !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+        t.zone = ruleStart.zone;
+        if (InstantOf(t) > kLastDiaryInstant)
+            break;
+        last = InstantOf(t);
+        ++count;
+    }
+    icalrecur_iterator_free(it);
+    series.Few = ends && count <= kFewOccurrences;
+    if (icaltime_is_null_time(first) || Floating(ruleStart))
+        return series;
+    icaltimezone *zone = const_cast<icaltimezone *>(ruleStart.zone);
+    const auto look = [&](icaltimetype t) {
+        const ZoneShift there = ToDiaryZone(t, target);
+        if (!series.OtherTime && there.Moment.Minutes != series.First.Moment.Minutes)
+            series.OtherTime = there;
+        if (!series.OtherDays && there.Days != series.First.Days)
+            series.OtherDays = there;
+    };
+    look(first); // when DTSTART is no occurrence of its rule
+    // After each change, the rule's next occurrence stands for all of them until the next
+    // change: they have the time of day of DTSTART, and the zones are as far apart for each.
+    icalrecurrencetype open = rule;
+    open.count = 0;
+    open.until = icaltime_null_time();
+    // The changes of the series' own zone count too: an occurrence in the hour its clock skips
+    // is an hour later than the others.
+    std::vector<time_t> changes = ChangesApart(zone, target, InstantOf(first), last);
+    const std::vector<time_t> own = ChangesOf([&](time_t at) { return OffsetAt(zone, at); }, InstantOf(first), last);
+    changes.insert(changes.end(), own.begin(), own.end());
+    std::sort(changes.begin(), changes.end());
+    changes.erase(std::unique(changes.begin(), changes.end()), changes.end());
+    for (std::size_t i = 0; i < changes.size() && !(series.OtherTime && series.OtherDays); ++i) {
+        // An hour about the change, so that an occurrence in a skipped hour is among them.
+        icaltimetype from = icaltime_from_timet_with_zone(changes[i] - 3600, 0, zone);
+        from.zone = zone;
+        icalrecur_iterator *after = icalrecur_iterator_new(open, ruleStart);
+        if (after == nullptr)
+            break;
+        const bool started = icalrecur_iterator_set_start(after, from) != 0;
+        // The first two from there: one may be in the skipped hour, the next stands for the rest.
+        for (int n = 0; started && n < 2; ++n) {
+            icaltimetype t = icalrecur_iterator_next(after);
+            if (icaltime_is_null_time(t))
+                break;
+            // Started in a skipped hour, libical would give every later one its time after the
+            // change; the rule has no BYHOUR or BYMINUTE, so each has DTSTART's time of day.
+            t.hour = ruleStart.hour;
+            t.minute = ruleStart.minute;
+            t.second = ruleStart.second;
+            t.zone = zone;
+            const time_t at = InstantOf(t);
+            if (at > last || (i + 1 < changes.size() && at >= changes[i + 1]))
+                break; // none until the next change
+            if (at >= changes[i])
+                look(t);
+        }
+        icalrecur_iterator_free(after);
+    }
+    return series;
+}
+
+std::optional<std::string> ClockChangeNote(const SeriesInZone &series)
+{
+    const std::string kept = TimeText(series.First.Moment.Minutes);
+    if (series.OtherDays) {
+        const ZoneShift &moved = *series.OtherDays;
+        const int days = moved.Days - series.First.Days;
+        return "its zone and the diary's change their clocks on other days, so in the diary's zone it would move to " +
+               std::string(days > 0 ? "the day after" : "the day before") + " its rule's (to " +
+               TimeText(moved.Moment.Minutes) + " on " + DateText(moved.Moment.Day) +
+               "); the diary keeps it on the days of its first occurrence at " + kept;
+    }
+    if (series.OtherTime)
+        return "its zone and the diary's change their clocks on other days, so in the diary's zone it would move (to " +
+               TimeText(series.OtherTime->Moment.Minutes) + " on " + DateText(series.OtherTime->Moment.Day) +
+               "); the diary keeps it at " + kept + " all year";
+    return std::nullopt;
 }
 
 } // namespace tessaryn::exchange

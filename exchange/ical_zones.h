@@ -43,11 +43,34 @@ std::string LocalZoneName();
 // the report.
 void DropImplausibleZones(icalcomponent *calendar, ExchangeReport &report);
 
-// The diary holds one time of day for a series at `start` (the first occurrence, in `target`'s
-// zone). The report's note when the occurrences of the next year or so of `rule` from
-// `ruleStart` fall at another time of day there, as they do where the two zones change their
-// clocks on other days; nullopt when they keep the time.
-std::optional<std::string> ClockChangeNote(const icalrecurrencetype &rule, icaltimetype ruleStart,
-                                           const LocalMoment &start, icaltimezone *target);
+// The zone a TZID names: the calendar's VTIMEZONE of that TZID, else the system's zone of that
+// name; null when neither is.
+icaltimezone *ZoneNamed(icalcomponent *calendar, const char *tzid);
+
+// Takes out of `calendar` each VTIMEZONE whose TZID names a zone the system knows, so that its
+// times are read with the system's rules for that zone (a file's zone often covers only the
+// years around its events, and libical would carry its last offset into every other year). Where
+// its own observances give other offsets within the years they cover, the report says so.
+void UseSystemZones(icalcomponent *calendar, ExchangeReport &report);
+
+// How the occurrences of a series fall in the diary's zone: the first, and the first that falls
+// at another time of day or moves its date by other days than the first (where the two zones
+// change their clocks on other days, or only one of them does).
+struct SeriesInZone {
+    ZoneShift First;
+    std::optional<ZoneShift> OtherTime;
+    std::optional<ZoneShift> OtherDays;
+    bool Few = false; // it ends, after at most kFewOccurrences occurrences
+};
+inline constexpr int kFewOccurrences = 100;
+
+// Follows `rule` from `ruleStart` into `target`'s zone (the process's when null) over the
+// series' whole span, to the last date a diary holds for one without end: each clock change
+// of either zone in that span is looked at, and the rule's first occurrence after it.
+SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target);
+
+// The report's note for a series the diary holds at the time and on the days of its first
+// occurrence when others fall at another time or on other days there; nullopt when none do.
+std::optional<std::string> ClockChangeNote(const SeriesInZone &series);
 
 } // namespace tessaryn::exchange

@@ -401,6 +401,16 @@ TEST(IcalShiftedRule, MovesWhatKeepsItsPlaceAndRefusesTheRest)
         {"FREQ=MONTHLY;BYDAY=4MO", 7, ""},        // not every month has a 5th Monday
         {"FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1", -1, ""},
         {"FREQ=YEARLY", 260, ""}, // across 29 February, which some years have
+        {"FREQ=DAILY;BYDAY=MO,FR", 1, "FREQ=DAILY;BYDAY=TU,SA"},
+        {"FREQ=DAILY;BYDAY=1MO", 1, ""},
+        {"FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=15", 16, "FREQ=YEARLY;BYMONTHDAY=1;BYMONTH=7"},
+        {"FREQ=YEARLY;BYMONTH=6", -15, "FREQ=YEARLY;BYMONTH=5"},
+        {"FREQ=YEARLY;BYMONTH=7;BYMONTHDAY=15", 1, ""}, // not the date of DTSTART
+        {"FREQ=YEARLY;BYMONTH=6,7", 1, ""},
+        {"FREQ=YEARLY;BYMONTH=6;BYDAY=3TU", -7, "FREQ=YEARLY;BYDAY=2TU;BYMONTH=6"},
+        {"FREQ=YEARLY;BYMONTH=6;BYDAY=-1TU", 7, "FREQ=YEARLY;BYDAY=1TU;BYMONTH=7"},
+        {"FREQ=YEARLY;INTERVAL=2;BYMONTH=12;BYDAY=-1TU", 7, ""}, // its instances move into the next year, DTSTART not
+        {"FREQ=MONTHLY;BYMONTH=6", 1, ""},
     };
     for (const Row &row : rows) {
         const std::optional<std::string> moved = ShiftedRule(row.rule, start, row.days);

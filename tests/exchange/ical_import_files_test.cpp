@@ -208,6 +208,145 @@ TEST(IcalImportFiles, ZonedTimesAreConvertedToTheDiarysZone)
     EXPECT_EQ(ImportCalendar(text, {"Todo"}, nowhere).Error, "\"Mars/Olympus\" is no time zone this system knows");
 }
 
+// Times in zones read in another zone's diary: the dates and times of each case there, and
+// what the report must say where the diary cannot hold them exactly.
+TEST(IcalImportFiles, ZonedTimesKeepTheirDaysInTheDiarysZone)
+{
+    struct Row {
+        const char *name;
+        const char *diaryZone;
+        std::string text;
+        std::vector<std::string> entries;
+        const char *reported; // a part of the report, or ""
+        const char *absent = "\x01"; // what the report must not say
+    };
+    const auto series = [](const std::string &start, const std::string &rule) {
+        return Calendar(Event("DTSTART" + start + "\r\nRRULE:" + rule + "\r\nSUMMARY:S\r\n"));
+    };
+    const std::vector<Row> rows{
+        {"a time the spring change skips", "America/New_York",
+         Calendar(Event("DTSTART;TZID=America/New_York:20250309T023000\r\nSUMMARY:Gap\r\n")), {"T 2025-03-09 03:30+0 Gap"},
+         ""},
+        {"a daily series through the spring change, in its own zone", "America/New_York",
+         series(";TZID=America/New_York:20250307T023000", "FREQ=DAILY;COUNT=5"),
+         {"T 2025-03-07 02:30+0 S daily/1 to 2025-03-11"}, "would move (to 03:30 on 2025-03-09)"},
+        {"a daily series through the spring change, elsewhere", "Europe/Berlin",
+         series(";TZID=America/New_York:20250307T023000", "FREQ=DAILY;COUNT=5"),
+         {"T 2025-03-07 08:30+0 S daily/1 to 2025-03-11"}, "would move (to 07:30 on 2025-03-10)"},
+        // A conversion that moves the date moves the rule's days with it.
+        {"late on a Monday in UTC, a Tuesday all year in Berlin", "Europe/Berlin",
+         series(":20250106T233000Z", "FREQ=WEEKLY;BYDAY=MO"), {"T 2025-01-07 00:30+0 S weekly/1 02.01 to for ever"},
+         "would move (to 01:30 on 2025-04-01); the diary keeps it at 00:30 all year"},
+        {"every day but Sunday, moved to every day but Monday", "Asia/Tokyo",
+         series(":20250106T233000Z", "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR,SA"),
+         {"T 2025-01-07 08:30+0 S weekly/1 7e.00 to for ever"}, "", "would move"},
+        {"the 15th in Tokyo's morning, the 14th in New York", "America/New_York",
+         series(";TZID=Asia/Tokyo:20250115T080000", "FREQ=MONTHLY;BYMONTHDAY=15"),
+         {"T 2025-01-14 18:00+0 S monthly-by-date/1 00.20.00.00 to for ever"}, "would move (to 19:00 on 2025-03-14)"},
+        {"the first Sunday, the Monday after it in Tokyo", "Asia/Tokyo",
+         series(":20250105T233000Z", "FREQ=MONTHLY;BYDAY=1SU;COUNT=3"),
+         {"T 2025-01-06 08:30+0 S", "T 2025-02-03 08:30+0 S", "T 2025-03-03 08:30+0 S"}, "3 single entries"},
+        {"Thanksgiving evening in UTC, the Friday after it in Tokyo", "Asia/Tokyo",
+         series(":20251127T233000Z", "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH;COUNT=2"),
+         {"T 2025-11-28 08:30+0 S", "T 2026-11-27 08:30+0 S"}, "2 single entries"},
+        {"the last night of March in UTC, the first of April in Berlin", "Europe/Berlin",
+         series(":20250331T223000Z", "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=31"), {"T 2025-04-01 00:30+0 S yearly/1 to for ever"},
+         "", "would move"},
+        // Only in Berlin's summer does the conversion cross midnight.
+        {"a Monday, on Tuesday from Berlin's summer: few, single entries", "Europe/Berlin",
+         series(":20250317T223000Z", "FREQ=WEEKLY;BYDAY=MO;COUNT=3"),
+         {"T 2025-03-17 23:30+0 S", "T 2025-03-24 23:30+0 S", "T 2025-04-01 00:30+0 S"}, "3 single entries"},
+        {"a Monday, on Tuesday from Berlin's summer: without end, held and said", "Europe/Berlin",
+         series(":20250317T223000Z", "FREQ=WEEKLY;BYDAY=MO"), {"T 2025-03-17 23:30+0 S weekly/1 01.00 to for ever"},
+         "would move to the day after its rule's (to 00:30 on 2025-04-01); the diary keeps it on the days of its first "
+         "occurrence at 23:30"},
+        // Chicago and Berlin change their clocks a week or three apart, each spring and autumn.
+        {"four weekdays, apart from the late October week", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250407T090000", "FREQ=WEEKLY;BYDAY=MO,TU,TH,FR"),
+         {"T 2025-04-07 16:00+0 S weekly/1 1b.00 to for ever"}, "would move (to 15:00 on 2025-10-27)"},
+        {"every day, apart from the late October week", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250407T090000", "FREQ=DAILY"), {"T 2025-04-07 16:00+0 S daily/1 to for ever"},
+         "would move (to 15:00 on 2025-10-26)"},
+        {"the 7th of each month, never in the weeks apart", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250407T090000", "FREQ=MONTHLY;BYMONTHDAY=7;COUNT=40"),
+         {"T 2025-04-07 16:00+0 S monthly-by-date/1 40.00.00.00 to 2028-07-07"}, "", "would move"},
+        {"the 7th, for 25 years", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250407T090000", "FREQ=MONTHLY;BYMONTHDAY=7;UNTIL=20500101T000000Z"),
+         {"T 2025-04-07 16:00+0 S monthly-by-date/1 40.00.00.00 to 2049-12-31"}, "", "would move"},
+        {"the 5th, in the week apart of November 2027", "Europe/Berlin",
+         series(";TZID=America/Chicago:20250405T090000", "FREQ=MONTHLY;BYMONTHDAY=5"),
+         {"T 2025-04-05 16:00+0 S monthly-by-date/1 10.00.00.00 to for ever"}, "would move (to 15:00 on 2027-11-05)"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportOptions options;
+        options.Zone = row.diaryZone;
+        const ImportResult result = ImportCalendar(row.text, {"Todo"}, options);
+        ASSERT_FALSE(result.Error) << *result.Error;
+        std::vector<std::string> lines;
+        for (const DiaryEntry &e : result.Entries)
+            lines.push_back(Line(e));
+        EXPECT_EQ(lines, row.entries);
+        const std::string report = ReportText(result.Report, true);
+        EXPECT_NE(report.find(row.reported), std::string::npos) << report;
+        EXPECT_EQ(report.find(row.absent), std::string::npos) << report;
+    }
+}
+
+// A file's VTIMEZONE for a zone the system knows, covering only the years around its events:
+// the system's rules are used in every year, and where the file's own differ within its years
+// the report says so.
+TEST(IcalImportFiles, AFilesZoneOfAKnownNameIsReadWithTheSystemsRules)
+{
+    const auto zone = [](const std::string &summerOffset) {
+        return "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:DAYLIGHT\r\nDTSTART:20180325T020000\r\n"
+               "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;UNTIL=20200329T010000Z\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:" +
+               summerOffset +
+               "\r\nEND:DAYLIGHT\r\nBEGIN:STANDARD\r\nDTSTART:20181028T030000\r\n"
+               "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;UNTIL=20201025T010000Z\r\nTZOFFSETFROM:" +
+               summerOffset + "\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    };
+    const std::string events =
+        Event("DTSTART;TZID=Europe/Berlin:20160705T140000\r\nSUMMARY:Before\r\n") +
+        "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;TZID=Europe/Berlin:20190702T140000\r\n"
+        "SUMMARY:Within\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:u3\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;TZID=Europe/Berlin:20230704T140000\r\n"
+        "EXDATE;TZID=Europe/Berlin:20230711T140000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\nSUMMARY:After\r\nEND:VEVENT\r\n";
+    struct Row {
+        const char *name;
+        const char *summerOffset;
+        const char *diaryZone;
+        std::vector<std::string> entries;
+        const char *reported; // "" when the file's rules agree with the system's
+    };
+    const Row rows[] = {
+        {"the file agrees with the system", "+0200", "Europe/Berlin",
+         {"T 2016-07-05 14:00+0 Before", "T 2019-07-02 14:00+0 Within", "T 2023-07-04 14:00+0 After weekly/1 02.00 to 2023-07-11, off 2023-07-11"}, ""},
+        {"the same in another zone's diary", "+0200", "UTC",
+         {"T 2016-07-05 12:00+0 Before", "T 2019-07-02 12:00+0 Within", "T 2023-07-04 12:00+0 After weekly/1 02.00 to 2023-07-11, off 2023-07-11"}, ""},
+        {"the file says otherwise in its years", "+0300", "Europe/Berlin",
+         {"T 2016-07-05 14:00+0 Before", "T 2019-07-02 14:00+0 Within", "T 2023-07-04 14:00+0 After weekly/1 02.00 to 2023-07-11, off 2023-07-11"},
+         "Europe/Berlin  \"(a time zone)\": its own rules differ from the system's for that zone (on 2018-03-25 at "
+         "03:00 it is UTC+03:00 in the file, UTC+02:00 in the system's); the system's are used"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportOptions options;
+        options.Zone = row.diaryZone;
+        const ImportResult result = ImportCalendar(Calendar(zone(row.summerOffset) + events), {"Todo"}, options);
+        ASSERT_FALSE(result.Error) << *result.Error;
+        std::vector<std::string> lines;
+        for (const DiaryEntry &e : result.Entries)
+            lines.push_back(Line(e));
+        EXPECT_EQ(lines, row.entries);
+        const std::string report = ReportText(result.Report, true);
+        if (*row.reported == '\0')
+            EXPECT_EQ(report.find("time zone"), std::string::npos) << report;
+        else
+            EXPECT_NE(report.find(row.reported), std::string::npos) << report;
+    }
+}
+
 // A file of which nothing can be read is still refused whole, with libical's reason.
 TEST(IcalImportFiles, NothingReadableIsRefused)
 {

@@ -68,35 +68,35 @@ constexpr Outcome U = Outcome::Unreported;
 
 // The outcomes in Berlin, Tokyo and New York.
 const FileRow kFiles[] = {
-    {"web_calendar_export.ics", {S, U, R},
-     "Tokyo: the Berlin Monday evening choir is on Tuesdays there, the first-Tuesday book club on "
-     "Wednesdays, but the diary keeps the rules' own days; New York: the Berlin series move an hour "
-     "for three weeks in spring and one in autumn, which the report says",
+    {"web_calendar_export.ics", {S, R, R},
+     "Tokyo: the Berlin Monday evening choir is on Tuesdays there and the first-Tuesday book club on "
+     "Wednesdays; the diary moves the rules' days, and the hour they move in summer is said; New York: the "
+     "Berlin series move an hour for three weeks in spring and one in autumn, which the report says",
      true},
-    {"mail_program_partial_zones.ics", {U, U, U},
-     "the file's short VTIMEZONEs are used where the system knows the zone (Europe/Berlin, and "
-     "W. Europe Standard Time, which is its Windows name): before 2018 and after 2020 the times are an "
-     "hour out in summer (2017, August 2025) and the weekly series has no clock change to report",
+    {"mail_program_partial_zones.ics", {S, U, R},
+     "the file's short VTIMEZONEs give way to the system's rules where the system knows the zone's "
+     "name (Europe/Berlin); W. Europe Standard Time, its Windows name, is no zone the system knows, so "
+     "its own short rules are used and in Tokyo the weekly series is an hour out outside 2018-2020",
      true},
-    {"overrides_and_cancellations.ics", {S, U, S},
-     "Tokyo: the Berlin Thursday 18:00 series is on Fridays at 01:00 there, but the diary keeps Thursdays"},
-    {"utc_weekly_across_midnight.ics", {U, U, R},
-     "Berlin and Tokyo: a UTC Monday 23:30 is a Tuesday there, but the diary keeps Mondays; New York: "
-     "the time moves an hour in summer, which the report says"},
-    {"tokyo_monthly_by_date.ics", {R, S, U},
+    {"overrides_and_cancellations.ics", {S, R, S},
+     "Tokyo: the Berlin Thursday 18:00 series is on Fridays at 01:00 there, 02:00 in Berlin's winter, "
+     "which the report says"},
+    {"utc_weekly_across_midnight.ics", {R, S, R},
+     "Berlin: a UTC Monday 23:30 is a Tuesday there, an hour later in summer, which the report says; "
+     "New York: the time moves an hour in summer, which the report says"},
+    {"tokyo_monthly_by_date.ics", {R, S, R},
      "Berlin: the hour moves in summer, which the report says; New York: the 1st and 15th in Tokyo are "
-     "the last day of the month and the 14th there, but the diary keeps the 1st and the 15th"},
-    {"chicago_weekdays.ics", {U, U, S},
-     "Berlin and Tokyo: 17:00 in Chicago is the next day there (but the same day in Berlin for three "
-     "weeks of March), and the diary keeps MO,TU,TH,FR"},
-    {"spring_gap_new_york.ics", {U, U, U},
-     "02:30 in the spring gap is read an hour early (as 01:30 EST) instead of as 03:30 EDT; the "
-     "series' later days in Berlin and Tokyo are reported"},
+     "the last day of the month and the 14th there: the rules' days move with them, and what the "
+     "diary cannot hold so is said"},
+    {"chicago_weekdays.ics", {S, R, S},
+     "Tokyo: 17:00 in Chicago is the next day there, an hour earlier in Chicago's summer, which the "
+     "report says"},
+    {"spring_gap_new_york.ics", {R, R, R},
+     "02:30 in the spring gap is 03:30 EDT; the daily series at 02:30 is held at the time of its first "
+     "day, and the report says the day it moves"},
     {"all_day_span_repeated.ics", {R, R, R}, "a repeating all-day event of several days is skipped, and said"},
     {"two_identical_rrules.ics", {R, R, R}, "an event with two RRULEs, even the same one twice, is skipped, and said"},
-    {"rdate_also_exdate.ics", {S, U, U},
-     "Tokyo and New York: without a VTIMEZONE the EXDATEs' TZID is not found, so they are read as "
-     "the diary's own time and exclude nothing (in Berlin that happens to be right)"},
+    {"rdate_also_exdate.ics", {S, S, S}, ""},
 };
 
 std::string ReadFile(const std::string &path)
