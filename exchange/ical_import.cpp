@@ -57,6 +57,11 @@ struct Importer {
     // the component being read would have added are among them.
     std::set<std::string> inDiary;
     int already = 0;
+    // Whether any event or to-do could be read (whatever came of it), and what could not be read
+    // of those that gave nothing, each with its component: a file of which nothing at all
+    // can be read is refused with these words.
+    bool anyRead = false;
+    std::vector<std::string> unreadable;
 
     // Adds `e` to the result, unless the diary has it already (an earlier import of the file,
     // or its own export read back).
@@ -75,9 +80,8 @@ struct Importer {
     // no such series (`alone`). The entries the diary holds already are reported once.
     void Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone = false);
 
-    // Reads the events and to-dos of one VCALENDAR; `firstError` keeps the first of libical's
-    // words for what it could not read.
-    void ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError);
+    // Reads the events and to-dos of one VCALENDAR.
+    void ReadCalendar(icalcomponent *calendar);
 };
 
 // One VEVENT or VTODO read into diary entries for an Importer. Each step reads one kind of
@@ -679,17 +683,28 @@ std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(int rules, co
 void Importer::Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone)
 {
     const int before = already;
+    const int added = result.Report.Done;
     ComponentReader reader(*this, item);
     reader.Read(unread, alone);
-    if (const int found = already - before; found > 0)
-        ItemReport(result.Report, PropertyText(item, ICAL_UID_PROPERTY), PropertyText(item, ICAL_SUMMARY_PROPERTY))
-            .AlreadyInDiary(found);
+    const int found = already - before;
+    const std::string uid = PropertyText(item, ICAL_UID_PROPERTY);
+    const std::string summary = PropertyText(item, ICAL_SUMMARY_PROPERTY);
+    if (found > 0)
+        ItemReport(result.Report, uid, summary).AlreadyInDiary(found);
+    // One that gave nothing, has no DTSTART and lost a property to a parse error was skipped for
+    // that very loss; one skipped for a reason of its own was read.
+    const bool lostStart = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY) == nullptr;
+    if (found > 0 || result.Report.Done > added || unread.empty() || !lostStart)
+        anyRead = true;
+    else
+        for (const std::string &error : unread)
+            unreadable.push_back(uid + " \"" + summary + "\": " + error);
     // A changed occurrence of a series is an entry of its own, read after the series.
     for (icalcomponent *occurrence : reader.ChangedOccurrences)
         Import(occurrence, {}, true);
 }
 
-void Importer::ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError)
+void Importer::ReadCalendar(icalcomponent *calendar)
 {
     std::vector<icalcomponent *> items;
     for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
@@ -708,15 +723,10 @@ void Importer::ReadCalendar(icalcomponent *calendar, std::optional<std::string> 
             series.insert(id);
     }
     // What libical could not read is told with the entry it belongs to, and the rest read.
-    for (icalcomponent *item : items) {
-        const std::vector<std::string> unread = TakeParseErrors(item);
-        if (!firstError && !unread.empty())
-            firstError = unread.front();
-        Import(item, unread);
-    }
+    for (icalcomponent *item : items)
+        Import(item, TakeParseErrors(item));
     for (const std::string &error : TakeParseErrors(calendar)) {
-        if (!firstError)
-            firstError = error;
+        unreadable.push_back("the calendar: " + error);
         ItemReport(result.Report, "", "(the calendar)").Inexact("a line that could not be read was left out (" + error + ")");
     }
 }
@@ -756,17 +766,20 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         for (const DiaryEntry &e : *options.Diary)
             if (e.IsEntry())
                 importer.inDiary.insert(KeyOf(e));
-    std::optional<std::string> firstError; // libical's words, for a file of which nothing could be read
     for (icalcomponent *calendar : calendars) {
         DropImplausibleZones(calendar, result.Report);
-        importer.ReadCalendar(calendar, firstError);
+        importer.ReadCalendar(calendar);
     }
     icalcomponent_free(root);
-    // A file with errors of which nothing at all could be read is refused as a whole.
-    if (result.Report.Done == 0 && firstError) {
-        ImportResult refused;
-        refused.Error = "the file is not valid iCalendar: " + *firstError;
-        return refused;
+    // A file with errors of which nothing at all could be read is refused as a whole, with what
+    // could not be read; its report still tells each component. A file whose events were all
+    // skipped, or are all in the diary already, was read and is not refused.
+    if (!importer.anyRead && !importer.unreadable.empty()) {
+        std::string what;
+        for (const std::string &line : importer.unreadable)
+            what += (what.empty() ? "" : "; ") + line;
+        result.Error = "the file is not valid iCalendar: nothing in it could be read (" + what + ")";
+        result.Entries.clear();
     }
     return result;
 }

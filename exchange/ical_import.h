@@ -26,7 +26,8 @@ inline constexpr int kMaxComponentNesting = 100;
 
 struct ImportResult {
     // Set when the text is refused as a whole (not iCalendar, truncated, too large, binary,
-    // nested deeper than kMaxComponentNesting, a parse error); then there are no entries.
+    // nested deeper than kMaxComponentNesting, nothing in it readable); then there are no
+    // entries, and the report tells what was made of each component that was read.
     std::optional<std::string> Error;
     std::vector<DiaryEntry> Entries; // RecordIndex and FilePos 0, ready to be appended
     std::vector<std::string> TodoListNames; // the store's names plus the new CATEGORIES

@@ -150,10 +150,11 @@ TEST(IcalImportFiles, AnImplausibleTimeZoneIsIgnored)
 }
 
 // A file read twice into one diary adds its entries once: the second time they are already
-// there, and the report says so.
+// there, and the report says so; a property that could not be read is no reason to refuse it then.
 TEST(IcalImportFiles, AFileReadTwiceAddsItsEntriesOnce)
 {
-    const std::string text = Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Choir\r\n") +
+    const std::string text = Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Choir\r\n"
+                                            "DESCRIPTION:\r\n") +
                                       "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20270105T100000\r\n"
                                       "DURATION:PT1H\r\nRRULE:FREQ=DAILY;BYDAY=SA;COUNT=3\r\nSUMMARY:Market\r\nEND:VEVENT\r\n");
     DiaryStore store;
@@ -163,6 +164,7 @@ TEST(IcalImportFiles, AFileReadTwiceAddsItsEntriesOnce)
     ASSERT_EQ(first.Report.Done, 3); // the choir, the Saturdays and the first market day, a Tuesday
     AddImported(store, first);
     const ImportResult second = ImportCalendar(text, store.TodoListNames, into);
+    EXPECT_FALSE(second.Error) << *second.Error;
     EXPECT_EQ(second.Report.Done, 0);
     EXPECT_TRUE(second.Entries.empty());
     const std::string report = ReportText(second.Report, true);
@@ -203,12 +205,50 @@ TEST(IcalImportFiles, ZonedTimesAreConvertedToTheDiarysZone)
     EXPECT_EQ(ImportCalendar(text, {"Todo"}, nowhere).Error, "\"Mars/Olympus\" is no time zone this system knows");
 }
 
-// A file of which nothing can be read is still refused whole, with libical's reason.
-TEST(IcalImportFiles, NothingReadableIsRefused)
+// A file of which nothing can be read is refused whole, with what could not be read and of
+// which component; one whose events were read is not, whatever came of them, and what could
+// not be read is told with its component.
+TEST(IcalImportFiles, OnlyAFileOfWhichNothingCanBeReadIsRefused)
 {
-    const ImportResult result = ImportCalendar(Calendar(Event("DTSTART:2027-99\r\nSUMMARY:Broken\r\n")), {"Todo"});
-    ASSERT_TRUE(result.Error);
-    EXPECT_NE(result.Error->find("the file is not valid iCalendar"), std::string::npos) << *result.Error;
+    const std::string broken = Event("DTSTART:2027-99\r\nSUMMARY:Broken\r\n");
+    const std::string endless =
+        "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270101\r\n"
+        "RRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1\r\nSUMMARY:Firsts\r\nDESCRIPTION:\r\nEND:VEVENT\r\n";
+    struct Row {
+        const char *name;
+        std::string text;
+        const char *refusal; // a part of the reason, or nullptr when it is not refused
+        std::vector<const char *> reported;
+    };
+    const Row rows[] = {
+        {"an event whose DTSTART cannot be read", Calendar(broken),
+         "the file is not valid iCalendar: nothing in it could be read (u1 \"Broken\": Can't parse as DATE-TIME",
+         {"u1  \"Broken\": an event without DTSTART"}},
+        {"a calendar line alone", Calendar("SUBCALENDAR-NAME:Home\r\n"),
+         "nothing in it could be read (the calendar: Parse error in property name: SUBCALENDAR-NAME)",
+         {"\"(the calendar)\": a line that could not be read was left out"}},
+        {"a calendar line and an event skipped for its rule", Calendar("SUBCALENDAR-NAME:Home\r\n" + endless), nullptr,
+         {"u2  \"Firsts\": an endless rule", "u2  \"Firsts\": a property that could not be read was left out (No value "
+                                               "for DESCRIPTION", "\"(the calendar)\": a line that could not be read"}},
+        {"a broken event beside a good one",
+         Calendar(broken + "BEGIN:VEVENT\r\nUID:u3\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270104\r\n"
+                           "SUMMARY:Fine\r\nEND:VEVENT\r\n"),
+         nullptr, {"u1  \"Broken\": an event without DTSTART"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const ImportResult result = ImportCalendar(row.text, {"Todo"});
+        if (row.refusal) {
+            ASSERT_TRUE(result.Error);
+            EXPECT_NE(result.Error->find(row.refusal), std::string::npos) << *result.Error;
+            EXPECT_TRUE(result.Entries.empty());
+        } else {
+            EXPECT_FALSE(result.Error) << *result.Error;
+        }
+        const std::string report = ReportText(result.Report, true);
+        for (const char *line : row.reported)
+            EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    }
 }
 
 } // namespace
