@@ -3,6 +3,7 @@
 #include "data/ansi_text.h"
 #include "platform/ansi_qstring.h"
 #include "platform/accessible_names.h"
+#include "platform/screen_placement.h"
 #include "platform/bell_glyph.h"
 #include "session/session.h"
 
@@ -206,9 +207,19 @@ void AlarmWindow::SwitchAlarmsOff()
 
 void AlarmWindow::showEvent(QShowEvent *event)
 {
+    // Left to itself the dialog is placed anew at each showing, and the desktop moves it: a
+    // window it moved counts as never placed, and the place Qt asks for is taken for the frame
+    // once and for the window's own area the next time. The frame's own place is put back.
+    if (place_)
+        move(*place_);
     QDialog::showEvent(event);
-    raise();
-    activateWindow();
+    platform::BringToFront(*this);
+}
+
+void AlarmWindow::hideEvent(QHideEvent *event)
+{
+    place_ = pos();
+    QDialog::hideEvent(event);
 }
 
 void AlarmWindow::reject() { LetAlarmRing(); }

@@ -8,7 +8,10 @@
 
 #include <QDialog>
 
+#include <QPoint>
+
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -67,7 +70,10 @@ signals:
     void alarmsSwitchedOff();
 
 protected:
+    // Each showing stands where the last one was left (by the user, or where the desktop first
+    // put it), in front of every window.
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     // Escape or closing the window answers "No": the alarm comes back at the next scan rather
     // than leaving the minute timer stopped for good.
     void reject() override;
@@ -81,6 +87,8 @@ private:
     int ringingRecord_ = -1;
     Answer answer_ = Answer::None;
     bool scanning_ = false;
+    // Where the window's frame stood when it was last hidden.
+    std::optional<QPoint> place_;
     // The alarms (record, entry date) already sent to the desktop; forgotten when the diary is
     // replaced, whose records they name.
     std::set<std::pair<std::uint32_t, int>> notified_;

@@ -4,6 +4,7 @@
 
 #include "data/date_rules.h"
 #include "platform/accessible_names.h"
+#include "platform/screen_placement.h"
 #include "platform/ansi_qstring.h"
 #include "session/session.h"
 
@@ -89,8 +90,7 @@ std::size_t FindAllWindow::ListMatches(const FindOptions &options)
     }
     matchList->setCurrentItem(matchList->topLevelItem(0));
     show();
-    raise();
-    activateWindow();
+    platform::BringToFront(*this);
     return matches_.size();
 }
 

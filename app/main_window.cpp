@@ -26,6 +26,7 @@
 #include "platform/qt_dates.h"
 #include "platform/screen_placement.h"
 #include "platform/spin_button.h"
+#include "platform/window_title.h"
 #include "session/session.h"
 #include "views/view_window.h"
 
@@ -79,7 +80,7 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     : QMainWindow(parent), session_(session), arguments_(std::move(arguments)), iniPath_(std::move(iniPath))
 {
     setObjectName("mainWindow");
-    setWindowTitle("No File");
+    setWindowTitle(platform::TitleWithModifiedMark("No File"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -114,8 +115,9 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
         ShowChosenView();
     });
     connect(&session_, &session::Session::refillRequested, this, &MainWindow::ShowSelectedView);
-    // Unsaved changes follow the undo stack; the desktop marks the window so where it can.
+    // Unsaved changes follow the undo stack; the title bar marks them after the caption.
     connect(&session_, &session::Session::unsavedChanged, this, &QWidget::setWindowModified);
+    setWindowModified(session_.HasUnsavedChanges());
 
     // The window sees these keys first, wherever the focus is.
     auto *space = new QShortcut(QKeySequence(Qt::Key_Space), this);
@@ -162,19 +164,21 @@ void MainWindow::BuildMenus()
     };
     QMenu *file = menuBar()->addMenu("&File");
     openAction = action(file, "&Open", "openAction", nullptr);
+    openAction->setShortcut(QKeySequence::Open);
     connect(openAction, &QAction::triggered, this, [this] { files_->Open(); });
     recentMenu = file->addMenu("Open &Recent");
     recentMenu->setObjectName("recentMenu");
     recentMenu->menuAction()->setObjectName("openRecentAction");
     recentMenu->setToolTipsVisible(true);
     saveAction = action(file, "&Save", "saveAction", nullptr);
+    saveAction->setShortcut(QKeySequence::Save);
     connect(saveAction, &QAction::triggered, this, [this] { files_->Save(); });
     saveAsAction = action(file, "Save &As", "saveAsAction", nullptr);
     connect(saveAsAction, &QAction::triggered, this, [this] { files_->SaveAs(); });
-    restoreBackupAction = action(file, "Restore Backup...", "restoreBackupAction", nullptr);
+    restoreBackupAction = action(file, "Restore &Backup...", "restoreBackupAction", nullptr);
     connect(restoreBackupAction, &QAction::triggered, this, [this] { files_->RestoreBackup(); });
-    exportCalendarAction = action(file, "Export iCalendar...", "exportCalendarAction", &MainWindow::ExportCalendar);
-    importCalendarAction = action(file, "Import iCalendar...", "importCalendarAction", &MainWindow::ImportCalendar);
+    exportCalendarAction = action(file, "&Export iCalendar...", "exportCalendarAction", &MainWindow::ExportCalendar);
+    importCalendarAction = action(file, "&Import iCalendar...", "importCalendarAction", &MainWindow::ImportCalendar);
     quitAction = action(file, "&Quit", "quitAction", nullptr);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
@@ -384,8 +388,7 @@ void MainWindow::ShowChosenView()
         view->Fill();
         // The view is where the user works now: its window takes the keyboard, and its shown
         // day's list the focus.
-        view->Window()->raise();
-        view->Window()->activateWindow();
+        platform::BringToFront(*view->Window());
         view->Focus();
         // A view is shown with the caption of the diary as it stands.
         UpdateCaptions(session_.Places().CurrentFileName);
@@ -402,10 +405,11 @@ void MainWindow::UpdateCaptions(const std::string &path)
 {
     for (views::ViewWindow *view : views_)
         if (view != nullptr)
-            view->Window()->setWindowTitle(
-                platform::FromAnsi(ViewCaption(view->CaptionTitle(), view->Window()->width(), Utf8ToAnsi(path))));
+            view->Window()->setWindowTitle(platform::TitleWithModifiedMark(
+                platform::FromAnsi(ViewCaption(view->CaptionTitle(), view->Window()->width(), Utf8ToAnsi(path)))));
     const std::string date = session_.Locale().FormatDate("mmmm d, yyyy", ToYmd(session_.ShownDate()));
-    setWindowTitle(platform::FromAnsi(date) + "    " + QString::fromStdString(FileNamePart(path)));
+    setWindowTitle(platform::TitleWithModifiedMark(platform::FromAnsi(date) + "    " +
+                                                   QString::fromStdString(FileNamePart(path))));
 }
 
 void MainWindow::FillWeekNumbers() { platform::FillWeekColumn(weekNumbers, session_.ShownDate()); }
@@ -485,8 +489,7 @@ void MainWindow::OpenFind()
 {
     findPosition_ = {FindStartPosition(session_.Store().Entries, findDialog->Options().Down), false};
     findDialog->show();
-    findDialog->raise();
-    findDialog->activateWindow();
+    platform::BringToFront(*findDialog);
 }
 
 void MainWindow::FindNext()
@@ -518,8 +521,7 @@ void MainWindow::GoToMatch(const FindMatch &match)
     memoWindow_->ShowMemoText(record.MemoText.str());
     memoWindow_->SelectShownText(match.Start, match.Length);
     memoWindow_->show();
-    memoWindow_->raise();
-    memoWindow_->activateWindow();
+    platform::BringToFront(*memoWindow_);
 }
 
 void MainWindow::OpenRecent(const std::string &path)

@@ -9,7 +9,34 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 namespace tessaryn::app {
+
+namespace {
+
+QtMessageHandler unfilteredMessages = nullptr;
+
+// The offscreen platform has no window manager, and says so at each size limit a window sets
+// (the views' print looks set theirs); the page needs none. Every other message goes on.
+void DropWindowManagerNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (unfilteredMessages != nullptr)
+        unfilteredMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// Drops those notes while it lives.
+class QuietWindowManager {
+public:
+    QuietWindowManager() { unfilteredMessages = qInstallMessageHandler(&DropWindowManagerNotes); }
+    ~QuietWindowManager() { qInstallMessageHandler(unfilteredMessages); }
+};
+
+} // namespace
 
 int PrintPdfCommand(const CommandLine &line, session::Services services, const std::string &iniPath,
                     std::ostream &err)
@@ -42,6 +69,7 @@ int PrintPdfCommand(const CommandLine &line, session::Services services, const s
             << "\n";
         return 1;
     }
+    const QuietWindowManager quiet;
     QTemporaryDir scratch;
     const std::string ini = iniPath.empty() ? scratch.filePath("Ivarel.Ini").toStdString() : iniPath;
     Application program(services, {diary}, ini, Application::Use::LookOnly);

@@ -31,6 +31,17 @@ std::uint16_t DateToDayNumber(year_month_day date)
     return n < 0 || n > 0xFFFF ? kNoDate : static_cast<std::uint16_t>(n);
 }
 
+std::optional<std::uint16_t> HeldDayNumber(int year, int month, int day)
+{
+    if (!IsValidDate(year, month, day))
+        return std::nullopt;
+    const std::uint16_t number = DateToDayNumber(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
+                                                 std::chrono::day{static_cast<unsigned>(day)});
+    if (number == kNoDate)
+        return std::nullopt;
+    return number;
+}
+
 int MondayWeekday(year_month_day date)
 {
     return static_cast<int>(weekday{sys_days{date}}.iso_encoding()) - 1;

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace tessaryn {
 
@@ -17,6 +18,9 @@ bool IsValidDate(int year, int month, int day);
 std::chrono::year_month_day DayNumberToDate(std::uint16_t dayNumber);
 // The day number of a date; dates before 1970 or after 6 June 2149 give kNoDate.
 std::uint16_t DateToDayNumber(std::chrono::year_month_day date);
+// The day number of a real date the diary can hold (1 January 1970 .. 5 June 2149); nothing
+// for any other, 6 June 2149 ("no date") among them.
+std::optional<std::uint16_t> HeldDayNumber(int year, int month, int day);
 // Days since 1 January 1970 for any date, without the 16-bit limit.
 int DaysSinceEpoch(std::chrono::year_month_day date);
 

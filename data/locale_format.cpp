@@ -84,13 +84,7 @@ std::optional<std::uint16_t> LocaleFormat::ReadShortDate(std::string_view text) 
     const int year = numbers[2];
     const int month = DayBeforeMonth() ? numbers[1] : numbers[0];
     const int day = DayBeforeMonth() ? numbers[0] : numbers[1];
-    if (!IsValidDate(year, month, day))
-        return std::nullopt;
-    const std::uint16_t number = DateToDayNumber(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
-                                                 std::chrono::day{static_cast<unsigned>(day)});
-    if (number == kNoDate)
-        return std::nullopt;
-    return number;
+    return HeldDayNumber(year, month, day);
 }
 
 std::string LocaleFormat::ShortDate(std::chrono::year_month_day date) const

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
 #include <QStyle>
 #include <QTextDocument>
@@ -53,15 +56,39 @@ QMessageBox::Icon IconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-int Ask(MessageKind kind, const std::string &text, bool beep, QMessageBox::StandardButtons buttons,
+// The window a box opens over.
+QWidget *ParentOf(const Dialogs &dialogs)
+{
+    return dialogs.Owner() != nullptr ? dialogs.Owner() : QApplication::activeWindow();
+}
+
+// What a title bar takes besides its caption: the window's icon and up to three buttons, with the
+// gaps desktops leave between them.
+constexpr int kTitleBarRoom = 120;
+
+// Widens a box to show its caption whole in its title bar: Qt sizes a box to its text and
+// buttons, and a short message ("Text not found") left the desktop room for "Te…n" alone.
+void WidenForTitle(QMessageBox &box)
+{
+    QFont bold = box.font(); // desktops write captions in a bold face of the dialog font
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    // The box takes its width from its layout, so the room is asked for there.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+int Ask(QWidget *parent, MessageKind kind, const std::string &text, bool beep, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton)
 {
     if (beep)
         QApplication::beep();
-    QMessageBox box(IconOf(kind), Title(), Text(text), buttons, QApplication::activeWindow());
+    QMessageBox box(IconOf(kind), Title(), Text(text), buttons, parent);
     // The texts are fixed sentences with file names in them, never markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
+    WidenForTitle(box);
     return box.exec();
 }
 
@@ -179,9 +206,9 @@ private:
     }
 };
 
-std::optional<std::string> RunFileDialog(const FileDialogRequest &request, bool save)
+std::optional<std::string> RunFileDialog(QWidget *parent, const FileDialogRequest &request, bool save)
 {
-    FileDialog dialog(QApplication::activeWindow(), Text(request.Title), Text(request.InitialDirectory));
+    FileDialog dialog(parent, Text(request.Title), Text(request.InitialDirectory));
     // Qt's own dialog everywhere, so the filters and options below mean the same on every system.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Only the filter's name is shown, as the names are written for it ("Ivarel File").
@@ -216,19 +243,19 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest &request, bool 
 void QtDialogs::Message(MessageKind kind, const std::string &text, bool beep, MessageButtons buttons)
 {
     const QMessageBox::StandardButton button = buttons == MessageButtons::Cancel ? QMessageBox::Cancel : QMessageBox::Ok;
-    Ask(kind, text, beep, button, button);
+    Ask(ParentOf(*this), kind, text, beep, button, button);
 }
 
 bool QtDialogs::AskYesNo(const std::string &text, bool beep, MessageKind kind)
 {
     // Yes is the default, so Enter goes on with what the user asked for; Escape and the close
     // button answer No, since the box has no Cancel.
-    return Ask(kind, text, beep, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    return Ask(ParentOf(*this), kind, text, beep, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 std::size_t QtDialogs::Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices)
 {
-    QMessageBox box(IconOf(kind), Title(), Text(text), QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconOf(kind), Title(), Text(text), QMessageBox::NoButton, ParentOf(*this));
     box.setTextFormat(Qt::PlainText);
     std::vector<QPushButton *> buttons;
     for (std::size_t i = 0; i < choices.size(); ++i) {
@@ -241,6 +268,7 @@ std::size_t QtDialogs::Choose(MessageKind kind, const std::string &text, const s
         return 0;
     box.setDefaultButton(buttons.front());
     box.setEscapeButton(buttons.back());
+    WidenForTitle(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])
@@ -251,7 +279,7 @@ std::size_t QtDialogs::Choose(MessageKind kind, const std::string &text, const s
 bool QtDialogs::ShowReport(MessageKind kind, const std::string &report, const std::string &question,
                            MessageButtons buttons)
 {
-    QDialog dialog(QApplication::activeWindow());
+    QDialog dialog(ParentOf(*this));
     dialog.setWindowTitle(Title());
     dialog.setSizeGripEnabled(true);
 
@@ -301,19 +329,19 @@ bool QtDialogs::ShowReport(MessageKind kind, const std::string &report, const st
 
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest &request)
 {
-    return RunFileDialog(request, false);
+    return RunFileDialog(ParentOf(*this), request, false);
 }
 
 std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest &request)
 {
-    return RunFileDialog(request, true);
+    return RunFileDialog(ParentOf(*this), request, true);
 }
 
 std::optional<std::size_t> QtDialogs::ChooseFromList(const ListChoiceRequest &request)
 {
     if (request.Rows.empty())
         return std::nullopt;
-    QDialog dialog(QApplication::activeWindow());
+    QDialog dialog(ParentOf(*this));
     dialog.setWindowTitle(Text(request.Title));
     auto *list = new QTreeWidget(&dialog);
     list->setObjectName("choices");
@@ -350,7 +378,7 @@ std::optional<std::string> QtDialogs::AskText(const std::string &title, const st
 {
     bool confirmed = false;
     const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), Text(title), Text(label), QLineEdit::Normal, Text(initial),
+        QInputDialog::getText(ParentOf(*this), Text(title), Text(label), QLineEdit::Normal, Text(initial),
                               &confirmed);
     if (!confirmed)
         return std::nullopt;
@@ -366,19 +394,20 @@ void QtDialogs::Beep()
 
 void ScriptedDialogs::Message(MessageKind kind, const std::string &text, bool beep, MessageButtons buttons)
 {
-    shown.push_back({kind, text, beep, buttons == MessageButtons::Cancel ? MessageButtons::Cancel : MessageButtons::Ok});
+    shown.push_back({kind, text, beep, buttons == MessageButtons::Cancel ? MessageButtons::Cancel : MessageButtons::Ok,
+                     {}, false, Owner()});
 }
 
 bool ScriptedDialogs::AskYesNo(const std::string &text, bool beep, MessageKind kind)
 {
-    shown.push_back({kind, text, beep, MessageButtons::YesNo});
+    shown.push_back({kind, text, beep, MessageButtons::YesNo, {}, false, Owner()});
     return NextYesNo();
 }
 
 bool ScriptedDialogs::ShowReport(MessageKind kind, const std::string &report, const std::string &question,
                                  MessageButtons buttons)
 {
-    shown.push_back({kind, report + "\n" + question, false, buttons, {}, true});
+    shown.push_back({kind, report + "\n" + question, false, buttons, {}, true, Owner()});
     return buttons == MessageButtons::YesNo && NextYesNo();
 }
 
@@ -393,7 +422,7 @@ bool ScriptedDialogs::NextYesNo()
 
 std::size_t ScriptedDialogs::Choose(MessageKind kind, const std::string &text, const std::vector<std::string> &choices)
 {
-    shown.push_back({kind, text, false, MessageButtons::Ok, choices});
+    shown.push_back({kind, text, false, MessageButtons::Ok, choices, false, Owner()});
     const std::size_t last = choices.empty() ? 0 : choices.size() - 1;
     if (chooseAnswers.empty())
         return last;
@@ -435,7 +464,7 @@ std::optional<std::size_t> ScriptedDialogs::ChooseFromList(const ListChoiceReque
 std::optional<std::string> ScriptedDialogs::AskText(const std::string &title, const std::string &label,
                                                     const std::string &initial)
 {
-    textRequests.push_back({title, label, initial});
+    textRequests.push_back({title, label, initial, Owner()});
     if (textAnswers.empty())
         return std::nullopt;
     std::optional<std::string> answer = std::move(textAnswers.front());

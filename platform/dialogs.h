@@ -47,6 +47,10 @@ struct FileDialogRequest {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
+    // The window the boxes open over: the one that asked, while a DialogOwner names it; the
+    // active window otherwise.
+    QWidget *Owner() const { return owner_; }
+    void SetOwner(QWidget *owner) { owner_ = owner; }
     // A box with one button, OK or Cancel (YesNo is taken as OK); `beep` sounds the default beep
     // first.
     virtual void Message(MessageKind kind, const std::string &text, bool beep = false,
@@ -78,9 +82,29 @@ public:
     // its result (QDialog::Accepted or QDialog::Rejected).
     virtual int RunModal(QDialog &dialog) = 0;
     virtual void Beep() = 0;
+
+private:
+    QWidget *owner_ = nullptr;
 };
 
-// Qt's message boxes and file dialogs, parented to the active window.
+// While it lives, the boxes of `dialogs` open over `window` (a window that asks a question and
+// may answer a wrong answer with a box, as the active window can change between the two).
+class DialogOwner {
+public:
+    DialogOwner(Dialogs &dialogs, QWidget *window) : dialogs_(dialogs), previous_(dialogs.Owner())
+    {
+        dialogs_.SetOwner(window);
+    }
+    ~DialogOwner() { dialogs_.SetOwner(previous_); }
+    DialogOwner(const DialogOwner &) = delete;
+    DialogOwner &operator=(const DialogOwner &) = delete;
+
+private:
+    Dialogs &dialogs_;
+    QWidget *previous_;
+};
+
+// Qt's message boxes and file dialogs, parented to the owner or the active window.
 class QtDialogs final : public Dialogs {
 public:
     void Message(MessageKind kind, const std::string &text, bool beep = false,
@@ -109,9 +133,11 @@ public:
         MessageButtons Buttons;
         std::vector<std::string> Choices = {}; // the buttons of a Choose box
         bool Report = false;                   // ShowReport; Text is the report, "\n", the question
+        QWidget *Owner = nullptr;              // the window it was to open over, when one was named
     };
     struct TextRequest {
         std::string Title, Label, Initial;
+        QWidget *Owner = nullptr;
     };
 
     void Message(MessageKind kind, const std::string &text, bool beep = false,

@@ -21,22 +21,6 @@ QDate FromDayNumber(std::uint16_t dayNumber)
 
 std::uint16_t DayNumberOf(const QDate &date) { return DateToDayNumber(ToYmd(date)); }
 
-namespace {
-
-// The day number of a real date the diary can hold.
-std::optional<std::uint16_t> HeldDay(int year, int month, int day)
-{
-    if (!IsValidDate(year, month, day))
-        return std::nullopt;
-    const std::uint16_t number = DateToDayNumber(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
-                                                 std::chrono::day{static_cast<unsigned>(day)});
-    if (number == kNoDate)
-        return std::nullopt;
-    return number;
-}
-
-} // namespace
-
 std::optional<std::uint16_t> ParseShortDate(const LocaleFormat &locale, const QString &text)
 {
     return locale.ReadShortDate(text.toStdString());
@@ -49,7 +33,7 @@ std::optional<std::uint16_t> ParseTypedDate(const LocaleFormat &locale, const QS
     // form here is exactly "yyyy-MM-dd". Anything else is read as a short date.
     if (typed.size() == 10 && typed[4] == '-' && typed[7] == '-') {
         const QDate iso = QDate::fromString(typed, Qt::ISODate);
-        return iso.isValid() ? HeldDay(iso.year(), iso.month(), iso.day()) : std::nullopt;
+        return iso.isValid() ? HeldDayNumber(iso.year(), iso.month(), iso.day()) : std::nullopt;
     }
     return ParseShortDate(locale, typed);
 }

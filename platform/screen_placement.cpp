@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -19,6 +20,14 @@ QPoint PlaceOnScreen(QPoint topLeft, QSize size)
     }
     const QScreen *primary = QGuiApplication::primaryScreen();
     return primary != nullptr ? primary->availableGeometry().topLeft() : QPoint(0, 0);
+}
+
+void BringToFront(QWidget &window)
+{
+    // Qt's offscreen windows cannot be raised, and say so at every try.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window.raise();
+    window.activateWindow();
 }
 
 } // namespace tessaryn::platform

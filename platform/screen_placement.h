@@ -1,8 +1,10 @@
 #pragma once
-// Where a window may stand: on some screen of the desktop.
+// Where a window may stand: on some screen of the desktop, and in front of the others.
 
 #include <QPoint>
 #include <QSize>
+
+class QWidget;
 
 namespace tessaryn::platform {
 
@@ -10,5 +12,9 @@ namespace tessaryn::platform {
 // pixels) on some screen; otherwise the top-left corner of the primary screen's free area, so a
 // window is never lost off every screen.
 QPoint PlaceOnScreen(QPoint topLeft, QSize size);
+
+// Puts `window` in front of the others and gives it the keyboard. A platform with no stacking of
+// windows (the offscreen one that prints and draws pictures) only has it take the keyboard.
+void BringToFront(QWidget &window);
 
 } // namespace tessaryn::platform

@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   faketime tzdata
   libical-dev
+  python3-icalendar python3-recurring-ical-events
   libcups2-dev cups-daemon cups-client
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
 )

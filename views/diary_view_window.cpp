@@ -6,6 +6,7 @@
 
 #include "platform/accessible_names.h"
 #include "platform/arrow_icon.h"
+#include "platform/window_title.h"
 #include "session/session.h"
 
 #include <QApplication>
@@ -21,7 +22,10 @@ DiaryViewWindow::DiaryViewWindow(session::Session &session, const char *name, co
     : QMainWindow(parent), session_(session)
 {
     setObjectName(name);
-    setWindowTitle(title);
+    setWindowTitle(platform::TitleWithModifiedMark(title));
+    // The caption names the diary, so it marks the diary's unsaved changes too.
+    connect(&session_, &session::Session::unsavedChanged, this, &QWidget::setWindowModified);
+    setWindowModified(session_.HasUnsavedChanges());
 }
 
 DiaryViewWindow::~DiaryViewWindow()

@@ -219,6 +219,9 @@ int EntryList::LineHeight() const { return layout_ == Layout::Plain ? fontMetric
 void EntryList::focusOutEvent(QFocusEvent *event)
 {
     QListView::focusOutEvent(event);
+    // A menu opened over the list is no leaving: its commands are for the line selected.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason)
+        return;
     // Leaving a list leaves no line selected in it.
     clearSelection();
     selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);

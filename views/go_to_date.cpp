@@ -9,14 +9,18 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QWidget>
 
 #include <optional>
 #include <string>
 
 namespace tessaryn::views {
 
-void GoToTypedDate(session::Session &session)
+void GoToTypedDate(session::Session &session, QWidget *asker)
 {
+    // Once the question has closed the active window may be another (the desktop chooses), so
+    // the error box and the question again would open far from where the user is.
+    const platform::DialogOwner owner(session.Dialogs(), asker);
     const LocaleFormat &locale = session.Locale();
     const std::string label =
         std::string("Date (") + (locale.DayBeforeMonth() ? "dd/mm/yyyy" : "mm/dd/yyyy") + " or yyyy-mm-dd):";
@@ -41,7 +45,8 @@ QAction *AddGoToDateAction(QMenu *edit, session::Session &session)
     QAction *goTo = edit->addAction("Go to &Date...");
     goTo->setObjectName("goToDateAction");
     goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    QObject::connect(goTo, &QAction::triggered, edit, [&session] { GoToTypedDate(session); });
+    QWidget *window = edit->parentWidget() != nullptr ? edit->parentWidget()->window() : nullptr;
+    QObject::connect(goTo, &QAction::triggered, edit, [&session, window] { GoToTypedDate(session, window); });
     return goTo;
 }
 

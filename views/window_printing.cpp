@@ -105,6 +105,7 @@ void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &se
 {
     // Print to PDF: the file asked for (the view's own name offered), then written.
     const auto toPdf = [&window, &view, &session] {
+        const platform::DialogOwner owner(session.Dialogs(), &window);
         platform::FileDialogRequest request;
         request.Title = "Print to PDF";
         request.Filters = {{"PDF document", "*.pdf"}};
@@ -118,6 +119,9 @@ void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &se
             session.Dialogs().Message(platform::MessageKind::Error, *failed);
     };
     QObject::connect(print, &QAction::triggered, &window, [&window, &view, &session, toPdf] {
+        // The boxes open over this window: once the question before the print is answered no
+        // window may be active, and a box with no owner opens in the middle of the screen.
+        const platform::DialogOwner owner(session.Dialogs(), &window);
         const PrintOutcome outcome =
             PrintWindowImage(window, view.PrintLook(), PrintTitle(session, view), session.Dialogs(), session.Printer());
         // Never a silent failure: the user is told, and offered the page as a file instead.
@@ -147,7 +151,8 @@ void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &se
     QObject::connect(preview, &QAction::triggered, &window, [&window, &view, &session] {
         PreviewWindowImage(window, view.PrintLook(), PrintTitle(session, view), session.Printer());
     });
-    QAction *pdf = menu->addAction("Print to &PDF...");
+    // The print command has P; T is free in every print menu.
+    QAction *pdf = menu->addAction("Print &to PDF...");
     pdf->setObjectName("printPdfAction");
     QObject::connect(pdf, &QAction::triggered, &window, toPdf);
     for (QAction *action : {print, printDialog, printSetup})

@@ -69,7 +69,7 @@ std::string PrintTitle(const session::Session &session, const PrintableView &vie
 std::string DefaultPdfPath(const session::Session &session, const PrintableView &view);
 
 // Connects a view's print menu: print (after the warning), the print and printer-setup dialogs,
-// "Print Pre&view..." (printPreviewAction) put right after `print`, and "Print to &PDF..."
+// "Print Pre&view..." (printPreviewAction) put right after `print`, and "Print &to PDF..."
 // added to the end of `menu`, which asks for a file name and writes the page there. A print
 // that fails says why and offers Print to PDF; one held by a paused queue says so.
 void ConnectPrintMenu(QWidget &window, PrintableView &view, session::Session &session, QMenu *menu, QAction *print,

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -203,6 +204,32 @@ TEST_F(AlarmTest, NoLetsItRingOnAndItComesBackAtTheNextScan)
     ASSERT_EQ(Tick(kToday, 10 * 60, {Answer::Yes}).size(), 1u);
     EXPECT_TRUE(Idle());
     EXPECT_EQ(services.notifier.shown.size(), 1u); // the desktop is told once, not every 30 s
+}
+
+// An alarm that comes back stands where the last showing was left, even when the desktop (or a
+// person dragging it) moved it there rather than the program.
+TEST_F(AlarmTest, EachShowingStandsWhereTheLastWasLeft)
+{
+    test::LoadEntries(session, {WithAlarm(Entry(kTimed, kToday), 0, 9 * 60)});
+    std::vector<QPoint> places;
+    alarm.SetWaitForAnswer([this, &places] {
+        alarm.show();
+        QApplication::processEvents();
+        places.push_back(alarm.pos());
+        if (places.size() == 1) { // dragged by its title bar: the desktop moves the window
+            alarm.windowHandle()->setFramePosition(alarm.pos() + QPoint(-120, 40));
+            QApplication::processEvents();
+            places.back() = alarm.pos();
+        }
+        alarm.noButton->click();
+    });
+    for (int scan = 0; scan < 3; ++scan) {
+        clock.Set({static_cast<std::uint16_t>(kToday), 10 * 60, 0});
+        alarms.MinuteTick();
+    }
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[1], places[0]);
+    EXPECT_EQ(places[2], places[0]);
 }
 
 TEST_F(AlarmTest, AllSwitchesAlarmsOffUntilAlarmIsCheckedAgain)

@@ -6,17 +6,26 @@
 #include "data/diary_store.h"
 #include "platform/diary_file.h"
 #include "tests/layout_faults.h"
+#include "tests/qt_warnings.h"
 #include "tests/session/test_services.h"
+#include "tests/shown_title.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tessaryn::app {
@@ -88,12 +97,12 @@ TEST_F(ApplicationTest, CaptionsFromStartUpOn)
         SCOPED_TRACE(c.name);
         services.dialogs.shown.clear();
         Application &p = Start(c.arguments);
-        EXPECT_EQ(p.Main().windowTitle().toStdString(), c.mainAtStart);
-        EXPECT_EQ(p.DayView().windowTitle().toStdString(), c.dayAtStart);
+        EXPECT_EQ(test::ShownTitle(p.Main()), c.mainAtStart);
+        EXPECT_EQ(test::ShownTitle(p.DayView()), c.dayAtStart);
 
         p.Main().NextMonth();
-        EXPECT_EQ(p.Main().windowTitle().toStdString(), "January 24, 2027    " + c.fileAfterMove);
-        EXPECT_EQ(p.DayView().windowTitle().toStdString(), DayCaption(c.fileAfterMove));
+        EXPECT_EQ(test::ShownTitle(p.Main()), "January 24, 2027    " + c.fileAfterMove);
+        EXPECT_EQ(test::ShownTitle(p.DayView()), DayCaption(c.fileAfterMove));
         p.Main().saveConfigurationAction->setChecked(false);
         p.Main().close();
     }
@@ -104,8 +113,47 @@ TEST_F(ApplicationTest, OpeningTheDayViewRefreshesTheCaptions)
     Application &p = Start();
     p.Main().viewDayAction->trigger();
     ASSERT_TRUE(p.DayView().isVisible());
-    EXPECT_EQ(p.DayView().windowTitle().toStdString(), DayCaption(""));
-    EXPECT_EQ(p.Main().windowTitle().toStdString(), "December 24, 2026    ");
+    EXPECT_EQ(test::ShownTitle(p.DayView()), DayCaption(""));
+    EXPECT_EQ(test::ShownTitle(p.Main()), "December 24, 2026    ");
+}
+
+// Every window whose caption names the diary marks its unsaved changes after the caption: a
+// change, a backup restored in its place; Undo back to the saved diary and a save take the mark
+// away. Qt is never left without the place for the mark.
+TEST_F(ApplicationTest, TheCaptionsMarkUnsavedChanges)
+{
+    const test::QtWarnings warnings;
+    WriteDiary("home.ivr");
+    Application &p = Start({Path("home.ivr")});
+    p.Main().viewDayAction->trigger();
+    const std::string main = "December 24, 2026    home.ivr";
+    auto expectMarked = [&](bool marked, const char *when) {
+        SCOPED_TRACE(when);
+        const std::string mark = marked ? "*" : "";
+        EXPECT_EQ(test::ShownTitle(p.Main()), main + mark);
+        EXPECT_EQ(test::ShownTitle(p.DayView()), DayCaption("home.ivr") + mark);
+        for (QWidget *view : std::initializer_list<QWidget *>{&p.WeekView(), &p.MonthView(), &p.YearView()}) {
+            const std::string shown = test::ShownTitle(*view);
+            EXPECT_NE(shown.find("File : home.ivr"), std::string::npos) << shown;
+            EXPECT_EQ(shown.ends_with("home.ivr" + mark), true) << shown;
+        }
+    };
+    expectMarked(false, "as loaded");
+    test::ChangeEntry(p.Session(), 0, [](DiaryEntry &e) { e.ItemText = "Dentist at nine"; });
+    expectMarked(true, "changed");
+    p.Session().UndoStack().undo();
+    expectMarked(false, "undone to the saved diary");
+    p.Session().UndoStack().redo();
+    p.Main().saveAction->trigger(); // keeps the loaded version as a backup
+    expectMarked(false, "saved");
+    services.dialogs.listAnswers = {0};
+    p.Main().restoreBackupAction->trigger();
+    ASSERT_EQ(p.Session().Store().Entries[0].ItemText, "Dentist");
+    expectMarked(true, "a backup restored");
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{});
+    p.Main().saveConfigurationAction->setChecked(false);
+    services.dialogs.yesNoAnswers = {false}; // leave without saving
+    p.Main().close();
 }
 
 // Runs the event loop as main() does, with `act` as its first event; its exit code, or 1 when it
@@ -160,6 +208,68 @@ TEST_F(ApplicationTest, AnAbandonedCloseLeavesEveryWindowOpen)
     // only its own section there).
     QFile ini(dir.filePath("Ivarel.Ini"));
     EXPECT_FALSE(ini.open(QIODevice::ReadOnly) && ini.readAll().contains("[Main Window]"));
+}
+
+// The keys a person reaches each command with: in every menu of every window no two items share
+// an access key, and in every window no key is bound to two commands (items, buttons, menus).
+TEST_F(ApplicationTest, EveryKeyOfEveryWindowReachesOneCommand)
+{
+    Application &p = Start({TESSARYN_SOURCE_DIR "/examples/sample.ivr"});
+    // The documented captions of the main window's Options menu share T; Alt+O, T then goes to
+    // each of the two in turn, and Enter chooses.
+    const std::set<std::string> documentedPair{"&Tool Bar", "S&tatistics"};
+    auto walkMenu = [&](auto &self, const QString &where, const QList<QAction *> &actions) -> void {
+        std::map<QKeySequence, std::string> keys;
+        for (QAction *action : actions) {
+            if (action->isSeparator() || action->text().isEmpty())
+                continue;
+            const std::string text = action->text().toStdString();
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            if (key.isEmpty())
+                ADD_FAILURE() << where.toStdString() << ": \"" << text << "\" has no access key";
+            else if (const auto [at, added] = keys.emplace(key, text);
+                     !added && !(documentedPair.contains(at->second) && documentedPair.contains(text)))
+                ADD_FAILURE() << where.toStdString() << ": \"" << at->second << "\" and \"" << text
+                              << "\" share " << key.toString().toStdString();
+            if (QMenu *menu = action->menu(); menu != nullptr && action->objectName() != "openRecentAction")
+                self(self, where + " > " + action->text(), menu->actions());
+        }
+    };
+    QWidget *windows[] = {&p.Main(),      &p.DayView(),       &p.WeekView(),   &p.MonthView(),
+                          &p.YearView(),  &p.Editor(),        &p.Occurrences(), &p.RepeatSave(),
+                          &p.RepeatErase(), &p.DatePicker(),  &p.Memo(),       &p.Alarm(),
+                          &p.MissedAlarms(), p.Main().findDialog};
+    for (QWidget *window : windows) {
+        const QString name = window->objectName();
+        if (auto *main = qobject_cast<QMainWindow *>(window))
+            walkMenu(walkMenu, name, main->menuBar()->actions());
+        // Every key a command of this window answers to, from anywhere in it.
+        std::map<QKeySequence, std::string> bound;
+        auto bind = [&](const QKeySequence &key, const QString &command) {
+            if (key.isEmpty())
+                return;
+            if (const auto [at, added] = bound.emplace(key, command.toStdString()); !added)
+                ADD_FAILURE() << name.toStdString() << ": " << key.toString().toStdString() << " is bound to \""
+                              << at->second << "\" and to \"" << command.toStdString() << "\"";
+        };
+        std::set<QAction *> seen;
+        for (QAction *action : window->findChildren<QAction *>()) {
+            if (!seen.insert(action).second || action->menu() != nullptr)
+                continue;
+            for (const QKeySequence &key : action->shortcuts())
+                bind(key, action->text());
+        }
+        if (auto *main = qobject_cast<QMainWindow *>(window))
+            for (QAction *title : main->menuBar()->actions())
+                bind(QKeySequence::mnemonic(title->text()), title->text());
+        for (QShortcut *shortcut : window->findChildren<QShortcut *>())
+            bind(shortcut->key(), shortcut->objectName().isEmpty() ? shortcut->key().toString() : shortcut->objectName());
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+            if (button->window() == window)
+                bind(button->shortcut(), button->text());
+    }
+    p.Main().saveConfigurationAction->setChecked(false);
+    p.Main().close();
 }
 
 // Every window of the program shows every caption whole and every control in its place, with

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -340,6 +342,85 @@ TEST_F(EntryMovesTest, CopyCutAndPaste)
     services.clipboard.Put(views::kCopiedEntryType, "not a diary", "x");
     QTest::keyClick(DayList(5), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(session.UndoStack().count(), 2);
+}
+
+// Cut, Copy, Paste and Delete in the Edit menu do what their keys do to the focused list's line,
+// and are enabled, as the menu opens, only when there is something for them to act on.
+TEST_F(EntryMovesTest, TheEditMenuHoldsTheKeysOfTheLists)
+{
+    ShowWeek();
+    QApplication::setActiveWindow(&program.WeekView()); // where the person works
+    QMenu *edit = program.WeekView().findChild<QMenu *>("editMenu");
+    ASSERT_NE(edit, nullptr);
+    auto item = [&](const char *name) {
+        QAction *action = edit->findChild<QAction *>(name);
+        EXPECT_NE(action, nullptr) << name;
+        return action;
+    };
+    QAction *cut = item("cutAction"), *copy = item("copyAction"), *paste = item("pasteAction"),
+            *erase = item("deleteAction");
+    ASSERT_TRUE(cut && copy && paste && erase);
+    const struct {
+        QAction *action;
+        const char *text;
+        QKeySequence key;
+    } items[] = {{cut, "Cu&t", QKeySequence::Cut},
+                 {copy, "&Copy", QKeySequence::Copy},
+                 {paste, "&Paste", QKeySequence::Paste},
+                 {erase, "De&lete", QKeySequence::Delete}};
+    for (const auto &i : items) {
+        EXPECT_EQ(i.action->text().toStdString(), i.text);
+        EXPECT_EQ(i.action->shortcut(), i.key) << i.text;
+    }
+    // Which of them a person finds enabled on opening the menu: line items, paste.
+    auto enabled = [&] {
+        emit edit->aboutToShow();
+        return std::vector<bool>{cut->isEnabled(), copy->isEnabled(), paste->isEnabled(), erase->isEnabled()};
+    };
+    // An item chosen in the open menu, which has the menu bar take the keyboard meanwhile.
+    auto choose = [&](QAction *action) {
+        QWidget *list = program.WeekView().focusWidget();
+        program.WeekView().menuBar()->setFocus(Qt::MenuBarFocusReason);
+        emit edit->aboutToHide();
+        action->trigger();
+        QApplication::processEvents();
+        list->setFocus();
+    };
+
+    ClickLine(DayList(3), "Run");
+    DayList(3)->setFocus();
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true})); // the clipboard is empty
+    choose(copy);
+    EXPECT_EQ(services.clipboard.text.toStdString(), "07:30 Run");
+    DayList(6)->setFocus();
+    DayList(6)->setCurrentRow(-1);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, false})); // no line selected
+    choose(paste);
+    ASSERT_EQ(Records(), 4u);
+    EXPECT_EQ(Record(3).ItemDate, kSaturday);
+    session.UndoStack().undo();
+
+    // With the items enabled the keys go through them, and still act once.
+    ClickLine(DayList(4), "Dinner");
+    DayList(4)->setFocus();
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+    const int steps = session.UndoStack().index();
+    QTest::keyClick(DayList(4), Qt::Key_Delete);
+    EXPECT_EQ(Record(0).ItemType, kEmptySlot);
+    EXPECT_EQ(session.UndoStack().index(), steps + 1);
+    session.UndoStack().undo();
+    ClickLine(DayList(4), "Dinner");
+    DayList(4)->setFocus();
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+    choose(cut);
+    EXPECT_EQ(Record(0).ItemType, kEmptySlot);
+    EXPECT_EQ(services.clipboard.text.toStdString(), "19:00 Dinner");
+
+    // The main window has no day list: its four are greyed.
+    QMenu *mainEdit = program.Main().findChild<QMenu *>("editMenu");
+    emit mainEdit->aboutToShow();
+    for (const char *name : {"cutAction", "copyAction", "pasteAction", "deleteAction"})
+        EXPECT_FALSE(mainEdit->findChild<QAction *>(name)->isEnabled()) << name;
 }
 
 TEST_F(EntryMovesTest, DeleteErasesAsTheEditorsEraseDoes)

@@ -18,6 +18,7 @@
 #include "session/session.h"
 #include "tests/day_numbers.h"
 #include "tests/session/test_services.h"
+#include "tests/shown_title.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST_F(MainWindowTest, StartsWithTheCommandLineDiary)
     EXPECT_EQ(session.Places().CurrentFileName, Path("home.ivr"));
     EXPECT_EQ(session.Store().Entries.size(), 3u);
     EXPECT_FALSE(session.HasUnsavedChanges());
-    EXPECT_EQ(w.windowTitle().toStdString(), "December 24, 2026    home.ivr");
+    EXPECT_EQ(test::ShownTitle(w), "December 24, 2026    home.ivr");
     EXPECT_EQ(static_cast<int>(session.View()), 0);
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -216,7 +217,7 @@ TEST_F(MainWindowTest, WeekColumnAndSteppers)
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_Space);
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
-    EXPECT_EQ(w.windowTitle().toStdString(), "December 24, 2026    ");
+    EXPECT_EQ(test::ShownTitle(w), "December 24, 2026    ");
 }
 
 TEST(Captions, ViewCaptionPadding)
@@ -305,7 +306,7 @@ TEST_F(MainWindowTest, SaveAndSaveAs)
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].FileName, "*.ivr");
     EXPECT_EQ(session.Places().CurrentFileName, Path("one.ivr"));
-    EXPECT_EQ(window->windowTitle().toStdString(), "December 24, 2026    one.ivr");
+    EXPECT_EQ(test::ShownTitle(*window), "December 24, 2026    one.ivr");
     // With a name, Save does not ask; Save As always does.
     window->saveAction->trigger();
     EXPECT_EQ(dialogs.saveRequests.size(), 1u);

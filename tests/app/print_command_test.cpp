@@ -2,6 +2,7 @@
 // and the answers it gives when it cannot.
 
 #include "app/print_command.h"
+#include "tests/qt_warnings.h"
 #include "tests/session/test_services.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,11 @@ TEST(PrintPdfCommand, WritesTheViewOrSaysWhyNot)
         line.PrintPdfOut = c.out;
         line.Files = {c.diary};
         std::ostringstream err;
+        const test::QtWarnings warnings;
         EXPECT_EQ(PrintPdfCommand(line, services.Services(), "", err), c.status) << c.name;
+        // A page written tells the terminal nothing.
+        if (c.status == 0)
+            EXPECT_EQ(warnings.Messages(), std::vector<std::string>{}) << c.name;
         EXPECT_NE(err.str().find(c.said), std::string::npos) << c.name << ": " << err.str();
         EXPECT_EQ(QFile::exists(QString::fromStdString(c.out)), c.status == 0) << c.name;
         if (c.status == 0) {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,61 @@ TEST(QtDialogs, MessageShowsTheKindAndThePlainText)
         EXPECT_EQ(seen.defaultButton, QMessageBox::Cancel);
         EXPECT_EQ(seen.icon, QMessageBox::Warning);
     }
+}
+
+// A box of a few words is still wide enough for its caption in a bold title-bar face, with room
+// left for the window's icon and buttons (100 pixels is less than any desktop's three buttons).
+TEST(QtDialogs, ASmallBoxShowsItsCaptionWhole)
+{
+    QApplication::setApplicationName("Tessaryn");
+    QtDialogs dialogs;
+    const std::function<void()> boxes[] = {
+        [&] { dialogs.Message(MessageKind::Information, "Text not found", true); },
+        [&] { dialogs.AskYesNo("Print?"); },
+        [&] { dialogs.Choose(MessageKind::Warning, "Go?", {"Yes", "No"}); },
+    };
+    for (const auto &show : boxes) {
+        int width = 0, wanted = 0;
+        OnNextModal([&](QWidget *modal) {
+            QFont bold = modal->font();
+            bold.setBold(true);
+            wanted = QFontMetrics(bold).horizontalAdvance(modal->windowTitle()) + 100;
+            width = modal->width();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        show();
+        EXPECT_GE(width, wanted);
+    }
+}
+
+// The boxes open over the window a DialogOwner names, though another window is active: a
+// question and its error box stay with the window that asked.
+TEST(QtDialogs, BoxesOpenOverTheWindowThatAsked)
+{
+    QWidget asker, other;
+    asker.show();
+    other.show();
+    QtDialogs dialogs;
+    std::vector<QWidget *> parents;
+    auto answer = [&](int key) {
+        OnNextModal([&parents, key](QWidget *modal) {
+            parents.push_back(modal->parentWidget());
+            QTest::keyClick(modal, static_cast<Qt::Key>(key));
+        });
+    };
+    QApplication::setActiveWindow(&other);
+    {
+        const DialogOwner owner(dialogs, &asker);
+        answer(Qt::Key_Escape);
+        dialogs.AskText("Go to Date", "Date:", "x");
+        QApplication::setActiveWindow(&other);
+        answer(Qt::Key_Return);
+        dialogs.Message(MessageKind::Error, "\"x\" is not a valid date.");
+    }
+    QApplication::setActiveWindow(&other);
+    answer(Qt::Key_Return);
+    dialogs.Message(MessageKind::Information, "Text not found"); // no owner named: the active one
+    EXPECT_EQ(parents, (std::vector<QWidget *>{&asker, &asker, &other}));
 }
 
 TEST(QtDialogs, AskYesNoDefaultsToYesAndEscapeIsNo)

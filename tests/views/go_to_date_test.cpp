@@ -96,7 +96,12 @@ TEST_F(GoToDateTest, NoDateGetsTheErrorBoxAndTheQuestionAgain)
         ASSERT_EQ(dialogs.textRequests.size(), 2u) << r.why;
         EXPECT_EQ(dialogs.textRequests[1].Initial, r.typed);
         EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24)) << r.why;
+        // All of it over the window that asked, whichever the desktop made active meanwhile.
+        EXPECT_EQ(dialogs.textRequests[0].Owner, &month);
+        EXPECT_EQ(dialogs.shown[0].Owner, &month);
+        EXPECT_EQ(dialogs.textRequests[1].Owner, &month);
     }
+    EXPECT_EQ(dialogs.Owner(), nullptr); // named for the question alone
 
     // Put right the second time.
     dialogs.shown.clear();

@@ -281,6 +281,9 @@ TEST(ViewPrintOnSpooler, SaysWhatBecameOfThePage)
         ASSERT_EQ(services.dialogs.shown.size(), 2u) << c.name;
         EXPECT_EQ(services.dialogs.shown[1].Kind, c.kind) << c.name;
         EXPECT_EQ(services.dialogs.shown[1].Text, c.said) << c.name;
+        // Over the view that printed, not wherever the desktop's activity went meanwhile.
+        for (const auto &box : services.dialogs.shown)
+            EXPECT_EQ(box.Owner, &program.MonthView()) << c.name << ": " << box.Text;
         const bool lost = c.kind == platform::MessageKind::Warning;
         EXPECT_EQ(QFile::exists(QString::fromStdString(pdf)), lost) << c.name;
         EXPECT_EQ(spooler.jobs.size(), lost ? 0u : 1u) << c.name;
