@@ -57,9 +57,6 @@ struct FileRow {
     const char *file;
     std::array<Outcome, 3> outcomes; // in the order of kZones
     const char *why;                 // what makes the diary differ, where it does
-    // Read a second time into the diary that holds it, the file is refused: nothing new could be
-    // read, and a property libical could not read then counts as an error of the whole file.
-    bool refusedTheSecondTime = false;
 };
 
 constexpr Outcome S = Outcome::Same;
@@ -71,13 +68,11 @@ const FileRow kFiles[] = {
     {"web_calendar_export.ics", {S, U, R},
      "Tokyo: the Berlin Monday evening choir is on Tuesdays there, the first-Tuesday book club on "
      "Wednesdays, but the diary keeps the rules' own days; New York: the Berlin series move an hour "
-     "for three weeks in spring and one in autumn, which the report says",
-     true},
+     "for three weeks in spring and one in autumn, which the report says"},
     {"mail_program_partial_zones.ics", {U, U, U},
      "the file's short VTIMEZONEs are used where the system knows the zone (Europe/Berlin, and "
      "W. Europe Standard Time, which is its Windows name): before 2018 and after 2020 the times are an "
-     "hour out in summer (2017, August 2025) and the weekly series has no clock change to report",
-     true},
+     "hour out in summer (2017, August 2025) and the weekly series has no clock change to report"},
     {"overrides_and_cancellations.ics", {S, U, S},
      "Tokyo: the Berlin Thursday 18:00 series is on Fridays at 01:00 there, but the diary keeps Thursdays"},
     {"utc_weekly_across_midnight.ics", {U, U, R},
@@ -392,9 +387,7 @@ TEST_F(IcalReference, ASecondImportIntoTheSameDiaryAddsNothing)
             AddImported(store, first);
             const std::size_t records = store.Entries.size();
             const ImportResult second = Imported(text, store, zone);
-            EXPECT_EQ(second.Error.has_value(), row.refusedTheSecondTime) << second.Error.value_or("not refused");
-            if (second.Error)
-                continue;
+            ASSERT_FALSE(second.Error) << *second.Error;
             EXPECT_EQ(second.Report.Done, 0) << ReportText(second.Report, true);
             EXPECT_TRUE(second.Entries.empty()) << ReportText(second.Report, true);
             for (const ReportLine &line : second.Report.Skipped) {
