@@ -117,12 +117,17 @@ private:
     void Exclude(icaltimetype t);
     bool IsExcluded(const LocalMoment &m) const;
     void ReadRepeats();
-    void AddDaysOfSpan(bool repeating);
+    std::vector<icalrecurrencetype> RulesOf() const;
+    void AddDaysOfSpan();
     bool AddHeldRule(const icalrecurrencetype &rule);
     std::optional<int> LastDayOf(const icalrecurrencetype &rule, icaltimetype ruleStart) const;
-    void AddRepeating(const RepeatBlock &block, int last, const icalrecurrencetype &rule, icaltimetype ruleStart);
-    void AddExpanded(int rules, const icalrecurrencetype &rule);
-    std::optional<std::vector<LocalMoment>> MomentsOf(int rules, const icalrecurrencetype &rule);
+    DiaryEntry Repeating(const RepeatBlock &block, int last) const;
+    std::optional<std::vector<LocalMoment>> ExtraMoments() const;
+    void AddRepeating(const RepeatBlock &block, int last, const icalrecurrencetype &rule, icaltimetype ruleStart,
+                      const std::vector<LocalMoment> &extra);
+    void AddExpanded(const std::vector<icalrecurrencetype> &rules);
+    std::optional<std::vector<LocalMoment>> MomentsOf(const std::vector<icalrecurrencetype> &rules);
+    void AddSingle(const LocalMoment &m);
 
     Importer &importer;
     icalcomponent *const item;
@@ -468,12 +473,12 @@ bool ComponentReader::IsExcluded(const LocalMoment &m) const
 // The entry alone, with the rule the diary can hold, or expanded into single entries.
 void ComponentReader::ReadRepeats()
 {
-    const int rules = icalcomponent_count_properties(item, ICAL_RRULE_PROPERTY);
+    const std::vector<icalrecurrencetype> rules = RulesOf();
     const bool extraDates = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY) != nullptr;
-    if (spanDays > 1)
-        return AddDaysOfSpan(rules != 0 || extraDates);
-    if (rules == 0 && !extraDates) {
-        if (IsExcluded(start) && startProperty != nullptr)
+    if (rules.empty() && !extraDates) {
+        if (spanDays > 1)
+            AddDaysOfSpan();
+        else if (IsExcluded(start) && startProperty != nullptr)
             report.Skip("its only date is excluded");
         else
             importer.Add(e);
@@ -483,22 +488,31 @@ void ComponentReader::ReadRepeats()
         report.Skip("a repeating to-do without DTSTART");
         return;
     }
-    icalrecurrencetype rule{};
-    if (rules == 1)
-        rule = icalproperty_get_rrule(icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY));
-    if (rules == 1 && !extraDates && AddHeldRule(rule))
+    if (rules.size() == 1 && spanDays == 1 && AddHeldRule(rules.front()))
         return;
-    AddExpanded(rules, rule);
+    AddExpanded(rules);
+}
+
+// The RRULEs of the item, a rule given twice counted once.
+std::vector<icalrecurrencetype> ComponentReader::RulesOf() const
+{
+    std::vector<icalrecurrencetype> rules;
+    std::set<std::string> seen;
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_RRULE_PROPERTY)) {
+        icalrecurrencetype rule = icalproperty_get_rrule(p);
+        char *text = icalrecurrencetype_as_string_r(&rule);
+        if (seen.insert(text != nullptr ? text : "").second)
+            rules.push_back(rule);
+        std::free(text);
+    }
+    return rules;
 }
 
 // A diary entry lasts one day: an all-day event of several repeats daily to its last day, so
 // that it shows on each of them, and has its excluded days disabled.
-void ComponentReader::AddDaysOfSpan(bool repeating)
+void ComponentReader::AddDaysOfSpan()
 {
-    if (repeating) {
-        report.Skip("a repeating all-day event of " + std::to_string(spanDays) + " days");
-        return;
-    }
     if (spanDays > kLastDiaryDay) {
         report.Skip("an all-day event longer than the diary's dates");
         return;
@@ -541,7 +555,25 @@ bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
         report.Skip("its rule ends before it begins");
         return true;
     }
-    AddRepeating(mapped.Block, *last, dueRule, ruleStart);
+    // RDATEs beside the rule are single entries of their own, but for those on a day and at the
+    // time of the rule, or excluded.
+    const std::optional<std::vector<LocalMoment>> extra = ExtraMoments();
+    if (!extra || (!extra->empty() && startsBefore != 0))
+        return false;
+    const DiaryEntry held = Repeating(mapped.Block, *last);
+    const auto key = [this](const LocalMoment &m) { return std::pair(m.Day, e.ItemType == kTimed ? m.Minutes : 0); };
+    std::set<std::pair<int, int>> seen{key(start)};
+    std::vector<LocalMoment> singles;
+    for (const LocalMoment &m : *extra) {
+        if (m.Day < 0 || m.Day > kLastDiaryDay)
+            return false;
+        const bool onRule = OccursOn(m.Day, held) && (e.ItemType != kTimed || m.Minutes == start.Minutes);
+        if (!IsExcluded(m) && !onRule && seen.insert(key(m)).second)
+            singles.push_back(m);
+    }
+    if (singles.size() > static_cast<std::size_t>(kMaxExpandedOccurrences))
+        return false;
+    AddRepeating(mapped.Block, *last, dueRule, ruleStart, singles);
     return true;
 }
 
@@ -574,14 +606,40 @@ std::optional<int> ComponentReader::LastDayOf(const icalrecurrencetype &rule, ic
     return end.Day - (!until.is_date && e.ItemType == kTimed && end.Minutes < start.Minutes ? 1 : 0);
 }
 
-void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const icalrecurrencetype &rule,
-                                   icaltimetype ruleStart)
+// The entry with `block` as its rule to the day `last`, without disabled dates yet.
+DiaryEntry ComponentReader::Repeating(const RepeatBlock &block, int last) const
 {
+    DiaryEntry held = e;
+    held.RepeatInfo = block;
+    held.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(std::min(last, static_cast<int>(kNoDate)));
+    held.RepeatInfo.RepeatEntryType = e.ItemType;
+    held.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
+    return held;
+}
+
+// The item's RDATEs as local moments; nullopt when one is a period, which the diary cannot hold.
+std::optional<std::vector<LocalMoment>> ComponentReader::ExtraMoments() const
+{
+    std::vector<LocalMoment> moments;
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_RDATE_PROPERTY)) {
+        icaldatetimeperiodtype extra = icalproperty_get_rdate(p);
+        if (icaltime_is_null_time(extra.time))
+            return std::nullopt;
+        if (!extra.time.is_date && !icaltime_is_utc(extra.time))
+            extra.time.zone = dtstart.zone;
+        moments.push_back(Local(extra.time));
+    }
+    return moments;
+}
+
+// Adds the entry with its rule; `extra` are occurrences beside the rule, each a single entry.
+void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const icalrecurrencetype &rule,
+                                   icaltimetype ruleStart, const std::vector<LocalMoment> &extra)
+{
+    const DiaryEntry plain = e;
+    e = Repeating(block, last);
     RepeatBlock &r = e.RepeatInfo;
-    r = block;
-    r.RepeatEnd = static_cast<std::uint16_t>(std::min(last, static_cast<int>(kNoDate)));
-    r.RepeatEntryType = e.ItemType;
-    e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
     for (const int day : excluded)
         if (day >= 0 && day <= kLastDiaryDay && (OccursOn(day, e) || OccursOn(day + lead, e)) &&
             r.Exceptions.size() < kMaxExceptions)
@@ -592,54 +650,63 @@ void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const ica
         if (const std::optional<std::string> note = ClockChangeNote(rule, ruleStart, start, importer.zone))
             report.Inexact(*note);
     importer.Add(e);
-    if (!OccursOn(start.Day, e) && !excluded.count(start.Day - lead)) {
-        DiaryEntry first = e;
-        first.ItemFlags |= 1U << kFlagNoRepeat;
-        first.RepeatInfo = RepeatBlock{};
-        importer.Add(first);
+    const bool startOnRule = OccursOn(start.Day, e);
+    e = plain;
+    if (!startOnRule && !excluded.count(start.Day - lead)) {
+        importer.Add(e);
         report.Expanded("DTSTART is not a day of its rule; added as a single entry too");
     }
+    for (const LocalMoment &m : extra)
+        AddSingle(m);
+    if (!extra.empty())
+        report.Expanded(std::to_string(extra.size()) + " RDATE(s) beside its rule, added as single entries");
 }
 
-// The diary cannot hold the rule: it is expanded into single entries when the instances are few.
-void ComponentReader::AddExpanded(int rules, const icalrecurrencetype &rule)
+// The diary cannot hold the rules: they are expanded into single entries when the instances are few.
+void ComponentReader::AddExpanded(const std::vector<icalrecurrencetype> &rules)
 {
-    if (rules > 1) {
-        report.Skip("several RRULEs");
-        return;
-    }
-    const bool bounded = rules == 0 || rule.count > 0 || !icaltime_is_null_time(rule.until);
-    if (!bounded) {
-        icalrecurrencetype endless = rule;
-        const char *text = icalrecurrencetype_as_string(&endless);
-        report.Skip("an endless rule the diary cannot hold (" + std::string(text != nullptr ? text : "?") + ")");
-        return;
-    }
-    const std::optional<std::vector<LocalMoment>> kept = MomentsOf(rules, rule);
+    for (icalrecurrencetype rule : rules)
+        if (rule.count <= 0 && icaltime_is_null_time(rule.until)) {
+            const char *text = icalrecurrencetype_as_string(&rule);
+            report.Skip(std::string(spanDays > 1 ? "an endless rule of an all-day event of " + std::to_string(spanDays) + " days"
+                                                 : "an endless rule the diary cannot hold") +
+                        " (" + std::string(text != nullptr ? text : "?") + ")");
+            return;
+        }
+    const std::optional<std::vector<LocalMoment>> kept = MomentsOf(rules);
     if (!kept)
         return;
-    for (const LocalMoment &m : *kept) {
-        DiaryEntry single = e;
-        single.ItemDate = static_cast<std::uint16_t>(m.Day);
-        if (single.ItemType == kTimed)
-            single.StartTime = static_cast<std::uint16_t>(m.Minutes);
-        if (todo && single.DueDate != kNoDate) {
-            single.ItemDate = static_cast<std::uint16_t>(std::clamp(m.Day + startsBefore - lead, 0, kLastDiaryDay));
-            single.DueDate = static_cast<std::uint16_t>(std::clamp(m.Day + (dueDay - dtstartDay), 0, kLastDiaryDay));
-        }
-        importer.Add(single);
-    }
-    report.Expanded("a rule the diary cannot hold, added as " + std::to_string(kept->size()) + " single entries");
+    for (const LocalMoment &m : *kept)
+        AddSingle(m);
+    const std::string count = std::to_string(kept->size()) + " single entries";
+    report.Expanded(spanDays > 1 ? "a repeating all-day event of " + std::to_string(spanDays) + " days, added as " + count +
+                                       ", one for each day it covers"
+                                 : "a rule the diary cannot hold, added as " + count);
 }
 
-// The instances of the rule (or DTSTART without one) and the RDATEs, each once and none
-// excluded; nullopt, having skipped the component, when they cannot all be single entries.
-std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(int rules, const icalrecurrencetype &rule)
+// One occurrence, at `m`, as a single entry.
+void ComponentReader::AddSingle(const LocalMoment &m)
+{
+    DiaryEntry single = e;
+    single.ItemDate = static_cast<std::uint16_t>(m.Day);
+    if (single.ItemType == kTimed)
+        single.StartTime = static_cast<std::uint16_t>(m.Minutes);
+    if (todo && single.DueDate != kNoDate) {
+        single.ItemDate = static_cast<std::uint16_t>(std::clamp(m.Day + startsBefore - lead, 0, kLastDiaryDay));
+        single.DueDate = static_cast<std::uint16_t>(std::clamp(m.Day + (dueDay - dtstartDay), 0, kLastDiaryDay));
+    }
+    importer.Add(single);
+}
+
+// The instances of the rules (or DTSTART without one) and the RDATEs, each once and none
+// excluded, an all-day event's as each day it covers; nullopt, having skipped the component,
+// when they cannot all be single entries.
+std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(const std::vector<icalrecurrencetype> &rules)
 {
     std::vector<LocalMoment> moments;
-    if (rules == 1) {
+    for (const icalrecurrencetype &rule : rules) {
         icalrecur_iterator *it = icalrecur_iterator_new(rule, dtstart);
-        for (int steps = 0; it != nullptr && steps < kMaxExpansionSteps && moments.size() <= kMaxExpandedOccurrences * 2; ++steps) {
+        for (int n = 0, steps = 0; it != nullptr && steps < kMaxExpansionSteps && n <= kMaxExpandedOccurrences * 2; ++steps, ++n) {
             icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t))
                 break;
@@ -648,28 +715,28 @@ std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(int rules, co
         }
         if (it != nullptr)
             icalrecur_iterator_free(it);
-    } else {
+    }
+    if (rules.empty())
         moments.push_back(start);
+    const std::optional<std::vector<LocalMoment>> extra = ExtraMoments();
+    if (!extra) {
+        report.Skip("an RDATE period the diary cannot hold");
+        return std::nullopt;
     }
-    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY); p != nullptr;
-         p = icalcomponent_get_next_property(item, ICAL_RDATE_PROPERTY)) {
-        icaldatetimeperiodtype extra = icalproperty_get_rdate(p);
-        if (icaltime_is_null_time(extra.time)) {
-            report.Skip("an RDATE period the diary cannot hold");
-            return std::nullopt;
-        }
-        if (!extra.time.is_date && !icaltime_is_utc(extra.time))
-            extra.time.zone = dtstart.zone;
-        moments.push_back(Local(extra.time));
-    }
-    // A date given twice (an RDATE equal to DTSTART or to an instance of the rule) counts once.
+    moments.insert(moments.end(), extra->begin(), extra->end());
+    // A date given twice (an RDATE equal to DTSTART or to an instance of a rule, or days that
+    // two occurrences of an all-day event cover) counts once.
     std::vector<LocalMoment> kept;
     std::set<std::pair<int, int>> seen;
+    const int days = std::max(spanDays, 1);
     for (const LocalMoment &m : moments)
-        if (!IsExcluded(m) && seen.insert({m.Day, m.Minutes}).second)
-            kept.push_back(m);
+        if (!IsExcluded(m))
+            for (int day = m.Day; day < m.Day + days && kept.size() <= kMaxExpandedOccurrences; ++day)
+                if (seen.insert({day, m.Minutes}).second)
+                    kept.push_back({day, m.Minutes});
     if (kept.size() > static_cast<std::size_t>(kMaxExpandedOccurrences)) {
-        report.Skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) + " occurrences");
+        report.Skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) +
+                    (spanDays > 1 ? " days in all" : " occurrences"));
         return std::nullopt;
     }
     for (const LocalMoment &m : kept)

@@ -103,7 +103,7 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
         {"an RDATE that is DTSTART counts once",
          Calendar(Event("DTSTART:20270105T100000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=2\r\nRDATE:20270105T100000\r\n"
                         "SUMMARY:Twice\r\n")),
-         {"T 2027-01-05 10:00+60 Twice", "T 2027-01-06 10:00+60 Twice"}, ""},
+         {"T 2027-01-05 10:00+60 Twice daily/1 to 2027-01-06"}, ""},
         {"no SUMMARY, a LOCATION", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nLOCATION:Town hall\r\n")),
          {"U 2027-01-04 Town hall"}, "no SUMMARY; named \"Town hall\""},
         {"no SUMMARY at all", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\n")), {"U 2027-01-04 (no title)"}, ""},
@@ -118,6 +118,42 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
         {"the fifth Monday, which the diary has no rule for",
          Calendar(Event("DTSTART;VALUE=DATE:20270329\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO\r\nSUMMARY:Rare\r\n")), {},
          "an endless rule the diary cannot hold"},
+        {"an all-day event of three days, three times",
+         Calendar(Event("DTSTART;VALUE=DATE:20270301\r\nDTEND;VALUE=DATE:20270304\r\nRRULE:FREQ=MONTHLY;COUNT=3\r\n"
+                        "EXDATE;VALUE=DATE:20270401\r\nRDATE;VALUE=DATE:20270302\r\nSUMMARY:Fair\r\n")),
+         {"U 2027-03-01 Fair", "U 2027-03-02 Fair", "U 2027-03-03 Fair", "U 2027-05-01 Fair", "U 2027-05-02 Fair",
+          "U 2027-05-03 Fair", "U 2027-03-04 Fair"},
+         "a repeating all-day event of 3 days, added as 7 single entries, one for each day it covers"},
+        {"an all-day event of three days, endless",
+         Calendar(Event("DTSTART;VALUE=DATE:20270301\r\nDTEND;VALUE=DATE:20270304\r\nRRULE:FREQ=MONTHLY\r\nSUMMARY:Fair\r\n")),
+         {}, "an endless rule of an all-day event of 3 days (FREQ=MONTHLY)"},
+        {"an all-day event of three days, 34 times",
+         Calendar(Event("DTSTART;VALUE=DATE:20270301\r\nDTEND;VALUE=DATE:20270304\r\nRRULE:FREQ=WEEKLY;COUNT=34\r\n"
+                        "SUMMARY:Fair\r\n")),
+         {}, "with more than 100 days in all"},
+        {"the same RRULE twice",
+         Calendar(Event("DTSTART:20270104T093000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
+                        "RRULE:FREQ=DAILY;COUNT=5\r\nSUMMARY:Physio\r\n")),
+         {"T 2027-01-04 09:30+60 Physio daily/1 to 2027-01-08"}, ""},
+        {"two RRULEs",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\r\n"
+                        "RRULE:FREQ=WEEKLY;BYDAY=MO,FR;COUNT=3\r\nSUMMARY:Gym\r\n")),
+         {"U 2027-01-04 Gym", "U 2027-01-11 Gym", "U 2027-01-18 Gym", "U 2027-01-08 Gym"},
+         "a rule the diary cannot hold, added as 4 single entries"},
+        {"two RRULEs, one endless",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO\r\n"
+                        "SUMMARY:Gym\r\n")),
+         {}, "an endless rule the diary cannot hold (FREQ=MONTHLY;BYDAY=5MO)"},
+        {"a long daily rule whose RDATE is also an EXDATE",
+         Calendar(Event("DTSTART:20270104T070000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=600\r\n"
+                        "RDATE:20270120T070000\r\nEXDATE:20270120T070000\r\nSUMMARY:Swim\r\n")),
+         {"T 2027-01-04 07:00+60 Swim daily/1 to 2028-08-25, off 2027-01-20"}, ""},
+        {"an endless rule with RDATEs beside it and on it",
+         Calendar(Event("DTSTART:20270104T070000\r\nDURATION:PT1H\r\nRRULE:FREQ=WEEKLY\r\n"
+                        "RDATE:20270106T070000,20270111T070000,20270111T180000\r\nSUMMARY:Swim\r\n")),
+         {"T 2027-01-04 07:00+60 Swim weekly/1 01.00 to for ever", "T 2027-01-06 07:00+60 Swim",
+          "T 2027-01-11 18:00+60 Swim"},
+         "u1  \"Swim\": 2 RDATE(s) beside its rule, added as single entries"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

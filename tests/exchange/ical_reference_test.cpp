@@ -87,8 +87,8 @@ const FileRow kFiles[] = {
     {"spring_gap_new_york.ics", {U, U, U},
      "02:30 in the spring gap is read an hour early (as 01:30 EST) instead of as 03:30 EDT; the "
      "series' later days in Berlin and Tokyo are reported"},
-    {"all_day_span_repeated.ics", {R, R, R}, "a repeating all-day event of several days is skipped, and said"},
-    {"two_identical_rrules.ics", {R, R, R}, "an event with two RRULEs, even the same one twice, is skipped, and said"},
+    {"all_day_span_repeated.ics", {S, S, S}, "each day of each occurrence is a single untimed entry"},
+    {"two_identical_rrules.ics", {S, S, S}, "the same RRULE given twice is the one rule"},
     {"rdate_also_exdate.ics", {S, U, U},
      "Tokyo and New York: without a VTIMEZONE the EXDATEs' TZID is not found, so they are read as "
      "the diary's own time and exclude nothing (in Berlin that happens to be right)"},
