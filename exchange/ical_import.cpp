@@ -118,6 +118,7 @@ private:
     bool IsExcluded(const LocalMoment &m) const;
     void ReadRepeats();
     std::vector<icalrecurrencetype> RulesOf() const;
+    std::string RulesNote() const;
     void AddDaysOfSpan();
     bool AddHeldRule(const icalrecurrencetype &rule);
     std::optional<int> LastDayOf(const icalrecurrencetype &rule, icaltimetype ruleStart) const;
@@ -235,6 +236,8 @@ void ComponentReader::ReadStatus()
 
 void ComponentReader::ReadStart()
 {
+    if (const int starts = icalcomponent_count_properties(item, ICAL_DTSTART_PROPERTY); starts > 1)
+        report.Inexact(std::to_string(starts) + " DTSTARTs; the first is kept");
     startProperty = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY);
     dtstart = startProperty != nullptr ? icalcomponent_get_dtstart(item) : icaltime_null_time();
     // libical finds a TZID in the calendar's VTIMEZONEs and then among the system's zones of
@@ -485,7 +488,7 @@ void ComponentReader::ReadRepeats()
         return;
     }
     if (startProperty == nullptr) {
-        report.Skip("a repeating to-do without DTSTART");
+        report.Skip("a repeating to-do without DTSTART" + RulesNote());
         return;
     }
     if (rules.size() == 1 && spanDays == 1 && AddHeldRule(rules.front()))
@@ -507,6 +510,18 @@ std::vector<icalrecurrencetype> ComponentReader::RulesOf() const
         std::free(text);
     }
     return rules;
+}
+
+// The item's rules as a skip line shows them, " (FREQ=DAILY;COUNT=500)"; empty without one.
+std::string ComponentReader::RulesNote() const
+{
+    std::string text;
+    for (icalrecurrencetype rule : RulesOf()) {
+        char *one = icalrecurrencetype_as_string_r(&rule);
+        text += (text.empty() ? "" : "; ") + std::string(one != nullptr ? one : "?");
+        std::free(one);
+    }
+    return text.empty() ? text : " (" + text + ")";
 }
 
 // A diary entry lasts one day: an all-day event of several repeats daily to its last day, so
@@ -552,7 +567,7 @@ bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
     if (!last)
         return false;
     if (*last != kNoDate && *last < start.Day) {
-        report.Skip("its rule ends before it begins");
+        report.Skip("its rule ends before it begins" + RulesNote());
         return true;
     }
     // RDATEs beside the rule are single entries of their own, but for those on a day and at the
@@ -720,7 +735,7 @@ std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(const std::ve
         moments.push_back(start);
     const std::optional<std::vector<LocalMoment>> extra = ExtraMoments();
     if (!extra) {
-        report.Skip("an RDATE period the diary cannot hold");
+        report.Skip("an RDATE period the diary cannot hold" + RulesNote());
         return std::nullopt;
     }
     moments.insert(moments.end(), extra->begin(), extra->end());
@@ -736,12 +751,12 @@ std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(const std::ve
                     kept.push_back({day, m.Minutes});
     if (kept.size() > static_cast<std::size_t>(kMaxExpandedOccurrences)) {
         report.Skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) +
-                    (spanDays > 1 ? " days in all" : " occurrences"));
+                    (spanDays > 1 ? " days in all" : " occurrences") + RulesNote());
         return std::nullopt;
     }
     for (const LocalMoment &m : kept)
         if (m.Day < 0 || m.Day > kLastDiaryDay) {
-            report.Skip("an occurrence outside the diary's dates");
+            report.Skip("an occurrence outside the diary's dates" + RulesNote());
             return std::nullopt;
         }
     return kept;

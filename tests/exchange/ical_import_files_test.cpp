@@ -154,6 +154,15 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
          {"T 2027-01-04 07:00+60 Swim weekly/1 01.00 to for ever", "T 2027-01-06 07:00+60 Swim",
           "T 2027-01-11 18:00+60 Swim"},
          "u1  \"Swim\": 2 RDATE(s) beside its rule, added as single entries"},
+        {"two DTSTARTs",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nDTSTART;VALUE=DATE:20270105\r\nSUMMARY:Holiday\r\n")),
+         {"U 2027-01-04 Holiday"}, "u1  \"Holiday\": 2 DTSTARTs; the first is kept"},
+        {"too many occurrences, the rule named",
+         Calendar(Event("DTSTART:20270104T090000\r\nRRULE:FREQ=HOURLY;COUNT=500\r\nSUMMARY:Ping\r\n")), {},
+         "with more than 100 occurrences (FREQ=HOURLY;COUNT=500)"},
+        {"a rule that ends before it begins, named",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY;UNTIL=20261201\r\nSUMMARY:Gone\r\n")), {},
+         "its rule ends before it begins (FREQ=WEEKLY;UNTIL=20261201)"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
