@@ -29,6 +29,8 @@ constexpr std::size_t kMaxMemoBytes = 3800;
 // imported, and for no more than this many candidates in all.
 constexpr int kMaxExpansionSteps = 100000;
 const std::string kDefaultSound("\x01\0\0\0\0\0\0\0", 8);
+// The list a new diary has, and the one a new diary's to-dos of no category go into.
+const std::string kDefaultTodoList = DiaryStore().TodoListNames.front();
 
 // What tells two entries apart for an import read twice: kind, date, time, length, text and rule.
 std::string KeyOf(const DiaryEntry &e)
@@ -48,6 +50,7 @@ struct Importer {
     ImportResult &result;
     const ImportOptions &options;
     icaltimezone *zone = nullptr; // the diary's zone when the options name one; else local time
+    bool newDiary = false;        // no to-do lists given: the file's own make the diary's
 
     // The changed and cancelled occurrences of the calendar being read (RECURRENCE-ID), by the
     // UID of their series; and the UIDs of the series themselves.
@@ -331,6 +334,13 @@ void ComponentReader::ReadTodoList()
         if (found == names.end())
             report.Inexact("the diary has 100 to-do lists already; put in the first");
         else
+            e.TodoListIndex = static_cast<std::uint8_t>(found - names.begin());
+    } else if (importer.newDiary) {
+        // A new diary's lists are the file's: a to-do of none goes into a list of the usual name.
+        auto found = std::find(names.begin(), names.end(), kDefaultTodoList);
+        if (found == names.end() && names.size() < 100)
+            found = names.insert(names.end(), kDefaultTodoList);
+        if (found != names.end())
             e.TodoListIndex = static_cast<std::uint8_t>(found - names.begin());
     }
 }
@@ -834,6 +844,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     }
     result.TodoListNames = todoListNames;
     Importer importer(result, options);
+    importer.newDiary = todoListNames.empty();
     if (!options.Zone.empty()) {
         importer.zone = icaltimezone_get_builtin_timezone(options.Zone.c_str());
         if (importer.zone == nullptr) {
@@ -853,6 +864,8 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         importer.ReadCalendar(calendar);
     }
     icalcomponent_free(root);
+    if (result.TodoListNames.empty())
+        result.TodoListNames = {kDefaultTodoList};
     // A file with errors of which nothing at all could be read is refused as a whole, with what
     // could not be read; its report still tells each component. A file whose events were all
     // skipped, or are all in the diary already, was read and is not refused.

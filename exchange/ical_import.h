@@ -47,7 +47,9 @@ struct ImportOptions {
 };
 
 // Reads `text`; the to-do lists are matched by name against `todoListNames`, and a category
-// not among them is added as a new list while there are fewer than 100.
+// not among them is added as a new list while there are fewer than 100. No names is a new
+// diary: its lists are the file's categories in the order they come, with the new diary's usual
+// list among them only when a to-do has no category (or alone when no to-do has one).
 ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames,
                             const ImportOptions &options = {});
 

@@ -103,12 +103,19 @@ TEST(ToolImport, TheListsAnImportMakesAreThereWhenTheDiaryIsOpenedAgain)
     const std::string text = Calendar(Todo("a", "Milk", "Groceries") + Todo("b", "Report", "Work") + Todo("c", "Rake", ""));
     WriteBytes(ics, Bytes(text.begin(), text.end()));
 
-    // Into a new diary: its one list, then the categories in the order they came.
+    // Into a new diary: the categories in the order they came, and the usual list only for a
+    // to-do of none.
     const std::string fresh = dir.File("fresh.ivr");
     ASSERT_EQ(test::Run({"import-ics", ics, fresh}).Status, 0);
     Loaded loaded = Load(fresh);
-    EXPECT_EQ(loaded.Lists, (std::vector<std::string>{"Todo", "Groceries", "Work"}));
-    EXPECT_EQ(loaded.Todos, (std::vector<std::pair<std::string, int>>{{"Milk", 1}, {"Report", 2}, {"Rake", 0}}));
+    EXPECT_EQ(loaded.Lists, (std::vector<std::string>{"Groceries", "Work", "Todo"}));
+    EXPECT_EQ(loaded.Todos, (std::vector<std::pair<std::string, int>>{{"Milk", 0}, {"Report", 1}, {"Rake", 2}}));
+    const std::string named = dir.File("named.ics");
+    const std::string namedText = Calendar(Todo("a", "Milk", "Groceries") + Todo("b", "Bread", "Groceries"));
+    WriteBytes(named, Bytes(namedText.begin(), namedText.end()));
+    const std::string namedOut = dir.File("named.ivr");
+    ASSERT_EQ(test::Run({"import-ics", named, namedOut}).Status, 0);
+    EXPECT_EQ(Load(namedOut).Lists, (std::vector<std::string>{"Groceries"}));
 
     // Into the sample, whose lists are Home and Work: Work is found, Groceries added.
     const std::string into = dir.File("into.ivr");
