@@ -51,6 +51,8 @@ struct Importer {
     const ImportOptions &options;
     icaltimezone *zone = nullptr; // the diary's zone when the options name one; else local time
     bool newDiary = false;        // no to-do lists given: the file's own make the diary's
+    // The SUMMARY of each event and to-do as the file writes it, with the blanks libical drops.
+    std::map<const icalcomponent *, std::string> writtenSummaries;
 
     // The changed and cancelled occurrences of the calendar being read (RECURRENCE-ID), by the
     // UID of their series; and the UIDs of the series themselves.
@@ -205,7 +207,9 @@ void ComponentReader::Read(const std::vector<std::string> &unread, bool alone)
 void ComponentReader::ReadSummary()
 {
     int replaced = 0;
-    std::string text = AnsiOf(summary, replaced);
+    const auto written = importer.writtenSummaries.find(item);
+    std::string text =
+        AnsiOf(written != importer.writtenSummaries.end() ? WithBlanks(summary, written->second) : summary, replaced);
     for (char &c : text)
         if (c == '\r' || c == '\n' || c == '\t') {
             c = ' ';
@@ -859,6 +863,14 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         for (const DiaryEntry &e : *options.Diary)
             if (e.IsEntry())
                 importer.inDiary.insert(KeyOf(e));
+    const std::vector<std::string> written = WrittenSummaries(text);
+    std::size_t item = 0;
+    for (icalcomponent *calendar : calendars)
+        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
+             c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT))
+            if ((icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT || icalcomponent_isa(c) == ICAL_VTODO_COMPONENT) &&
+                item < written.size())
+                importer.writtenSummaries[c] = written[item++];
     for (icalcomponent *calendar : calendars) {
         DropImplausibleZones(calendar, result.Report);
         importer.ReadCalendar(calendar);

@@ -4,6 +4,8 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
+#include "exchange/ical_calendar.h"
+#include "exchange/ical_export.h"
 #include "exchange/ical_import.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,11 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
          {"T 2027-01-04 07:00+60 Swim weekly/1 01.00 to for ever", "T 2027-01-06 07:00+60 Swim",
           "T 2027-01-11 18:00+60 Swim"},
          "u1  \"Swim\": 2 RDATE(s) beside its rule, added as single entries"},
+        {"blanks around the summary are kept",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nSUMMARY:  Tea\\, cake \r\n") +
+                  "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\n"
+                  "SUMMARY: Lo\r\n ng \r\nEND:VEVENT\r\n"),
+         {"U 2027-01-04   Tea, cake ", "U 2027-01-05  Long "}, ""},
         {"two DTSTARTs",
          Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nDTSTART;VALUE=DATE:20270105\r\nSUMMARY:Holiday\r\n")),
          {"U 2027-01-04 Holiday"}, "u1  \"Holiday\": 2 DTSTARTs; the first is kept"},
@@ -175,6 +182,23 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
         const std::string report = ReportText(result.Report, true);
         EXPECT_NE(report.find(row.reported), std::string::npos) << report;
     }
+}
+
+// The diary's own export of an entry with blanks around its text comes back with them, so it
+// is found in the diary it came from.
+TEST(IcalImportFiles, BlanksAroundATextComeBack)
+{
+    DiaryStore store;
+    DiaryEntry e;
+    e.ItemType = kUntimed;
+    e.ItemFlags = (1U << kFlagNoRepeat) | (1U << kFlagActive) | (1U << kFlagNoAlarm) | (1U << kFlagNoMemo);
+    e.ItemDate = static_cast<std::uint16_t>(DayOfDate(2027, 1, 4));
+    e.ItemText = "  Lunch ";
+    store.Entries = {e, DiaryEntry{}};
+    ImportOptions into;
+    into.Diary = &store.Entries;
+    const ImportResult back = ImportCalendar(ExportCalendar(store, {"/diaries/home.ivr", 0}).Text, store.TodoListNames, into);
+    EXPECT_EQ(back.Report.Done, 0) << ReportText(back.Report, true);
 }
 
 // A zone whose rule changes it every hour would have libical expand it for minutes and
