@@ -620,7 +620,13 @@ void MainWindow::ImportCalendar()
         exchange::ImportCalendar(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                  session_.Store().TodoListNames, options);
     if (imported.Error) {
-        session_.Dialogs().Message(platform::MessageKind::Error, "The file " + *path + " cannot be imported: " + *imported.Error);
+        const std::string refusal = "The file " + *path + " cannot be imported: " + *imported.Error;
+        // What was read of it is shown too, so the component to blame can be found.
+        if (!imported.Report.HasLines())
+            session_.Dialogs().Message(platform::MessageKind::Error, refusal);
+        else
+            session_.Dialogs().ShowReport(platform::MessageKind::Error, exchange::ReportText(imported.Report, true), refusal,
+                                          platform::MessageButtons::Ok);
         return;
     }
     // The report has a line for each event changed or skipped, so it may be far longer than a

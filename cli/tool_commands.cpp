@@ -175,13 +175,19 @@ int ImportIcs(const Operands &operands, const platform::Clock &clock, std::ostre
     if (!ReadWhole(files[0], exchange::kMaxImportBytes, text, err))
         return kExitFailure;
     options.Diary = &store.Entries;
-    const exchange::ImportResult imported = exchange::ImportCalendar(text, store.TodoListNames, options);
+    // A new diary's to-do lists are the file's own, unless every to-do is to go into one named.
+    const bool newDiary = into.empty() && !options.TodoList;
+    const exchange::ImportResult imported =
+        exchange::ImportCalendar(text, newDiary ? std::vector<std::string>{} : store.TodoListNames, options);
+    if (!imported.Error || imported.Report.HasLines())
+        out << exchange::ReportText(imported.Report, true);
     if (imported.Error) {
         err << "tessaryn-tool: \"" << files[0] << "\": " << *imported.Error << "\n";
         return kExitFailure;
     }
-    out << exchange::ReportText(imported.Report, true);
-    if (dryRun)
+    // Nothing new for the diary it was read into: that diary stays as it is, with no backup of
+    // itself.
+    if (dryRun || (imported.Entries.empty() && outIsInto))
         return kExitOk;
     exchange::AddImported(store, imported);
     return WriteDiary(files[1], store.Entries, clock, err) ? kExitOk : kExitFailure;

@@ -23,6 +23,9 @@ struct ExchangeReport {
     std::vector<ReportLine> Expanded; // import: a rule the diary cannot hold, as single entries
     std::vector<ReportLine> Skipped; // not crossed at all
     std::string Zone;                // import: the time zone the times were converted to
+
+    // Whether any entry or field has a line of its own (what a refused import still shows).
+    bool HasLines() const { return !Inexact.empty() || !Expanded.empty() || !Skipped.empty(); }
 };
 
 // The report as lines of text: a count line, then one line per case under its heading.

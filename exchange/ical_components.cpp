@@ -100,6 +100,76 @@ std::optional<std::string> RefusalOf(std::string_view text)
     return std::nullopt;
 }
 
+std::vector<std::string> WrittenSummaries(std::string_view text)
+{
+    std::vector<std::string> summaries;
+    int depth = 0;
+    bool inItem = false; // in a VEVENT or VTODO of a calendar, outside its alarms
+    bool haveSummary = false;
+    std::string line;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    auto endLine = [&] {
+        const std::size_t colon = line.find(':');
+        std::string name = line.substr(0, std::min(line.find(';'), colon));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+        std::string upper = value;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        if (name == "BEGIN") {
+            ++depth;
+            if (depth == 2 && (upper == "VEVENT" || upper == "VTODO")) {
+                inItem = true;
+                haveSummary = false;
+                summaries.emplace_back();
+            }
+        } else if (name == "END") {
+            if (depth == 2)
+                inItem = false;
+            depth = std::max(depth - 1, 0);
+        } else if (name == "SUMMARY" && inItem && depth == 2 && !haveSummary) {
+            haveSummary = true;
+            summaries.back() = value;
+        }
+        line.clear();
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view part = text.substr(at, end - at);
+        at = end + 1;
+        if (!part.empty() && part.back() == '\r')
+            part.remove_suffix(1);
+        if (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
+            part.remove_prefix(1); // a folded line goes on with the one before
+        else if (!line.empty())
+            endLine();
+        line += part;
+    }
+    if (!line.empty())
+        endLine();
+    return summaries;
+}
+
+std::string WithBlanks(const std::string &summary, const std::string &written)
+{
+    const std::size_t first = written.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return summary;
+    const std::size_t last = written.find_last_not_of(" \t");
+    std::string core;
+    for (std::size_t i = first; i <= last; ++i) {
+        if (written[i] == '\\' && i < last) {
+            const char next = written[++i];
+            core += next == 'n' || next == 'N' ? '\n' : next;
+        } else {
+            core += written[i];
+        }
+    }
+    if (core != summary)
+        return summary;
+    return written.substr(0, first) + summary + written.substr(last + 1);
+}
+
 std::map<std::string, std::string> DiaryFields(icalcomponent *item)
 {
     std::map<std::string, std::string> fields;

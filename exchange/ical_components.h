@@ -27,6 +27,14 @@ std::vector<icalcomponent *> CalendarsOf(icalcomponent *root);
 // not read and left out, which is no reason to refuse the rest.
 std::vector<std::string> TakeParseErrors(icalcomponent *component);
 
+// The SUMMARY of each VEVENT and VTODO of the calendars of `text`, in the order they come, as
+// written (unfolded, still escaped); empty for one without. libical drops the blanks around a
+// value, and these still have them.
+std::vector<std::string> WrittenSummaries(std::string_view text);
+// `summary` as libical read it, with the blanks around it that `written` (its text as
+// WrittenSummaries gives it) has; `summary` alone when `written` is not its text.
+std::string WithBlanks(const std::string &summary, const std::string &written);
+
 // The text of the first property of `kind` of `item`; empty when there is none.
 std::string PropertyText(icalcomponent *item, icalproperty_kind kind);
 // The TZID parameter of `property`; empty when it has none or `property` is null.

@@ -9,6 +9,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -132,6 +133,16 @@ RuleText MakeRule(const DiaryEntry &e, bool timed)
                 out.Inexact = "a weekday of a numbered week and a \"last\" weekday together, a rule byte pattern the "
                               "editor cannot produce; the \"last\" part is not exported";
         }
+        // The diary repeats on the first weekday set in the five bytes (and the lowest of the
+        // "last" byte) only: any further one is none of its days, and is not exported either.
+        int set = 0;
+        for (std::size_t k = 0; k < 5; ++k)
+            set += std::popcount(static_cast<unsigned>(RuleByte(r, k) & 0x7F));
+        const int used = 1 + (compiled.LastDay >= 0 && compiled.PatternWeek >= 0 && compiled.PatternWeek < 5 ? 1 : 0);
+        if (set > used)
+            out.Inexact += std::string(out.Inexact.empty() ? "" : "; ") + "more than one weekday of the month, a rule byte "
+                           "pattern the editor cannot produce; the diary repeats on the first only, and only that one "
+                           "is exported";
         break;
     }
     case kYearly: rule = "FREQ=YEARLY"; break;

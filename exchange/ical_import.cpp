@@ -29,6 +29,8 @@ constexpr std::size_t kMaxMemoBytes = 3800;
 // imported, and for no more than this many candidates in all.
 constexpr int kMaxExpansionSteps = 100000;
 const std::string kDefaultSound("\x01\0\0\0\0\0\0\0", 8);
+// The list a new diary has, and the one a new diary's to-dos of no category go into.
+const std::string kDefaultTodoList = DiaryStore().TodoListNames.front();
 
 // What tells two entries apart for an import read twice: kind, date, time, length, text and rule.
 std::string KeyOf(const DiaryEntry &e)
@@ -48,6 +50,9 @@ struct Importer {
     ImportResult &result;
     const ImportOptions &options;
     icaltimezone *zone = nullptr; // the diary's zone when the options name one; else local time
+    bool newDiary = false;        // no to-do lists given: the file's own make the diary's
+    // The SUMMARY of each event and to-do as the file writes it, with the blanks libical drops.
+    std::map<const icalcomponent *, std::string> writtenSummaries;
 
     // The changed and cancelled occurrences of the calendar being read (RECURRENCE-ID), by the
     // UID of their series; and the UIDs of the series themselves.
@@ -57,6 +62,11 @@ struct Importer {
     // the component being read would have added are among them.
     std::set<std::string> inDiary;
     int already = 0;
+    // Whether any event or to-do could be read (whatever came of it), and what could not be read
+    // of those that gave nothing, each with its component: a file of which nothing at all
+    // can be read is refused with these words.
+    bool anyRead = false;
+    std::vector<std::string> unreadable;
 
     // Adds `e` to the result, unless the diary has it already (an earlier import of the file,
     // or its own export read back).
@@ -75,9 +85,8 @@ struct Importer {
     // no such series (`alone`). The entries the diary holds already are reported once.
     void Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone = false);
 
-    // Reads the events and to-dos of one VCALENDAR; `firstError` keeps the first of libical's
-    // words for what it could not read.
-    void ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError);
+    // Reads the events and to-dos of one VCALENDAR.
+    void ReadCalendar(icalcomponent *calendar);
 };
 
 // One VEVENT or VTODO read into diary entries for an Importer. Each step reads one kind of
@@ -113,12 +122,18 @@ private:
     void Exclude(icaltimetype t);
     bool IsExcluded(const LocalMoment &m) const;
     void ReadRepeats();
-    void AddDaysOfSpan(bool repeating);
+    std::vector<icalrecurrencetype> RulesOf() const;
+    std::string RulesNote() const;
+    void AddDaysOfSpan();
     bool AddHeldRule(const icalrecurrencetype &rule);
     std::optional<int> LastDayOf(const icalrecurrencetype &rule, icaltimetype ruleStart) const;
-    void AddRepeating(const RepeatBlock &block, int last, const SeriesInZone &inZone);
-    void AddExpanded(int rules, const icalrecurrencetype &rule);
-    std::optional<std::vector<LocalMoment>> MomentsOf(int rules, const icalrecurrencetype &rule);
+    DiaryEntry Repeating(const RepeatBlock &block, int last) const;
+    std::optional<std::vector<LocalMoment>> ExtraMoments() const;
+    void AddRepeating(const RepeatBlock &block, int last, const SeriesInZone &inZone,
+                      const std::vector<LocalMoment> &extra);
+    void AddExpanded(const std::vector<icalrecurrencetype> &rules);
+    std::optional<std::vector<LocalMoment>> MomentsOf(const std::vector<icalrecurrencetype> &rules);
+    void AddSingle(const LocalMoment &m);
 
     Importer &importer;
     icalcomponent *const item;
@@ -192,7 +207,9 @@ void ComponentReader::Read(const std::vector<std::string> &unread, bool alone)
 void ComponentReader::ReadSummary()
 {
     int replaced = 0;
-    std::string text = AnsiOf(summary, replaced);
+    const auto written = importer.writtenSummaries.find(item);
+    std::string text =
+        AnsiOf(written != importer.writtenSummaries.end() ? WithBlanks(summary, written->second) : summary, replaced);
     for (char &c : text)
         if (c == '\r' || c == '\n' || c == '\t') {
             c = ' ';
@@ -226,6 +243,8 @@ void ComponentReader::ReadStatus()
 
 void ComponentReader::ReadStart()
 {
+    if (const int starts = icalcomponent_count_properties(item, ICAL_DTSTART_PROPERTY); starts > 1)
+        report.Inexact(std::to_string(starts) + " DTSTARTs; the first is kept");
     startProperty = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY);
     dtstart = startProperty != nullptr ? icalcomponent_get_dtstart(item) : icaltime_null_time();
     // libical finds a TZID in the calendar's VTIMEZONEs and then among the system's zones of
@@ -319,6 +338,13 @@ void ComponentReader::ReadTodoList()
         if (found == names.end())
             report.Inexact("the diary has 100 to-do lists already; put in the first");
         else
+            e.TodoListIndex = static_cast<std::uint8_t>(found - names.begin());
+    } else if (importer.newDiary) {
+        // A new diary's lists are the file's: a to-do of none goes into a list of the usual name.
+        auto found = std::find(names.begin(), names.end(), kDefaultTodoList);
+        if (found == names.end() && names.size() < 100)
+            found = names.insert(names.end(), kDefaultTodoList);
+        if (found != names.end())
             e.TodoListIndex = static_cast<std::uint8_t>(found - names.begin());
     }
 }
@@ -465,37 +491,58 @@ bool ComponentReader::IsExcluded(const LocalMoment &m) const
 // The entry alone, with the rule the diary can hold, or expanded into single entries.
 void ComponentReader::ReadRepeats()
 {
-    const int rules = icalcomponent_count_properties(item, ICAL_RRULE_PROPERTY);
+    const std::vector<icalrecurrencetype> rules = RulesOf();
     const bool extraDates = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY) != nullptr;
-    if (spanDays > 1)
-        return AddDaysOfSpan(rules != 0 || extraDates);
-    if (rules == 0 && !extraDates) {
-        if (IsExcluded(start) && startProperty != nullptr)
+    if (rules.empty() && !extraDates) {
+        if (spanDays > 1)
+            AddDaysOfSpan();
+        else if (IsExcluded(start) && startProperty != nullptr)
             report.Skip("its only date is excluded");
         else
             importer.Add(e);
         return;
     }
     if (startProperty == nullptr) {
-        report.Skip("a repeating to-do without DTSTART");
+        report.Skip("a repeating to-do without DTSTART" + RulesNote());
         return;
     }
-    icalrecurrencetype rule{};
-    if (rules == 1)
-        rule = icalproperty_get_rrule(icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY));
-    if (rules == 1 && !extraDates && AddHeldRule(rule))
+    if (rules.size() == 1 && spanDays == 1 && AddHeldRule(rules.front()))
         return;
-    AddExpanded(rules, rule);
+    AddExpanded(rules);
+}
+
+// The RRULEs of the item, a rule given twice counted once.
+std::vector<icalrecurrencetype> ComponentReader::RulesOf() const
+{
+    std::vector<icalrecurrencetype> rules;
+    std::set<std::string> seen;
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_RRULE_PROPERTY)) {
+        icalrecurrencetype rule = icalproperty_get_rrule(p);
+        char *text = icalrecurrencetype_as_string_r(&rule);
+        if (seen.insert(text != nullptr ? text : "").second)
+            rules.push_back(rule);
+        std::free(text);
+    }
+    return rules;
+}
+
+// The item's rules as a skip line shows them, " (FREQ=DAILY;COUNT=500)"; empty without one.
+std::string ComponentReader::RulesNote() const
+{
+    std::string text;
+    for (icalrecurrencetype rule : RulesOf()) {
+        char *one = icalrecurrencetype_as_string_r(&rule);
+        text += (text.empty() ? "" : "; ") + std::string(one != nullptr ? one : "?");
+        std::free(one);
+    }
+    return text.empty() ? text : " (" + text + ")";
 }
 
 // A diary entry lasts one day: an all-day event of several repeats daily to its last day, so
 // that it shows on each of them, and has its excluded days disabled.
-void ComponentReader::AddDaysOfSpan(bool repeating)
+void ComponentReader::AddDaysOfSpan()
 {
-    if (repeating) {
-        report.Skip("a repeating all-day event of " + std::to_string(spanDays) + " days");
-        return;
-    }
     if (spanDays > kLastDiaryDay) {
         report.Skip("an all-day event longer than the diary's dates");
         return;
@@ -556,10 +603,28 @@ bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
     if (!last)
         return false;
     if (*last != kNoDate && *last < start.Day) {
-        report.Skip("its rule ends before it begins");
+        report.Skip("its rule ends before it begins" + RulesNote());
         return true;
     }
-    AddRepeating(mapped.Block, *last, inZone);
+    // RDATEs beside the rule are single entries of their own, but for those on a day and at the
+    // time of the rule, or excluded.
+    const std::optional<std::vector<LocalMoment>> extra = ExtraMoments();
+    if (!extra || (!extra->empty() && startsBefore != 0))
+        return false;
+    const DiaryEntry held = Repeating(mapped.Block, *last);
+    const auto key = [this](const LocalMoment &m) { return std::pair(m.Day, e.ItemType == kTimed ? m.Minutes : 0); };
+    std::set<std::pair<int, int>> seen{key(start)};
+    std::vector<LocalMoment> singles;
+    for (const LocalMoment &m : *extra) {
+        if (m.Day < 0 || m.Day > kLastDiaryDay)
+            return false;
+        const bool onRule = OccursOn(m.Day, held) && (e.ItemType != kTimed || m.Minutes == start.Minutes);
+        if (!IsExcluded(m) && !onRule && seen.insert(key(m)).second)
+            singles.push_back(m);
+    }
+    if (singles.size() > static_cast<std::size_t>(kMaxExpandedOccurrences))
+        return false;
+    AddRepeating(mapped.Block, *last, inZone, singles);
     return true;
 }
 
@@ -592,13 +657,40 @@ std::optional<int> ComponentReader::LastDayOf(const icalrecurrencetype &rule, ic
     return end.Day - (!until.is_date && e.ItemType == kTimed && end.Minutes < start.Minutes ? 1 : 0);
 }
 
-void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const SeriesInZone &inZone)
+// The entry with `block` as its rule to the day `last`, without disabled dates yet.
+DiaryEntry ComponentReader::Repeating(const RepeatBlock &block, int last) const
 {
+    DiaryEntry held = e;
+    held.RepeatInfo = block;
+    held.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(std::min(last, static_cast<int>(kNoDate)));
+    held.RepeatInfo.RepeatEntryType = e.ItemType;
+    held.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
+    return held;
+}
+
+// The item's RDATEs as local moments; nullopt when one is a period, which the diary cannot hold.
+std::optional<std::vector<LocalMoment>> ComponentReader::ExtraMoments() const
+{
+    std::vector<LocalMoment> moments;
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_RDATE_PROPERTY)) {
+        icaldatetimeperiodtype extra = icalproperty_get_rdate(p);
+        if (icaltime_is_null_time(extra.time))
+            return std::nullopt;
+        if (!extra.time.is_date && !icaltime_is_utc(extra.time))
+            extra.time.zone = dtstart.zone;
+        moments.push_back(Local(extra.time));
+    }
+    return moments;
+}
+
+// Adds the entry with its rule; `extra` are occurrences beside the rule, each a single entry.
+void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const SeriesInZone &inZone,
+                                   const std::vector<LocalMoment> &extra)
+{
+    const DiaryEntry plain = e;
+    e = Repeating(block, last);
     RepeatBlock &r = e.RepeatInfo;
-    r = block;
-    r.RepeatEnd = static_cast<std::uint16_t>(std::min(last, static_cast<int>(kNoDate)));
-    r.RepeatEntryType = e.ItemType;
-    e.ItemFlags &= static_cast<std::uint8_t>(~(1U << kFlagNoRepeat));
     for (const int day : excluded)
         if (day >= 0 && day <= kLastDiaryDay && (OccursOn(day, e) || OccursOn(day + lead, e)) &&
             r.Exceptions.size() < kMaxExceptions)
@@ -609,54 +701,63 @@ void ComponentReader::AddRepeating(const RepeatBlock &block, int last, const Ser
         if (const std::optional<std::string> note = ClockChangeNote(inZone))
             report.Inexact(*note);
     importer.Add(e);
-    if (!OccursOn(start.Day, e) && !excluded.count(start.Day - lead)) {
-        DiaryEntry first = e;
-        first.ItemFlags |= 1U << kFlagNoRepeat;
-        first.RepeatInfo = RepeatBlock{};
-        importer.Add(first);
+    const bool startOnRule = OccursOn(start.Day, e);
+    e = plain;
+    if (!startOnRule && !excluded.count(start.Day - lead)) {
+        importer.Add(e);
         report.Expanded("DTSTART is not a day of its rule; added as a single entry too");
     }
+    for (const LocalMoment &m : extra)
+        AddSingle(m);
+    if (!extra.empty())
+        report.Expanded(std::to_string(extra.size()) + " RDATE(s) beside its rule, added as single entries");
 }
 
-// The diary cannot hold the rule: it is expanded into single entries when the instances are few.
-void ComponentReader::AddExpanded(int rules, const icalrecurrencetype &rule)
+// The diary cannot hold the rules: they are expanded into single entries when the instances are few.
+void ComponentReader::AddExpanded(const std::vector<icalrecurrencetype> &rules)
 {
-    if (rules > 1) {
-        report.Skip("several RRULEs");
-        return;
-    }
-    const bool bounded = rules == 0 || rule.count > 0 || !icaltime_is_null_time(rule.until);
-    if (!bounded) {
-        icalrecurrencetype endless = rule;
-        const char *text = icalrecurrencetype_as_string(&endless);
-        report.Skip("an endless rule the diary cannot hold (" + std::string(text != nullptr ? text : "?") + ")");
-        return;
-    }
-    const std::optional<std::vector<LocalMoment>> kept = MomentsOf(rules, rule);
+    for (icalrecurrencetype rule : rules)
+        if (rule.count <= 0 && icaltime_is_null_time(rule.until)) {
+            const char *text = icalrecurrencetype_as_string(&rule);
+            report.Skip(std::string(spanDays > 1 ? "an endless rule of an all-day event of " + std::to_string(spanDays) + " days"
+                                                 : "an endless rule the diary cannot hold") +
+                        " (" + std::string(text != nullptr ? text : "?") + ")");
+            return;
+        }
+    const std::optional<std::vector<LocalMoment>> kept = MomentsOf(rules);
     if (!kept)
         return;
-    for (const LocalMoment &m : *kept) {
-        DiaryEntry single = e;
-        single.ItemDate = static_cast<std::uint16_t>(m.Day);
-        if (single.ItemType == kTimed)
-            single.StartTime = static_cast<std::uint16_t>(m.Minutes);
-        if (todo && single.DueDate != kNoDate) {
-            single.ItemDate = static_cast<std::uint16_t>(std::clamp(m.Day + startsBefore - lead, 0, kLastDiaryDay));
-            single.DueDate = static_cast<std::uint16_t>(std::clamp(m.Day + (dueDay - dtstartDay), 0, kLastDiaryDay));
-        }
-        importer.Add(single);
-    }
-    report.Expanded("a rule the diary cannot hold, added as " + std::to_string(kept->size()) + " single entries");
+    for (const LocalMoment &m : *kept)
+        AddSingle(m);
+    const std::string count = std::to_string(kept->size()) + " single entries";
+    report.Expanded(spanDays > 1 ? "a repeating all-day event of " + std::to_string(spanDays) + " days, added as " + count +
+                                       ", one for each day it covers"
+                                 : "a rule the diary cannot hold, added as " + count);
 }
 
-// The instances of the rule (or DTSTART without one) and the RDATEs, each once and none
-// excluded; nullopt, having skipped the component, when they cannot all be single entries.
-std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(int rules, const icalrecurrencetype &rule)
+// One occurrence, at `m`, as a single entry.
+void ComponentReader::AddSingle(const LocalMoment &m)
+{
+    DiaryEntry single = e;
+    single.ItemDate = static_cast<std::uint16_t>(m.Day);
+    if (single.ItemType == kTimed)
+        single.StartTime = static_cast<std::uint16_t>(m.Minutes);
+    if (todo && single.DueDate != kNoDate) {
+        single.ItemDate = static_cast<std::uint16_t>(std::clamp(m.Day + startsBefore - lead, 0, kLastDiaryDay));
+        single.DueDate = static_cast<std::uint16_t>(std::clamp(m.Day + (dueDay - dtstartDay), 0, kLastDiaryDay));
+    }
+    importer.Add(single);
+}
+
+// The instances of the rules (or DTSTART without one) and the RDATEs, each once and none
+// excluded, an all-day event's as each day it covers; nullopt, having skipped the component,
+// when they cannot all be single entries.
+std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(const std::vector<icalrecurrencetype> &rules)
 {
     std::vector<LocalMoment> moments;
-    if (rules == 1) {
+    for (const icalrecurrencetype &rule : rules) {
         icalrecur_iterator *it = icalrecur_iterator_new(rule, dtstart);
-        for (int steps = 0; it != nullptr && steps < kMaxExpansionSteps && moments.size() <= kMaxExpandedOccurrences * 2; ++steps) {
+        for (int n = 0, steps = 0; it != nullptr && steps < kMaxExpansionSteps && n <= kMaxExpandedOccurrences * 2; ++steps, ++n) {
             icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t))
                 break;
@@ -665,33 +766,33 @@ std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(int rules, co
         }
         if (it != nullptr)
             icalrecur_iterator_free(it);
-    } else {
+    }
+    if (rules.empty())
         moments.push_back(start);
+    const std::optional<std::vector<LocalMoment>> extra = ExtraMoments();
+    if (!extra) {
+        report.Skip("an RDATE period the diary cannot hold" + RulesNote());
+        return std::nullopt;
     }
-    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY); p != nullptr;
-         p = icalcomponent_get_next_property(item, ICAL_RDATE_PROPERTY)) {
-        icaldatetimeperiodtype extra = icalproperty_get_rdate(p);
-        if (icaltime_is_null_time(extra.time)) {
-            report.Skip("an RDATE period the diary cannot hold");
-            return std::nullopt;
-        }
-        if (!extra.time.is_date && !icaltime_is_utc(extra.time))
-            extra.time.zone = dtstart.zone;
-        moments.push_back(Local(extra.time));
-    }
-    // A date given twice (an RDATE equal to DTSTART or to an instance of the rule) counts once.
+    moments.insert(moments.end(), extra->begin(), extra->end());
+    // A date given twice (an RDATE equal to DTSTART or to an instance of a rule, or days that
+    // two occurrences of an all-day event cover) counts once.
     std::vector<LocalMoment> kept;
     std::set<std::pair<int, int>> seen;
+    const int days = std::max(spanDays, 1);
     for (const LocalMoment &m : moments)
-        if (!IsExcluded(m) && seen.insert({m.Day, m.Minutes}).second)
-            kept.push_back(m);
+        if (!IsExcluded(m))
+            for (int day = m.Day; day < m.Day + days && kept.size() <= kMaxExpandedOccurrences; ++day)
+                if (seen.insert({day, m.Minutes}).second)
+                    kept.push_back({day, m.Minutes});
     if (kept.size() > static_cast<std::size_t>(kMaxExpandedOccurrences)) {
-        report.Skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) + " occurrences");
+        report.Skip("a rule the diary cannot hold, with more than " + std::to_string(kMaxExpandedOccurrences) +
+                    (spanDays > 1 ? " days in all" : " occurrences") + RulesNote());
         return std::nullopt;
     }
     for (const LocalMoment &m : kept)
         if (m.Day < 0 || m.Day > kLastDiaryDay) {
-            report.Skip("an occurrence outside the diary's dates");
+            report.Skip("an occurrence outside the diary's dates" + RulesNote());
             return std::nullopt;
         }
     return kept;
@@ -700,17 +801,28 @@ std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(int rules, co
 void Importer::Import(icalcomponent *item, const std::vector<std::string> &unread, bool alone)
 {
     const int before = already;
+    const int added = result.Report.Done;
     ComponentReader reader(*this, item);
     reader.Read(unread, alone);
-    if (const int found = already - before; found > 0)
-        ItemReport(result.Report, PropertyText(item, ICAL_UID_PROPERTY), PropertyText(item, ICAL_SUMMARY_PROPERTY))
-            .AlreadyInDiary(found);
+    const int found = already - before;
+    const std::string uid = PropertyText(item, ICAL_UID_PROPERTY);
+    const std::string summary = PropertyText(item, ICAL_SUMMARY_PROPERTY);
+    if (found > 0)
+        ItemReport(result.Report, uid, summary).AlreadyInDiary(found);
+    // One that gave nothing, has no DTSTART and lost a property to a parse error was skipped for
+    // that very loss; one skipped for a reason of its own was read.
+    const bool lostStart = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY) == nullptr;
+    if (found > 0 || result.Report.Done > added || unread.empty() || !lostStart)
+        anyRead = true;
+    else
+        for (const std::string &error : unread)
+            unreadable.push_back(uid + " \"" + summary + "\": " + error);
     // A changed occurrence of a series is an entry of its own, read after the series.
     for (icalcomponent *occurrence : reader.ChangedOccurrences)
         Import(occurrence, {}, true);
 }
 
-void Importer::ReadCalendar(icalcomponent *calendar, std::optional<std::string> &firstError)
+void Importer::ReadCalendar(icalcomponent *calendar)
 {
     std::vector<icalcomponent *> items;
     for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
@@ -729,15 +841,10 @@ void Importer::ReadCalendar(icalcomponent *calendar, std::optional<std::string> 
             series.insert(id);
     }
     // What libical could not read is told with the entry it belongs to, and the rest read.
-    for (icalcomponent *item : items) {
-        const std::vector<std::string> unread = TakeParseErrors(item);
-        if (!firstError && !unread.empty())
-            firstError = unread.front();
-        Import(item, unread);
-    }
+    for (icalcomponent *item : items)
+        Import(item, TakeParseErrors(item));
     for (const std::string &error : TakeParseErrors(calendar)) {
-        if (!firstError)
-            firstError = error;
+        unreadable.push_back("the calendar: " + error);
         ItemReport(result.Report, "", "(the calendar)").Inexact("a line that could not be read was left out (" + error + ")");
     }
 }
@@ -763,6 +870,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     }
     result.TodoListNames = todoListNames;
     Importer importer(result, options);
+    importer.newDiary = todoListNames.empty();
     if (!options.Zone.empty()) {
         importer.zone = icaltimezone_get_builtin_timezone(options.Zone.c_str());
         if (importer.zone == nullptr) {
@@ -777,18 +885,31 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         for (const DiaryEntry &e : *options.Diary)
             if (e.IsEntry())
                 importer.inDiary.insert(KeyOf(e));
-    std::optional<std::string> firstError; // libical's words, for a file of which nothing could be read
+    const std::vector<std::string> written = WrittenSummaries(text);
+    std::size_t item = 0;
+    for (icalcomponent *calendar : calendars)
+        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
+             c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT))
+            if ((icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT || icalcomponent_isa(c) == ICAL_VTODO_COMPONENT) &&
+                item < written.size())
+                importer.writtenSummaries[c] = written[item++];
     for (icalcomponent *calendar : calendars) {
         DropImplausibleZones(calendar, result.Report);
         UseSystemZones(calendar, result.Report);
-        importer.ReadCalendar(calendar, firstError);
+        importer.ReadCalendar(calendar);
     }
     icalcomponent_free(root);
-    // A file with errors of which nothing at all could be read is refused as a whole.
-    if (result.Report.Done == 0 && firstError) {
-        ImportResult refused;
-        refused.Error = "the file is not valid iCalendar: " + *firstError;
-        return refused;
+    if (result.TodoListNames.empty())
+        result.TodoListNames = {kDefaultTodoList};
+    // A file with errors of which nothing at all could be read is refused as a whole, with what
+    // could not be read; its report still tells each component. A file whose events were all
+    // skipped, or are all in the diary already, was read and is not refused.
+    if (!importer.anyRead && !importer.unreadable.empty()) {
+        std::string what;
+        for (const std::string &line : importer.unreadable)
+            what += (what.empty() ? "" : "; ") + line;
+        result.Error = "the file is not valid iCalendar: nothing in it could be read (" + what + ")";
+        result.Entries.clear();
     }
     return result;
 }

@@ -26,7 +26,8 @@ inline constexpr int kMaxComponentNesting = 100;
 
 struct ImportResult {
     // Set when the text is refused as a whole (not iCalendar, truncated, too large, binary,
-    // nested deeper than kMaxComponentNesting, a parse error); then there are no entries.
+    // nested deeper than kMaxComponentNesting, nothing in it readable); then there are no
+    // entries, and the report tells what was made of each component that was read.
     std::optional<std::string> Error;
     std::vector<DiaryEntry> Entries; // RecordIndex and FilePos 0, ready to be appended
     std::vector<std::string> TodoListNames; // the store's names plus the new CATEGORIES
@@ -46,7 +47,9 @@ struct ImportOptions {
 };
 
 // Reads `text`; the to-do lists are matched by name against `todoListNames`, and a category
-// not among them is added as a new list while there are fewer than 100.
+// not among them is added as a new list while there are fewer than 100. No names is a new
+// diary: its lists are the file's categories in the order they come, with the new diary's usual
+// list among them only when a to-do has no category (or alone when no to-do has one).
 ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames,
                             const ImportOptions &options = {});
 

@@ -484,6 +484,23 @@ TEST_F(MainWindowTest, ExportThenImportACalendarThroughTheFileMenu)
     EXPECT_EQ(dialogs.shown.back().Buttons, platform::MessageButtons::Ok);
     EXPECT_NE(dialogs.shown.back().Text.find("week@example.org"), std::string::npos);
     EXPECT_TRUE(dialogs.shown.back().Text.ends_with("\nNothing to add."));
+
+    // A calendar of which nothing can be read is refused, and its report shown with the reason.
+    QFile broken(dir.filePath("broken.ics"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:b@example.org\r\n"
+                 "SUMMARY:Broken\r\nDTSTART:2026-99\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    broken.close();
+    dialogs.openAnswers = {Path("broken.ics")};
+    window->importCalendarAction->trigger();
+    EXPECT_EQ(session.Store().Entries.size(), now);
+    EXPECT_TRUE(dialogs.shown.back().Report);
+    EXPECT_EQ(dialogs.shown.back().Kind, platform::MessageKind::Error);
+    EXPECT_NE(dialogs.shown.back().Text.find("b@example.org  \"Broken\": an event without DTSTART"), std::string::npos)
+        << dialogs.shown.back().Text;
+    EXPECT_NE(dialogs.shown.back().Text.find("cannot be imported: the file is not valid iCalendar: nothing in it could be read"),
+              std::string::npos)
+        << dialogs.shown.back().Text;
 }
 
 TEST_F(MainWindowTest, OptionsFromTheConfigurationFile)

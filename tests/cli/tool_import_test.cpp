@@ -103,12 +103,19 @@ TEST(ToolImport, TheListsAnImportMakesAreThereWhenTheDiaryIsOpenedAgain)
     const std::string text = Calendar(Todo("a", "Milk", "Groceries") + Todo("b", "Report", "Work") + Todo("c", "Rake", ""));
     WriteBytes(ics, Bytes(text.begin(), text.end()));
 
-    // Into a new diary: its one list, then the categories in the order they came.
+    // Into a new diary: the categories in the order they came, and the usual list only for a
+    // to-do of none.
     const std::string fresh = dir.File("fresh.ivr");
     ASSERT_EQ(test::Run({"import-ics", ics, fresh}).Status, 0);
     Loaded loaded = Load(fresh);
-    EXPECT_EQ(loaded.Lists, (std::vector<std::string>{"Todo", "Groceries", "Work"}));
-    EXPECT_EQ(loaded.Todos, (std::vector<std::pair<std::string, int>>{{"Milk", 1}, {"Report", 2}, {"Rake", 0}}));
+    EXPECT_EQ(loaded.Lists, (std::vector<std::string>{"Groceries", "Work", "Todo"}));
+    EXPECT_EQ(loaded.Todos, (std::vector<std::pair<std::string, int>>{{"Milk", 0}, {"Report", 1}, {"Rake", 2}}));
+    const std::string named = dir.File("named.ics");
+    const std::string namedText = Calendar(Todo("a", "Milk", "Groceries") + Todo("b", "Bread", "Groceries"));
+    WriteBytes(named, Bytes(namedText.begin(), namedText.end()));
+    const std::string namedOut = dir.File("named.ivr");
+    ASSERT_EQ(test::Run({"import-ics", named, namedOut}).Status, 0);
+    EXPECT_EQ(Load(namedOut).Lists, (std::vector<std::string>{"Groceries"}));
 
     // Into the sample, whose lists are Home and Work: Work is found, Groceries added.
     const std::string into = dir.File("into.ivr");
@@ -133,6 +140,52 @@ TEST(ToolImport, TheListsAnImportMakesAreThereWhenTheDiaryIsOpenedAgain)
                   loaded.Todos.end())
             << todo;
     EXPECT_EQ(test::Run({"import-ics", ics, chosen, "--into", chosen, "--todo-list", "7"}).Status, 2);
+}
+
+// A file with properties that cannot be read, imported again into the diary it made, adds
+// nothing, refuses nothing, leaves the diary as it was and still shows what it left out.
+TEST(ToolImport, AFileImportedTwiceIntoItsDiaryAddsNothingAndIsNotRefused)
+{
+    ScratchDir dir;
+    const std::string ics = dir.File("in.ics");
+    const std::string text =
+        Calendar("BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270104\r\n"
+                 "SUMMARY:Holiday\r\nDESCRIPTION:\r\nX-SEEN;VALUE=DATE:soon\r\nEND:VEVENT\r\n"
+                 "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270101\r\n"
+                 "RRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1\r\nSUMMARY:Firsts\r\nEND:VEVENT\r\n");
+    WriteBytes(ics, Bytes(text.begin(), text.end()));
+    const std::string out = dir.File("out.ivr");
+    const ToolRun first = test::Run({"import-ics", ics, out});
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const Bytes written = ReadBytes(out);
+    const ToolRun second = test::Run({"import-ics", ics, out, "--into", out});
+    EXPECT_EQ(second.Status, 0) << second.Err;
+    EXPECT_EQ(second.Err, "");
+    EXPECT_EQ(ReadBytes(out), written);
+    EXPECT_TRUE(platform::DiaryBackups(platform::DiaryBackups::DefaultRoot()).List(out).empty());
+    for (const char *line : {"Entries to add: 0", "a  \"Holiday\": already in the diary",
+                             "a  \"Holiday\": a property that could not be read was left out (No value for DESCRIPTION",
+                             "a  \"Holiday\": a property that could not be read was left out (Can't parse as DATE",
+                             "b  \"Firsts\": an endless rule"})
+        EXPECT_NE(second.Out.find(line), std::string::npos) << line << "\n" << second.Out;
+}
+
+// A file refused because nothing in it can be read still shows its report.
+TEST(ToolImport, ARefusedFileShowsWhatWasReadOfIt)
+{
+    ScratchDir dir;
+    const std::string ics = dir.File("in.ics");
+    const std::string text = Calendar("BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:2027-99\r\n"
+                                      "SUMMARY:Broken\r\nEND:VEVENT\r\n");
+    WriteBytes(ics, Bytes(text.begin(), text.end()));
+    const std::string out = dir.File("out.ivr");
+    const ToolRun run = test::Run({"import-ics", ics, out});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("nothing in it could be read (a \"Broken\": Can't parse as DATE-TIME value in DTSTART"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Out.find("a  \"Broken\": an event without DTSTART"), std::string::npos) << run.Out;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
 }
 
 } // namespace

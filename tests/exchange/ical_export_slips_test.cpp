@@ -418,6 +418,42 @@ TEST(IcalShiftedRule, MovesWhatKeepsItsPlaceAndRefusesTheRest)
     }
 }
 
+// A monthly rule by weekday repeats on the first weekday its bytes set (and the "last" byte's
+// lowest): what else they set is none of the diary's days, not exported, and reported.
+TEST(IcalExportRule, WeekdaysOfTheMonthTheDiaryDoesNotUseAreReported)
+{
+    const auto bytes = [](std::initializer_list<std::pair<int, int>> set) { // week 1..5, weekday
+        std::string days(5, '\0');
+        for (const auto &[week, weekday] : set)
+            days[static_cast<std::size_t>(week - 1)] |= static_cast<char>(1U << weekday);
+        return days;
+    };
+    struct Row {
+        const char *name;
+        std::string days;
+        const char *rule;
+        const char *reported; // a part of the report, or nullptr for none
+    };
+    const Row rows[] = {
+        {"the first Monday", bytes({{1, 0}}), "BYDAY=1MO\r", nullptr},
+        {"the last Sunday", bytes({{5, 6}}), "BYDAY=-1SU\r", nullptr},
+        {"the first Monday and the third Wednesday", bytes({{1, 0}, {3, 2}}), "BYDAY=1MO\r", "more than one weekday of the month"},
+        {"the first Monday and Tuesday", bytes({{1, 0}, {1, 1}}), "BYDAY=1MO\r", "the diary repeats on the first only"},
+        {"the second Tuesday and the last Friday", bytes({{2, 1}, {5, 4}}), "BYDAY=2TU\r", "the \"last\" part is not exported"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const ExportResult exported = Export({Repeating(Entry(kUntimed, Day(2027, 1, 4)), {kMonthlyByDay, 1, row.days})});
+        EXPECT_NE(exported.Text.find(std::string("RRULE:FREQ=MONTHLY;") + row.rule), std::string::npos) << exported.Text;
+        const std::string reasons = Reasons(exported.Report);
+        if (row.reported) {
+            EXPECT_NE(reasons.find(row.reported), std::string::npos) << reasons;
+        } else {
+            EXPECT_EQ(reasons, "");
+        }
+    }
+}
+
 // Texts with nothing to show: the property is left out (so an empty text comes back empty),
 // a text of blanks is reported, and the other texts are exported as they are.
 TEST(IcalExportText, NoEmptyTextValue)

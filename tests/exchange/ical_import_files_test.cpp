@@ -4,6 +4,8 @@
 #include "data/ansi_text.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
+#include "exchange/ical_calendar.h"
+#include "exchange/ical_export.h"
 #include "exchange/ical_import.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +105,7 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
         {"an RDATE that is DTSTART counts once",
          Calendar(Event("DTSTART:20270105T100000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=2\r\nRDATE:20270105T100000\r\n"
                         "SUMMARY:Twice\r\n")),
-         {"T 2027-01-05 10:00+60 Twice", "T 2027-01-06 10:00+60 Twice"}, ""},
+         {"T 2027-01-05 10:00+60 Twice daily/1 to 2027-01-06"}, ""},
         {"no SUMMARY, a LOCATION", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nLOCATION:Town hall\r\n")),
          {"U 2027-01-04 Town hall"}, "no SUMMARY; named \"Town hall\""},
         {"no SUMMARY at all", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\n")), {"U 2027-01-04 (no title)"}, ""},
@@ -123,6 +125,56 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
         {"the fifth Monday, which the diary has no rule for",
          Calendar(Event("DTSTART;VALUE=DATE:20270329\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO\r\nSUMMARY:Rare\r\n")), {},
          "an endless rule the diary cannot hold"},
+        {"an all-day event of three days, three times",
+         Calendar(Event("DTSTART;VALUE=DATE:20270301\r\nDTEND;VALUE=DATE:20270304\r\nRRULE:FREQ=MONTHLY;COUNT=3\r\n"
+                        "EXDATE;VALUE=DATE:20270401\r\nRDATE;VALUE=DATE:20270302\r\nSUMMARY:Fair\r\n")),
+         {"U 2027-03-01 Fair", "U 2027-03-02 Fair", "U 2027-03-03 Fair", "U 2027-05-01 Fair", "U 2027-05-02 Fair",
+          "U 2027-05-03 Fair", "U 2027-03-04 Fair"},
+         "a repeating all-day event of 3 days, added as 7 single entries, one for each day it covers"},
+        {"an all-day event of three days, endless",
+         Calendar(Event("DTSTART;VALUE=DATE:20270301\r\nDTEND;VALUE=DATE:20270304\r\nRRULE:FREQ=MONTHLY\r\nSUMMARY:Fair\r\n")),
+         {}, "an endless rule of an all-day event of 3 days (FREQ=MONTHLY)"},
+        {"an all-day event of three days, 34 times",
+         Calendar(Event("DTSTART;VALUE=DATE:20270301\r\nDTEND;VALUE=DATE:20270304\r\nRRULE:FREQ=WEEKLY;COUNT=34\r\n"
+                        "SUMMARY:Fair\r\n")),
+         {}, "with more than 100 days in all"},
+        {"the same RRULE twice",
+         Calendar(Event("DTSTART:20270104T093000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
+                        "RRULE:FREQ=DAILY;COUNT=5\r\nSUMMARY:Physio\r\n")),
+         {"T 2027-01-04 09:30+60 Physio daily/1 to 2027-01-08"}, ""},
+        {"two RRULEs",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\r\n"
+                        "RRULE:FREQ=WEEKLY;BYDAY=MO,FR;COUNT=3\r\nSUMMARY:Gym\r\n")),
+         {"U 2027-01-04 Gym", "U 2027-01-11 Gym", "U 2027-01-18 Gym", "U 2027-01-08 Gym"},
+         "a rule the diary cannot hold, added as 4 single entries"},
+        {"two RRULEs, one endless",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO\r\n"
+                        "SUMMARY:Gym\r\n")),
+         {}, "an endless rule the diary cannot hold (FREQ=MONTHLY;BYDAY=5MO)"},
+        {"a long daily rule whose RDATE is also an EXDATE",
+         Calendar(Event("DTSTART:20270104T070000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=600\r\n"
+                        "RDATE:20270120T070000\r\nEXDATE:20270120T070000\r\nSUMMARY:Swim\r\n")),
+         {"T 2027-01-04 07:00+60 Swim daily/1 to 2028-08-25, off 2027-01-20"}, ""},
+        {"an endless rule with RDATEs beside it and on it",
+         Calendar(Event("DTSTART:20270104T070000\r\nDURATION:PT1H\r\nRRULE:FREQ=WEEKLY\r\n"
+                        "RDATE:20270106T070000,20270111T070000,20270111T180000\r\nSUMMARY:Swim\r\n")),
+         {"T 2027-01-04 07:00+60 Swim weekly/1 01.00 to for ever", "T 2027-01-06 07:00+60 Swim",
+          "T 2027-01-11 18:00+60 Swim"},
+         "u1  \"Swim\": 2 RDATE(s) beside its rule, added as single entries"},
+        {"blanks around the summary are kept",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nSUMMARY:  Tea\\, cake \r\n") +
+                  "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\n"
+                  "SUMMARY: Lo\r\n ng \r\nEND:VEVENT\r\n"),
+         {"U 2027-01-04   Tea, cake ", "U 2027-01-05  Long "}, ""},
+        {"two DTSTARTs",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nDTSTART;VALUE=DATE:20270105\r\nSUMMARY:Holiday\r\n")),
+         {"U 2027-01-04 Holiday"}, "u1  \"Holiday\": 2 DTSTARTs; the first is kept"},
+        {"too many occurrences, the rule named",
+         Calendar(Event("DTSTART:20270104T090000\r\nRRULE:FREQ=HOURLY;COUNT=500\r\nSUMMARY:Ping\r\n")), {},
+         "with more than 100 occurrences (FREQ=HOURLY;COUNT=500)"},
+        {"a rule that ends before it begins, named",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY;UNTIL=20261201\r\nSUMMARY:Gone\r\n")), {},
+         "its rule ends before it begins (FREQ=WEEKLY;UNTIL=20261201)"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -135,6 +187,23 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
         const std::string report = ReportText(result.Report, true);
         EXPECT_NE(report.find(row.reported), std::string::npos) << report;
     }
+}
+
+// The diary's own export of an entry with blanks around its text comes back with them, so it
+// is found in the diary it came from.
+TEST(IcalImportFiles, BlanksAroundATextComeBack)
+{
+    DiaryStore store;
+    DiaryEntry e;
+    e.ItemType = kUntimed;
+    e.ItemFlags = (1U << kFlagNoRepeat) | (1U << kFlagActive) | (1U << kFlagNoAlarm) | (1U << kFlagNoMemo);
+    e.ItemDate = static_cast<std::uint16_t>(DayOfDate(2027, 1, 4));
+    e.ItemText = "  Lunch ";
+    store.Entries = {e, DiaryEntry{}};
+    ImportOptions into;
+    into.Diary = &store.Entries;
+    const ImportResult back = ImportCalendar(ExportCalendar(store, {"/diaries/home.ivr", 0}).Text, store.TodoListNames, into);
+    EXPECT_EQ(back.Report.Done, 0) << ReportText(back.Report, true);
 }
 
 // A zone whose rule changes it every hour would have libical expand it for minutes and
@@ -155,10 +224,11 @@ TEST(IcalImportFiles, AnImplausibleTimeZoneIsIgnored)
 }
 
 // A file read twice into one diary adds its entries once: the second time they are already
-// there, and the report says so.
+// there, and the report says so; a property that could not be read is no reason to refuse it then.
 TEST(IcalImportFiles, AFileReadTwiceAddsItsEntriesOnce)
 {
-    const std::string text = Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Choir\r\n") +
+    const std::string text = Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Choir\r\n"
+                                            "DESCRIPTION:\r\n") +
                                       "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20270105T100000\r\n"
                                       "DURATION:PT1H\r\nRRULE:FREQ=DAILY;BYDAY=SA;COUNT=3\r\nSUMMARY:Market\r\nEND:VEVENT\r\n");
     DiaryStore store;
@@ -168,6 +238,7 @@ TEST(IcalImportFiles, AFileReadTwiceAddsItsEntriesOnce)
     ASSERT_EQ(first.Report.Done, 3); // the choir, the Saturdays and the first market day, a Tuesday
     AddImported(store, first);
     const ImportResult second = ImportCalendar(text, store.TodoListNames, into);
+    EXPECT_FALSE(second.Error) << *second.Error;
     EXPECT_EQ(second.Report.Done, 0);
     EXPECT_TRUE(second.Entries.empty());
     const std::string report = ReportText(second.Report, true);
@@ -347,12 +418,50 @@ TEST(IcalImportFiles, AFilesZoneOfAKnownNameIsReadWithTheSystemsRules)
     }
 }
 
-// A file of which nothing can be read is still refused whole, with libical's reason.
-TEST(IcalImportFiles, NothingReadableIsRefused)
+// A file of which nothing can be read is refused whole, with what could not be read and of
+// which component; one whose events were read is not, whatever came of them, and what could
+// not be read is told with its component.
+TEST(IcalImportFiles, OnlyAFileOfWhichNothingCanBeReadIsRefused)
 {
-    const ImportResult result = ImportCalendar(Calendar(Event("DTSTART:2027-99\r\nSUMMARY:Broken\r\n")), {"Todo"});
-    ASSERT_TRUE(result.Error);
-    EXPECT_NE(result.Error->find("the file is not valid iCalendar"), std::string::npos) << *result.Error;
+    const std::string broken = Event("DTSTART:2027-99\r\nSUMMARY:Broken\r\n");
+    const std::string endless =
+        "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270101\r\n"
+        "RRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1\r\nSUMMARY:Firsts\r\nDESCRIPTION:\r\nEND:VEVENT\r\n";
+    struct Row {
+        const char *name;
+        std::string text;
+        const char *refusal; // a part of the reason, or nullptr when it is not refused
+        std::vector<const char *> reported;
+    };
+    const Row rows[] = {
+        {"an event whose DTSTART cannot be read", Calendar(broken),
+         "the file is not valid iCalendar: nothing in it could be read (u1 \"Broken\": Can't parse as DATE-TIME",
+         {"u1  \"Broken\": an event without DTSTART"}},
+        {"a calendar line alone", Calendar("SUBCALENDAR-NAME:Home\r\n"),
+         "nothing in it could be read (the calendar: Parse error in property name: SUBCALENDAR-NAME)",
+         {"\"(the calendar)\": a line that could not be read was left out"}},
+        {"a calendar line and an event skipped for its rule", Calendar("SUBCALENDAR-NAME:Home\r\n" + endless), nullptr,
+         {"u2  \"Firsts\": an endless rule", "u2  \"Firsts\": a property that could not be read was left out (No value "
+                                               "for DESCRIPTION", "\"(the calendar)\": a line that could not be read"}},
+        {"a broken event beside a good one",
+         Calendar(broken + "BEGIN:VEVENT\r\nUID:u3\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270104\r\n"
+                           "SUMMARY:Fine\r\nEND:VEVENT\r\n"),
+         nullptr, {"u1  \"Broken\": an event without DTSTART"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const ImportResult result = ImportCalendar(row.text, {"Todo"});
+        if (row.refusal) {
+            ASSERT_TRUE(result.Error);
+            EXPECT_NE(result.Error->find(row.refusal), std::string::npos) << *result.Error;
+            EXPECT_TRUE(result.Entries.empty());
+        } else {
+            EXPECT_FALSE(result.Error) << *result.Error;
+        }
+        const std::string report = ReportText(result.Report, true);
+        for (const char *line : row.reported)
+            EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    }
 }
 
 } // namespace

@@ -57,9 +57,6 @@ struct FileRow {
     const char *file;
     std::array<Outcome, 3> outcomes; // in the order of kZones
     const char *why;                 // what makes the diary differ, where it does
-    // Read a second time into the diary that holds it, the file is refused: nothing new could be
-    // read, and a property libical could not read then counts as an error of the whole file.
-    bool refusedTheSecondTime = false;
 };
 
 constexpr Outcome S = Outcome::Same;
@@ -71,13 +68,11 @@ const FileRow kFiles[] = {
     {"web_calendar_export.ics", {S, R, R},
      "Tokyo: the Berlin Monday evening choir is on Tuesdays there and the first-Tuesday book club on "
      "Wednesdays; the diary moves the rules' days, and the hour they move in summer is said; New York: the "
-     "Berlin series move an hour for three weeks in spring and one in autumn, which the report says",
-     true},
+     "Berlin series move an hour for three weeks in spring and one in autumn, which the report says"},
     {"mail_program_partial_zones.ics", {S, U, R},
      "the file's short VTIMEZONEs give way to the system's rules where the system knows the zone's "
      "name (Europe/Berlin); W. Europe Standard Time, its Windows name, is no zone the system knows, so "
-     "its own short rules are used and in Tokyo the weekly series is an hour out outside 2018-2020",
-     true},
+     "its own short rules are used and in Tokyo the weekly series is an hour out outside 2018-2020"},
     {"overrides_and_cancellations.ics", {S, R, S},
      "Tokyo: the Berlin Thursday 18:00 series is on Fridays at 01:00 there, 02:00 in Berlin's winter, "
      "which the report says"},
@@ -94,8 +89,8 @@ const FileRow kFiles[] = {
     {"spring_gap_new_york.ics", {R, R, R},
      "02:30 in the spring gap is 03:30 EDT; the daily series at 02:30 is held at the time of its first "
      "day, and the report says the day it moves"},
-    {"all_day_span_repeated.ics", {R, R, R}, "a repeating all-day event of several days is skipped, and said"},
-    {"two_identical_rrules.ics", {R, R, R}, "an event with two RRULEs, even the same one twice, is skipped, and said"},
+    {"all_day_span_repeated.ics", {S, S, S}, "each day of each occurrence is a single untimed entry"},
+    {"two_identical_rrules.ics", {S, S, S}, "the same RRULE given twice is the one rule"},
     {"rdate_also_exdate.ics", {S, S, S}, ""},
 };
 
@@ -392,9 +387,7 @@ TEST_F(IcalReference, ASecondImportIntoTheSameDiaryAddsNothing)
             AddImported(store, first);
             const std::size_t records = store.Entries.size();
             const ImportResult second = Imported(text, store, zone);
-            EXPECT_EQ(second.Error.has_value(), row.refusedTheSecondTime) << second.Error.value_or("not refused");
-            if (second.Error)
-                continue;
+            ASSERT_FALSE(second.Error) << *second.Error;
             EXPECT_EQ(second.Report.Done, 0) << ReportText(second.Report, true);
             EXPECT_TRUE(second.Entries.empty()) << ReportText(second.Report, true);
             for (const ReportLine &line : second.Report.Skipped) {
