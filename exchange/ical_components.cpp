@@ -211,6 +211,24 @@ std::string FromHex(const std::string &hex)
     return bytes;
 }
 
+namespace {
+
+// libical's complaint about a text property written with no value ("DESCRIPTION:"), as web
+// calendars write them by the dozen: an empty text, so nothing of the file is lost with it.
+bool EmptyTextValue(const std::string &error)
+{
+    static const char *const kTextProperties[] = {"DESCRIPTION", "LOCATION", "SUMMARY", "COMMENT",
+                                                  "CATEGORIES",  "CONTACT",  "URL"};
+    constexpr std::string_view kHead = "No value for ";
+    if (error.rfind(kHead, 0) != 0)
+        return false;
+    const std::string name = error.substr(kHead.size(), error.find(' ', kHead.size()) - kHead.size());
+    return name == "X" || name.rfind("X-", 0) == 0 || std::find(std::begin(kTextProperties), std::end(kTextProperties), name) !=
+                                           std::end(kTextProperties);
+}
+
+} // namespace
+
 std::vector<std::string> TakeParseErrors(icalcomponent *component)
 {
     std::vector<std::string> errors;
@@ -222,7 +240,8 @@ std::vector<std::string> TakeParseErrors(icalcomponent *component)
         std::string text = icalproperty_get_xlicerror(p) != nullptr ? icalproperty_get_xlicerror(p) : "";
         while (!text.empty() && (text.back() == ':' || text.back() == ' '))
             text.pop_back();
-        errors.push_back(text.empty() ? std::string("a property that could not be read") : text);
+        if (!EmptyTextValue(text))
+            errors.push_back(text.empty() ? std::string("a property that could not be read") : text);
         icalcomponent_remove_property(component, p);
         icalproperty_free(p);
     }

@@ -24,7 +24,8 @@ std::vector<icalcomponent *> CalendarsOf(icalcomponent *root);
 
 // Takes libical's parse errors (its X-LIC-ERROR properties) out of `component` and the
 // components inside it (alarms) and gives their texts: each names one property libical could
-// not read and left out, which is no reason to refuse the rest.
+// not read and left out, which is no reason to refuse the rest. A text property with no value
+// (an empty DESCRIPTION) loses nothing and is not among them.
 std::vector<std::string> TakeParseErrors(icalcomponent *component);
 
 // The SUMMARY of each VEVENT and VTODO of the calendars of `text`, in the order they come, as

@@ -164,7 +164,6 @@ TEST(ToolImport, AFileImportedTwiceIntoItsDiaryAddsNothingAndIsNotRefused)
     EXPECT_EQ(ReadBytes(out), written);
     EXPECT_TRUE(platform::DiaryBackups(platform::DiaryBackups::DefaultRoot()).List(out).empty());
     for (const char *line : {"Entries to add: 0", "a  \"Holiday\": already in the diary",
-                             "a  \"Holiday\": a property that could not be read was left out (No value for DESCRIPTION",
                              "a  \"Holiday\": a property that could not be read was left out (Can't parse as DATE",
                              "b  \"Firsts\": an endless rule"})
         EXPECT_NE(second.Out.find(line), std::string::npos) << line << "\n" << second.Out;

@@ -86,7 +86,7 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
         {"empty properties, as a web calendar writes them",
          Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nSUMMARY:Holiday\r\nDESCRIPTION:\r\nLOCATION:\r\n"
                         "CATEGORIES:\r\nX-EMPTY:\r\n")),
-         {"U 2027-01-04 Holiday"}, "a property that could not be read was left out (No value for DESCRIPTION"},
+         {"U 2027-01-04 Holiday"}, "Entries to add: 1"},
         {"a custom property without X-", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nSUMMARY:Holiday\r\nMYPROP:1\r\n")),
          {"U 2027-01-04 Holiday"}, "left out"},
         {"every weekday", Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR\r\nSUMMARY:Work\r\n")),
@@ -418,6 +418,21 @@ TEST(IcalImportFiles, AFilesZoneOfAKnownNameIsReadWithTheSystemsRules)
     }
 }
 
+// A web calendar writes empty texts by the dozen (DESCRIPTION:, LOCATION:, an X- property with
+// no value): libical drops them, but nothing of the file is lost, so the report says nothing of
+// them, while a value it cannot read is still told.
+TEST(IcalImportFiles, EmptyTextsAreNoLoss)
+{
+    const std::string text = Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nSUMMARY:Holiday\r\nDESCRIPTION:\r\n"
+                                            "LOCATION:\r\nCATEGORIES:\r\nX-EMPTY:\r\nX-SEEN;VALUE=DATE:soon\r\n"));
+    const ImportResult result = ImportCalendar(text, {"Todo"});
+    ASSERT_FALSE(result.Error) << *result.Error;
+    ASSERT_EQ(result.Entries.size(), 1U);
+    const std::string report = ReportText(result.Report, true);
+    EXPECT_EQ(report.find("No value"), std::string::npos) << report;
+    EXPECT_NE(report.find("could not be read was left out (Can't parse as DATE"), std::string::npos) << report;
+}
+
 // A file of which nothing can be read is refused whole, with what could not be read and of
 // which component; one whose events were read is not, whatever came of them, and what could
 // not be read is told with its component.
@@ -426,7 +441,7 @@ TEST(IcalImportFiles, OnlyAFileOfWhichNothingCanBeReadIsRefused)
     const std::string broken = Event("DTSTART:2027-99\r\nSUMMARY:Broken\r\n");
     const std::string endless =
         "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270101\r\n"
-        "RRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1\r\nSUMMARY:Firsts\r\nDESCRIPTION:\r\nEND:VEVENT\r\n";
+        "RRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1\r\nSUMMARY:Firsts\r\nX-SEEN;VALUE=DATE:soon\r\nEND:VEVENT\r\n";
     struct Row {
         const char *name;
         std::string text;
@@ -441,8 +456,8 @@ TEST(IcalImportFiles, OnlyAFileOfWhichNothingCanBeReadIsRefused)
          "nothing in it could be read (the calendar: Parse error in property name: SUBCALENDAR-NAME)",
          {"\"(the calendar)\": a line that could not be read was left out"}},
         {"a calendar line and an event skipped for its rule", Calendar("SUBCALENDAR-NAME:Home\r\n" + endless), nullptr,
-         {"u2  \"Firsts\": an endless rule", "u2  \"Firsts\": a property that could not be read was left out (No value "
-                                               "for DESCRIPTION", "\"(the calendar)\": a line that could not be read"}},
+         {"u2  \"Firsts\": an endless rule", "u2  \"Firsts\": a property that could not be read was left out (Can't parse "
+                                               "as DATE", "\"(the calendar)\": a line that could not be read"}},
         {"a broken event beside a good one",
          Calendar(broken + "BEGIN:VEVENT\r\nUID:u3\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20270104\r\n"
                            "SUMMARY:Fine\r\nEND:VEVENT\r\n"),
