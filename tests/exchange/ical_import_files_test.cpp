@@ -418,6 +418,53 @@ TEST(IcalImportFiles, AFilesZoneOfAKnownNameIsReadWithTheSystemsRules)
     }
 }
 
+// An RDATE is read in its own zone, whatever DTSTART's: a TZID of the file or the system, UTC,
+// or, without either, DTSTART's zone, as an EXDATE is.
+TEST(IcalImportFiles, AnRdateIsReadInItsOwnZone)
+{
+    const std::string zone = "BEGIN:VTIMEZONE\r\nTZID:Office\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                             "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    struct Row {
+        const char *name;
+        std::string text;
+        std::vector<std::string> entries;
+    };
+    const std::string weekly = "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Call\r\n";
+    const Row rows[] = {
+        {"a system zone's TZID beside a zoned rule",
+         Calendar(Event("DTSTART;TZID=Europe/Berlin:20270104T100000\r\nRDATE;TZID=America/New_York:20270106T100000\r\n" +
+                        weekly)),
+         {"T 2027-01-04 10:00+60 Call weekly/1 01.00 to for ever", "T 2027-01-06 16:00+60 Call"}},
+        {"the file's zone beside a floating rule",
+         Calendar(zone + Event("DTSTART:20270104T100000\r\nRDATE;TZID=Office:20270106T100000\r\n" + weekly)),
+         {"T 2027-01-04 10:00+60 Call weekly/1 01.00 to for ever", "T 2027-01-06 08:00+60 Call"}},
+        {"UTC and floating beside a zoned rule",
+         Calendar(Event("DTSTART;TZID=America/New_York:20270104T100000\r\nRDATE:20270106T100000Z,20270107T100000\r\n" +
+                        weekly)),
+         {"T 2027-01-04 16:00+60 Call weekly/1 01.00 to for ever", "T 2027-01-06 11:00+60 Call",
+          "T 2027-01-07 16:00+60 Call"}},
+        {"a zoned RDATE of a rule the diary cannot hold",
+         Calendar(Event("DTSTART;TZID=Europe/Berlin:20270104T100000\r\nRDATE;TZID=Asia/Tokyo:20270106T100000\r\n"
+                        "DURATION:PT1H\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1;COUNT=2\r\nSUMMARY:Call\r\n")),
+         {"T 2027-01-04 10:00+60 Call", "T 2027-02-01 10:00+60 Call", "T 2027-01-06 02:00+60 Call"}},
+        {"a date beside an all-day rule",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nRDATE;VALUE=DATE:20270106,20270111\r\n"
+                        "SUMMARY:Off\r\n")),
+         {"U 2027-01-04 Off weekly/1 01.00 to for ever", "U 2027-01-06 Off"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportOptions berlin;
+        berlin.Zone = "Europe/Berlin";
+        const ImportResult result = ImportCalendar(row.text, {"Todo"}, berlin);
+        ASSERT_FALSE(result.Error) << *result.Error;
+        std::vector<std::string> lines;
+        for (const DiaryEntry &e : result.Entries)
+            lines.push_back(Line(e));
+        EXPECT_EQ(lines, row.entries) << ReportText(result.Report, true);
+    }
+}
+
 // A file of which nothing can be read is refused whole, with what could not be read and of
 // which component; one whose events were read is not, whatever came of them, and what could
 // not be read is told with its component.
