@@ -907,6 +907,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     for (icalcomponent *calendar : calendars) {
         DropImplausibleZones(calendar, result.Report);
         UseSystemZones(calendar, result.Report);
+        NoteTimesOutsideFileZones(calendar, result.Report);
         importer.ReadCalendar(calendar);
     }
     icalcomponent_free(root);
