@@ -129,6 +129,7 @@ private:
     std::optional<int> LastDayOf(const icalrecurrencetype &rule, icaltimetype ruleStart) const;
     DiaryEntry Repeating(const RepeatBlock &block, int last) const;
     std::optional<std::vector<LocalMoment>> ExtraMoments() const;
+    const icaltimezone *ZoneOfValue(icalproperty *p, icaltimetype t) const;
     void AddRepeating(const RepeatBlock &block, int last, const SeriesInZone &inZone,
                       const std::vector<LocalMoment> &extra);
     void AddExpanded(const std::vector<icalrecurrencetype> &rules);
@@ -453,10 +454,7 @@ void ComponentReader::ReadExcludedDates()
     for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_EXDATE_PROPERTY); p != nullptr;
          p = icalcomponent_get_next_property(item, ICAL_EXDATE_PROPERTY)) {
         icaltimetype t = icalproperty_get_exdate(p);
-        if (icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
-            t.zone = ZoneNamed(icalcomponent_get_parent(item), icalparameter_get_tzid(tzid));
-        else if (!t.is_date && !icaltime_is_utc(t))
-            t.zone = dtstart.zone;
+        t.zone = ZoneOfValue(p, t);
         Exclude(t);
     }
     if (changedOccurrence)
@@ -668,7 +666,8 @@ DiaryEntry ComponentReader::Repeating(const RepeatBlock &block, int last) const
     return held;
 }
 
-// The item's RDATEs as local moments; nullopt when one is a period, which the diary cannot hold.
+// The item's RDATEs as local moments, each in its own zone; nullopt when one is a period, which
+// the diary cannot hold.
 std::optional<std::vector<LocalMoment>> ComponentReader::ExtraMoments() const
 {
     std::vector<LocalMoment> moments;
@@ -677,11 +676,23 @@ std::optional<std::vector<LocalMoment>> ComponentReader::ExtraMoments() const
         icaldatetimeperiodtype extra = icalproperty_get_rdate(p);
         if (icaltime_is_null_time(extra.time))
             return std::nullopt;
-        if (!extra.time.is_date && !icaltime_is_utc(extra.time))
-            extra.time.zone = dtstart.zone;
+        extra.time.zone = ZoneOfValue(p, extra.time);
         moments.push_back(Local(extra.time));
     }
     return moments;
+}
+
+// The zone of an EXDATE's or RDATE's time `t`: its own TZID's, UTC, or, for a time without
+// either, DTSTART's (the two are compared with the rule's instances in that zone).
+const icaltimezone *ComponentReader::ZoneOfValue(icalproperty *p, icaltimetype t) const
+{
+    if (t.is_date)
+        return nullptr;
+    if (icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
+        return ZoneNamed(icalcomponent_get_parent(item), icalparameter_get_tzid(tzid));
+    if (icaltime_is_utc(t))
+        return icaltimezone_get_utc_timezone();
+    return dtstart.zone;
 }
 
 // Adds the entry with its rule; `extra` are occurrences beside the rule, each a single entry.
@@ -896,6 +907,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     for (icalcomponent *calendar : calendars) {
         DropImplausibleZones(calendar, result.Report);
         UseSystemZones(calendar, result.Report);
+        NoteTimesOutsideFileZones(calendar, result.Report);
         importer.ReadCalendar(calendar);
     }
     icalcomponent_free(root);

@@ -1,13 +1,18 @@
 #include "exchange/ical_zones.h"
 
 #include "exchange/ical_calendar.h"
+#include "exchange/ical_components.h"
 #include "exchange/ical_report.h"
+
+#include <unicode/ucal.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace tessaryn::exchange {
@@ -255,12 +260,78 @@ std::string OffsetText(int seconds)
 
 } // namespace
 
+namespace {
+
+// The tz database's name for the zone a Windows zone's name ("W. Europe Standard Time") stands
+// for, as the Unicode consortium's table (through ICU) maps it; empty for any other name.
+std::string TzNameOfWindowsZone(const char *name)
+{
+    constexpr int32_t kLongest = 128; // the longest Windows name has fewer than 40 characters
+    UChar windows[kLongest];
+    int32_t windowsLength = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(windows, kLongest, &windowsLength, name, -1, &status);
+    if (U_FAILURE(status) || windowsLength >= kLongest)
+        return {};
+    UChar id[kLongest];
+    const int32_t idLength = ucal_getTimeZoneIDForWindowsID(windows, windowsLength, nullptr, id, kLongest, &status);
+    if (U_FAILURE(status) || idLength <= 0 || idLength >= kLongest)
+        return {};
+    char text[kLongest * 3];
+    int32_t textLength = 0;
+    u_strToUTF8(text, sizeof text, &textLength, id, idLength, &status);
+    if (U_FAILURE(status) || textLength >= static_cast<int32_t>(sizeof text))
+        return {};
+    return std::string(text, static_cast<std::size_t>(textLength));
+}
+
+// The system's zone of the name `tzid`, or of the place a Windows zone's name stands for.
+icaltimezone *SystemZoneNamed(const char *tzid)
+{
+    if (icaltimezone *zone = icaltimezone_get_builtin_timezone(tzid))
+        return zone;
+    const std::string mapped = TzNameOfWindowsZone(tzid);
+    return mapped.empty() ? nullptr : icaltimezone_get_builtin_timezone(mapped.c_str());
+}
+
+// Gives each TZID of `calendar` that is a Windows zone's name the tz database's name of its
+// zone, so that libical, which knows only those, reads its times with the system's rules.
+void RenameWindowsZones(icalcomponent *calendar)
+{
+    std::map<std::string, std::string> names; // each TZID met, and its new name or ""
+    const auto rename = [&](icalcomponent *component, const auto &self) -> void {
+        for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p != nullptr;
+             p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY))
+            for (icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER); tzid != nullptr;
+                 tzid = icalproperty_get_next_parameter(p, ICAL_TZID_PARAMETER)) {
+                const char *name = icalparameter_get_tzid(tzid);
+                if (name == nullptr)
+                    continue;
+                auto found = names.find(name);
+                if (found == names.end()) {
+                    const bool known = icaltimezone_get_builtin_timezone(name) != nullptr ||
+                                       icalcomponent_get_timezone(calendar, name) != nullptr;
+                    found = names.emplace(name, known ? std::string() : TzNameOfWindowsZone(name)).first;
+                }
+                if (!found->second.empty() && icaltimezone_get_builtin_timezone(found->second.c_str()) != nullptr)
+                    icalparameter_set_tzid(tzid, found->second.c_str());
+            }
+        for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c != nullptr;
+             c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+            if (icalcomponent_isa(c) != ICAL_VTIMEZONE_COMPONENT)
+                self(c, self);
+    };
+    rename(calendar, rename);
+}
+
+} // namespace
+
 icaltimezone *ZoneNamed(icalcomponent *calendar, const char *tzid)
 {
     if (tzid == nullptr)
         return nullptr;
     icaltimezone *zone = calendar != nullptr ? icalcomponent_get_timezone(calendar, tzid) : nullptr;
-    return zone != nullptr ? zone : icaltimezone_get_builtin_timezone(tzid);
+    return zone != nullptr ? zone : SystemZoneNamed(tzid);
 }
 
 void UseSystemZones(icalcomponent *calendar, ExchangeReport &report)
@@ -270,12 +341,12 @@ void UseSystemZones(icalcomponent *calendar, ExchangeReport &report)
          c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
         icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
         const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
-        if (name != nullptr && icaltimezone_get_builtin_timezone(name) != nullptr)
+        if (name != nullptr && SystemZoneNamed(name) != nullptr)
             known.push_back(c);
     }
     for (icalcomponent *c : known) {
         const std::string name = icalproperty_get_tzid(icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY));
-        icaltimezone *system = icaltimezone_get_builtin_timezone(name.c_str());
+        icaltimezone *system = SystemZoneNamed(name.c_str());
         icaltimezone *own = icaltimezone_new();
         // Files give a zone's present rules from 1970 or 1601 on; only the years from its
         // first use in the file on are compared, so that no history the file never meant is said.
@@ -304,6 +375,105 @@ void UseSystemZones(icalcomponent *calendar, ExchangeReport &report)
             icaltimezone_free(own, 1);
         icalcomponent_remove_component(calendar, c);
         icalcomponent_free(c);
+    }
+    RenameWindowsZones(calendar);
+}
+
+namespace {
+
+// Whether a VTIMEZONE's offset ever changes: it has a rule, or more than one onset in all.
+bool ChangesOffset(icalcomponent *zone)
+{
+    int onsets = 0;
+    for (icalcomponent *part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part != nullptr;
+         part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        if (icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY) != nullptr)
+            return true;
+        onsets += icalcomponent_count_properties(part, ICAL_DTSTART_PROPERTY) +
+                  icalcomponent_count_properties(part, ICAL_RDATE_PROPERTY);
+    }
+    return onsets > 1;
+}
+
+// Bounds the look along a rule with COUNT for an occurrence after the years a zone covers.
+constexpr int kMaxInstancesLooked = 100000;
+
+// The year of an occurrence of the item with DTSTART `start` that lies outside `first`..`last`:
+// DTSTART's, an RDATE's in its zone, or the first of a rule's after `last`; 0 when none does.
+int YearOutside(icalcomponent *item, icaltimetype start, const std::string &tzid, int first, int last)
+{
+    if (start.year < first || start.year > last)
+        return start.year;
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RDATE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(item, ICAL_RDATE_PROPERTY)) {
+        const icaltimetype t = icalproperty_get_rdate(p).time;
+        const std::string own = TzidOf(p);
+        const bool inZone = own.empty() ? !t.is_date && !icaltime_is_utc(t) : own == tzid;
+        if (inZone && !icaltime_is_null_time(t) && (t.year < first || t.year > last))
+            return t.year;
+    }
+    const int lastDiaryYear = DateOfDay(static_cast<int>(kLastDiaryInstant / 86400)).Year;
+    for (icalproperty *p = icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY); p != nullptr && last < lastDiaryYear;
+         p = icalcomponent_get_next_property(item, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        icalrecur_iterator *it = icalrecur_iterator_new(rule, start);
+        if (it == nullptr)
+            continue;
+        icaltimetype after = icaltime_null_time();
+        if (rule.count > 0) { // libical starts no rule with COUNT elsewhere than at its DTSTART
+            for (int n = 0; n < std::min(rule.count, kMaxInstancesLooked); ++n) {
+                const icaltimetype t = icalrecur_iterator_next(it);
+                if (icaltime_is_null_time(t) || t.year > last) {
+                    after = t;
+                    break;
+                }
+            }
+        } else {
+            icaltimetype from = start;
+            from.year = last + 1;
+            from.month = 1;
+            from.day = 1;
+            if (icalrecur_iterator_set_start(it, from) != 0)
+                after = icalrecur_iterator_next(it);
+        }
+        icalrecur_iterator_free(it);
+        if (!icaltime_is_null_time(after) && after.year <= lastDiaryYear)
+            return after.year;
+    }
+    return 0;
+}
+
+} // namespace
+
+void NoteTimesOutsideFileZones(icalcomponent *calendar, ExchangeReport &report)
+{
+    std::map<std::string, std::pair<int, int>> covered; // by TZID, the zones whose offset changes
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+        const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
+        if (name != nullptr && ChangesOffset(c))
+            covered.emplace(name, YearsCovered(c));
+    }
+    if (covered.empty())
+        return;
+    for (icalcomponent *item = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); item != nullptr;
+         item = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(item);
+        icalproperty *start = icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY);
+        if ((kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT) || start == nullptr)
+            continue;
+        const std::string tzid = TzidOf(start);
+        const auto zone = covered.find(tzid);
+        const icaltimetype t = icalproperty_get_dtstart(start);
+        if (zone == covered.end() || t.is_date)
+            continue;
+        const auto [first, last] = zone->second;
+        if (const int year = YearOutside(item, t, tzid, first, last); year != 0)
+            ItemReport(report, PropertyText(item, ICAL_UID_PROPERTY), PropertyText(item, ICAL_SUMMARY_PROPERTY))
+                .Inexact("its time zone \"" + tzid + "\" has rules in the file for " + std::to_string(first) +
+                         (first == last ? "" : " to " + std::to_string(last)) + " only; its times in " +
+                         std::to_string(year) + " are read with the nearest of them");
     }
 }
 

@@ -50,8 +50,16 @@ icaltimezone *ZoneNamed(icalcomponent *calendar, const char *tzid);
 // Takes out of `calendar` each VTIMEZONE whose TZID names a zone the system knows, so that its
 // times are read with the system's rules for that zone (a file's zone often covers only the
 // years around its events, and libical would carry its last offset into every other year). Where
-// its own observances give other offsets within the years they cover, the report says so.
+// its own observances give other offsets within the years they cover, the report says so. A
+// TZID that is a Windows zone's name ("W. Europe Standard Time") names the system's zone of that
+// place ("Europe/Berlin"), and is renamed so in the file's times.
 void UseSystemZones(icalcomponent *calendar, ExchangeReport &report);
+
+// Says in the report, for each event and to-do of `calendar` whose DTSTART is in a zone of the
+// file's own (after UseSystemZones: a TZID the system does not know) and that has an occurrence
+// in a year before or after the years that zone's observances cover: libical reads those times
+// with the nearest of its rules. A zone of one offset, which never changes, covers every year.
+void NoteTimesOutsideFileZones(icalcomponent *calendar, ExchangeReport &report);
 
 // How the occurrences of a series fall in the diary's zone: the first, and the first that falls
 // at another time of day or moves its date by other days than the first (where the two zones

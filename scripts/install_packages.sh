@@ -12,7 +12,7 @@ packages=(
   xvfb xauth
   poppler-utils
   faketime tzdata
-  libical-dev
+  libical-dev libicu-dev
   python3-icalendar python3-recurring-ical-events
   libcups2-dev cups-daemon cups-client
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils

@@ -433,6 +433,120 @@ TEST(IcalImportFiles, EmptyTextsAreNoLoss)
     EXPECT_NE(report.find("could not be read was left out (Can't parse as DATE"), std::string::npos) << report;
 }
 
+// A zone of the file that covers only 2018 to 2020, under a Windows zone's name the system
+// knows by another name, or under a name nobody knows: a known one is read with the system's
+// rules in every year; an unknown one with its own, and a time outside its years is said.
+TEST(IcalImportFiles, AWindowsZoneNameIsTheSystemsZoneOfThatPlace)
+{
+    const auto zone = [](const std::string &name, const std::string &summerOffset) {
+        return "BEGIN:VTIMEZONE\r\nTZID:" + name +
+               "\r\nBEGIN:STANDARD\r\nDTSTART:20181028T030000\r\nRDATE:20191027T030000\r\nRDATE:20201025T030000\r\n"
+               "TZOFFSETFROM:" + summerOffset + "\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+               "DTSTART:20180325T020000\r\nRDATE:20190331T020000\r\nRDATE:20200329T020000\r\nTZOFFSETFROM:+0100\r\n"
+               "TZOFFSETTO:" + summerOffset + "\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    };
+    const auto events = [](const std::string &name) {
+        return Event("DTSTART;TZID=" + name + ":20190704T100000\r\nSUMMARY:Within\r\n") +
+               "BEGIN:VEVENT\r\nUID:u2\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;TZID=" + name +
+               ":20250707T100000\r\nEXDATE;TZID=" + name + ":20250714T100000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+               "SUMMARY:After\r\nEND:VEVENT\r\n";
+    };
+    struct Row {
+        const char *name;
+        std::string text;
+        std::vector<std::string> entries;
+        std::vector<const char *> reported;
+        const char *absent = "\x01"; // what the report must not say
+    };
+    const char *windows = "W. Europe Standard Time";
+    const Row rows[] = {
+        {"a Windows name with the file's short zone", Calendar(zone(windows, "+0200") + events(windows)),
+         {"T 2019-07-04 17:00+0 Within", "T 2025-07-07 17:00+0 After weekly/1 01.00 to 2025-07-21, off 2025-07-14"},
+         {}, "time zone"},
+        {"a Windows name without a VTIMEZONE", Calendar(events(windows)),
+         {"T 2019-07-04 17:00+0 Within", "T 2025-07-07 17:00+0 After weekly/1 01.00 to 2025-07-21, off 2025-07-14"},
+         {}, "time zone"},
+        {"a Windows name whose zone says otherwise in its years", Calendar(zone(windows, "+0300") + events(windows)),
+         {"T 2019-07-04 17:00+0 Within", "T 2025-07-07 17:00+0 After weekly/1 01.00 to 2025-07-21, off 2025-07-14"},
+         {"W. Europe Standard Time  \"(a time zone)\": its own rules differ from the system's for that zone (on "
+          "2019-03-31 at 03:00 it is UTC+03:00 in the file, UTC+02:00 in the system's); the system's are used"}},
+        // Outside 2018..2020 the file's zone keeps the offset of its last observance, winter's.
+        {"an unknown name", Calendar(zone("Office", "+0200") + events("Office")),
+         {"T 2019-07-04 17:00+0 Within", "T 2025-07-07 18:00+0 After weekly/1 01.00 to 2025-07-21, off 2025-07-14"},
+         {"u2  \"After\": its time zone \"Office\" has rules in the file for 2018 to 2020 only; its times in 2025 "
+          "are read with the nearest of them"},
+         "u1  \"Within\""},
+        {"an unknown name, a series that runs on past its years",
+         Calendar(zone("Office", "+0200") +
+                  Event("DTSTART;TZID=Office:20201228T100000\r\nRRULE:FREQ=WEEKLY;UNTIL=20210111T090000Z\r\n"
+                        "SUMMARY:Across\r\n")),
+         {"T 2020-12-28 18:00+0 Across weekly/1 01.00 to 2021-01-11"},
+         {"u1  \"Across\": its time zone \"Office\" has rules in the file for 2018 to 2020 only; its times in 2021"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportOptions tokyo;
+        tokyo.Zone = "Asia/Tokyo";
+        const ImportResult result = ImportCalendar(row.text, {"Todo"}, tokyo);
+        ASSERT_FALSE(result.Error) << *result.Error;
+        std::vector<std::string> lines;
+        for (const DiaryEntry &e : result.Entries)
+            lines.push_back(Line(e));
+        EXPECT_EQ(lines, row.entries);
+        const std::string report = ReportText(result.Report, true);
+        for (const char *line : row.reported)
+            EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+        EXPECT_EQ(report.find(row.absent), std::string::npos) << report;
+    }
+}
+
+// An RDATE is read in its own zone, whatever DTSTART's: a TZID of the file or the system, UTC,
+// or, without either, DTSTART's zone, as an EXDATE is.
+TEST(IcalImportFiles, AnRdateIsReadInItsOwnZone)
+{
+    const std::string zone = "BEGIN:VTIMEZONE\r\nTZID:Office\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                             "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    struct Row {
+        const char *name;
+        std::string text;
+        std::vector<std::string> entries;
+    };
+    const std::string weekly = "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Call\r\n";
+    const Row rows[] = {
+        {"a system zone's TZID beside a zoned rule",
+         Calendar(Event("DTSTART;TZID=Europe/Berlin:20270104T100000\r\nRDATE;TZID=America/New_York:20270106T100000\r\n" +
+                        weekly)),
+         {"T 2027-01-04 10:00+60 Call weekly/1 01.00 to for ever", "T 2027-01-06 16:00+60 Call"}},
+        {"the file's zone beside a floating rule",
+         Calendar(zone + Event("DTSTART:20270104T100000\r\nRDATE;TZID=Office:20270106T100000\r\n" + weekly)),
+         {"T 2027-01-04 10:00+60 Call weekly/1 01.00 to for ever", "T 2027-01-06 08:00+60 Call"}},
+        {"UTC and floating beside a zoned rule",
+         Calendar(Event("DTSTART;TZID=America/New_York:20270104T100000\r\nRDATE:20270106T100000Z,20270107T100000\r\n" +
+                        weekly)),
+         {"T 2027-01-04 16:00+60 Call weekly/1 01.00 to for ever", "T 2027-01-06 11:00+60 Call",
+          "T 2027-01-07 16:00+60 Call"}},
+        {"a zoned RDATE of a rule the diary cannot hold",
+         Calendar(Event("DTSTART;TZID=Europe/Berlin:20270104T100000\r\nRDATE;TZID=Asia/Tokyo:20270106T100000\r\n"
+                        "DURATION:PT1H\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1;COUNT=2\r\nSUMMARY:Call\r\n")),
+         {"T 2027-01-04 10:00+60 Call", "T 2027-02-01 10:00+60 Call", "T 2027-01-06 02:00+60 Call"}},
+        {"a date beside an all-day rule",
+         Calendar(Event("DTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nRDATE;VALUE=DATE:20270106,20270111\r\n"
+                        "SUMMARY:Off\r\n")),
+         {"U 2027-01-04 Off weekly/1 01.00 to for ever", "U 2027-01-06 Off"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportOptions berlin;
+        berlin.Zone = "Europe/Berlin";
+        const ImportResult result = ImportCalendar(row.text, {"Todo"}, berlin);
+        ASSERT_FALSE(result.Error) << *result.Error;
+        std::vector<std::string> lines;
+        for (const DiaryEntry &e : result.Entries)
+            lines.push_back(Line(e));
+        EXPECT_EQ(lines, row.entries) << ReportText(result.Report, true);
+    }
+}
+
 // A file of which nothing can be read is refused whole, with what could not be read and of
 // which component; one whose events were read is not, whatever came of them, and what could
 // not be read is told with its component.

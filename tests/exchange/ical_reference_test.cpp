@@ -69,10 +69,10 @@ const FileRow kFiles[] = {
      "Tokyo: the Berlin Monday evening choir is on Tuesdays there and the first-Tuesday book club on "
      "Wednesdays; the diary moves the rules' days, and the hour they move in summer is said; New York: the "
      "Berlin series move an hour for three weeks in spring and one in autumn, which the report says"},
-    {"mail_program_partial_zones.ics", {S, U, R},
-     "the file's short VTIMEZONEs give way to the system's rules where the system knows the zone's "
-     "name (Europe/Berlin); W. Europe Standard Time, its Windows name, is no zone the system knows, so "
-     "its own short rules are used and in Tokyo the weekly series is an hour out outside 2018-2020"},
+    {"mail_program_partial_zones.ics", {S, R, R},
+     "the file's short VTIMEZONEs give way to the system's rules for the zone their name stands for "
+     "(Europe/Berlin, also by its Windows name W. Europe Standard Time); Tokyo: the weekly series from "
+     "Berlin's winter is an hour earlier there in Berlin's summer, which the report says"},
     {"overrides_and_cancellations.ics", {S, R, S},
      "Tokyo: the Berlin Thursday 18:00 series is on Fridays at 01:00 there, 02:00 in Berlin's winter, "
      "which the report says"},
