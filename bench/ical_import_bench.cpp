@@ -1,5 +1,6 @@
 // The calendar import of generated files in the shapes that cost most per byte: many
-// VTIMEZONEs each used by one event, one VTIMEZONE used by many events, one long line (a
+// VTIMEZONEs each used by one event (under names of their own, or all under one the system
+// knows), one VTIMEZONE used by many events, one long line (a
 // DESCRIPTION unfolded, and the same folded), and many endless weekly series in a zone whose
 // clocks change on other days than the diary's. Each reports the file's bytes and its
 // components as processed, so a rate that stays the same from size to size is linear time.
@@ -16,15 +17,15 @@ namespace {
 
 std::string Head() { return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"; }
 
-// A VTIMEZONE with New York's rules since 2007 under a name the system does not know, so
-// that the file's own rules are the ones read.
+// A VTIMEZONE with New York's present rules, given from 1601 on as many programs write them;
+// under a name the system does not know, the file's own rules are the ones read.
 std::string Zone(const std::string &tzid)
 {
     return "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
            "\r\n"
-           "BEGIN:STANDARD\r\nDTSTART:20071104T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
+           "BEGIN:STANDARD\r\nDTSTART:16011104T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
            "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\n"
-           "BEGIN:DAYLIGHT\r\nDTSTART:20070311T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+           "BEGIN:DAYLIGHT\r\nDTSTART:16010311T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
            "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
 }
 
@@ -47,6 +48,17 @@ std::string ManyZones(int count)
         text += Zone("Bench Zone " + std::to_string(n));
     for (int n = 0; n < count; ++n)
         text += Event(n, "Bench Zone " + std::to_string(n));
+    return text + "END:VCALENDAR\r\n";
+}
+
+// The same, each with a TZID the system knows.
+std::string ManySystemZones(int count)
+{
+    std::string text = Head();
+    for (int n = 0; n < count; ++n)
+        text += Zone("America/New_York");
+    for (int n = 0; n < count; ++n)
+        text += Event(n, "America/New_York");
     return text + "END:VCALENDAR\r\n";
 }
 
@@ -110,6 +122,12 @@ void BM_ManyZones(benchmark::State &state)
     Import(state, ManyZones(count), count);
 }
 
+void BM_ManySystemZones(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Import(state, ManySystemZones(count), count);
+}
+
 void BM_OneZone(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -128,6 +146,7 @@ void BM_EndlessSeries(benchmark::State &state)
 
 // Two sizes a factor of four apart each: quadratic time shows as a rate four times lower.
 BENCHMARK(BM_ManyZones)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(BM_ManySystemZones)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 BENCHMARK(BM_OneZone)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 BENCHMARK(BM_LongLineUnfolded)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 BENCHMARK(BM_LongLineFolded)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->MinTime(0.1);

@@ -752,8 +752,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         result.Error = std::move(refusal);
         return result;
     }
-    const std::string copy(text);
-    icalcomponent *root = icalparser_parse_string(copy.c_str());
+    icalcomponent *root = ParseCalendarText(text);
     const std::vector<icalcomponent *> calendars = CalendarsOf(root);
     if (calendars.empty()) {
         if (root != nullptr)
