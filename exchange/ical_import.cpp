@@ -48,6 +48,7 @@ struct Importer {
     ImportResult &result;
     const ImportOptions &options;
     icaltimezone *zone = nullptr; // the diary's zone when the options name one; else local time
+    ClockChanges clockChanges;    // of the zones of the series read, and of the diary's
 
     // The changed and cancelled occurrences of the calendar being read (RECURRENCE-ID), by the
     // UID of their series; and the UIDs of the series themselves.
@@ -532,7 +533,7 @@ bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
         return false; // not even in its own zone
     // The rule's days are those of its zone: they move with the days the conversion into the
     // diary's zone moves its dates, which must be the same for every occurrence.
-    const SeriesInZone inZone = FollowSeries(dueRule, ruleStart, importer.zone);
+    const SeriesInZone inZone = FollowSeries(dueRule, ruleStart, importer.zone, importer.clockChanges);
     if (inZone.OtherDays && inZone.Few)
         return false; // single entries, each on its own day
     icalrecurrencetype heldRule = dueRule;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 namespace tessaryn::exchange {
@@ -123,18 +124,20 @@ namespace {
 // The last moment of the last day a diary date can hold (0xFFFE), as an instant.
 constexpr time_t kLastDiaryInstant = (0xFFFEL + 1) * 86400 - 1;
 
+// The offset from UTC of the diary's zone at `utc`: of `target`, or of local time when it is null.
+int DiaryOffsetAt(icaltimezone *target, time_t utc)
+{
+    if (target != nullptr)
+        return OffsetAt(target, utc);
+    std::tm local{};
+    localtime_r(&utc, &local);
+    return static_cast<int>(local.tm_gmtoff);
+}
+
 // The offset of the diary's zone at `utc` less that of `zone`, in seconds.
 int OffsetApart(icaltimezone *zone, icaltimezone *target, time_t utc)
 {
-    int diary = 0;
-    if (target != nullptr) {
-        diary = OffsetAt(target, utc);
-    } else {
-        std::tm local{};
-        localtime_r(&utc, &local);
-        diary = static_cast<int>(local.tm_gmtoff);
-    }
-    return diary - OffsetAt(zone, utc);
+    return DiaryOffsetAt(target, utc) - OffsetAt(zone, utc);
 }
 
 // The instants after `from` and up to `to` at which `offset` (seconds, of an instant) changes.
@@ -307,7 +310,17 @@ void UseSystemZones(icalcomponent *calendar, ExchangeReport &report)
     }
 }
 
-SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target)
+const std::vector<time_t> &ClockChanges::Of(icaltimezone *zone)
+{
+    auto found = known.find(zone);
+    if (found == known.end())
+        found = known.emplace(zone, ChangesOf([&](time_t at) { return DiaryOffsetAt(zone, at); }, 0, kLastDiaryInstant))
+                    .first;
+    return found->second;
+}
+
+SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target,
+                          ClockChanges &clockChanges)
 {
     SeriesInZone series;
     series.First = ToDiaryZone(ruleStart, target);
@@ -345,14 +358,43 @@ SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart
     icalrecurrencetype open = rule;
     open.count = 0;
     open.until = icaltime_null_time();
-    // The changes of the series' own zone count too: an occurrence in the hour its clock skips
-    // is an hour later than the others.
-    std::vector<time_t> changes = ChangesApart(zone, target, InstantOf(first), last);
-    const std::vector<time_t> own = ChangesOf([&](time_t at) { return OffsetAt(zone, at); }, InstantOf(first), last);
-    changes.insert(changes.end(), own.begin(), own.end());
-    std::sort(changes.begin(), changes.end());
+    // The two zones come to be another distance apart only where one of them changes its
+    // clock; and the changes of the series' own zone count also where the distance stays: an
+    // occurrence in the hour its clock skips is an hour later than the others.
+    const std::vector<time_t> &own = clockChanges.Of(zone);
+    const std::vector<time_t> &diary = clockChanges.Of(target);
+    const time_t firstAt = InstantOf(first);
+    std::vector<time_t> changes;
+    std::merge(std::upper_bound(own.begin(), own.end(), firstAt), std::upper_bound(own.begin(), own.end(), last),
+               std::upper_bound(diary.begin(), diary.end(), firstAt), std::upper_bound(diary.begin(), diary.end(), last),
+               std::back_inserter(changes));
     changes.erase(std::unique(changes.begin(), changes.end()), changes.end());
+    // Whether an occurrence after change `i` could be one not yet seen. Until the next change
+    // each has the diary's offset at the change; its own is the offset after the change, or,
+    // in an hour its clock skips, the one it had a day before (ToDiaryZone reads it so): any
+    // of the offsets its zone has in the two days up to the change. The time of day and the
+    // days moved follow from those by arithmetic, and no rule need be asked.
+    const int timeOfDay = ruleStart.hour * 3600 + ruleStart.minute * 60 + ruleStart.second;
+    const auto mayDiffer = [&](std::size_t i) {
+        const int diaryOffset = DiaryOffsetAt(target, changes[i]);
+        const auto differs = [&](int ownOffset) {
+            const long long there = timeOfDay - ownOffset + diaryOffset; // seconds after the written day's midnight
+            const long long days = there >= 0 ? there / 86400 : -((-there + 86399) / 86400);
+            const long long minutes = (there - days * 86400) / 60;
+            return (!series.OtherTime && minutes != series.First.Moment.Minutes) ||
+                   (!series.OtherDays && days != series.First.Days);
+        };
+        const time_t window = changes[i] - 2 * 86400;
+        if (differs(OffsetAt(zone, window)))
+            return true;
+        for (std::size_t j = i + 1; j-- > 0 && changes[j] > window;)
+            if (differs(OffsetAt(zone, changes[j])))
+                return true;
+        return false;
+    };
     for (std::size_t i = 0; i < changes.size() && !(series.OtherTime && series.OtherDays); ++i) {
+        if (!mayDiffer(i))
+            continue;
         // An hour about the change, so that an occurrence in a skipped hour is among them.
         icaltimetype from = icaltime_from_timet_with_zone(changes[i] - 3600, 0, zone);
         from.zone = zone;
