@@ -781,6 +781,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
     for (icalcomponent *calendar : calendars) {
         DropImplausibleZones(calendar, result.Report);
         UseSystemZones(calendar, result.Report);
+        ShareIdenticalZones(calendar);
         importer.ReadCalendar(calendar, firstError);
     }
     icalcomponent_free(root);

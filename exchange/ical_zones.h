@@ -56,6 +56,12 @@ icaltimezone *ZoneNamed(icalcomponent *calendar, const char *tzid);
 // its own observances give other offsets within the years they cover, the report says so.
 void UseSystemZones(icalcomponent *calendar, ExchangeReport &report);
 
+// Has the events and to-dos of `calendar` that name a VTIMEZONE whose observances are those of
+// another, earlier one name that one instead, so that libical works out the clock changes of
+// such rules once: some programs give each event a zone of its own. A TZID that several
+// VTIMEZONEs have is left as it is.
+void ShareIdenticalZones(icalcomponent *calendar);
+
 // How the occurrences of a series fall in the diary's zone: the first, and the first that falls
 // at another time of day or moves its date by other days than the first (where the two zones
 // change their clocks on other days, or only one of them does).
