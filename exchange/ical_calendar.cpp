@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -290,10 +291,61 @@ void CollectErrors(icalcomponent *component, std::vector<std::string> &errors)
 
 } // namespace
 
+namespace {
+
+// The text for libical's parser, handed over in pieces of at most the size it asks for, each
+// up to and with the next line end: a LF, or a CR where no LF follows anywhere (a file of CR
+// line ends), given to the parser as a LF, as libical's own string reader does. Where the next
+// line end is is kept, so that each byte is looked at once however long its line.
+struct TextPieces {
+    const char *at;
+    const char *end;
+    const char *nextLf = nullptr; // before `at` when not yet looked for
+    const char *nextCr = nullptr;
+};
+
+char *NextPiece(char *out, std::size_t size, void *data)
+{
+    TextPieces &text = *static_cast<TextPieces *>(data);
+    if (text.at == text.end || size < 2)
+        return nullptr;
+    const auto find = [&](const char *&next, char c) {
+        if (next == nullptr || next < text.at) {
+            const void *found = std::memchr(text.at, c, static_cast<std::size_t>(text.end - text.at));
+            next = found != nullptr ? static_cast<const char *>(found) : text.end;
+        }
+        return next;
+    };
+    const char *stop = find(text.nextLf, '\n');
+    const bool crEnds = stop == text.end && find(text.nextCr, '\r') != text.end;
+    stop = crEnds ? text.nextCr + 1 : std::min(stop + 1, text.end);
+    const std::size_t length = std::min(static_cast<std::size_t>(stop - text.at), size - 1);
+    std::memcpy(out, text.at, length);
+    if (crEnds && text.at + length == stop)
+        out[length - 1] = '\n';
+    out[length] = '\0';
+    text.at += length;
+    return out;
+}
+
+} // namespace
+
+icalcomponent *ParseCalendarText(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    TextPieces pieces{text.data(), text.data() + text.size()};
+    icalparser *parser = icalparser_new();
+    if (parser == nullptr)
+        return nullptr;
+    icalparser_set_gen_data(parser, &pieces);
+    icalcomponent *root = icalparser_parse(parser, NextPiece);
+    icalparser_free(parser);
+    return root;
+}
+
 std::vector<std::string> StrictCheck(std::string_view text)
 {
-    const std::string copy(text);
-    icalcomponent *root = icalparser_parse_string(copy.c_str());
+    icalcomponent *root = ParseCalendarText(text);
     if (root == nullptr)
         return {"not an iCalendar text"};
     std::vector<std::string> errors;

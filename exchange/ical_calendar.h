@@ -35,6 +35,11 @@ long long SecondsOf(const icaldurationtype &duration);
 // 29 February. nullopt when the moved instances have no RRULE, and for other rule parts.
 std::optional<std::string> ShiftedRule(const std::string &rule, int startDay, int days);
 
+// libical's parse of `text` (up to a NUL byte, if any), as icalparser_parse_string's but in time
+// linear in the text's length: libical's own reader looks for the end of a line anew for each
+// 80 bytes of it, which makes a line of megabytes take seconds. The caller frees the result.
+icalcomponent *ParseCalendarText(std::string_view text);
+
 // Every error and warning libical finds in `text`: parse errors (its X-LIC-ERROR properties),
 // and the property counts that icalcomponent_check_restrictions refuses. Empty for a clean
 // calendar; text that is no calendar at all gives one line saying so.

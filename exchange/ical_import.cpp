@@ -53,6 +53,7 @@ struct Importer {
     bool newDiary = false;        // no to-do lists given: the file's own make the diary's
     // The SUMMARY of each event and to-do as the file writes it, with the blanks libical drops.
     std::map<const icalcomponent *, std::string> writtenSummaries;
+    ClockChanges clockChanges;    // of the zones of the series read, and of the diary's
 
     // The changed and cancelled occurrences of the calendar being read (RECURRENCE-ID), by the
     // UID of their series; and the UIDs of the series themselves.
@@ -577,7 +578,7 @@ bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
         return false; // not even in its own zone
     // The rule's days are those of its zone: they move with the days the conversion into the
     // diary's zone moves its dates, which must be the same for every occurrence.
-    const SeriesInZone inZone = FollowSeries(dueRule, ruleStart, importer.zone);
+    const SeriesInZone inZone = FollowSeries(dueRule, ruleStart, importer.zone, importer.clockChanges);
     if (inZone.OtherDays && inZone.Few)
         return false; // single entries, each on its own day
     icalrecurrencetype heldRule = dueRule;
@@ -870,8 +871,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         result.Error = std::move(refusal);
         return result;
     }
-    const std::string copy(text);
-    icalcomponent *root = icalparser_parse_string(copy.c_str());
+    icalcomponent *root = ParseCalendarText(text);
     const std::vector<icalcomponent *> calendars = CalendarsOf(root);
     if (calendars.empty()) {
         if (root != nullptr)
@@ -908,6 +908,7 @@ ImportResult ImportCalendar(std::string_view text, const std::vector<std::string
         DropImplausibleZones(calendar, result.Report);
         UseSystemZones(calendar, result.Report);
         NoteTimesOutsideFileZones(calendar, result.Report);
+        ShareIdenticalZones(calendar);
         importer.ReadCalendar(calendar);
     }
     icalcomponent_free(root);

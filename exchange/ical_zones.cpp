@@ -13,6 +13,8 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace tessaryn::exchange {
@@ -128,18 +130,20 @@ namespace {
 // The last moment of the last day a diary date can hold (0xFFFE), as an instant.
 constexpr time_t kLastDiaryInstant = (0xFFFEL + 1) * 86400 - 1;
 
+// The offset from UTC of the diary's zone at `utc`: of `target`, or of local time when it is null.
+int DiaryOffsetAt(icaltimezone *target, time_t utc)
+{
+    if (target != nullptr)
+        return OffsetAt(target, utc);
+    std::tm local{};
+    localtime_r(&utc, &local);
+    return static_cast<int>(local.tm_gmtoff);
+}
+
 // The offset of the diary's zone at `utc` less that of `zone`, in seconds.
 int OffsetApart(icaltimezone *zone, icaltimezone *target, time_t utc)
 {
-    int diary = 0;
-    if (target != nullptr) {
-        diary = OffsetAt(target, utc);
-    } else {
-        std::tm local{};
-        localtime_r(&utc, &local);
-        diary = static_cast<int>(local.tm_gmtoff);
-    }
-    return diary - OffsetAt(zone, utc);
+    return DiaryOffsetAt(target, utc) - OffsetAt(zone, utc);
 }
 
 // The instants after `from` and up to `to` at which `offset` (seconds, of an instant) changes.
@@ -174,7 +178,7 @@ std::vector<time_t> ChangesApart(icaltimezone *zone, icaltimezone *target, time_
 
 std::string TimeText(int minutes)
 {
-    char text[8];
+    char text[16]; // room for any int, though minutes of a day take five
     std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
     return text;
 }
@@ -235,27 +239,73 @@ std::pair<int, int> YearsCovered(icalcomponent *zone)
     return {std::max(first, 1970), std::min(last, lastDiaryYear)};
 }
 
-// The earliest year of a DTSTART of an event or a to-do of `calendar` with the TZID `name`.
-int FirstYearUsed(icalcomponent *calendar, const std::string &name)
-{
-    int first = DateOfDay(static_cast<int>(kLastDiaryInstant / 86400)).Year + 1;
-    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
-         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-        icalproperty *start = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
-        icalparameter *tzid = start != nullptr ? icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER) : nullptr;
-        const char *used = tzid != nullptr ? icalparameter_get_tzid(tzid) : nullptr;
-        if (used != nullptr && name == used)
-            first = std::min(first, icalproperty_get_dtstart(start).year);
-    }
-    return first;
-}
-
 std::string OffsetText(int seconds)
 {
     char text[16];
     const int minutes = std::abs(seconds) / 60;
     std::snprintf(text, sizeof text, "UTC%c%02d:%02d", seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
     return text;
+}
+
+// The earliest year of a DTSTART of an event or a to-do of `calendar`, by its TZID.
+std::map<std::string, int> FirstYearsUsed(icalcomponent *calendar)
+{
+    std::map<std::string, int> first;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        icalproperty *start = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+        icalparameter *tzid = start != nullptr ? icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER) : nullptr;
+        const char *used = tzid != nullptr ? icalparameter_get_tzid(tzid) : nullptr;
+        if (used == nullptr)
+            continue;
+        const int year = icalproperty_get_dtstart(start).year;
+        const auto [at, added] = first.emplace(used, year);
+        if (!added)
+            at->second = std::min(at->second, year);
+    }
+    return first;
+}
+
+// The text of a component as libical writes it.
+std::string TextOf(icalcomponent *component)
+{
+    char *text = icalcomponent_as_ical_string_r(component);
+    std::string written = text != nullptr ? text : "";
+    std::free(text);
+    return written;
+}
+
+// Where the observances of a VTIMEZONE give other offsets than the system's zone `system`
+// within the years from `firstUsed` that they cover: the report's words, or nullopt.
+std::optional<std::string> OwnRulesDiffer(icalcomponent *c, icaltimezone *system, int firstUsed)
+{
+    std::optional<std::string> note;
+    icaltimezone *own = icaltimezone_new();
+    // Files give a zone's present rules from 1970 or 1601 on; only the years from its
+    // first use in the file on are compared, so that no history the file never meant is said.
+    const auto [coveredFrom, lastYear] = YearsCovered(c);
+    const int firstYear = std::max(coveredFrom, firstUsed);
+    if (own != nullptr && icaltimezone_set_component(own, icalcomponent_new_clone(c)) != 0 && firstYear <= lastYear) {
+        const time_t from = static_cast<time_t>(DayOfDate(firstYear, 1, 1)) * 86400;
+        const time_t to = static_cast<time_t>(DayOfDate(lastYear, 12, 31) + 1) * 86400 - 1;
+        std::optional<time_t> differs;
+        if (OffsetApart(own, system, from) != 0)
+            differs = from;
+        for (const time_t change : differs ? std::vector<time_t>{} : ChangesApart(own, system, from, to))
+            if (OffsetApart(own, system, change) != 0) {
+                differs = change;
+                break;
+            }
+        if (differs) {
+            const LocalMoment at = MomentAt(*differs, system);
+            note = "its own rules differ from the system's for that zone (on " + DateText(at.Day) + " at " +
+                   TimeText(at.Minutes) + " it is " + OffsetText(OffsetAt(own, *differs)) + " in the file, " +
+                   OffsetText(OffsetAt(system, *differs)) + " in the system's); the system's are used";
+        }
+    }
+    if (own != nullptr)
+        icaltimezone_free(own, 1);
+    return note;
 }
 
 } // namespace
@@ -344,35 +394,20 @@ void UseSystemZones(icalcomponent *calendar, ExchangeReport &report)
         if (name != nullptr && SystemZoneNamed(name) != nullptr)
             known.push_back(c);
     }
+    // Looked for only where there is a zone to compare: it is a pass over every event.
+    const std::map<std::string, int> firstYears = known.empty() ? std::map<std::string, int>{} : FirstYearsUsed(calendar);
+    // Some programs give a copy of the zone with each event: each copy is compared once.
+    std::map<std::string, std::optional<std::string>> compared; // by the VTIMEZONE's text
     for (icalcomponent *c : known) {
         const std::string name = icalproperty_get_tzid(icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY));
-        icaltimezone *system = SystemZoneNamed(name.c_str());
-        icaltimezone *own = icaltimezone_new();
-        // Files give a zone's present rules from 1970 or 1601 on; only the years from its
-        // first use in the file on are compared, so that no history the file never meant is said.
-        const auto [coveredFrom, lastYear] = YearsCovered(c);
-        const int firstYear = std::max(coveredFrom, FirstYearUsed(calendar, name));
-        if (own != nullptr && icaltimezone_set_component(own, icalcomponent_new_clone(c)) != 0 && firstYear <= lastYear) {
-            const time_t from = static_cast<time_t>(DayOfDate(firstYear, 1, 1)) * 86400;
-            const time_t to = static_cast<time_t>(DayOfDate(lastYear, 12, 31) + 1) * 86400 - 1;
-            std::optional<time_t> differs;
-            if (OffsetApart(own, system, from) != 0)
-                differs = from;
-            for (const time_t change : differs ? std::vector<time_t>{} : ChangesApart(own, system, from, to))
-                if (OffsetApart(own, system, change) != 0) {
-                    differs = change;
-                    break;
-                }
-            if (differs) {
-                const LocalMoment at = MomentAt(*differs, system);
-                ItemReport(report, name, "(a time zone)")
-                    .Inexact("its own rules differ from the system's for that zone (on " + DateText(at.Day) + " at " +
-                             TimeText(at.Minutes) + " it is " + OffsetText(OffsetAt(own, *differs)) + " in the file, " +
-                             OffsetText(OffsetAt(system, *differs)) + " in the system's); the system's are used");
-            }
-        }
-        if (own != nullptr)
-            icaltimezone_free(own, 1);
+        const auto used = firstYears.find(name);
+        const int firstUsed = used != firstYears.end() ? used->second : DateOfDay(static_cast<int>(kLastDiaryInstant / 86400)).Year + 1;
+        const std::string text = TextOf(c);
+        auto found = compared.find(text);
+        if (found == compared.end())
+            found = compared.emplace(text, OwnRulesDiffer(c, SystemZoneNamed(name.c_str()), firstUsed)).first;
+        if (found->second)
+            ItemReport(report, name, "(a time zone)").Inexact(*found->second);
         icalcomponent_remove_component(calendar, c);
         icalcomponent_free(c);
     }
@@ -477,7 +512,63 @@ void NoteTimesOutsideFileZones(icalcomponent *calendar, ExchangeReport &report)
     }
 }
 
-SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target)
+void ShareIdenticalZones(icalcomponent *calendar)
+{
+    std::map<std::string, int> named; // how many VTIMEZONEs have each TZID
+    std::map<std::string, std::string> firstOfRules; // the TZID of the first, by the text of their observances
+    std::map<std::string, std::string> sharing; // the TZID of the zone to read instead, by TZID
+    std::vector<std::pair<std::string, std::string>> zones; // TZID and rules' text
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
+         c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+        const char *name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
+        if (name == nullptr)
+            continue;
+        std::string rules;
+        for (icalcomponent *part = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); part != nullptr;
+             part = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+            rules += TextOf(part);
+        ++named[name];
+        zones.emplace_back(name, std::move(rules));
+    }
+    for (const auto &[name, rules] : zones) {
+        if (named[name] > 1)
+            continue; // which of them libical reads is its own choice
+        const auto [first, added] = firstOfRules.emplace(rules, name);
+        if (!added && named[first->second] == 1)
+            sharing[name] = first->second;
+    }
+    if (sharing.empty())
+        return;
+    const std::function<void(icalcomponent *)> share = [&](icalcomponent *component) {
+        for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p != nullptr;
+             p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY))
+            for (icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER); tzid != nullptr;
+                 tzid = icalproperty_get_next_parameter(p, ICAL_TZID_PARAMETER)) {
+                const char *name = icalparameter_get_tzid(tzid);
+                const auto shared = name != nullptr ? sharing.find(name) : sharing.end();
+                if (shared != sharing.end())
+                    icalparameter_set_tzid(tzid, shared->second.c_str());
+            }
+        for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c != nullptr;
+             c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+            if (icalcomponent_isa(c) != ICAL_VTIMEZONE_COMPONENT)
+                share(c);
+    };
+    share(calendar);
+}
+
+const std::vector<time_t> &ClockChanges::Of(icaltimezone *zone)
+{
+    auto found = known.find(zone);
+    if (found == known.end())
+        found = known.emplace(zone, ChangesOf([&](time_t at) { return DiaryOffsetAt(zone, at); }, 0, kLastDiaryInstant))
+                    .first;
+    return found->second;
+}
+
+SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target,
+                          ClockChanges &clockChanges)
 {
     SeriesInZone series;
     series.First = ToDiaryZone(ruleStart, target);
@@ -515,14 +606,43 @@ SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart
     icalrecurrencetype open = rule;
     open.count = 0;
     open.until = icaltime_null_time();
-    // The changes of the series' own zone count too: an occurrence in the hour its clock skips
-    // is an hour later than the others.
-    std::vector<time_t> changes = ChangesApart(zone, target, InstantOf(first), last);
-    const std::vector<time_t> own = ChangesOf([&](time_t at) { return OffsetAt(zone, at); }, InstantOf(first), last);
-    changes.insert(changes.end(), own.begin(), own.end());
-    std::sort(changes.begin(), changes.end());
+    // The two zones come to be another distance apart only where one of them changes its
+    // clock; and the changes of the series' own zone count also where the distance stays: an
+    // occurrence in the hour its clock skips is an hour later than the others.
+    const std::vector<time_t> &own = clockChanges.Of(zone);
+    const std::vector<time_t> &diary = clockChanges.Of(target);
+    const time_t firstAt = InstantOf(first);
+    std::vector<time_t> changes;
+    std::merge(std::upper_bound(own.begin(), own.end(), firstAt), std::upper_bound(own.begin(), own.end(), last),
+               std::upper_bound(diary.begin(), diary.end(), firstAt), std::upper_bound(diary.begin(), diary.end(), last),
+               std::back_inserter(changes));
     changes.erase(std::unique(changes.begin(), changes.end()), changes.end());
+    // Whether an occurrence after change `i` could be one not yet seen. Until the next change
+    // each has the diary's offset at the change; its own is the offset after the change, or,
+    // in an hour its clock skips, the one it had a day before (ToDiaryZone reads it so): any
+    // of the offsets its zone has in the two days up to the change. The time of day and the
+    // days moved follow from those by arithmetic, and no rule need be asked.
+    const int timeOfDay = ruleStart.hour * 3600 + ruleStart.minute * 60 + ruleStart.second;
+    const auto mayDiffer = [&](std::size_t i) {
+        const int diaryOffset = DiaryOffsetAt(target, changes[i]);
+        const auto differs = [&](int ownOffset) {
+            const long long there = timeOfDay - ownOffset + diaryOffset; // seconds after the written day's midnight
+            const long long days = there >= 0 ? there / 86400 : -((-there + 86399) / 86400);
+            const long long minutes = (there - days * 86400) / 60;
+            return (!series.OtherTime && minutes != series.First.Moment.Minutes) ||
+                   (!series.OtherDays && days != series.First.Days);
+        };
+        const time_t window = changes[i] - 2 * 86400;
+        if (differs(OffsetAt(zone, window)))
+            return true;
+        for (std::size_t j = i + 1; j-- > 0 && changes[j] > window;)
+            if (differs(OffsetAt(zone, changes[j])))
+                return true;
+        return false;
+    };
     for (std::size_t i = 0; i < changes.size() && !(series.OtherTime && series.OtherDays); ++i) {
+        if (!mayDiffer(i))
+            continue;
         // An hour about the change, so that an occurrence in a skipped hour is among them.
         icaltimetype from = icaltime_from_timet_with_zone(changes[i] - 3600, 0, zone);
         from.zone = zone;

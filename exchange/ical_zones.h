@@ -7,8 +7,11 @@
 
 #include <libical/ical.h>
 
+#include <ctime>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessaryn::exchange {
 
@@ -61,6 +64,12 @@ void UseSystemZones(icalcomponent *calendar, ExchangeReport &report);
 // with the nearest of its rules. A zone of one offset, which never changes, covers every year.
 void NoteTimesOutsideFileZones(icalcomponent *calendar, ExchangeReport &report);
 
+// Has the events and to-dos of `calendar` that name a VTIMEZONE whose observances are those of
+// another, earlier one name that one instead, so that libical works out the clock changes of
+// such rules once: some programs give each event a zone of its own. A TZID that several
+// VTIMEZONEs have is left as it is.
+void ShareIdenticalZones(icalcomponent *calendar);
+
 // How the occurrences of a series fall in the diary's zone: the first, and the first that falls
 // at another time of day or moves its date by other days than the first (where the two zones
 // change their clocks on other days, or only one of them does).
@@ -72,10 +81,23 @@ struct SeriesInZone {
 };
 inline constexpr int kFewOccurrences = 100;
 
+// The instants at which zones change their clocks over the diary's dates (1970 to 2149), found
+// for each zone once and then kept: finding them takes a look at each day of the span.
+class ClockChanges {
+public:
+    // Those of `zone`, or of the process's local time zone when it is null; in order.
+    const std::vector<time_t> &Of(icaltimezone *zone);
+
+private:
+    std::map<icaltimezone *, std::vector<time_t>> known;
+};
+
 // Follows `rule` from `ruleStart` into `target`'s zone (the process's when null) over the
 // series' whole span, to the last date a diary holds for one without end: each clock change
-// of either zone in that span is looked at, and the rule's first occurrence after it.
-SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target);
+// of either zone in that span (from `changes`) is looked at, and the rule's first occurrence
+// after it where that could fall at another time of day or on another day than the first.
+SeriesInZone FollowSeries(const icalrecurrencetype &rule, icaltimetype ruleStart, icaltimezone *target,
+                          ClockChanges &changes);
 
 // The report's note for a series the diary holds at the time and on the days of its first
 // occurrence when others fall at another time or on other days there; nullopt when none do.

@@ -418,6 +418,46 @@ TEST(IcalImportFiles, AFilesZoneOfAKnownNameIsReadWithTheSystemsRules)
     }
 }
 
+// Some programs give each event a VTIMEZONE of its own: each time is read with the rules of the
+// zone it names, those alike or not, and each copy of a known zone whose rules differ is said.
+TEST(IcalImportFiles, ZonesGivenWithEachEventAreEachReadByTheirOwnRules)
+{
+    const auto zone = [](const std::string &tzid, const std::string &winter, const std::string &summer) {
+        return "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
+               "\r\nBEGIN:STANDARD\r\nDTSTART:16011104T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
+               "TZOFFSETFROM:" + summer + "\r\nTZOFFSETTO:" + winter +
+               "\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:16010311T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+               "TZOFFSETFROM:" + winter + "\r\nTZOFFSETTO:" + summer + "\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    };
+    const auto event = [](const std::string &uid, const std::string &lines) {
+        return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20261201T000000Z\r\n" + lines + "END:VEVENT\r\n";
+    };
+    const std::string text = Calendar(
+        zone("Office A", "-0500", "-0400") + zone("Office B", "-0500", "-0400") + zone("Office C", "-0600", "-0500") +
+        zone("Europe/Berlin", "+0100", "+0300") + zone("Europe/Berlin", "+0100", "+0300") +
+        event("a", "DTSTART;TZID=Office A:20270705T100000\r\nSUMMARY:A\r\n") +
+        event("b", "DTSTART;TZID=Office B:20270105T100000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                   "EXDATE;TZID=Office B:20270112T100000\r\nSUMMARY:B\r\n") +
+        event("c", "DTSTART;TZID=Office C:20270705T100000\r\nSUMMARY:C\r\n") +
+        event("d", "DTSTART;TZID=Europe/Berlin:20270705T100000\r\nSUMMARY:D\r\n"));
+    ImportOptions options;
+    options.Zone = "UTC";
+    const ImportResult result = ImportCalendar(text, {"Todo"}, options);
+    ASSERT_FALSE(result.Error) << *result.Error;
+    std::vector<std::string> lines;
+    for (const DiaryEntry &e : result.Entries)
+        lines.push_back(Line(e));
+    EXPECT_EQ(lines, (std::vector<std::string>{"T 2027-07-05 14:00+0 A",
+                                               "T 2027-01-05 15:00+0 B weekly/1 02.00 to 2027-01-19, off 2027-01-12",
+                                               "T 2027-07-05 15:00+0 C", "T 2027-07-05 08:00+0 D"}));
+    const std::string report = ReportText(result.Report, true);
+    const std::string differ = "Europe/Berlin  \"(a time zone)\": its own rules differ from the system's";
+    const std::size_t first = report.find(differ);
+    ASSERT_NE(first, std::string::npos) << report;
+    EXPECT_NE(report.find(differ, first + 1), std::string::npos) << report;
+    EXPECT_EQ(report.find("unknown time zone"), std::string::npos) << report;
+}
+
 // A web calendar writes empty texts by the dozen (DESCRIPTION:, LOCATION:, an X- property with
 // no value): libical drops them, but nothing of the file is lost, so the report says nothing of
 // them, while a value it cannot read is still told.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace tessaryn::exchange {
@@ -46,6 +47,64 @@ TEST(IcalZones, ConversionIntoTheDiarysZoneSaysHowManyDaysItMovedTheDate)
         EXPECT_EQ(converted.Moment.Day, DayOfDate(row.year, row.month, row.day)) << row.name;
         EXPECT_EQ(converted.Moment.Minutes, row.minutes) << row.name;
         EXPECT_EQ(converted.Days, row.shift) << row.name;
+    }
+}
+
+// FollowSeries looks only after the clock changes that could matter; a look at every occurrence
+// must find the same first one at another time of day and the same first on other days.
+TEST(IcalZones, FollowSeriesFindsWhatALookAtEveryOccurrenceFinds)
+{
+    struct Row {
+        const char *name;
+        const char *zone, *start, *rule, *diaryZone;
+    };
+    const Row rows[] = {
+        {"weekly in Chicago into Berlin", "America/Chicago", "20250407T090000", "FREQ=WEEKLY;BYDAY=MO,TH;UNTIL=20400101T000000Z",
+         "Europe/Berlin"},
+        {"daily at 02:30 in New York, in its own zone", "America/New_York", "20250301T023000", "FREQ=DAILY;UNTIL=20300101T000000Z",
+         "America/New_York"},
+        {"Sundays at 02:30 in New York into Tokyo", "America/New_York", "20250302T023000", "FREQ=WEEKLY;UNTIL=20400101T000000Z",
+         "Asia/Tokyo"},
+        {"late Mondays in London into Berlin", "Europe/London", "20250106T233000", "FREQ=WEEKLY;UNTIL=20400101T000000Z",
+         "Europe/Berlin"},
+        {"the 5th in Sydney into Los Angeles", "Australia/Sydney", "20250105T170000", "FREQ=MONTHLY;BYMONTHDAY=5;COUNT=200",
+         "America/Los_Angeles"},
+        {"early mornings in Berlin into New York", "Europe/Berlin", "20250101T053000", "FREQ=DAILY;UNTIL=20280101T000000Z",
+         "America/New_York"},
+    };
+    ClockChanges changes;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        icaltimezone *zone = icaltimezone_get_builtin_timezone(row.zone);
+        icaltimezone *diary = icaltimezone_get_builtin_timezone(row.diaryZone);
+        ASSERT_NE(zone, nullptr);
+        ASSERT_NE(diary, nullptr);
+        icaltimetype start = icaltime_from_string(row.start);
+        start.zone = zone;
+        const icalrecurrencetype rule = icalrecurrencetype_from_string(row.rule);
+        const SeriesInZone followed = FollowSeries(rule, start, diary, changes);
+        const ZoneShift first = ToDiaryZone(start, diary);
+        std::optional<ZoneShift> otherTime, otherDays;
+        icalrecur_iterator *it = icalrecur_iterator_new(rule, start);
+        ASSERT_NE(it, nullptr);
+        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+            t.hour = start.hour;
+            t.minute = start.minute;
+            t.second = start.second;
+            t.zone = zone;
+            const ZoneShift there = ToDiaryZone(t, diary);
+            if (!otherTime && there.Moment.Minutes != first.Moment.Minutes)
+                otherTime = there;
+            if (!otherDays && there.Days != first.Days)
+                otherDays = there;
+        }
+        icalrecur_iterator_free(it);
+        const auto text = [](const std::optional<ZoneShift> &s) {
+            return s ? std::to_string(s->Moment.Day) + " " + std::to_string(s->Moment.Minutes) + " " + std::to_string(s->Days)
+                     : std::string("none");
+        };
+        EXPECT_EQ(text(followed.OtherTime), text(otherTime));
+        EXPECT_EQ(text(followed.OtherDays), text(otherDays));
     }
 }
 
