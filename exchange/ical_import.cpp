@@ -151,6 +151,7 @@ private:
     icaltimetype dtstart = icaltime_null_time();
     LocalMoment start;
     int spanDays = 1; // of an all-day event
+    std::string expandedWhy; // why a rule the diary could hold is added as single entries instead
     // A repeating to-do is listed `lead` days before each day of its rule, which is its due
     // date; its instances start `startsBefore` days before they are due (DUE - DTSTART).
     int startsBefore = 0;
@@ -579,8 +580,14 @@ bool ComponentReader::AddHeldRule(const icalrecurrencetype &rule)
     // The rule's days are those of its zone: they move with the days the conversion into the
     // diary's zone moves its dates, which must be the same for every occurrence.
     const SeriesInZone inZone = FollowSeries(dueRule, ruleStart, importer.zone, importer.clockChanges);
-    if (inZone.OtherDays && inZone.Few)
-        return false; // single entries, each on its own day
+    // A series that falls on other days, or at another time of day, in the diary's zone than its
+    // first occurrence does is no rule the diary holds: a few occurrences become single entries,
+    // each on its own day and at its own time.
+    if (inZone.Few && (inZone.OtherDays || (inZone.OtherTime && e.ItemType == kTimed))) {
+        expandedWhy = inZone.OtherDays ? "in the diary's zone its dates move by other days than its first's"
+                                       : "in the diary's zone its time of day is not the same for every occurrence";
+        return false;
+    }
     icalrecurrencetype heldRule = dueRule;
     if (inZone.First.Days != 0) {
         char *text = icalrecurrencetype_as_string_r(&dueRule);
@@ -744,6 +751,7 @@ void ComponentReader::AddExpanded(const std::vector<icalrecurrencetype> &rules)
     const std::string count = std::to_string(kept->size()) + " single entries";
     report.Expanded(spanDays > 1 ? "a repeating all-day event of " + std::to_string(spanDays) + " days, added as " + count +
                                        ", one for each day it covers"
+                        : !expandedWhy.empty() ? expandedWhy + ", so it is added as " + count
                                  : "a rule the diary cannot hold, added as " + count);
 }
 
@@ -768,11 +776,23 @@ std::optional<std::vector<LocalMoment>> ComponentReader::MomentsOf(const std::ve
 {
     std::vector<LocalMoment> moments;
     for (const icalrecurrencetype &rule : rules) {
+        // A rule of days or longer without BYHOUR, BYMINUTE or BYSECOND gives each instance
+        // DTSTART's time of day. libical, once an instance fell in an hour the clock skips, gives
+        // the later ones its time after the change, so the time is put back here.
+        const bool startsTime = rule.freq != ICAL_SECONDLY_RECURRENCE && rule.freq != ICAL_MINUTELY_RECURRENCE &&
+                                rule.freq != ICAL_HOURLY_RECURRENCE && rule.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+                                rule.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+                                rule.by_second[0] == ICAL_RECURRENCE_ARRAY_MAX;
         icalrecur_iterator *it = icalrecur_iterator_new(rule, dtstart);
         for (int n = 0, steps = 0; it != nullptr && steps < kMaxExpansionSteps && n <= kMaxExpandedOccurrences * 2; ++steps, ++n) {
             icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t))
                 break;
+            if (startsTime && !t.is_date) {
+                t.hour = dtstart.hour;
+                t.minute = dtstart.minute;
+                t.second = dtstart.second;
+            }
             t.zone = dtstart.zone;
             moments.push_back(Local(t));
         }

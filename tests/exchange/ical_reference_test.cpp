@@ -56,7 +56,7 @@ const char *NameOf(Outcome o)
 struct FileRow {
     const char *file;
     std::array<Outcome, 3> outcomes; // in the order of kZones
-    const char *why;                 // what makes the diary differ, where it does
+    const char *why;                 // what the file tries, or what makes the diary differ where it does
 };
 
 constexpr Outcome S = Outcome::Same;
@@ -65,30 +65,21 @@ constexpr Outcome U = Outcome::Unreported;
 
 // The outcomes in Berlin, Tokyo and New York.
 const FileRow kFiles[] = {
-    {"web_calendar_export.ics", {S, R, R},
+    {"web_calendar_export.ics", {S, S, S},
      "Tokyo: the Berlin Monday evening choir is on Tuesdays there and the first-Tuesday book club on "
-     "Wednesdays; the diary moves the rules' days, and the hour they move in summer is said; New York: the "
-     "Berlin series move an hour for three weeks in spring and one in autumn, which the report says"},
-    {"mail_program_partial_zones.ics", {S, R, R},
+     "Wednesdays, so the rules' days move; New York: the Berlin series are an hour apart for weeks in "
+     "spring and autumn, so the few occurrences are single entries"},
+    {"mail_program_partial_zones.ics", {S, S, S},
      "the file's short VTIMEZONEs give way to the system's rules for the zone their name stands for "
-     "(Europe/Berlin, also by its Windows name W. Europe Standard Time); Tokyo: the weekly series from "
-     "Berlin's winter is an hour earlier there in Berlin's summer, which the report says"},
-    {"overrides_and_cancellations.ics", {S, R, S},
-     "Tokyo: the Berlin Thursday 18:00 series is on Fridays at 01:00 there, 02:00 in Berlin's winter, "
-     "which the report says"},
-    {"utc_weekly_across_midnight.ics", {R, S, R},
-     "Berlin: a UTC Monday 23:30 is a Tuesday there, an hour later in summer, which the report says; "
-     "New York: the time moves an hour in summer, which the report says"},
-    {"tokyo_monthly_by_date.ics", {R, S, R},
-     "Berlin: the hour moves in summer, which the report says; New York: the 1st and 15th in Tokyo are "
-     "the last day of the month and the 14th there: the rules' days move with them, and what the "
-     "diary cannot hold so is said"},
-    {"chicago_weekdays.ics", {S, R, S},
-     "Tokyo: 17:00 in Chicago is the next day there, an hour earlier in Chicago's summer, which the "
-     "report says"},
-    {"spring_gap_new_york.ics", {R, R, R},
-     "02:30 in the spring gap is 03:30 EDT; the daily series at 02:30 is held at the time of its first "
-     "day, and the report says the day it moves"},
+     "(Europe/Berlin, also by its Windows name W. Europe Standard Time)"},
+    {"overrides_and_cancellations.ics", {S, S, S},
+     "Tokyo: the Berlin Thursday 18:00 series is on Fridays there, at 01:00 or 02:00 by Berlin's season"},
+    {"utc_weekly_across_midnight.ics", {S, S, S}, "a UTC Monday 23:30 is a Tuesday in Berlin and in Tokyo"},
+    {"tokyo_monthly_by_date.ics", {S, S, S},
+     "New York: the 1st and 15th in Tokyo are the last day of the month and the 14th there"},
+    {"chicago_weekdays.ics", {S, S, S},
+     "Berlin and Tokyo: 17:00 in Chicago is the next day there, but for weeks of March"},
+    {"spring_gap_new_york.ics", {S, S, S}, "02:30 in the spring gap is 03:30 EDT"},
     {"all_day_span_repeated.ics", {S, S, S}, "each day of each occurrence is a single untimed entry"},
     {"two_identical_rrules.ics", {S, S, S}, "the same RRULE given twice is the one rule"},
     {"rdate_also_exdate.ics", {S, S, S}, ""},
