@@ -58,6 +58,15 @@ std::string Line(const DiaryEntry &e)
     return line;
 }
 
+// Each entry of an import told in a line, in the import's order.
+std::vector<std::string> LinesOf(const ImportResult &result)
+{
+    std::vector<std::string> lines;
+    for (const DiaryEntry &e : result.Entries)
+        lines.push_back(Line(e));
+    return lines;
+}
+
 std::string Calendar(const std::string &body)
 {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//EN\r\n" + body + "END:VCALENDAR\r\n";
@@ -180,9 +189,7 @@ TEST(IcalImportFiles, EachCaseGivesItsEntries)
         SCOPED_TRACE(row.name);
         const ImportResult result = ImportCalendar(row.text, {"Todo"});
         ASSERT_FALSE(result.Error) << *result.Error;
-        std::vector<std::string> lines;
-        for (const DiaryEntry &e : result.Entries)
-            lines.push_back(Line(e));
+        const std::vector<std::string> lines = LinesOf(result);
         EXPECT_EQ(lines, row.entries);
         const std::string report = ReportText(result.Report, true);
         EXPECT_NE(report.find(row.reported), std::string::npos) << report;
@@ -261,9 +268,7 @@ TEST(IcalImportFiles, ZonedTimesAreConvertedToTheDiarysZone)
                  "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Weekly call\r\nEND:VEVENT\r\n");
     const ImportResult result = ImportCalendar(text, {"Todo"}, berlin);
     ASSERT_FALSE(result.Error) << *result.Error;
-    std::vector<std::string> lines;
-    for (const DiaryEntry &e : result.Entries)
-        lines.push_back(Line(e));
+    const std::vector<std::string> lines = LinesOf(result);
     EXPECT_EQ(lines, (std::vector<std::string>{"T 2027-01-05 15:00+60 Call", "T 2027-01-05 11:00+0 Noon",
                                                "T 2027-03-01 15:00+60 Weekly call weekly/1 01.00 to for ever"}));
     const std::string report = ReportText(result.Report, true);
@@ -358,9 +363,7 @@ TEST(IcalImportFiles, ZonedTimesKeepTheirDaysInTheDiarysZone)
         options.Zone = row.diaryZone;
         const ImportResult result = ImportCalendar(row.text, {"Todo"}, options);
         ASSERT_FALSE(result.Error) << *result.Error;
-        std::vector<std::string> lines;
-        for (const DiaryEntry &e : result.Entries)
-            lines.push_back(Line(e));
+        const std::vector<std::string> lines = LinesOf(result);
         EXPECT_EQ(lines, row.entries);
         const std::string report = ReportText(result.Report, true);
         EXPECT_NE(report.find(row.reported), std::string::npos) << report;
@@ -410,9 +413,7 @@ TEST(IcalImportFiles, AFilesZoneOfAKnownNameIsReadWithTheSystemsRules)
         options.Zone = row.diaryZone;
         const ImportResult result = ImportCalendar(Calendar(zone(row.summerOffset) + events), {"Todo"}, options);
         ASSERT_FALSE(result.Error) << *result.Error;
-        std::vector<std::string> lines;
-        for (const DiaryEntry &e : result.Entries)
-            lines.push_back(Line(e));
+        const std::vector<std::string> lines = LinesOf(result);
         EXPECT_EQ(lines, row.entries);
         const std::string report = ReportText(result.Report, true);
         if (*row.reported == '\0')
@@ -448,9 +449,7 @@ TEST(IcalImportFiles, ZonesGivenWithEachEventAreEachReadByTheirOwnRules)
     options.Zone = "UTC";
     const ImportResult result = ImportCalendar(text, {"Todo"}, options);
     ASSERT_FALSE(result.Error) << *result.Error;
-    std::vector<std::string> lines;
-    for (const DiaryEntry &e : result.Entries)
-        lines.push_back(Line(e));
+    const std::vector<std::string> lines = LinesOf(result);
     EXPECT_EQ(lines, (std::vector<std::string>{"T 2027-07-05 14:00+0 A",
                                                "T 2027-01-05 15:00+0 B weekly/1 02.00 to 2027-01-19, off 2027-01-12",
                                                "T 2027-07-05 15:00+0 C", "T 2027-07-05 08:00+0 D"}));
@@ -533,9 +532,7 @@ TEST(IcalImportFiles, AWindowsZoneNameIsTheSystemsZoneOfThatPlace)
         tokyo.Zone = "Asia/Tokyo";
         const ImportResult result = ImportCalendar(row.text, {"Todo"}, tokyo);
         ASSERT_FALSE(result.Error) << *result.Error;
-        std::vector<std::string> lines;
-        for (const DiaryEntry &e : result.Entries)
-            lines.push_back(Line(e));
+        const std::vector<std::string> lines = LinesOf(result);
         EXPECT_EQ(lines, row.entries);
         const std::string report = ReportText(result.Report, true);
         for (const char *line : row.reported)
@@ -584,9 +581,7 @@ TEST(IcalImportFiles, AnRdateIsReadInItsOwnZone)
         berlin.Zone = "Europe/Berlin";
         const ImportResult result = ImportCalendar(row.text, {"Todo"}, berlin);
         ASSERT_FALSE(result.Error) << *result.Error;
-        std::vector<std::string> lines;
-        for (const DiaryEntry &e : result.Entries)
-            lines.push_back(Line(e));
+        const std::vector<std::string> lines = LinesOf(result);
         EXPECT_EQ(lines, row.entries) << ReportText(result.Report, true);
     }
 }
