@@ -106,7 +106,8 @@ Plan PlanSync(const SyncState &state, const std::vector<DiaryItem> &diary, const
             paired[index] = true;
             plan.Operations.push_back({OpKind::Match, Conflict::None, f->second.Uid, item.Href, item.Etag, {}, index});
         } else {
-            plan.Operations.push_back({OpKind::AddToDiary, Conflict::None, f->second.Uid, item.Href, item.Etag, {}, -1});
+            plan.Operations.push_back(
+                {OpKind::AddToDiary, Conflict::None, f->second.Uid, item.Href, item.Etag, {}, -1});
         }
     }
     for (int i = 0; i < static_cast<int>(diary.size()); ++i)

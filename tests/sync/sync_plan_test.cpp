@@ -39,8 +39,10 @@ TEST(SyncPlan, EachRuleForAnItemOfTheLastSync)
     using enum OpKind;
     const std::vector<ItemCase> cases{
         {"unchanged on both sides", false, "A", "e1", {}, {}},
-        {"changed in the diary only", false, "B", "e1", {}, {{UploadChange, Conflict::None, "u1", kHref, "e1", "e1", 0}}},
-        {"changed on the server only", false, "A", "e2", "C", {{ChangeInDiary, Conflict::None, "u1", kHref, "e2", "", 0}}},
+        {"changed in the diary only", false, "B", "e1", {},
+         {{UploadChange, Conflict::None, "u1", kHref, "e1", "e1", 0}}},
+        {"changed on the server only", false, "A", "e2", "C",
+         {{ChangeInDiary, Conflict::None, "u1", kHref, "e2", "", 0}}},
         {"changed on both", false, "B", "e2", "C",
          {{KeepBoth, Conflict::ChangedOnBoth, "u1", kHref, "e2", "", 0}}},
         {"changed on both to the same content", false, "B", "e2", "B",
@@ -81,7 +83,8 @@ TEST(SyncPlan, EachRuleForAnItemOfTheLastSync)
             fetched[kHref] = {"u1", *c.Fetched};
 
         const bool etagMoved = c.ServerEtag && *c.ServerEtag != "e1";
-        EXPECT_EQ(HrefsToFetch(state, server), etagMoved ? std::vector<std::string>{kHref} : std::vector<std::string>{});
+        EXPECT_EQ(HrefsToFetch(state, server),
+                  etagMoved ? std::vector<std::string>{kHref} : std::vector<std::string>{});
         EXPECT_EQ(PlanSync(state, diary, server, fetched).Operations, c.Expected);
     }
 }
@@ -98,7 +101,10 @@ TEST(SyncPlan, EachRuleForNewItems)
 {
     using enum OpKind;
     const std::vector<NewCase> cases{
-        {"new on the server", {}, {{"/c/s", {"s1", "S"}}}, {{AddToDiary, Conflict::None, "s1", "/c/s", "E/c/s", "", -1}}},
+        {"new on the server",
+         {},
+         {{"/c/s", {"s1", "S"}}},
+         {{AddToDiary, Conflict::None, "s1", "/c/s", "E/c/s", "", -1}}},
         {"new in the diary", {{"D", ""}}, {}, {{UploadNew, Conflict::None, "", "", "", "", 0}}},
         {"new on both with the same content", {{"X", ""}}, {{"/c/x", {"x1", "X"}}},
          {{Match, Conflict::None, "x1", "/c/x", "E/c/x", "", 0}}},
@@ -113,7 +119,8 @@ TEST(SyncPlan, EachRuleForNewItems)
         {"one in the diary, two copies on the server",
          {{"X", ""}},
          {{"/c/x", {"x1", "X"}}, {"/c/y", {"y1", "X"}}},
-         {{Match, Conflict::None, "x1", "/c/x", "E/c/x", "", 0}, {AddToDiary, Conflict::None, "y1", "/c/y", "E/c/y", "", -1}}},
+         {{Match, Conflict::None, "x1", "/c/x", "E/c/x", "", 0},
+          {AddToDiary, Conflict::None, "y1", "/c/y", "E/c/y", "", -1}}},
         {"a diary UID the state does not hold",
          {{"D", "gone"}},
          {},
@@ -230,7 +237,8 @@ public:
         }
         if (Pick(4) == 0 && !State.Items.empty()) { // a synced item changed alike on both sides
             const SyncedItem &item = State.Items[Pick(static_cast<int>(State.Items.size()))];
-            const auto entry = std::find_if(Diary.begin(), Diary.end(), [&](const Entry &e) { return e.Uid == item.Uid; });
+            const auto entry =
+                std::find_if(Diary.begin(), Diary.end(), [&](const Entry &e) { return e.Uid == item.Uid; });
             const auto onServer = Server.find(item.Href);
             if (entry != Diary.end() && onServer != Server.end()) {
                 entry->Content = Fresh("b");
