@@ -1,8 +1,9 @@
 // The rooms keep their walls: arrows point one way, downwards (app -> views, editor -> session
-// -> platform, engine -> data; exchange -> engine; cli -> exchange, platform, engine), the two
-// rooms of one floor do not include each other, and data, engine and exchange include no Qt
-// header, so the core builds without Qt. And nothing reads the system's clock but the clock
-// service: now and today come from it, so every test runs the same on any day.
+// -> platform, engine -> data; exchange -> engine; sync -> exchange, platform, engine; app ->
+// sync; cli -> sync, exchange, platform, engine), the two rooms of one floor do not include
+// each other, and data, engine and exchange include no Qt header, so the core builds without
+// Qt. And nothing reads the system's clock but the clock service: now and today come from it,
+// so every test runs the same on any day.
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,9 @@ const std::map<std::string, std::set<std::string>> &AllowedIncludes()
         {"session", {"session", "platform", "engine", "data"}},
         {"views", {"views", "session", "platform", "engine", "data"}},
         {"editor", {"editor", "session", "platform", "engine", "data"}},
-        {"app", {"app", "views", "editor", "session", "platform", "exchange", "engine", "data"}},
-        {"cli", {"cli", "exchange", "platform", "engine", "data"}},
+        {"sync", {"sync", "exchange", "platform", "engine", "data"}},
+        {"app", {"app", "views", "editor", "session", "platform", "sync", "exchange", "engine", "data"}},
+        {"cli", {"cli", "sync", "exchange", "platform", "engine", "data"}},
     };
     return allowed;
 }
@@ -97,8 +99,8 @@ std::string Describe(const std::vector<Breach> &breaches)
 
 // The folders whose sources may not read the system clock: every room, the tests, the
 // benchmarks and the sample's generator.
-const std::vector<std::string> kClockFreeFolders{"data",  "engine", "exchange", "platform", "session", "views",
-                                                 "editor", "app",    "cli",      "tests",    "bench",   "examples"};
+const std::vector<std::string> kClockFreeFolders{"data", "engine", "exchange", "platform", "session", "sync", "views",
+                                                 "editor", "app", "cli",      "tests",    "bench",   "examples"};
 // The clock service itself, the test that holds it against the system's own clock, and this
 // file, which names the calls it looks for.
 const std::set<std::string> kClockFiles{"platform/clock.h", "platform/clock.cpp",
@@ -185,9 +187,11 @@ TEST(RoomRules, ABreachIsFound)
         {{"views/week_view.cpp", "#include \"session/session.h\"\n#include \"editor/entry_editor.h\"\n"},
          {"engine/rules.cpp", "#include \"data/bits.h\"\n#include <QDate>\n"},
          {"platform/clock.cpp", "#include \"session/session.h\"\n"},
-         {"app/main.cpp", "#include \"views/day_view.h\"\n#include \"tests/helper.h\"\n"}},
+         {"app/main.cpp", "#include \"views/day_view.h\"\n#include \"tests/helper.h\"\n"},
+         {"sync/sync_plan.cpp", "#include \"exchange/ical_import.h\"\n#include \"session/session.h\"\n"}},
         [](const fs::path &root) { return FindBreaches(root); }, described);
-    EXPECT_EQ(found, (std::set<std::string>{"views/week_view.cpp:2", "engine/rules.cpp:2", "platform/clock.cpp:1"}))
+    EXPECT_EQ(found, (std::set<std::string>{"views/week_view.cpp:2", "engine/rules.cpp:2", "platform/clock.cpp:1",
+                                             "sync/sync_plan.cpp:2"}))
         << described;
 }
 
