@@ -51,6 +51,15 @@ time_t InstantOf(icaltimetype t)
     return wall - before;
 }
 
+// The instant `utc` in the process's local time zone, with that zone's offset from UTC then.
+// The one read of the system's local time here: the core on Windows needs its own call.
+std::tm LocalTimeAt(time_t utc)
+{
+    std::tm local{};
+    localtime_r(&utc, &local);
+    return local;
+}
+
 // The instant `utc` in the zone `target`, or in the process's local time zone when it is null.
 LocalMoment MomentAt(time_t utc, icaltimezone *target)
 {
@@ -58,8 +67,7 @@ LocalMoment MomentAt(time_t utc, icaltimezone *target)
         const icaltimetype there = icaltime_from_timet_with_zone(utc, 0, target);
         return {DayOfDate(there.year, there.month, there.day), there.hour * 60 + there.minute};
     }
-    std::tm local{};
-    localtime_r(&utc, &local);
+    const std::tm local = LocalTimeAt(utc);
     return {DayOfDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), local.tm_hour * 60 + local.tm_min};
 }
 
@@ -135,9 +143,7 @@ int DiaryOffsetAt(icaltimezone *target, time_t utc)
 {
     if (target != nullptr)
         return OffsetAt(target, utc);
-    std::tm local{};
-    localtime_r(&utc, &local);
-    return static_cast<int>(local.tm_gmtoff);
+    return static_cast<int>(LocalTimeAt(utc).tm_gmtoff);
 }
 
 // The offset of the diary's zone at `utc` less that of `zone`, in seconds.
