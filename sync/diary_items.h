@@ -1,0 +1,49 @@
+#pragma once
+// The diary's records as the sync sees them. The diary file has no field for a UID, so each
+// record is linked to the state's items by its fingerprint when the diary is loaded: a diary
+// changed meanwhile by the organiser or the tool (records moved, added, erased) still pairs
+// with the server right. While the program has the diary open the links follow the records by
+// index; each save notes the records' fingerprints in the state, so an entry changed and saved
+// is still known as the same item after the diary is loaded again.
+
+#include "data/diary_store.h"
+#include "sync/sync_plan.h"
+#include "sync/sync_state.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessaryn::sync {
+
+// A fingerprint of what of `entry` crosses to a calendar (its content, not its place in the
+// file, nor what the calendar cannot carry), so that an entry and the import of its own export
+// have the same one.
+std::string EntryFingerprint(const DiaryEntry &entry);
+
+// The UID each record is linked to, by record index; empty for none.
+struct DiaryLinks {
+    std::vector<std::string> Uids;
+
+    bool operator==(const DiaryLinks &) const = default;
+};
+
+// Links each of the state's items to the entries whose fingerprints are its own: as last
+// synced first, then as last saved. An item of several records (a series the diary holds as
+// single entries) is linked only where all of them are found; entries alike are linked one
+// to one.
+DiaryLinks MatchRecords(const SyncState &state, const EntryTable &entries);
+
+// The diary side of a plan: one item per linked UID (its records together) and one per entry
+// linked to none, with the records each stands for.
+struct DiaryItems {
+    std::vector<DiaryItem> Items;
+    std::vector<std::vector<std::uint32_t>> Records; // by item, record indices in order
+};
+DiaryItems ItemsOf(const EntryTable &entries, const DiaryLinks &links);
+
+// Notes in `state`, for each item the links find, the fingerprint its records have in the
+// diary as just saved.
+void NoteSaved(SyncState &state, const EntryTable &entries, const DiaryLinks &links);
+
+} // namespace tessaryn::sync
