@@ -186,8 +186,7 @@ std::string RadicaleServer::MakeCalendar(const std::string &name, const std::vec
         body += "<C:comp name=\"" + component + "\"/>";
     body += "</C:supported-calendar-component-set></D:prop></D:set></C:mkcalendar>";
     const std::string path = "/" + User() + "/" + name + "/";
-    const HttpAnswer answer =
-        Request("MKCALENDAR", path, body, {{"Content-Type", "application/xml; charset=utf-8"}});
+    const HttpAnswer answer = Request("MKCALENDAR", path, body, {{"Content-Type", "application/xml; charset=utf-8"}});
     if (answer.Status != 201) {
         ADD_FAILURE() << "MKCALENDAR " << path << " gave " << answer.Status << " " << answer.Error << "\n"
                       << answer.Body;
@@ -221,8 +220,8 @@ std::string FreshName(const std::string &stem)
 std::string EventText(const std::string &uid, const std::string &summary)
 {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tessaryn tests//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
-           "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:20240315T090000Z\r\nDTEND:20240315T100000Z\r\nSUMMARY:" +
-           summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+           "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:20240315T090000Z\r\nDTEND:20240315T100000Z\r\nSUMMARY:" + summary +
+           "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
 } // namespace tessaryn::test
