@@ -2,7 +2,6 @@
 
 #include "sync/caldav_xml.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>

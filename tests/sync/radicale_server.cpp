@@ -131,8 +131,10 @@ bool RadicaleServer::Start()
     // Up when it answers an HTTP request at all; a short wait between tries.
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && process_->state() == QProcess::Running) {
-        if (Send("OPTIONS", QUrl(QString::fromStdString(Url())), {}, {}, {}, 1000).Status != 0)
+        if (Send("OPTIONS", QUrl(QString::fromStdString(Url())), {}, {}, {}, 1000).Status != 0) {
+            error_.clear(); // of an earlier try
             return true;
+        }
         QThread::msleep(50);
     }
     const bool exited = process_->state() == QProcess::NotRunning;
