@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <set>
 
 namespace tessaryn::sync {
@@ -89,6 +90,9 @@ struct CaldavClient::Impl {
     QPointer<QNetworkReply> current;
     std::atomic<bool> cancelled{false};
     std::atomic<int> requests{0};
+    // The origins the password may go to: the account's server, and where its well-known
+    // address sent the search for calendars. An href of another origin is asked without it.
+    std::vector<QString> trusted;
 
     Impl(Account a, int timeout)
         : account(std::move(a)), base(ParseUrl(account.ServerUrl)), timeoutMs(timeout),
@@ -96,6 +100,17 @@ struct CaldavClient::Impl {
     {
         // The client follows only the redirects it judges itself (the well-known address).
         network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        trusted.push_back(OriginOf(base));
+    }
+
+    static QString OriginOf(const QUrl &url)
+    {
+        return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') +
+               QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+    }
+    bool Trusted(const QUrl &url) const
+    {
+        return std::find(trusted.begin(), trusted.end(), OriginOf(url)) != trusted.end();
     }
 
     // An href or URL of the server as an absolute URL.
@@ -136,8 +151,10 @@ Answer CaldavClient::Impl::Send(const QByteArray &verb, const QUrl &url, const Q
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // Sent with every request, so that no request costs a 401 round trip first.
-    request.setRawHeader("Authorization", authorization);
+    // Sent with every request to the account's server, so that no request costs a 401 round
+    // trip first; never to another host an answer names.
+    if (Trusted(url))
+        request.setRawHeader("Authorization", authorization);
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     for (const auto &[name, value] : headers)
@@ -428,6 +445,7 @@ DavResult<std::vector<CalendarInfo>> CaldavClient::Discover()
                                        .arg(Shown(url), Shown(next))),
                                  false}};
             url = next;
+            impl_->trusted.push_back(Impl::OriginOf(next));
         }
     }
     if (principal.isEmpty() && home.isEmpty()) {

@@ -56,6 +56,8 @@ public:
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/"; }
     void Answer(const std::string &path, const std::string &response) { answers_[path] = response; }
+    // Whether a request it answered carried credentials.
+    bool SawAuthorization() const { return sawAuthorization_; }
 
 private:
     void Serve(QTcpSocket *socket)
@@ -72,6 +74,7 @@ private:
         if (seen.size() < end + 4 + bodySize || first.size() < 2)
             return;
         auto it = answers_.find(first[1].toStdString());
+        sawAuthorization_ = sawAuthorization_ || seen.left(end).toLower().contains("\r\nauthorization:");
         seen.clear();
         if (it != answers_.end()) {
             socket->write(QByteArray::fromStdString(it->second));
@@ -82,6 +85,7 @@ private:
     QTcpServer server_;
     std::map<std::string, std::string> answers_;
     std::map<QTcpSocket *, QByteArray> buffers_;
+    bool sawAuthorization_ = false;
 };
 
 std::string Multistatus(const std::string &responses)
@@ -462,6 +466,21 @@ TEST(CaldavClientNetwork, TheWellKnownAddressIsFollowedOnlyWhereItIsSafe)
     ASSERT_FALSE(result.Ok());
     EXPECT_THAT(result.Error->Text, HasSubstr("it was not followed"));
     EXPECT_EQ(refused.RequestCount(), 2);
+}
+
+TEST(CaldavClientNetwork, ThePasswordGoesOnlyToTheAccountsServer)
+{
+    CannedServer account;
+    CannedServer elsewhere;
+    const std::string gone = HttpAnswerText("404 Not Found", "", "");
+    account.Answer("/cal/a.ics", gone);
+    elsewhere.Answer("/cal/a.ics", gone);
+    CaldavClient client(Account{account.Url() + "cal/", "diarist", "secret"}, 2000);
+    // An href is the server's word; one naming another host is asked there without the password.
+    EXPECT_TRUE(client.Remove(elsewhere.Url() + "cal/a.ics", "\"1\"").Ok());
+    EXPECT_FALSE(elsewhere.SawAuthorization());
+    EXPECT_TRUE(client.Remove("/cal/a.ics", "\"1\"").Ok());
+    EXPECT_TRUE(account.SawAuthorization());
 }
 
 TEST(CaldavClientUrls, PlainHttpOnlyToThisComputer)
