@@ -19,7 +19,7 @@ struct SyncedItem {
     bool Inexact = false;    // the server's item is one the diary cannot hold exactly
     // Of the diary entry as last saved, when a save since the last sync changed it; empty
     // otherwise. It links the entry again after the diary is loaded anew.
-    std::string SavedFingerprint;
+    std::string SavedFingerprint{};
 
     bool operator==(const SyncedItem &) const = default;
 };

@@ -69,8 +69,9 @@ TEST(EntryFingerprint, IsTheSameAfterTheTripThroughACalendarAndChangesWithTheCon
         otherList.TodoListIndex = 0;
         EXPECT_NE(EntryFingerprint(later), EntryFingerprint(e));
         EXPECT_NE(EntryFingerprint(renamed), EntryFingerprint(e));
-        if (e.ItemType == kTodo)
+        if (e.ItemType == kTodo) {
             EXPECT_NE(EntryFingerprint(otherList), EntryFingerprint(e));
+        }
     }
 }
 

@@ -20,6 +20,14 @@
 namespace tessaryn::sync {
 namespace {
 
+// Import options that set only the zone.
+exchange::ImportOptions ZoneOnly(const char *zone)
+{
+    exchange::ImportOptions options;
+    options.Zone = zone;
+    return options;
+}
+
 using test::FreshName;
 using test::SharedRadicale;
 using ::testing::AnyOf;
@@ -153,7 +161,7 @@ protected:
         input.CollectionUrl = url;
         input.Zone = "UTC";
         input.StampUtc = kStamp;
-        input.KeepState = [&](const SyncState &state) {
+        input.KeepState = [&](const SyncState &) {
             ++keeps;
             return true;
         };
@@ -186,7 +194,7 @@ protected:
         const auto items = client.Fetch(url, hrefs);
         EXPECT_TRUE(items.Ok());
         for (const ItemText &item : items.Value)
-            for (const DiaryEntry &e : exchange::ImportCalendar(item.Text, {"Todo", "Work"}, {.Zone = "UTC"}).Entries)
+            for (const DiaryEntry &e : exchange::ImportCalendar(item.Text, {"Todo", "Work"}, ZoneOnly("UTC")).Entries)
                 texts.push_back(AnsiToUtf8(e.ItemText));
         std::sort(texts.begin(), texts.end());
         return texts;
