@@ -14,6 +14,7 @@ packages=(
   faketime tzdata
   libical-dev libicu-dev
   python3-icalendar python3-recurring-ical-events
+  radicale
   libcups2-dev cups-daemon cups-client
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
   qtkeychain-qt6-dev gnome-keyring libsecret-tools dbus-daemon dbus-x11
