@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <tuple>
 #include <random>
 #include <set>
 
@@ -132,40 +134,12 @@ private:
     std::mt19937 rng_;
 };
 
-// What must cross: the record with what the file or the session owns (positions, the armed
-// state) and what is not meaningful for its type set aside.
-DiaryEntry Comparable(DiaryEntry e)
-{
-    e.FilePos = 0;
-    e.RecordIndex = 0;
-    e.MemoText = e.HasMemo() ? MemoPlainText(e.MemoText.str()) : "";
-    e.ItemFlags &= 0x1F;
-    if (!e.HasMemo())
-        e.ItemFlags |= 1U << kFlagNoMemo;
-    if (!e.HasAlarm()) {
-        e.AlarmOffset = 0;
-        e.AlarmSound.clear();
-    }
-    if (!e.HasSymbol())
-        e.Symbol = 'X';
-    if (!e.Repeats())
-        e.RepeatInfo = {};
-    if (e.ItemType == kTimed)
-        e.SlotTime = 0;
-    if (e.ItemType != kTodo)
-        e.DueDate = 0;
-    e.RepeatInfo.RepeatOwner = 0;
-    if (e.RepeatInfo.RepeatEnd == 0)
-        e.RepeatInfo.RepeatEnd = kZeroRepeatEnd;
-    return e;
-}
-
 std::vector<DiaryEntry> EntriesOf(const std::vector<DiaryEntry> &entries)
 {
     std::vector<DiaryEntry> out;
     for (const DiaryEntry &e : entries)
         if (e.IsEntry())
-            out.push_back(Comparable(e));
+            out.push_back(ExchangedPart(e));
     return out;
 }
 
@@ -204,6 +178,33 @@ TEST_F(IcalRoundTrip, RandomDiariesComeBackTheSameAndPassTheStrictCheck)
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(before[i], after[i]) << "round " << round << " entry " << i << "\n" << exported.Text;
     }
+}
+
+TEST_F(IcalRoundTrip, OneEntryExportsAsTheCalendarsOwnComponentUnderTheUidGiven)
+{
+    const DiaryStore store = RandomDiary(11).Make(12);
+    const ExportResult whole = ExportCalendar(store, {"/d.ivr", kStamp});
+    std::map<std::tuple<int, int, std::string>, int> seen;
+    for (std::size_t i = 0; i + 1 < store.Entries.size(); ++i) {
+        const DiaryEntry e = store.Entries[i];
+        const int sameBefore = seen[{e.ItemType, e.ItemDate, e.ItemText.str()}]++;
+        const ExportResult one = ExportEntry(store, e, "item-" + std::to_string(i) + "@example", kStamp);
+        ASSERT_EQ(one.Report.Done, 1);
+        EXPECT_EQ(StrictCheck(one.Text), std::vector<std::string>{}) << one.Text;
+        EXPECT_EQ(ItemUid(one.Text), "item-" + std::to_string(i) + "@example");
+        // The component is the whole export's, but for the UID line.
+        const std::size_t begin = one.Text.find("BEGIN:V", one.Text.find("BEGIN:VCALENDAR") + 1);
+        const std::size_t end = one.Text.rfind("END:VCALENDAR");
+        std::string component = one.Text.substr(begin, end - begin);
+        const std::string uidLine = "UID:item-" + std::to_string(i) + "@example";
+        component.replace(component.find(uidLine), uidLine.size(), "UID:" + EntryUid("/d.ivr", e, sameBefore));
+        EXPECT_NE(whole.Text.find(component), std::string::npos) << component;
+        const ImportResult back = ImportCalendar(one.Text, store.TodoListNames);
+        ASSERT_EQ(back.Entries.size(), 1U);
+        EXPECT_EQ(ExchangedPart(back.Entries[0]), ExchangedPart(e));
+    }
+    EXPECT_EQ(ItemUid("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"), std::nullopt);
+    EXPECT_EQ(ItemUid("not a calendar"), std::nullopt);
 }
 
 TEST_F(IcalRoundTrip, UidsAreStableAndDistinct)
