@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tessaryn::app {
 namespace {
 
@@ -352,6 +354,79 @@ TEST_F(SyncTest, SyncsBothWaysWithARealServer)
     EXPECT_EQ(Texts(session.Store().Entries), (std::vector<std::string>{"Dentist", "Call Anna"}));
     EXPECT_EQ(server.Get(calendar + "from-phone.ics").Status, 404);
     EXPECT_EQ(FileText(IniPath()).find(server.Password()), std::string::npos);
+}
+
+// The server's items, by the SUMMARY each holds.
+std::vector<std::string> Summaries(test::RadicaleServer &server, const std::string &calendar)
+{
+    const test::HttpAnswer listing = server.Request(
+        "REPORT", calendar,
+        "<c:calendar-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop><c:calendar-data/>"
+        "</d:prop><c:filter><c:comp-filter name=\"VCALENDAR\"/></c:filter></c:calendar-query>",
+        {{"Depth", "1"}, {"Content-Type", "application/xml"}});
+    std::vector<std::string> summaries;
+    for (std::size_t at = 0; (at = listing.Body.find("SUMMARY:", at)) != std::string::npos;) {
+        at += 8;
+        summaries.push_back(listing.Body.substr(at, listing.Body.find_first_of("\r\n", at) - at));
+    }
+    std::sort(summaries.begin(), summaries.end());
+    return summaries;
+}
+
+// An entry changed and saved is still the same item once the diary is loaded again, so the next
+// sync changes it on the server rather than adding it; with "Sync after each save" each save
+// syncs without asking anything. A damaged state is said once, and the next sync pairs by content.
+TEST_F(SyncTest, SavedChangesStayTheSameItems)
+{
+    test::RadicaleServer &server = test::SharedRadicale();
+    ASSERT_TRUE(server.Running()) << server.Error();
+    const std::string calendar = server.MakeCalendar(test::FreshName("saves"), {"VEVENT", "VTODO"}, "Diary");
+    ASSERT_FALSE(calendar.empty());
+    Settle({server.Url(), server.User(), calendar, "Diary", false}, server.Password());
+    Start();
+    window->syncAction->trigger();
+    ASSERT_EQ(Summaries(server, calendar), (std::vector<std::string>{"Call Anna", "Dentist"}));
+    const auto hrefs = [this] {
+        std::vector<std::string> kept;
+        for (const sync::SyncedItem &item : window->Sync().State().Items)
+            kept.push_back(item.Href);
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    };
+    const std::vector<std::string> items = hrefs();
+
+    test::ChangeEntry(session, 0, [](DiaryEntry &e) { e.ItemText = "Dentist at 9"; });
+    ASSERT_TRUE(window->Files().Save());
+    ASSERT_TRUE(window->Files().OpenPath(DiaryPath()));
+    window->syncAction->trigger();
+    EXPECT_EQ(Summaries(server, calendar), (std::vector<std::string>{"Call Anna", "Dentist at 9"}));
+    EXPECT_EQ(hrefs(), items) << "the changed entry is the same item, not a new one";
+
+    Settle({server.Url(), server.User(), calendar, "Diary", true}, server.Password());
+    test::ChangeEntry(session, 1, [](DiaryEntry &e) { e.ItemText = "Call Anna back"; });
+    const std::size_t before = dialogs.shown.size();
+    ASSERT_TRUE(window->Files().Save());
+    EXPECT_EQ(Summaries(server, calendar), (std::vector<std::string>{"Call Anna back", "Dentist at 9"}));
+    ASSERT_EQ(dialogs.shown.size(), before + 1) << "only the report";
+    EXPECT_TRUE(dialogs.shown.back().Report);
+    ASSERT_TRUE(window->Files().Save()); // nothing to sync: nothing said
+    EXPECT_EQ(dialogs.shown.size(), before + 1);
+
+    QFile state(QString::fromStdString(sync::StatePathOf(DiaryPath())));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write("{ not a state");
+    state.close();
+    ASSERT_TRUE(window->Files().OpenPath(DiaryPath()));
+    ASSERT_TRUE(window->Files().OpenPath(DiaryPath()));
+    const std::vector<std::string> said = ShownSince(before + 1);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("The sync state kept beside this diary (\"" + sync::StatePathOf(DiaryPath()) +
+                                "\") cannot be used: ", 0),
+              0u)
+        << said[0];
+    window->syncAction->trigger();
+    EXPECT_EQ(Summaries(server, calendar), (std::vector<std::string>{"Call Anna back", "Dentist at 9"}));
+    EXPECT_EQ(Texts(session.Store().Entries), (std::vector<std::string>{"Dentist at 9", "Call Anna back"}));
 }
 
 } // namespace
