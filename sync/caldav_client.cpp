@@ -2,7 +2,6 @@
 
 #include "sync/caldav_xml.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -237,8 +236,8 @@ DavError CaldavClient::Impl::ErrorOf(const Answer &answer, const char *what) con
             text = QStringLiteral("The %1 was not found at %2 (404).").arg(QLatin1String(what), url);
             break;
         case 405:
-            text = QStringLiteral("The server does not allow this request at %1 (405); is it a CalDAV calendar?")
-                       .arg(url);
+            text =
+                QStringLiteral("The server does not allow this request at %1 (405); is it a CalDAV calendar?").arg(url);
             break;
         case 409:
             text = QStringLiteral("The server refused the request at %1 as conflicting (409).").arg(url);
@@ -257,10 +256,10 @@ DavError CaldavClient::Impl::ErrorOf(const Answer &answer, const char *what) con
                 text = QStringLiteral("The server sent the request at %1 elsewhere (%2); use the address it names%3.")
                            .arg(url)
                            .arg(answer.Status)
-                           .arg(answer.Location.isValid() ? QStringLiteral(": ") + Shown(answer.Location)
-                                                          : QString());
+                           .arg(answer.Location.isValid() ? QStringLiteral(": ") + Shown(answer.Location) : QString());
             else if (answer.Status >= 500)
-                text = QStringLiteral("The server failed to answer the request at %1 (%2).").arg(url).arg(answer.Status);
+                text =
+                    QStringLiteral("The server failed to answer the request at %1 (%2).").arg(url).arg(answer.Status);
             else
                 text = QStringLiteral("The server refused the request at %1 (%2).").arg(url).arg(answer.Status);
         }
@@ -271,13 +270,12 @@ DavError CaldavClient::Impl::ErrorOf(const Answer &answer, const char *what) con
 
 DavError CaldavClient::Impl::XmlError(const Answer &answer, const QString &why) const
 {
-    return {answer.Status, S(QStringLiteral("The server's answer from %1 could not be read: %2.").arg(Shown(answer.Url), why)),
-            false};
+    return {answer.Status,
+            S(QStringLiteral("The server's answer from %1 could not be read: %2.").arg(Shown(answer.Url), why)), false};
 }
 
-std::optional<DavError> CaldavClient::Impl::Propfind(const QUrl &url, int depth,
-                                                     const std::vector<dx::PropName> &props, dx::Multistatus &out,
-                                                     Answer *answerOut, const char *what)
+std::optional<DavError> CaldavClient::Impl::Propfind(const QUrl &url, int depth, const std::vector<dx::PropName> &props,
+                                                     dx::Multistatus &out, Answer *answerOut, const char *what)
 {
     Answer answer = Send("PROPFIND", url, dx::PropfindBody(props), kXmlType, {{"Depth", QByteArray::number(depth)}});
     if (answerOut)
@@ -343,7 +341,8 @@ DavResult<std::vector<CalendarInfo>> CaldavClient::Impl::CalendarsAt(const QUrl 
     return result;
 }
 
-CaldavClient::CaldavClient(Account account, int timeoutMs) : impl_(std::make_unique<Impl>(std::move(account), timeoutMs))
+CaldavClient::CaldavClient(Account account, int timeoutMs)
+    : impl_(std::make_unique<Impl>(std::move(account), timeoutMs))
 {
 }
 
@@ -419,13 +418,15 @@ DavResult<std::vector<CalendarInfo>> CaldavClient::Discover()
                 break;
             const QUrl next = url.resolved(wellKnown.Location);
             auto port = [](const QUrl &u) { return u.port(u.scheme() == QLatin1String("https") ? 443 : 80); };
-            const bool sameOrigin = next.scheme() == url.scheme() && next.host() == url.host() && port(next) == port(url);
+            const bool sameOrigin =
+                next.scheme() == url.scheme() && next.host() == url.host() && port(next) == port(url);
             if (!sameOrigin && next.scheme() != QLatin1String("https"))
-                return {{}, DavError{wellKnown.Status,
-                                     S(QStringLiteral("The server sent the search for calendars from %1 on to %2, "
-                                                      "which is not secure; it was not followed.")
-                                           .arg(Shown(url), Shown(next))),
-                                     false}};
+                return {{},
+                        DavError{wellKnown.Status,
+                                 S(QStringLiteral("The server sent the search for calendars from %1 on to %2, "
+                                                  "which is not secure; it was not followed.")
+                                       .arg(Shown(url), Shown(next))),
+                                 false}};
             url = next;
         }
     }
@@ -443,9 +444,11 @@ DavResult<std::vector<CalendarInfo>> CaldavClient::Discover()
         origin = principalUrl;
         home = firstHref(homes, dx::kCaldav, QStringLiteral("calendar-home-set"));
         if (home.isEmpty())
-            return {{}, DavError{0, S(QStringLiteral("The server names no calendars for this user at %1.")
-                                          .arg(Shown(principalUrl))),
-                                 false}};
+            return {
+                {},
+                DavError{
+                    0, S(QStringLiteral("The server names no calendars for this user at %1.").arg(Shown(principalUrl))),
+                    false}};
     }
     return impl_->CalendarsAt(AsCollection(origin.resolved(QUrl(home))));
 }
@@ -477,7 +480,9 @@ DavResult<std::vector<ServerItem>> CaldavClient::ListAll(const std::string &coll
     const QUrl url = AsCollection(impl_->Resolve(collectionUrl));
     dx::Multistatus listing;
     if (auto error = impl_->Propfind(url, 1,
-                                     {{dx::kDav, QStringLiteral("resourcetype")}, {dx::kDav, QStringLiteral("getetag")}},
+                                     {{dx::kDav, QStringLiteral("resourcetype")},
+                                      {dx::kDav, QStringLiteral("getetag")},
+                                      {dx::kDav, QStringLiteral("getcontenttype")}},
                                      listing))
         return {{}, error};
     DavResult<std::vector<ServerItem>> result;
@@ -487,6 +492,10 @@ DavResult<std::vector<ServerItem>> CaldavClient::ListAll(const std::string &coll
             continue;
         // A calendar object is a plain resource with an ETag; a sub-collection is none.
         if (response.IsOfType(dx::kDav, QStringLiteral("collection")))
+            continue;
+        // Some servers keep other files beside the calendar objects (attachments, notes).
+        const dx::Prop *type = response.Find(dx::kDav, QStringLiteral("getcontenttype"));
+        if (type && !type->Text.trimmed().startsWith(QLatin1String("text/calendar"), Qt::CaseInsensitive))
             continue;
         const dx::Prop *etag = response.Find(dx::kDav, QStringLiteral("getetag"));
         if (!etag)
@@ -576,7 +585,8 @@ DavResult<WriteOutcome> CaldavClient::Create(const std::string &collectionUrl, c
 {
     const QUrl collection = AsCollection(impl_->Resolve(collectionUrl));
     const QUrl url = collection.resolved(QUrl(QString::fromLatin1(QUrl::toPercentEncoding(Q(name)))));
-    return impl_->Write("PUT", url, S(url.path(QUrl::FullyEncoded)), {{"If-None-Match", "*"}}, QByteArray::fromStdString(text));
+    return impl_->Write("PUT", url, S(url.path(QUrl::FullyEncoded)), {{"If-None-Match", "*"}},
+                        QByteArray::fromStdString(text));
 }
 
 DavResult<WriteOutcome> CaldavClient::Replace(const std::string &href, const std::string &etag, const std::string &text)

@@ -174,8 +174,8 @@ ParsedMultistatus ParseMultistatus(const QByteArray &xml)
     ParsedMultistatus parsed;
     QXmlStreamReader reader(xml);
     if (!reader.readNextStartElement() || !Is(reader, kDav, QStringLiteral("multistatus"))) {
-        parsed.Error = reader.hasError() ? reader.errorString()
-                                         : QStringLiteral("the answer is not a WebDAV multistatus");
+        parsed.Error =
+            reader.hasError() ? reader.errorString() : QStringLiteral("the answer is not a WebDAV multistatus");
         return parsed;
     }
     while (reader.readNextStartElement()) {

@@ -26,10 +26,10 @@ struct PropName {
 // A property the server gave with a 2xx status.
 struct Prop {
     PropName Name;
-    QString Text;                     // its character data, all of it, as sent
-    std::vector<PropName> Children;   // its child elements (resourcetype's collection, calendar)
-    QStringList Hrefs;                // the DAV:href texts inside it
-    QStringList ComponentNames;       // the name attributes of CalDAV comp elements inside it
+    QString Text;                   // its character data, all of it, as sent
+    std::vector<PropName> Children; // its child elements (resourcetype's collection, calendar)
+    QStringList Hrefs;              // the DAV:href texts inside it
+    QStringList ComponentNames;     // the name attributes of CalDAV comp elements inside it
 };
 
 struct Response {

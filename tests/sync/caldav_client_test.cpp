@@ -5,8 +5,8 @@
 
 #include "tests/sync/radicale_server.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -29,10 +29,7 @@ using ::testing::UnorderedElementsAre;
 
 class CaldavClientTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(SharedRadicale().Running()) << SharedRadicale().Error();
-    }
+    void SetUp() override { ASSERT_TRUE(SharedRadicale().Running()) << SharedRadicale().Error(); }
 
     Account AccountAt(const std::string &url) const
     {
@@ -70,7 +67,8 @@ private:
             return;
         const QList<QByteArray> first = seen.left(seen.indexOf("\r\n")).split(' ');
         const qsizetype length = seen.toLower().indexOf("content-length:");
-        const qsizetype bodySize = length < 0 ? 0 : seen.mid(length + 15, seen.indexOf("\r\n", length) - length - 15).trimmed().toLongLong();
+        const qsizetype bodySize =
+            length < 0 ? 0 : seen.mid(length + 15, seen.indexOf("\r\n", length) - length - 15).trimmed().toLongLong();
         if (seen.size() < end + 4 + bodySize || first.size() < 2)
             return;
         auto it = answers_.find(first[1].toStdString());
@@ -128,7 +126,8 @@ TEST_F(CaldavClientTest, DiscoversTheCalendarsFromTheServerAddressAndFromACalend
     EXPECT_EQ(w->Url, work);
     EXPECT_THAT(w->Components, ElementsAre("VEVENT"));
     // Without a displayname of its own radicale names a calendar by its path.
-    auto t = std::find_if(found.Value.begin(), found.Value.end(), [&](const CalendarInfo &c) { return c.Url == tasks; });
+    auto t =
+        std::find_if(found.Value.begin(), found.Value.end(), [&](const CalendarInfo &c) { return c.Url == tasks; });
     ASSERT_NE(t, found.Value.end()) << ::testing::PrintToString(NamesOf(found.Value));
     EXPECT_THAT(t->Name, ::testing::EndsWith(tasksName));
     EXPECT_THAT(t->Components, UnorderedElementsAre("VTODO", "VEVENT"));
@@ -187,7 +186,7 @@ TEST_F(CaldavClientTest, CreateListFetchReplaceRemoveKeepTheServersEtags)
     for (const ServerItem &item : listed.Value)
         etags[item.Href] = item.Etag;
     EXPECT_EQ(etags, (std::map<std::string, std::string>{{made.Value.Href, made.Value.Etag},
-                                                          {other.Value.Href, other.Value.Etag}}));
+                                                         {other.Value.Href, other.Value.Etag}}));
 
     const auto fetched = client.Fetch(calendar, {made.Value.Href, other.Value.Href});
     ASSERT_TRUE(fetched.Ok()) << fetched.Error->Text;
@@ -256,9 +255,9 @@ TEST_F(CaldavClientTest, ChangesSinceATokenAreExactlyTheChangeAndTheRemoval)
     ASSERT_EQ(SharedRadicale().Delete(calendar + "removed.ics").Status, 200);
     const auto changes = client.ChangesSince(calendar, stamp.Value.SyncToken);
     ASSERT_TRUE(changes.Ok()) << changes.Error->Text;
-    EXPECT_THAT(changes.Value.Changed, ElementsAre(::testing::AllOf(
-                                           ::testing::Field(&ServerItem::Href, PathOf(calendar) + "changed.ics"),
-                                           ::testing::Field(&ServerItem::Etag, put.Etag))));
+    EXPECT_THAT(changes.Value.Changed,
+                ElementsAre(::testing::AllOf(::testing::Field(&ServerItem::Href, PathOf(calendar) + "changed.ics"),
+                                             ::testing::Field(&ServerItem::Etag, put.Etag))));
     EXPECT_THAT(changes.Value.Removed, ElementsAre(PathOf(calendar) + "removed.ics"));
     EXPECT_FALSE(changes.Value.SyncToken.empty());
     EXPECT_NE(changes.Value.SyncToken, stamp.Value.SyncToken);
@@ -312,7 +311,8 @@ TEST_F(CaldavClientTest, AnswersThatAreNotSuccessAreSaidForTheUser)
     const auto missing = client.ListAll(calendar + "../no-such-calendar/");
     ASSERT_FALSE(missing.Ok());
     EXPECT_EQ(missing.Error->Status, 404);
-    EXPECT_EQ(missing.Error->Text, "The calendar was not found at " + SharedRadicale().Url() + "diarist/no-such-calendar/ (404).");
+    EXPECT_EQ(missing.Error->Text,
+              "The calendar was not found at " + SharedRadicale().Url() + "diarist/no-such-calendar/ (404).");
     const auto home = client.Stamp(SharedRadicale().Url() + "diarist/");
     ASSERT_FALSE(home.Ok());
     EXPECT_THAT(home.Error->Text, HasSubstr("is no calendar"));
@@ -379,9 +379,39 @@ TEST(CaldavClientNetwork, DamagedAndOversizedAnswersAreErrors)
         const auto result = client.ListAll(server.Url() + path);
         ASSERT_FALSE(result.Ok()) << path;
         EXPECT_THAT(result.Error->Text, HasSubstr(server.Url() + path)) << path;
-        EXPECT_THAT(result.Error->Text, ::testing::AnyOf(HasSubstr("could not be read"), HasSubstr("larger than 64 MiB")))
+        EXPECT_THAT(result.Error->Text,
+                    ::testing::AnyOf(HasSubstr("could not be read"), HasSubstr("larger than 64 MiB")))
             << result.Error->Text;
     }
+}
+
+TEST(CaldavClientNetwork, AListingHoldsOnlyTheCalendarObjectsOfTheCollection)
+{
+    auto item = [](const std::string &href, const std::string &props) {
+        return "<D:response><D:href>" + href + "</D:href><D:propstat><D:prop>" + props +
+               "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+    };
+    CannedServer server;
+    server.Answer("/cal/",
+                  HttpAnswerText("207 Multi-Status", "",
+                                 Multistatus(item("/cal", "<D:resourcetype><D:collection/><C:calendar/>"
+                                                          "</D:resourcetype><D:getetag>\"c\"</D:getetag>") +
+                                             item("/cal/sub/", "<D:resourcetype><D:collection/></D:resourcetype>"
+                                                               "<D:getetag>\"s\"</D:getetag>") +
+                                             item("/cal/notes.txt", "<D:resourcetype/><D:getetag>\"n\"</D:getetag>"
+                                                                    "<D:getcontenttype>text/plain</D:getcontenttype>") +
+                                             item("/cal/a%20b.ics", "<D:resourcetype/><D:getetag>\"1-a\"</D:getetag>"
+                                                                    "<D:getcontenttype>text/calendar; component=vevent"
+                                                                    "</D:getcontenttype>") +
+                                             item("/cal/c.ics", "<D:getetag>W/\"2\"</D:getetag>"))));
+    CaldavClient client({server.Url(), "u", "p"});
+    const auto listed = client.ListAll(server.Url() + "cal");
+    ASSERT_TRUE(listed.Ok()) << listed.Error->Text;
+    ASSERT_EQ(listed.Value.size(), 2u);
+    EXPECT_EQ(listed.Value[0].Href, "/cal/a%20b.ics");
+    EXPECT_EQ(listed.Value[0].Etag, "\"1-a\"");
+    EXPECT_EQ(listed.Value[1].Href, "/cal/c.ics");
+    EXPECT_EQ(listed.Value[1].Etag, "W/\"2\"");
 }
 
 TEST(CaldavClientNetwork, TheWellKnownAddressIsFollowedOnlyWhereItIsSafe)
@@ -389,16 +419,18 @@ TEST(CaldavClientNetwork, TheWellKnownAddressIsFollowedOnlyWhereItIsSafe)
     CannedServer server;
     // The root is no WebDAV; its well-known address leads to the principal on the same server.
     server.Answer("/.well-known/caldav", HttpAnswerText("301 Moved Permanently", "Location: /dav/\r\n", ""));
-    server.Answer("/dav/", HttpAnswerText("207 Multi-Status", "",
-                                          Multistatus("<D:response><D:href>/dav/</D:href><D:propstat><D:prop>"
-                                                      "<D:current-user-principal><D:href>/dav/u/</D:href>"
-                                                      "</D:current-user-principal></D:prop>"
-                                                      "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>")));
-    server.Answer("/dav/u/", HttpAnswerText("207 Multi-Status", "",
-                                            Multistatus("<D:response><D:href>/dav/u/</D:href><D:propstat><D:prop>"
-                                                        "<C:calendar-home-set><D:href>/dav/u/cals/</D:href>"
-                                                        "</C:calendar-home-set></D:prop>"
-                                                        "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>")));
+    server.Answer("/dav/",
+                  HttpAnswerText("207 Multi-Status", "",
+                                 Multistatus("<D:response><D:href>/dav/</D:href><D:propstat><D:prop>"
+                                             "<D:current-user-principal><D:href>/dav/u/</D:href>"
+                                             "</D:current-user-principal></D:prop>"
+                                             "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>")));
+    server.Answer("/dav/u/",
+                  HttpAnswerText("207 Multi-Status", "",
+                                 Multistatus("<D:response><D:href>/dav/u/</D:href><D:propstat><D:prop>"
+                                             "<C:calendar-home-set><D:href>/dav/u/cals/</D:href>"
+                                             "</C:calendar-home-set></D:prop>"
+                                             "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>")));
     server.Answer("/dav/u/cals/",
                   HttpAnswerText("207 Multi-Status", "",
                                  Multistatus("<D:response><D:href>/dav/u/cals/</D:href><D:propstat><D:prop>"

@@ -131,8 +131,10 @@ bool RadicaleServer::Start()
     // Up when it answers an HTTP request at all; a short wait between tries.
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && process_->state() == QProcess::Running) {
-        if (Send("OPTIONS", QUrl(QString::fromStdString(Url())), {}, {}, {}, 1000).Status != 0)
+        if (Send("OPTIONS", QUrl(QString::fromStdString(Url())), {}, {}, {}, 1000).Status != 0) {
+            error_.clear(); // of an earlier try
             return true;
+        }
         QThread::msleep(50);
     }
     const bool exited = process_->state() == QProcess::NotRunning;
@@ -186,8 +188,7 @@ std::string RadicaleServer::MakeCalendar(const std::string &name, const std::vec
         body += "<C:comp name=\"" + component + "\"/>";
     body += "</C:supported-calendar-component-set></D:prop></D:set></C:mkcalendar>";
     const std::string path = "/" + User() + "/" + name + "/";
-    const HttpAnswer answer =
-        Request("MKCALENDAR", path, body, {{"Content-Type", "application/xml; charset=utf-8"}});
+    const HttpAnswer answer = Request("MKCALENDAR", path, body, {{"Content-Type", "application/xml; charset=utf-8"}});
     if (answer.Status != 201) {
         ADD_FAILURE() << "MKCALENDAR " << path << " gave " << answer.Status << " " << answer.Error << "\n"
                       << answer.Body;
@@ -221,8 +222,8 @@ std::string FreshName(const std::string &stem)
 std::string EventText(const std::string &uid, const std::string &summary)
 {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tessaryn tests//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
-           "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:20240315T090000Z\r\nDTEND:20240315T100000Z\r\nSUMMARY:" +
-           summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+           "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:20240315T090000Z\r\nDTEND:20240315T100000Z\r\nSUMMARY:" + summary +
+           "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
 } // namespace tessaryn::test

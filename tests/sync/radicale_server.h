@@ -18,7 +18,7 @@ namespace tessaryn::test {
 struct HttpAnswer {
     int Status = 0; // 0 when no answer came
     std::string Body;
-    std::string Etag; // the ETag header, as given
+    std::string Etag;  // the ETag header, as given
     std::string Error; // Qt's text when no answer came
 };
 
@@ -35,7 +35,7 @@ public:
     // What radicale wrote so far.
     std::string Log() const;
 
-    std::string Url() const;      // "http://127.0.0.1:PORT/"
+    std::string Url() const; // "http://127.0.0.1:PORT/"
     std::string User() const { return "diarist"; }
     std::string Password() const { return "s3cret pass"; }
     int Port() const { return port_; }
