@@ -25,6 +25,7 @@ constexpr const char *kAlarms = "Alarms";
 constexpr const char *kLastScan = "Last scan";
 constexpr const char *kFind = "Find";
 constexpr const char *kSearchMemos = "Search memos";
+constexpr const char *kSync = "Sync";
 // A program path nobody has chosen yet; it names no program, so the first run asks for one.
 constexpr const char *kNoProgram = "C:\\";
 
@@ -128,6 +129,27 @@ bool WriteLastAlarmScan(platform::IniFile &ini, AlarmMoment moment)
 bool ReadSearchMemos(const platform::IniFile &ini, bool fallback) { return ini.ReadBool(kFind, kSearchMemos, fallback); }
 
 void WriteSearchMemos(platform::IniFile &ini, bool on) { ini.WriteBool(kFind, kSearchMemos, on); }
+
+SyncSettings ReadSyncSettings(const platform::IniFile &ini)
+{
+    SyncSettings settings;
+    settings.ServerUrl = ini.ReadString(kSync, "Server", "");
+    settings.User = ini.ReadString(kSync, "User", "");
+    settings.CalendarUrl = ini.ReadString(kSync, "Calendar", "");
+    settings.CalendarName = ini.ReadString(kSync, "Calendar name", "");
+    settings.SyncAfterSave = ini.ReadBool(kSync, "Sync after save", false);
+    return settings;
+}
+
+bool WriteSyncSettings(platform::IniFile &ini, const SyncSettings &settings)
+{
+    ini.WriteString(kSync, "Server", settings.ServerUrl);
+    ini.WriteString(kSync, "User", settings.User);
+    ini.WriteString(kSync, "Calendar", settings.CalendarUrl);
+    ini.WriteString(kSync, "Calendar name", settings.CalendarName);
+    ini.WriteBool(kSync, "Sync after save", settings.SyncAfterSave);
+    return ini.Save();
+}
 
 namespace {
 

@@ -55,6 +55,22 @@ bool ReadSearchMemos(const platform::IniFile &ini, bool fallback);
 // Writes that key; every other section and key stays. The caller saves the file.
 void WriteSearchMemos(platform::IniFile &ini, bool on);
 
+// The sync's account and calendar: section "Sync". The password is never kept here; it is in
+// the desktop's keyring.
+struct SyncSettings {
+    std::string ServerUrl;    // the address discovery starts from
+    std::string User;
+    std::string CalendarUrl;  // the calendar chosen; empty when none is
+    std::string CalendarName; // its name, for the Undo text and the messages
+    bool SyncAfterSave = false;
+    bool operator==(const SyncSettings &) const = default;
+};
+// The settings the file holds; each missing key empty (off).
+SyncSettings ReadSyncSettings(const platform::IniFile &ini);
+// Writes them in their section, keeps every other section and key, and saves. False when the
+// file could not be written.
+bool WriteSyncSettings(platform::IniFile &ini, const SyncSettings &settings);
+
 // Where the INI file lives: `override` when not empty; else "Ivarel.Ini" in
 // `executableDirectory` when that folder (or an INI file already there) is writable and is not
 // a system folder (under /usr, /opt, /bin or /sbin, where a package installs the program, even

@@ -109,6 +109,8 @@ bool FileCommands::OpenDiary(const std::string &path, bool reportMissing)
     }
     Adopt(path, lastLoaded_);
     lock_ = std::move(lock);
+    if (hooks_.DiaryLoaded)
+        hooks_.DiaryLoaded(path);
     if (taken == platform::DiaryLock::Result::NotPossible)
         SayUnlocked(path, lock_.Reason());
     if (hooks_.DiaryOpened)
@@ -135,8 +137,11 @@ void FileCommands::DiskChanged()
     if (!reload)
         return;
     const std::string path = ownPath_;
-    if (LoadFile(path, true))
+    if (LoadFile(path, true)) {
         Adopt(path, lastLoaded_);
+        if (hooks_.DiaryLoaded)
+            hooks_.DiaryLoaded(path);
+    }
     if (hooks_.ShowSelectedView)
         hooks_.ShowSelectedView();
 }
@@ -332,6 +337,8 @@ bool FileCommands::WriteStore()
         TakeLock(path);
     if ((renamed || places_.AskFileName) && hooks_.DiaryOpened)
         hooks_.DiaryOpened(path);
+    if (hooks_.DiarySaved)
+        hooks_.DiarySaved(path);
     return true;
 }
 
@@ -363,6 +370,8 @@ void FileCommands::RestoreBackup()
     Adopt(diary, session_.Files().Stamp(diary));
     // The diary's own name, and unsaved: Save puts the old version back in its place.
     places_.CurrentFileName = diary;
+    if (hooks_.DiaryLoaded)
+        hooks_.DiaryLoaded(diary);
     session_.MarkUnsaved();
     if (hooks_.UpdateCaptions)
         hooks_.UpdateCaptions(diary);

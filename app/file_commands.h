@@ -26,6 +26,11 @@ public:
         // A diary was opened from `path` (by Open, Open Recent or the command line) or saved
         // under a name chosen for it (Save As, the first Save).
         std::function<void(const std::string &path)> DiaryOpened;
+        // The store holds the diary loaded from `path`: opened, reloaded, or a backup restored
+        // to be saved as `path`.
+        std::function<void(const std::string &path)> DiaryLoaded;
+        // The diary was written to `path`; the last thing a save does.
+        std::function<void(const std::string &path)> DiarySaved;
     };
 
     // Works on the session's store with its dialogs and diary files; a diary opened with Open

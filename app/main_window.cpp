@@ -87,7 +87,10 @@ MainWindow::MainWindow(session::Session &session, std::vector<std::string> argum
     files_ = std::make_unique<FileCommands>(
         session_, FileCommands::Hooks{[this](const std::string &path) { UpdateCaptions(path); },
                                       [this] { ShowChosenView(); },
-                                      [this](const std::string &path) { RememberDiary(path); }});
+                                      [this](const std::string &path) { RememberDiary(path); },
+                                      [this](const std::string &path) { sync_->DiaryLoaded(path); },
+                                      [this](const std::string &path) { sync_->DiarySaved(path); }});
+    sync_ = std::make_unique<SyncCommands>(session_, *files_, iniPath_, this);
 
     auto *client = new QWidget(this);
     client->setObjectName("clientArea");
@@ -179,6 +182,8 @@ void MainWindow::BuildMenus()
     connect(restoreBackupAction, &QAction::triggered, this, [this] { files_->RestoreBackup(); });
     exportCalendarAction = action(file, "&Export iCalendar...", "exportCalendarAction", &MainWindow::ExportCalendar);
     importCalendarAction = action(file, "&Import iCalendar...", "importCalendarAction", &MainWindow::ImportCalendar);
+    syncAction = action(file, "S&ync", "syncAction", nullptr);
+    connect(syncAction, &QAction::triggered, this, [this] { sync_->Sync(); });
     quitAction = action(file, "&Quit", "quitAction", nullptr);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
@@ -224,6 +229,8 @@ void MainWindow::BuildMenus()
     largeFontsAction = check("&Large Fonts (Month View)", "largeFontsAction", &MainWindow::ToggleLargeFonts, true);
     toolBarAction = check("&Tool Bar", "toolBarAction", &MainWindow::ToggleToolBar, true);
     saveConfigurationAction = check("Save &Configuration on Exit", "saveConfigurationAction", &MainWindow::ToggleSaveConfiguration, true);
+    syncSettingsAction = action(options, "Sy&nc Settings...", "syncSettingsAction", nullptr);
+    connect(syncSettingsAction, &QAction::triggered, this, [this] { sync_->OpenSettings(); });
     infoAction = action(options, "&Info", "infoAction", &MainWindow::ShowInfo);
     statisticsAction = action(options, "S&tatistics", "statisticsAction", &MainWindow::ShowStatistics);
 }

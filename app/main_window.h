@@ -5,6 +5,7 @@
 
 #include "app/configuration.h"
 #include "app/file_commands.h"
+#include "app/sync_commands.h"
 #include "app/text_search.h"
 #include "engine/list_context.h"
 
@@ -80,6 +81,8 @@ public:
     void FillWeekNumbers();
 
     FileCommands &Files() { return *files_; }
+    // File > "Sync", Options > "Sync Settings...", and the open diary's links to its calendar.
+    SyncCommands &Sync() { return *sync_; }
 
     QToolBar *toolBar;
     QToolButton *openButton;
@@ -104,7 +107,7 @@ public:
     QMenu *recentMenu; // File > "Open Recent": one action a diary, latest first
 
     QAction *openAction, *saveAction, *saveAsAction, *restoreBackupAction, *quitAction;
-    QAction *exportCalendarAction, *importCalendarAction;
+    QAction *exportCalendarAction, *importCalendarAction, *syncAction, *syncSettingsAction;
     QAction *viewNoneAction, *viewDayAction, *viewWeekAction, *viewMonthAction, *viewYearAction;
     QAction *runLinkAction, *runDataAction, *changeLinkAction, *changeDataAction;
     QAction *findAction, *stayOnTopAction, *alarmAction, *largeFontsAction, *toolBarAction,
@@ -182,6 +185,7 @@ private:
     std::vector<std::string> arguments_;
     std::string iniPath_;
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<SyncCommands> sync_;
     std::array<views::ViewWindow *, 5> views_{}; // by "View by.." index; 0 is unused
     bool shown_ = false;
     int heightWithToolBar_ = 0;

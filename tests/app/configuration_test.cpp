@@ -219,6 +219,21 @@ TEST_F(ConfigurationTest, LastAlarmScanInItsOwnSection)
     }
 }
 
+TEST_F(ConfigurationTest, SyncSettingsInTheirOwnSection)
+{
+    WriteFile("[Main menu]\nAlarm=1\n[Sync]\nServer=https://old.example/\nUnknown=kept\n");
+    EXPECT_EQ(ReadSyncSettings(platform::IniFile(Path())), (SyncSettings{"https://old.example/", "", "", "", false}));
+    const SyncSettings settings{"https://dav.example/", "ann", "https://dav.example/ann/work/", "Work “A”", true};
+    {
+        platform::IniFile ini(Path());
+        ASSERT_TRUE(WriteSyncSettings(ini, settings));
+    }
+    EXPECT_EQ(ReadSyncSettings(platform::IniFile(Path())), settings);
+    EXPECT_EQ(Lines(), (QStringList{"[Main menu]", "Alarm=1", "[Sync]", "Server=https://dav.example/", "Unknown=kept",
+                                    "User=ann", "Calendar=https://dav.example/ann/work/", "Calendar name=Work “A”",
+                                    "Sync after save=1"}));
+}
+
 // The user's configuration folder is pointed into a temporary folder for these tests.
 class ConfigurationFilePathTest : public ::testing::Test {
 protected:

@@ -7,6 +7,8 @@
 #include "app/application.h"
 #include "app/find_all_window.h"
 #include "app/find_dialog.h"
+#include "app/sync_settings_dialog.h"
+#include "platform/secret_store.h"
 #include "data/date_rules.h"
 #include "data/diary_store.h"
 #include "engine/alarm_scan.h"
@@ -238,6 +240,26 @@ int main(int argc, char **argv)
     Save(mainWindow.findAllWindow, "find_all");
     mainWindow.findAllWindow->hide();
     mainWindow.findDialog->hide();
+
+    // The sync settings, the calendars found on the server listed, a password typed. A keyring
+    // in memory: nothing of the user's is read or written.
+    {
+        platform::MemorySecretStore secrets;
+        mainWindow.Sync().UseSecretStore(secrets);
+        app::SyncSettingsDialog &dialog = *mainWindow.Sync().settingsDialog;
+        dialog.SetDiscovery([](const sync::Account &) {
+            return sync::DavResult<std::vector<sync::CalendarInfo>>{
+                {{"https://calendar.example.org/dav/calendars/anna/personal/", "Personal", {"VEVENT", "VTODO"}},
+                 {"https://calendar.example.org/dav/calendars/anna/family/", "Family", {"VEVENT"}}},
+                std::nullopt};
+        });
+        dialog.ShowSettings({"https://calendar.example.org/", "anna", "", "", true});
+        dialog.password->setText("not shown");
+        dialog.findCalendarsButton->click();
+        dialog.show();
+        Save(&dialog, "sync_settings");
+        dialog.hide();
+    }
 
     // The year planner of the sample's year, the calendar on its 24 December.
     mainWindow.SelectView(4);
