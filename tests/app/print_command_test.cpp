@@ -60,8 +60,9 @@ TEST(PrintPdfCommand, WritesTheViewOrSaysWhyNot)
         const test::QtWarnings warnings;
         EXPECT_EQ(PrintPdfCommand(line, services.Services(), "", err), c.status) << c.name;
         // A page written tells the terminal nothing.
-        if (c.status == 0)
+        if (c.status == 0) {
             EXPECT_EQ(warnings.Messages(), std::vector<std::string>{}) << c.name;
+        }
         EXPECT_NE(err.str().find(c.said), std::string::npos) << c.name << ": " << err.str();
         EXPECT_EQ(QFile::exists(QString::fromStdString(c.out)), c.status == 0) << c.name;
         if (c.status == 0) {
