@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QThread>
 
+#include <memory>
 #include <mutex>
 
 namespace tessaryn::app {
@@ -300,7 +301,10 @@ sync::SyncOutcome SyncCommands::RunOnce(const sync::Account &account, const Sync
     input.Links = links;
     input.CollectionUrl = settings.CalendarUrl;
     input.AllowMassDelete = allowMassDelete;
-    input.KeepState = [path](const sync::SyncState &kept) { return !sync::WriteStateFile(path, kept); };
+    auto keeper = std::make_shared<sync::StateKeeper>(path);
+    input.KeepState = [keeper](const sync::SyncState &kept, const std::vector<std::string> &changed) {
+        return !keeper->Keep(kept, changed);
+    };
     input.Progress = [&progress](int done, int total) {
         QMetaObject::invokeMethod(
             &progress,

@@ -183,8 +183,9 @@ int SyncCommand(const std::vector<std::string> &operands, const platform::Clock 
     input.DryRun = dryRun;
     input.AllowMassDelete = allowMassDelete;
     std::string keepFailure;
-    input.KeepState = [&](const sync::SyncState &state) {
-        if (const std::optional<std::string> failure = sync::WriteStateFile(diaryPath, state)) {
+    sync::StateKeeper keeper(diaryPath);
+    input.KeepState = [&](const sync::SyncState &state, const std::vector<std::string> &changed) {
+        if (const std::optional<std::string> failure = keeper.Keep(state, changed)) {
             keepFailure = *failure;
             return false;
         }

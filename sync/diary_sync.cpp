@@ -89,12 +89,12 @@ private:
         anyNotDone = true;
     }
     // Changes the state true of the diary as saved, and keeps it.
-    template <class Change> bool Keep(Change change)
+    template <class Change> bool Keep(const std::vector<std::string> &uids, Change change)
     {
         change(work);
         if (input.DryRun)
             return true;
-        if (!input.KeepState || input.KeepState(work)) {
+        if (!input.KeepState || input.KeepState(work, uids)) {
             lastKept = work;
             kept = true;
             return true;
@@ -291,7 +291,10 @@ bool SyncRun::CreateFrom(const std::vector<std::uint32_t> &records, const std::s
             if (raced)
                 continue; // the name is taken: another UUID
             const SyncedItem item{uid, result.Value.Href, result.Value.Etag, EntryFingerprint(e), false, {}};
-            if (!Keep([&](SyncState &state) {
+            std::vector<std::string> changed{uid};
+            if (!replacedUid.empty())
+                changed.push_back(replacedUid);
+            if (!Keep(changed, [&](SyncState &state) {
                     if (!replacedUid.empty())
                         Drop(state, replacedUid);
                     Put(state, item);
@@ -331,7 +334,7 @@ void SyncRun::UploadChange(const Operation &op, int round)
     default: return;
     }
     const SyncedItem item{op.Uid, op.Href, result.Value.Etag, EntryFingerprint(e), false, {}};
-    if (Keep([&](SyncState &state) { Put(state, item); }))
+    if (Keep({item.Uid}, [&](SyncState &state) { Put(state, item); }))
         ++report.OnServer.Changed;
 }
 
@@ -345,7 +348,7 @@ void SyncRun::DeleteOnServer(const Operation &op, int round)
     case Sent::Raced: Replan(op, round); return;
     default: return;
     }
-    if (Keep([&](SyncState &state) { Drop(state, op.Uid); }))
+    if (Keep({op.Uid}, [&](SyncState &state) { Drop(state, op.Uid); }))
         ++report.OnServer.Erased;
 }
 

@@ -62,8 +62,9 @@ struct SyncInput {
     std::int64_t StampUtc = 0;         // DTSTAMP of the items sent, seconds since 1970 (UTC)
     bool AllowMassDelete = false;
     bool DryRun = false;               // plan and report only; nothing written on either side
-    // Keeps the state after each item that reached the server; false stops the sync.
-    std::function<bool(const SyncState &)> KeepState;
+    // Keeps the state after each item that reached the server, given the UIDs of the items
+    // that changed in it since the last call (a StateKeeper's Keep); false stops the sync.
+    std::function<bool(const SyncState &, const std::vector<std::string> &changedUids)> KeepState;
     // Items done of the items to do, for a progress bar.
     std::function<void(int done, int total)> Progress;
 };

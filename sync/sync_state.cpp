@@ -26,7 +26,7 @@ bool TakeString(const Json &object, const char *key, std::string &into)
 
 StateRead Damaged(std::string reason)
 {
-    return {SyncState{}, "The sync state is damaged (" + std::move(reason) + "); the next sync starts afresh."};
+    return {SyncState{}, "The sync state is damaged (" + std::move(reason) + "); the next sync starts afresh.", {}};
 }
 
 } // namespace
@@ -47,22 +47,52 @@ const SyncedItem *SyncState::FindHref(std::string_view href) const
     return nullptr;
 }
 
-std::string StateText(const SyncState &state)
+namespace {
+
+Json ItemJson(const SyncedItem &item)
+{
+    return {{"Uid", item.Uid},
+            {"Href", item.Href},
+            {"Etag", item.Etag},
+            {"Fingerprint", item.Fingerprint},
+            {"Inexact", item.Inexact},
+            {"SavedFingerprint", item.SavedFingerprint}};
+}
+
+// An item of the text form; false when `entry` is not one.
+bool ReadItem(const Json &entry, SyncedItem &item)
+{
+    if (!entry.is_object())
+        return false;
+    const auto inexact = entry.find("Inexact");
+    if (!TakeString(entry, "Uid", item.Uid) || !TakeString(entry, "Href", item.Href) ||
+        !TakeString(entry, "Etag", item.Etag) || !TakeString(entry, "Fingerprint", item.Fingerprint) ||
+        inexact == entry.end() || !inexact->is_boolean())
+        return false;
+    item.Inexact = inexact->get<bool>();
+    // Files written before saves were noted have no SavedFingerprint.
+    if (entry.contains("SavedFingerprint") && !TakeString(entry, "SavedFingerprint", item.SavedFingerprint))
+        return false;
+    return !item.Uid.empty() && !item.Href.empty();
+}
+
+// One line of JSON, invalid UTF-8 in a server's href or ETag replaced rather than thrown over.
+std::string Line(const Json &json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n"; }
+
+} // namespace
+
+std::string StateText(const SyncState &state, std::string_view journalId)
 {
     Json items = Json::array();
     for (const SyncedItem &item : state.Items)
-        items.push_back({{"Uid", item.Uid},
-                         {"Href", item.Href},
-                         {"Etag", item.Etag},
-                         {"Fingerprint", item.Fingerprint},
-                         {"Inexact", item.Inexact},
-                         {"SavedFingerprint", item.SavedFingerprint}});
-    const Json json{{"Format", kFormat},
-                    {"CollectionUrl", state.CollectionUrl},
-                    {"SyncToken", state.SyncToken},
-                    {"Ctag", state.Ctag},
-                    {"Items", std::move(items)}};
-    // Invalid UTF-8 in a server's href or ETag is written replaced rather than thrown over.
+        items.push_back(ItemJson(item));
+    Json json{{"Format", kFormat},
+              {"CollectionUrl", state.CollectionUrl},
+              {"SyncToken", state.SyncToken},
+              {"Ctag", state.Ctag},
+              {"Items", std::move(items)}};
+    if (!journalId.empty())
+        json["Journal"] = std::string(journalId);
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -81,6 +111,8 @@ StateRead ReadState(std::string_view text)
     if (!TakeString(json, "CollectionUrl", state.CollectionUrl) || !TakeString(json, "SyncToken", state.SyncToken) ||
         !TakeString(json, "Ctag", state.Ctag))
         return Damaged("the collection's fields are missing or not text");
+    if (json.contains("Journal") && !TakeString(json, "Journal", read.JournalId))
+        return Damaged("the journal's name is not text");
     const auto items = json.find("Items");
     if (items == json.end() || !items->is_array())
         return Damaged("no list of items");
@@ -88,22 +120,62 @@ StateRead ReadState(std::string_view text)
     std::set<std::string> hrefs;
     for (const Json &entry : *items) {
         SyncedItem item;
-        const auto inexact = entry.is_object() ? entry.find("Inexact") : entry.end();
-        if (!entry.is_object() || !TakeString(entry, "Uid", item.Uid) || !TakeString(entry, "Href", item.Href) ||
-            !TakeString(entry, "Etag", item.Etag) || !TakeString(entry, "Fingerprint", item.Fingerprint) ||
-            inexact == entry.end() || !inexact->is_boolean())
+        if (!ReadItem(entry, item))
             return Damaged("item " + std::to_string(state.Items.size() + 1) + " is not of the form");
-        item.Inexact = inexact->get<bool>();
-        // Files written before saves were noted have no SavedFingerprint.
-        if (entry.contains("SavedFingerprint") && !TakeString(entry, "SavedFingerprint", item.SavedFingerprint))
-            return Damaged("item " + std::to_string(state.Items.size() + 1) + " is not of the form");
-        if (item.Uid.empty() || item.Href.empty())
-            return Damaged("item " + std::to_string(state.Items.size() + 1) + " has no UID or no href");
         if (!uids.insert(item.Uid).second || !hrefs.insert(item.Href).second)
             return Damaged("two items have the UID " + item.Uid + " or the href " + item.Href);
         state.Items.push_back(std::move(item));
     }
     return read;
+}
+
+std::string JournalHead(std::string_view journalId) { return Line(Json{{"Journal", std::string(journalId)}}); }
+
+std::string JournalLine(const SyncState &state, const std::string &uid)
+{
+    if (const SyncedItem *item = state.FindUid(uid))
+        return Line(Json{{"Set", ItemJson(*item)}});
+    return Line(Json{{"Drop", uid}});
+}
+
+bool ReplayJournal(SyncState &state, std::string_view journalId, std::string_view journal)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < journal.size();) {
+        const std::size_t end = journal.find('\n', at);
+        // A line without its end was cut short by a sync killed while writing it: left out.
+        if (end == std::string_view::npos)
+            break;
+        lines.push_back(journal.substr(at, end - at));
+        at = end + 1;
+    }
+    if (lines.empty())
+        return true;
+    const Json head = Json::parse(lines.front(), nullptr, false);
+    std::string id;
+    if (head.is_discarded() || !head.is_object() || !TakeString(head, "Journal", id))
+        return false;
+    // A journal of another state: its sync ended and wrote the state whole after it.
+    if (journalId.empty() || id != journalId)
+        return true;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const Json line = Json::parse(lines[i], nullptr, false);
+        if (line.is_discarded() || !line.is_object())
+            return false;
+        SyncedItem item;
+        std::string dropped;
+        if (line.contains("Set") && ReadItem(line["Set"], item)) {
+            dropped = item.Uid;
+        } else if (!TakeString(line, "Drop", dropped)) {
+            return false;
+        }
+        std::erase_if(state.Items, [&](const SyncedItem &kept) {
+            return kept.Uid == dropped || (!item.Href.empty() && kept.Href == item.Href);
+        });
+        if (!item.Uid.empty())
+            state.Items.push_back(std::move(item));
+    }
+    return true;
 }
 
 } // namespace tessaryn::sync

@@ -42,13 +42,26 @@ struct StateRead {
     // Set when the text is damaged; then State is empty, which is a first sync: the plan
     // pairs the two sides by content, so nothing is duplicated.
     std::optional<std::string> Error;
+    // The journal the text names: the one a running sync appends to (see ReplayJournal).
+    std::string JournalId;
 };
 
-// The state as JSON text, indented, ending in a newline.
-std::string StateText(const SyncState &state);
+// The state as JSON text, indented, ending in a newline; naming `journalId` when not empty.
+std::string StateText(const SyncState &state, std::string_view journalId = {});
 // Reads StateText's form. Refused whole, with a reason: text that is not JSON or not of the
 // form, a field of the wrong type, an item without a UID or href, two items with one UID or
 // one href, a format version this build does not know.
 StateRead ReadState(std::string_view text);
+
+// A running sync keeps its state after each item at the cost of that item: the state is written
+// whole once, naming a journal, and each item changed after that is one line appended to the
+// journal. The journal's first line names it; each later line sets one item or drops one UID.
+std::string JournalHead(std::string_view journalId);
+// The line for the item `uid` as `state` holds it: set, or dropped when `state` has none.
+std::string JournalLine(const SyncState &state, const std::string &uid);
+// Replays `journal` over `state`, read from a text naming `journalId`. A journal naming another
+// is left out (the state was written whole after it), and so is a last line without its end (a
+// sync killed as it wrote it). False when the journal is otherwise damaged.
+bool ReplayJournal(SyncState &state, std::string_view journalId, std::string_view journal);
 
 } // namespace tessaryn::sync

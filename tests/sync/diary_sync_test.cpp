@@ -161,7 +161,7 @@ protected:
         input.CollectionUrl = url;
         input.Zone = "UTC";
         input.StampUtc = kStamp;
-        input.KeepState = [&](const SyncState &) {
+        input.KeepState = [&](const SyncState &, const std::vector<std::string> &) {
             ++keeps;
             return true;
         };
@@ -408,7 +408,7 @@ TEST_F(DiarySyncTest, ASyncKilledMidwayEndsWithNothingDuplicatedOrLost)
         ASSERT_EQ(SharedRadicale().Put(url + "phone.ics", Event("phone-k", "From the phone")).Status, 201);
         int calls = 0;
         const SyncOutcome killed = Sync(diary, [&](SyncInput &input) {
-            input.KeepState = [&](const SyncState &) { return ++calls < k; };
+            input.KeepState = [&](const SyncState &, const std::vector<std::string> &) { return ++calls < k; };
         });
         if (killed.Status == SyncStatus::Done) {
             EXPECT_GT(k, 3) << "a sync of this many items stops at its first steps";
