@@ -47,6 +47,8 @@ SyncSettingsDialog::SyncSettingsDialog(platform::Dialogs &dialogs, platform::Sec
     findCalendarsButton = new QPushButton("&Find Calendars", this);
     findCalendarsButton->setObjectName("findCalendarsButton");
     findCalendarsButton->setAutoDefault(false);
+    // Room around the caption, which the style alone leaves tight.
+    findCalendarsButton->setMinimumWidth(findCalendarsButton->sizeHint().width() + 16);
     calendarChoice = new QComboBox(this);
     calendarChoice->setObjectName("calendarChoice");
     calendarChoice->setMinimumContentsLength(24);
