@@ -16,6 +16,7 @@ packages=(
   python3-icalendar python3-recurring-ical-events
   libcups2-dev cups-daemon cups-client
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
+  radicale python3-caldav vdirsyncer khal
 )
 
 missing=()
