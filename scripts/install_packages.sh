@@ -14,9 +14,10 @@ packages=(
   faketime tzdata
   libical-dev libicu-dev
   python3-icalendar python3-recurring-ical-events
+  radicale
   libcups2-dev cups-daemon cups-client
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
-  radicale python3-caldav vdirsyncer khal
+  python3-caldav vdirsyncer khal
 )
 
 missing=()
