@@ -182,7 +182,7 @@ Answer CaldavClient::Impl::Send(const QByteArray &verb, const QUrl &url, const Q
         reply->abort();
     if (!reply->isFinished())
         loop.exec();
-    if (!answer.TooLarge)
+    if (!answer.TooLarge && reply->isOpen())
         answer.Body += reply->readAll();
     answer.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.Network = reply->error();
@@ -210,7 +210,9 @@ DavError CaldavClient::Impl::ErrorOf(const Answer &answer, const char *what) con
         text = QStringLiteral("The sync was cancelled.");
     } else if (answer.TimedOut) {
         error.Status = 0;
-        text = QStringLiteral("The server did not answer within %1 seconds.").arg((timeoutMs + 999) / 1000);
+        const int seconds = (timeoutMs + 999) / 1000;
+        text = seconds == 1 ? QStringLiteral("The server did not answer within 1 second.")
+                            : QStringLiteral("The server did not answer within %1 seconds.").arg(seconds);
     } else if (answer.TooLarge) {
         text = QStringLiteral("The server's answer from %1 is larger than %2 MiB; it was not read.")
                    .arg(url)

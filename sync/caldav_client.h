@@ -3,7 +3,7 @@
 // waits for the answers in a local event loop, so the tool and the program's sync thread read as
 // straight code. The client belongs to the thread that made it; only Cancel may be called from
 // another. Every call gives its result or a DavError the user can read. Plain http is refused
-// except to a loopback address.
+// except to a loopback address. A QCoreApplication (or QApplication) must exist while it is used.
 
 #include "sync/sync_plan.h"
 
@@ -65,6 +65,7 @@ struct WriteOutcome {
 
 class CaldavClient {
 public:
+    // `timeoutMs`: how long a request may go without a sign from the server before it fails.
     explicit CaldavClient(Account account, int timeoutMs = 30000);
     ~CaldavClient();
     CaldavClient(const CaldavClient &) = delete;
