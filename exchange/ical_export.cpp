@@ -502,15 +502,39 @@ std::string EntryUid(const std::string &diaryPath, const DiaryEntry &entry, int 
     return text;
 }
 
-ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &options)
+namespace {
+
+icalcomponent *NewCalendar()
 {
-    ExportResult result;
     icalcomponent *calendar = icalcomponent_new_vcalendar();
     AddProperty(calendar, icalproperty_new_version("2.0"));
     AddProperty(calendar, icalproperty_new_prodid("-//Tessaryn//Tessaryn diary//EN"));
     AddProperty(calendar, icalproperty_new_calscale("GREGORIAN"));
-    const icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(options.StampUtc), 0,
-                                                             icaltimezone_get_utc_timezone());
+    return calendar;
+}
+
+icaltimetype StampOf(std::int64_t stampUtc)
+{
+    return icaltime_from_timet_with_zone(static_cast<time_t>(stampUtc), 0, icaltimezone_get_utc_timezone());
+}
+
+// The calendar's text, folded; the calendar is freed.
+std::string TextOf(icalcomponent *calendar)
+{
+    char *text = icalcomponent_as_ical_string_r(calendar);
+    std::string folded = FoldedLines(text != nullptr ? text : "");
+    std::free(text);
+    icalcomponent_free(calendar);
+    return folded;
+}
+
+} // namespace
+
+ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &options)
+{
+    ExportResult result;
+    icalcomponent *calendar = NewCalendar();
+    const icaltimetype stamp = StampOf(options.StampUtc);
     std::map<std::tuple<int, int, std::string>, int> seen;
     for (const DiaryEntry &e : store.Entries) {
         if (!e.IsEntry())
@@ -522,11 +546,50 @@ ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &option
             ++result.Report.Done;
         }
     }
-    char *text = icalcomponent_as_ical_string_r(calendar);
-    result.Text = FoldedLines(text != nullptr ? text : "");
-    std::free(text);
-    icalcomponent_free(calendar);
+    result.Text = TextOf(calendar);
     return result;
+}
+
+ExportResult ExportEntry(const DiaryStore &store, const DiaryEntry &entry, const std::string &uid, std::int64_t stampUtc)
+{
+    ExportResult result;
+    if (!entry.IsEntry())
+        return result;
+    EntryExporter exporter(store, entry, uid, result.Report);
+    icalcomponent *item = exporter.Build(StampOf(stampUtc));
+    if (item == nullptr)
+        return result;
+    icalcomponent *calendar = NewCalendar();
+    icalcomponent_add_component(calendar, item);
+    ++result.Report.Done;
+    result.Text = TextOf(calendar);
+    return result;
+}
+
+DiaryEntry ExchangedPart(DiaryEntry e)
+{
+    e.FilePos = 0;
+    e.RecordIndex = 0;
+    e.MemoText = e.HasMemo() ? MemoPlainText(e.MemoText.str()) : "";
+    e.ItemFlags &= 0x1F;
+    if (!e.HasMemo())
+        e.ItemFlags |= 1U << kFlagNoMemo;
+    if (!e.HasAlarm()) {
+        e.AlarmOffset = 0;
+        e.AlarmSound.clear();
+    }
+    if (!e.HasSymbol())
+        e.Symbol = 'X';
+    if (!e.Repeats())
+        e.RepeatInfo = {};
+    if (e.ItemType == kTimed)
+        e.SlotTime = 0;
+    if (e.ItemType != kTodo)
+        e.DueDate = 0;
+    e.RepeatInfo.RepeatOwner = 0;
+    if (e.RepeatInfo.RepeatEnd == 0)
+        e.RepeatInfo.RepeatEnd = kZeroRepeatEnd;
+    return e;
 }
 
 } // namespace tessaryn::exchange

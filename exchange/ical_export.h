@@ -40,6 +40,16 @@ struct ExportResult {
 // is not exported and is listed in the report, as is every field that is not carried exactly.
 ExportResult ExportCalendar(const DiaryStore &store, const ExportOptions &options);
 
+// One entry as a calendar of its own: the VEVENT or VTODO ExportCalendar makes of it, under
+// `uid`, stamped `stampUtc`; what a calendar server keeps as one item. An entry whose rule
+// selects no day gives an empty Text (the report lists it as skipped).
+ExportResult ExportEntry(const DiaryStore &store, const DiaryEntry &entry, const std::string &uid, std::int64_t stampUtc);
+
+// What of `entry` crosses an export and its import: the record with what the file or the
+// session owns (its place, the memo's emphasis) and what is not meaningful for its type set
+// aside. An entry and the import of its own export have the same.
+DiaryEntry ExchangedPart(DiaryEntry entry);
+
 // The UID an entry of `store` gets: the same for the same path, type, first date and text.
 std::string EntryUid(const std::string &diaryPath, const DiaryEntry &entry, int sameBefore);
 

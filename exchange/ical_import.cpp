@@ -974,4 +974,26 @@ void AddImported(DiaryStore &store, const ImportResult &result)
     store.TodoListNames = result.TodoListNames;
 }
 
+std::optional<std::string> ItemUid(std::string_view text)
+{
+    const std::string copy(text);
+    icalcomponent *root = icalparser_parse_string(copy.c_str());
+    if (root == nullptr)
+        return std::nullopt;
+    std::optional<std::string> uid;
+    for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c != nullptr && !uid;
+         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT)
+            continue;
+        if (const char *value = icalcomponent_get_uid(c); value != nullptr && *value != '\0')
+            uid = value;
+    }
+    if (!uid && (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT || icalcomponent_isa(root) == ICAL_VTODO_COMPONENT))
+        if (const char *value = icalcomponent_get_uid(root); value != nullptr && *value != '\0')
+            uid = value;
+    icalcomponent_free(root);
+    return uid;
+}
+
 } // namespace tessaryn::exchange

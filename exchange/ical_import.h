@@ -53,6 +53,10 @@ struct ImportOptions {
 ImportResult ImportCalendar(std::string_view text, const std::vector<std::string> &todoListNames,
                             const ImportOptions &options = {});
 
+// The UID of the first VEVENT or VTODO of `text`; nothing when there is none or the text is
+// no calendar.
+std::optional<std::string> ItemUid(std::string_view text);
+
 // Where the result's entries go in the store's records: before the trailing empty slot, each
 // with its RecordIndex, after the list records of any to-do list the import made (so that the
 // lists are the diary's own once saved). A refused result writes nothing.

@@ -19,7 +19,14 @@ namespace tessaryn::sync {
 // A fingerprint of what of `entry` crosses to a calendar (its content, not its place in the
 // file, nor what the calendar cannot carry), so that an entry and the import of its own export
 // have the same one.
+// It is 128 bits of a hash of the record the diary's writer makes of the entry's crossing part,
+// as 32 hex digits.
 std::string EntryFingerprint(const DiaryEntry &entry);
+
+// The fingerprint of an item of several records (a series the diary holds as single entries):
+// its records' fingerprints sorted and joined by "+", so that their order in the file does not
+// matter. One record's is its own; none's is empty.
+std::string ItemFingerprint(std::vector<std::string> recordFingerprints);
 
 // The UID each record is linked to, by record index; empty for none.
 struct DiaryLinks {

@@ -13,6 +13,7 @@
 #include "sync/sync_plan.h"
 #include "sync/sync_state.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@ struct SyncInput {
     DiaryLinks Links;                  // the records' UIDs (MatchRecords, or the program's own)
     std::string CollectionUrl;
     std::string Zone;                  // the diary's zone, as the import's; empty for local
+    std::int64_t StampUtc = 0;         // DTSTAMP of the items sent, seconds since 1970 (UTC)
     bool AllowMassDelete = false;
     bool DryRun = false;               // plan and report only; nothing written on either side
     // Keeps the state after each item that reached the server; false stops the sync.
@@ -88,5 +90,10 @@ struct SyncOutcome {
 };
 
 SyncOutcome SyncDiary(CaldavClient &client, const SyncInput &input);
+
+// The server's listing now, from the state's own (its items' hrefs and ETags) and what changed
+// since the state's sync token: removed hrefs dropped, changed ones given their new ETag, new
+// ones added, in the state's order and then the changes'.
+std::vector<ServerItem> MergedListing(const SyncState &state, const ItemChanges &changes);
 
 } // namespace tessaryn::sync

@@ -55,7 +55,8 @@ std::string StateText(const SyncState &state)
                          {"Href", item.Href},
                          {"Etag", item.Etag},
                          {"Fingerprint", item.Fingerprint},
-                         {"Inexact", item.Inexact}});
+                         {"Inexact", item.Inexact},
+                         {"SavedFingerprint", item.SavedFingerprint}});
     const Json json{{"Format", kFormat},
                     {"CollectionUrl", state.CollectionUrl},
                     {"SyncToken", state.SyncToken},
@@ -93,6 +94,9 @@ StateRead ReadState(std::string_view text)
             inexact == entry.end() || !inexact->is_boolean())
             return Damaged("item " + std::to_string(state.Items.size() + 1) + " is not of the form");
         item.Inexact = inexact->get<bool>();
+        // Files written before saves were noted have no SavedFingerprint.
+        if (entry.contains("SavedFingerprint") && !TakeString(entry, "SavedFingerprint", item.SavedFingerprint))
+            return Damaged("item " + std::to_string(state.Items.size() + 1) + " is not of the form");
         if (item.Uid.empty() || item.Href.empty())
             return Damaged("item " + std::to_string(state.Items.size() + 1) + " has no UID or no href");
         if (!uids.insert(item.Uid).second || !hrefs.insert(item.Href).second)

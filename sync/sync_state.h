@@ -17,6 +17,9 @@ struct SyncedItem {
     std::string Etag;        // the server's ETag for it, as last seen
     std::string Fingerprint; // of the diary entry, as last synced
     bool Inexact = false;    // the server's item is one the diary cannot hold exactly
+    // Of the diary entry as last saved, when a save since the last sync changed it; empty
+    // otherwise. It links the entry again after the diary is loaded anew.
+    std::string SavedFingerprint;
 
     bool operator==(const SyncedItem &) const = default;
 };

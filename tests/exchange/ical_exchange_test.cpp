@@ -18,11 +18,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <tuple>
 #include <random>
 #include <set>
 
 namespace tessaryn::exchange {
 namespace {
+
+std::vector<DiaryEntry> EntriesOf(const std::vector<DiaryEntry> &entries)
+{
+    std::vector<DiaryEntry> out;
+    for (const DiaryEntry &e : entries)
+        if (e.IsEntry())
+            out.push_back(ExchangedPart(e));
+    return out;
+}
 
 class LocalZone : public ::testing::Test {
 protected:
@@ -59,6 +70,33 @@ TEST_F(IcalRoundTrip, RandomDiariesComeBackTheSameAndPassTheStrictCheck)
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(before[i], after[i]) << "round " << round << " entry " << i << "\n" << exported.Text;
     }
+}
+
+TEST_F(IcalRoundTrip, OneEntryExportsAsTheCalendarsOwnComponentUnderTheUidGiven)
+{
+    const DiaryStore store = RandomDiary(11).Make(12);
+    const ExportResult whole = ExportCalendar(store, {"/d.ivr", kStamp});
+    std::map<std::tuple<int, int, std::string>, int> seen;
+    for (std::size_t i = 0; i + 1 < store.Entries.size(); ++i) {
+        const DiaryEntry e = store.Entries[i];
+        const int sameBefore = seen[{e.ItemType, e.ItemDate, e.ItemText.str()}]++;
+        const ExportResult one = ExportEntry(store, e, "item-" + std::to_string(i) + "@example", kStamp);
+        ASSERT_EQ(one.Report.Done, 1);
+        EXPECT_EQ(StrictCheck(one.Text), std::vector<std::string>{}) << one.Text;
+        EXPECT_EQ(ItemUid(one.Text), "item-" + std::to_string(i) + "@example");
+        // The component is the whole export's, but for the UID line.
+        const std::size_t begin = one.Text.find("BEGIN:V", one.Text.find("BEGIN:VCALENDAR") + 1);
+        const std::size_t end = one.Text.rfind("END:VCALENDAR");
+        std::string component = one.Text.substr(begin, end - begin);
+        const std::string uidLine = "UID:item-" + std::to_string(i) + "@example";
+        component.replace(component.find(uidLine), uidLine.size(), "UID:" + EntryUid("/d.ivr", e, sameBefore));
+        EXPECT_NE(whole.Text.find(component), std::string::npos) << component;
+        const ImportResult back = ImportCalendar(one.Text, store.TodoListNames);
+        ASSERT_EQ(back.Entries.size(), 1U);
+        EXPECT_EQ(ExchangedPart(back.Entries[0]), ExchangedPart(e));
+    }
+    EXPECT_EQ(ItemUid("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"), std::nullopt);
+    EXPECT_EQ(ItemUid("not a calendar"), std::nullopt);
 }
 
 TEST_F(IcalRoundTrip, UidsAreStableAndDistinct)

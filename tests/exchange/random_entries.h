@@ -1,6 +1,6 @@
 #pragma once
-// Random diary entries of the shapes the editor stores, and the form in which an entry and the
-// import of its export are compared, shared by the iCalendar and the sync tests.
+// Random diary entries of the shapes the editor stores, shared by the iCalendar and the sync
+// tests.
 
 #include "data/diary_store.h"
 #include "engine/alarm_scan.h"
@@ -124,42 +124,5 @@ private:
 
     std::mt19937 rng_;
 };
-
-// What must cross: the record with what the file or the session owns (positions, the armed
-// state) and what is not meaningful for its type set aside.
-inline DiaryEntry Comparable(DiaryEntry e)
-{
-    e.FilePos = 0;
-    e.RecordIndex = 0;
-    e.MemoText = e.HasMemo() ? MemoPlainText(e.MemoText.str()) : "";
-    e.ItemFlags &= 0x1F;
-    if (!e.HasMemo())
-        e.ItemFlags |= 1U << kFlagNoMemo;
-    if (!e.HasAlarm()) {
-        e.AlarmOffset = 0;
-        e.AlarmSound.clear();
-    }
-    if (!e.HasSymbol())
-        e.Symbol = 'X';
-    if (!e.Repeats())
-        e.RepeatInfo = {};
-    if (e.ItemType == kTimed)
-        e.SlotTime = 0;
-    if (e.ItemType != kTodo)
-        e.DueDate = 0;
-    e.RepeatInfo.RepeatOwner = 0;
-    if (e.RepeatInfo.RepeatEnd == 0)
-        e.RepeatInfo.RepeatEnd = kZeroRepeatEnd;
-    return e;
-}
-
-inline std::vector<DiaryEntry> EntriesOf(const std::vector<DiaryEntry> &entries)
-{
-    std::vector<DiaryEntry> out;
-    for (const DiaryEntry &e : entries)
-        if (e.IsEntry())
-            out.push_back(Comparable(e));
-    return out;
-}
 
 } // namespace tessaryn::exchange

@@ -16,7 +16,7 @@ SyncState Sample()
     state.SyncToken = "http://example.invalid/ns/sync/1234";
     state.Ctag = "\"ctag 7\"";
     state.Items = {{"u1@example.invalid", "/dav/calendars/me/diary/u1.ics", "\"e1\"", "a3f0", false},
-                   {"Über \"2\"\n", "/dav/calendars/me/diary/%C3%9Cber.ics", "W/\"e2\"", "", true}};
+                   {"Über \"2\"\n", "/dav/calendars/me/diary/%C3%9Cber.ics", "W/\"e2\"", "", true, "b4e1"}};
     return state;
 }
 
@@ -36,7 +36,7 @@ TEST(SyncState, ADamagedTextIsRefusedWhole)
     const auto withItems = [](const std::string &items) {
         return R"({"Format":1,"CollectionUrl":"c","SyncToken":"","Ctag":"","Items":[)" + items + "]}";
     };
-    ASSERT_FALSE(ReadState(withItems(item)).Error);
+    ASSERT_FALSE(ReadState(withItems(item)).Error); // written before saves were noted
     const struct {
         const char *Name;
         std::string Text;
@@ -52,6 +52,8 @@ TEST(SyncState, ADamagedTextIsRefusedWhole)
         {"an item without a UID", withItems(R"({"Href":"/h","Etag":"e","Fingerprint":"f","Inexact":false})")},
         {"an empty href", withItems(R"({"Uid":"u","Href":"","Etag":"e","Fingerprint":"f","Inexact":false})")},
         {"inexact as text", withItems(R"({"Uid":"u","Href":"/h","Etag":"e","Fingerprint":"f","Inexact":"no"})")},
+        {"a saved fingerprint that is no text",
+         withItems(R"({"Uid":"u","Href":"/h","Etag":"e","Fingerprint":"f","Inexact":false,"SavedFingerprint":1})")},
         {"two items with one UID",
          withItems(item + R"(,{"Uid":"u","Href":"/i","Etag":"e","Fingerprint":"f","Inexact":false})")},
         {"two items with one href",
