@@ -2,6 +2,7 @@
 
 #include "cli/engine_commands.h"
 #include "cli/store_json.h"
+#include "cli/sync_commands.h"
 #include "platform/diary_backups.h"
 #include "cli/tool_loading.h"
 #include "platform/diary_file.h"
@@ -39,23 +40,6 @@ int Dump(const Operands &operands, const platform::Clock &, std::ostream &out, s
     WriteStoreJson(store, out);
     out << "\n";
     return kExitOk;
-}
-
-// Writes `entries` to `path` as the program's saves do: the version it replaces is kept as a
-// backup once the new file is in place (a backup that cannot be made is said and does not stop
-// the write).
-bool WriteDiary(const std::string &path, const EntryTable &entries, const platform::Clock &clock, std::ostream &err)
-{
-    const platform::DiaryBackups backups(platform::DiaryBackups::DefaultRoot());
-    const platform::SaveOutcome saved = platform::SaveStore(path, entries, {&backups, clock.Now()});
-    if (!saved.Ok) {
-        err << "tessaryn-tool: \"" << path << "\": cannot be written: " << saved.ErrorText << "\n";
-        return false;
-    }
-    if (saved.BackupFailure)
-        err << "tessaryn-tool: the version of \"" << path << "\" this replaced could not be kept as a backup ("
-            << *saved.BackupFailure << "); it is written all the same\n";
-    return true;
 }
 
 int Resave(const Operands &operands, const platform::Clock &clock, std::ostream &, std::ostream &err)
@@ -196,7 +180,7 @@ int ImportIcs(const Operands &operands, const platform::Clock &clock, std::ostre
 // Commands whose operands include options take any count and check them themselves.
 constexpr std::size_t kOwnOperands = static_cast<std::size_t>(-1);
 
-constexpr std::array<ToolCommand, 8> kCommands{{
+constexpr std::array<ToolCommand, 10> kCommands{{
     {"dump", "FILE", 1,
      "Print the diary as JSON with the keys Entries, RepeatRecords, TodoListNames, Defaults\n"
      "and DefaultsLoaded. Every record shows each field by name, raw and decoded beside it\n"
@@ -257,6 +241,27 @@ constexpr std::array<ToolCommand, 8> kCommands{{
      "may then be left out). A file of which nothing can be read is refused and nothing is\n"
      "written.",
      ImportIcs},
+    {"calendars", "URL [--user NAME] [--password-command CMD]", kOwnOperands,
+     "List the calendars of the CalDAV account at URL (a server address, or a calendar's own\n"
+     "URL), one line each with tab-separated fields: URL NAME COMPONENTS (COMPONENTS the kinds\n"
+     "it takes, comma-separated: VEVENT,VTODO). The password is the first line CMD prints, run\n"
+     "by /bin/sh; without --password-command none is sent. Plain http is taken only to this\n"
+     "machine's own (loopback) address.",
+     CalendarsCommand},
+    {"sync", "DIARY.ivr --url CALENDAR_URL [--user NAME] [--password-command CMD] [--zone NAME] [--dry-run] "
+             "[--allow-mass-delete]",
+     kOwnOperands,
+     "Sync the diary both ways with the calendar at CALENDAR_URL: what is new, changed or\n"
+     "erased on one side is made so on the other; an entry changed on both sides, or changed on\n"
+     "one and erased on the other, is kept in both versions. An item the diary can hold only\n"
+     "approximately is brought in and never changed or deleted on the server by the diary.\n"
+     "What the last sync left is kept in .DIARY.ivr.sync beside the diary. Prints the report:\n"
+     "added, changed and erased on each side, kept both, not exact and not done. --zone NAME is\n"
+     "the diary's time zone (the local zone without it); --dry-run prints the report and writes\n"
+     "nothing. A sync that would erase or delete more than half of a side (and more than ten)\n"
+     "is refused unless --allow-mass-delete is given. The diary is written as the program saves\n"
+     "it, the version replaced kept as a backup; a sync that fails leaves it unchanged.",
+     SyncCommand},
 }};
 
 const ToolCommand *FindCommand(std::string_view name)
@@ -284,7 +289,8 @@ std::string UsageText()
         }
     }
     text += "\nExit status: 0 done, 1 the file was refused, could not be written or has no such\n"
-            "entry, 2 wrong usage (unknown command or option, a date or number that is not valid).\n";
+            "entry, or the sync failed (the diary unchanged) or was refused as a mass delete, 2 wrong\n"
+            "usage (unknown command or option, a date or number that is not valid).\n";
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/tool_loading.h"
 
+#include "platform/diary_backups.h"
 #include "platform/diary_file.h"
 
 namespace tessaryn::cli {
@@ -30,6 +31,20 @@ bool LoadDiaryForTool(const std::string &path, DiaryStore &store, std::ostream &
         return false;
     }
     return false;
+}
+
+bool WriteDiary(const std::string &path, const EntryTable &entries, const platform::Clock &clock, std::ostream &err)
+{
+    const platform::DiaryBackups backups(platform::DiaryBackups::DefaultRoot());
+    const platform::SaveOutcome saved = platform::SaveStore(path, entries, {&backups, clock.Now()});
+    if (!saved.Ok) {
+        err << "tessaryn-tool: \"" << path << "\": cannot be written: " << saved.ErrorText << "\n";
+        return false;
+    }
+    if (saved.BackupFailure)
+        err << "tessaryn-tool: the version of \"" << path << "\" this replaced could not be kept as a backup ("
+            << *saved.BackupFailure << "); it is written all the same\n";
+    return true;
 }
 
 } // namespace tessaryn::cli

@@ -118,7 +118,19 @@ DiaryLinks MatchRecords(const SyncState &state, const EntryTable &entries)
         linked[k] = take(state.Items[k].Uid, state.Items[k].Fingerprint);
     for (std::size_t k = 0; k < state.Items.size(); ++k)
         if (!linked[k] && !state.Items[k].SavedFingerprint.empty())
-            take(state.Items[k].Uid, state.Items[k].SavedFingerprint);
+            linked[k] = take(state.Items[k].Uid, state.Items[k].SavedFingerprint);
+    // What is left of a series held as single entries, some erased elsewhere, is still that
+    // item (changed in the diary), not new entries to send up as copies of its days.
+    for (std::size_t k = 0; k < state.Items.size(); ++k) {
+        const std::vector<std::string_view> parts = Parts(state.Items[k].Fingerprint);
+        if (linked[k] || parts.size() < 2)
+            continue;
+        for (const std::string_view part : parts)
+            if (const auto it = free.find(std::string(part)); it != free.end() && !it->second.empty()) {
+                links.Uids[it->second.front()] = state.Items[k].Uid;
+                it->second.pop_front();
+            }
+    }
     return links;
 }
 

@@ -36,9 +36,9 @@ struct DiaryLinks {
 };
 
 // Links each of the state's items to the entries whose fingerprints are its own: as last
-// synced first, then as last saved. An item of several records (a series the diary holds as
-// single entries) is linked only where all of them are found; entries alike are linked one
-// to one.
+// synced first, then as last saved; entries alike are linked one to one. An item of several
+// records (a series the diary holds as single entries) takes all of them where all are found,
+// and otherwise, once every item had its turn, those that are left of it.
 DiaryLinks MatchRecords(const SyncState &state, const EntryTable &entries);
 
 // The diary side of a plan: one item per linked UID (its records together) and one per entry

@@ -94,9 +94,11 @@ private:
         change(work);
         if (input.DryRun)
             return true;
-        kept = true;
-        if (!input.KeepState || input.KeepState(work))
+        if (!input.KeepState || input.KeepState(work)) {
+            lastKept = work;
+            kept = true;
             return true;
+        }
         Stop(SyncStatus::Failed, "The sync state could not be kept, so the sync stopped.");
         return false;
     }
@@ -162,7 +164,8 @@ private:
 
     SyncReport report;
     bool anyNotDone = false;
-    bool kept = false; // whether work was kept at least once
+    bool kept = false;  // whether a state was kept at all
+    SyncState lastKept; // the last state kept
     struct Stopping {
         SyncStatus Status;
         std::string Why;
@@ -543,7 +546,7 @@ SyncOutcome SyncRun::Outcome()
         // The diary stays as it is; the state is the one last kept.
         outcome.Status = stop ? stop->Status : SyncStatus::Done;
         outcome.Error = stop ? stop->Why : std::string();
-        outcome.State = kept ? work : input.State;
+        outcome.State = kept ? lastKept : input.State;
         outcome.Links = input.Links;
         return outcome;
     }

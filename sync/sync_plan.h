@@ -50,6 +50,8 @@ struct DiaryItem {
 struct ServerItem {
     std::string Href;
     std::string Etag;
+
+    bool operator==(const ServerItem &) const = default;
 };
 
 // A server item the caller fetched: its UID and the fingerprint of the diary entry the import

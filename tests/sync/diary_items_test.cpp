@@ -117,7 +117,13 @@ TEST(MatchRecords, LinksAnItemOfSeveralRecordsOnlyWhereAllAreFound)
     EXPECT_EQ(items.Items[0].Uid, "course");
     EXPECT_EQ(items.Items[0].Fingerprint, state.Items[0].Fingerprint);
     EXPECT_EQ(items.Records, (std::vector<std::vector<std::uint32_t>>{{0, 2}, {1}}));
-    EXPECT_EQ(MatchRecords(state, EntryTable({first, Empty()})).Uids, (std::vector<std::string>{"", ""}));
+    // One of them erased elsewhere: what is left is still the item, changed.
+    EXPECT_EQ(MatchRecords(state, EntryTable({first, Empty()})).Uids, (std::vector<std::string>{"course", ""}));
+    // An item whose records are all found takes them before the rest of another is looked for.
+    SyncState two = state;
+    two.Items.insert(two.Items.begin(), {"single", "/c/single.ics", "e", EntryFingerprint(first)});
+    EXPECT_EQ(MatchRecords(two, EntryTable({first, second, Empty()})).Uids,
+              (std::vector<std::string>{"single", "course", ""}));
 }
 
 TEST(NoteSaved, AnEntryChangedAndSavedIsStillLinkedAfterAReload)
