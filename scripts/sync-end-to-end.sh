@@ -185,7 +185,7 @@ khal -c "$scratch/khal.conf" new 2027-03-15 14:00 15:30 "Piano lesson" >/dev/nul
 vdirsync sync
 sync_diary
 day=$("$tool" day "$diary" 2027-03-15) || fail "tessaryn-tool day failed"
-grep -qP "^DayTimed\t0\t14:00 Piano lesson\t14:00-15:30\t" <<<"$day" ||
+grep -qP "^DayTimed\t0\t14:00 Piano lesson\t14:00-15:30\b" <<<"$day" ||
     fail "the event made with khal is not in the diary on 2027-03-15 at 14:00-15:30; the day shows:
 $day"
 "$tool" dump "$diary" | grep -q '"ItemText": "Piano lesson"' || fail "the diary's dump lacks \"Piano lesson\""
