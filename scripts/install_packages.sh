@@ -18,6 +18,7 @@ packages=(
   libcups2-dev cups-daemon cups-client
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
   qtkeychain-qt6-dev gnome-keyring libsecret-tools dbus-daemon dbus-x11
+  python3-caldav vdirsyncer khal
 )
 
 missing=()

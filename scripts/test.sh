@@ -7,6 +7,8 @@ scripts/install_packages.sh
 cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test
+# The sync end to end with radicale, vdirsyncer and khal (a few seconds).
+scripts/sync-end-to-end.sh
 # Once more at a moment far from today, in a zone far from UTC: a test that depends on the
 # real date or zone fails on the day it is written, not months later.
 echo "The suite again under faketime, 2031-02-28 23:59:30 in Pacific/Kiritimati (UTC+14):"
