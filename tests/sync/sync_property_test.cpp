@@ -254,7 +254,7 @@ protected:
         input.CollectionUrl = url_;
         input.StampUtc = kStamp;
         input.AllowMassDelete = true; // the random deletes are meant
-        input.KeepState = [&](const SyncState &state) {
+        input.KeepState = [&](const SyncState &state, const std::vector<std::string> &) {
             if (stopAfter >= 0 && keeps++ >= stopAfter)
                 return false;
             lastKept = state;
