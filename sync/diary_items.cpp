@@ -119,6 +119,9 @@ DiaryLinks MatchRecords(const SyncState &state, const EntryTable &entries)
     for (std::size_t k = 0; k < state.Items.size(); ++k)
         if (!linked[k] && !state.Items[k].SavedFingerprint.empty())
             linked[k] = take(state.Items[k].Uid, state.Items[k].SavedFingerprint);
+    for (std::size_t k = 0; k < state.Items.size(); ++k)
+        if (!linked[k] && !state.Items[k].PendingFingerprint.empty())
+            linked[k] = take(state.Items[k].Uid, state.Items[k].PendingFingerprint);
     // What is left of a series held as single entries, some erased elsewhere, is still that
     // item (changed in the diary), not new entries to send up as copies of its days.
     for (std::size_t k = 0; k < state.Items.size(); ++k) {

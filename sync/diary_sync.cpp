@@ -81,7 +81,10 @@ private:
     {
         if (Failed(result, summary))
             return Stopped() ? Sent::Stop : Sent::Skipped;
-        return result.Value.PreconditionFailed ? Sent::Raced : Sent::Ok;
+        if (result.Value.PreconditionFailed)
+            return Sent::Raced;
+        wroteToServer = wroteToServer || !input.DryRun;
+        return Sent::Ok;
     }
     void NotDone(const std::string &summary, const std::string &why)
     {
@@ -117,6 +120,7 @@ private:
     }
 
     bool List();
+    void FindFinalToken();
     void FetchAndImport(const std::vector<std::string> &hrefs);
     void Import(const ItemText &text);
     void Execute(const Operation &op, int round);
@@ -164,6 +168,8 @@ private:
 
     SyncReport report;
     bool anyNotDone = false;
+    bool wroteToServer = false;
+    std::string finalToken; // the sync token to keep, once the operations are made
     bool kept = false;  // whether a state was kept at all
     SyncState lastKept; // the last state kept
     struct Stopping {
@@ -325,6 +331,15 @@ void SyncRun::UploadChange(const Operation &op, int round)
         NotDone(summary, "its repeat rule selects no day, so no calendar can hold it; the server's item stays");
         return;
     }
+    const std::string fingerprint = EntryFingerprint(e);
+    // Kept before it is sent: should the answer never be kept, the next sync knows the
+    // server's new version for the diary's own.
+    if (!input.DryRun && !Keep({op.Uid}, [&](SyncState &state) {
+            for (SyncedItem &item : state.Items)
+                if (item.Uid == op.Uid)
+                    item.PendingFingerprint = fingerprint;
+        }))
+        return;
     DavResult<WriteOutcome> result;
     if (!input.DryRun)
         result = client.Replace(op.Href, op.IfMatch, exported.Text);
@@ -333,7 +348,7 @@ void SyncRun::UploadChange(const Operation &op, int round)
     case Sent::Raced: Replan(op, round); return;
     default: return;
     }
-    const SyncedItem item{op.Uid, op.Href, result.Value.Etag, EntryFingerprint(e), false, {}};
+    const SyncedItem item{op.Uid, op.Href, result.Value.Etag, fingerprint, false, {}, {}};
     if (Keep({item.Uid}, [&](SyncState &state) { Put(state, item); }))
         ++report.OnServer.Changed;
 }
@@ -510,6 +525,18 @@ SyncOutcome SyncRun::Run()
         for (ServerItem &item : listing)
             if (const auto f = fetched.find(item.Href); f != fetched.end())
                 item.Etag = f->second.Etag;
+        // A version the last sync sent but never kept the answer for: where the server holds
+        // it, the item is as synced; otherwise the server has the version it had.
+        for (SyncedItem &item : work.Items) {
+            if (item.PendingFingerprint.empty())
+                continue;
+            if (const auto f = fetched.find(item.Href);
+                f != fetched.end() && f->second.Item.Fingerprint == item.PendingFingerprint) {
+                item.Fingerprint = item.PendingFingerprint;
+                item.Etag = f->second.Etag;
+            }
+            item.PendingFingerprint.clear();
+        }
     }
     if (!Stopped()) {
         std::map<std::string, FetchedItem> known;
@@ -536,8 +563,30 @@ SyncOutcome SyncRun::Run()
             if (input.Progress)
                 input.Progress(++done, total);
         }
+        if (!Stopped())
+            FindFinalToken();
     }
     return Outcome();
+}
+
+void SyncRun::FindFinalToken()
+{
+    finalToken = stamp.SyncToken;
+    if (!wroteToServer || stamp.SyncToken.empty())
+        return;
+    // The token read before this sync's own writes would let the server leave out, next time,
+    // an item this sync made that is deleted before then: a report of the changes since a token
+    // need not name what came and went after it. Where the changes since are this sync's own
+    // writes alone, the token after them is kept; otherwise none, and the next sync lists all.
+    const DavResult<ItemChanges> since = client.ChangesSince(input.CollectionUrl, stamp.SyncToken);
+    bool own = since.Ok() && !since.Value.SyncToken.empty();
+    for (std::size_t i = 0; own && i < since.Value.Changed.size(); ++i) {
+        const SyncedItem *item = work.FindHref(since.Value.Changed[i].Href);
+        own = item != nullptr && !item->Etag.empty() && item->Etag == since.Value.Changed[i].Etag;
+    }
+    for (std::size_t i = 0; own && i < since.Value.Removed.size(); ++i)
+        own = work.FindHref(since.Value.Removed[i]) == nullptr;
+    finalToken = own ? since.Value.SyncToken : std::string();
 }
 
 SyncOutcome SyncRun::Outcome()
@@ -588,10 +637,12 @@ SyncOutcome SyncRun::Outcome()
         else
             Drop(final, uid);
     }
-    // The token read before the sync's own writes; none after a sync that left something out,
-    // so the next one lists everything.
-    final.Ctag = anyNotDone ? std::string() : stamp.Ctag;
-    final.SyncToken = anyNotDone ? std::string() : stamp.SyncToken;
+    // The token FindFinalToken chose, and the ctag read before the sync only if the sync wrote
+    // nothing (after its writes a collection may come back to the content it had then, and so
+    // to that ctag, by deletions since); neither after a sync that left something out, so the
+    // next one lists everything.
+    final.Ctag = anyNotDone || wroteToServer ? std::string() : stamp.Ctag;
+    final.SyncToken = anyNotDone ? std::string() : finalToken;
     EntryTable after = entries;
     ApplyWrites(after, writes);
     NoteSaved(final, after, outcome.Links);

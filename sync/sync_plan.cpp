@@ -39,12 +39,37 @@ Plan PlanSync(const SyncState &state, const std::vector<DiaryItem> &diary, const
     plan.OnServer.Of = static_cast<int>(server.size());
     plan.InDiary.Of = static_cast<int>(diary.size());
 
+    // The server's new items by fingerprint, for an entry changed in the diary whose new
+    // version is already there: an upload whose state was never kept (a sync stopped after
+    // the item reached the server).
+    std::unordered_set<std::string_view> knownHrefs;
+    for (const SyncedItem &item : state.Items)
+        knownHrefs.insert(item.Href);
+    std::unordered_map<std::string_view, std::deque<const ServerItem *>> newOnServer;
+    for (const ServerItem &item : server)
+        if (const auto f = fetched.find(item.Href); !knownHrefs.contains(item.Href) && f != fetched.end())
+            newOnServer[f->second.Fingerprint].push_back(&item);
+    std::unordered_set<std::string_view> claimed;
+
     for (const SyncedItem &item : state.Items) {
         stateHrefs.insert(item.Href);
         const auto d = diaryByUid.find(item.Uid);
-        const int index = d == diaryByUid.end() ? -1 : d->second;
+        int index = d == diaryByUid.end() ? -1 : d->second;
         if (index >= 0)
             paired[index] = true;
+        if (index >= 0 && diary[index].Fingerprint != item.Fingerprint) {
+            const auto same = newOnServer.find(diary[index].Fingerprint);
+            if (same != newOnServer.end() && !same->second.empty()) {
+                // The entry pairs with the server's copy of it, and the item it was linked to
+                // is as if erased in the diary: nothing is uploaded a second time.
+                const ServerItem *copy = same->second.front();
+                same->second.pop_front();
+                claimed.insert(copy->Href);
+                plan.Operations.push_back({OpKind::Match, Conflict::None, fetched.at(copy->Href).Uid, copy->Href,
+                                           copy->Etag, {}, index});
+                index = -1;
+            }
+        }
         const auto s = serverByHref.find(item.Href);
         const ServerItem *onServer = s == serverByHref.end() ? nullptr : s->second;
         const bool diaryChanged = index >= 0 && diary[index].Fingerprint != item.Fingerprint;
@@ -94,7 +119,7 @@ Plan PlanSync(const SyncState &state, const std::vector<DiaryItem> &diary, const
         if (!paired[i])
             newInDiary[diary[i].Fingerprint].push_back(i);
     for (const ServerItem &item : server) {
-        if (stateHrefs.contains(item.Href))
+        if (stateHrefs.contains(item.Href) || claimed.contains(item.Href))
             continue;
         const auto f = fetched.find(item.Href);
         if (f == fetched.end())

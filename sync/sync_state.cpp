@@ -56,7 +56,8 @@ Json ItemJson(const SyncedItem &item)
             {"Etag", item.Etag},
             {"Fingerprint", item.Fingerprint},
             {"Inexact", item.Inexact},
-            {"SavedFingerprint", item.SavedFingerprint}};
+            {"SavedFingerprint", item.SavedFingerprint},
+            {"PendingFingerprint", item.PendingFingerprint}};
 }
 
 // An item of the text form; false when `entry` is not one.
@@ -72,6 +73,8 @@ bool ReadItem(const Json &entry, SyncedItem &item)
     item.Inexact = inexact->get<bool>();
     // Files written before saves were noted have no SavedFingerprint.
     if (entry.contains("SavedFingerprint") && !TakeString(entry, "SavedFingerprint", item.SavedFingerprint))
+        return false;
+    if (entry.contains("PendingFingerprint") && !TakeString(entry, "PendingFingerprint", item.PendingFingerprint))
         return false;
     return !item.Uid.empty() && !item.Href.empty();
 }

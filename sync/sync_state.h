@@ -20,6 +20,10 @@ struct SyncedItem {
     // Of the diary entry as last saved, when a save since the last sync changed it; empty
     // otherwise. It links the entry again after the diary is loaded anew.
     std::string SavedFingerprint{};
+    // Of a version of the diary's entry sent over the server's item by a sync that stopped
+    // before it kept the answer; empty otherwise. The next sync that finds the server's item
+    // holding it takes the item as synced, not as changed there.
+    std::string PendingFingerprint{};
 
     bool operator==(const SyncedItem &) const = default;
 };

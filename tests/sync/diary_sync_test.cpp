@@ -427,6 +427,64 @@ TEST_F(DiarySyncTest, ASyncKilledMidwayEndsWithNothingDuplicatedOrLost)
     }
 }
 
+// What a sync sent but could not keep the answer for is known for the diary's own at the next
+// sync: a change is not taken for one made on the server, and the diary's version of a
+// conflict that reached the server is not sent a second time.
+TEST_F(DiarySyncTest, WhatAStoppedSyncSentIsNotTakenForAChangeOnTheServer)
+{
+    Diary diary;
+    diary.Add(Timed("Dentist"));
+    diary.Add(Timed("Plan"));
+    ASSERT_EQ(Sync(diary).Status, SyncStatus::Done);
+
+    // The change reached the server; its answer was not kept. The diary changes it again.
+    diary.Rename("Dentist", "Dentist at ten");
+    int calls = 0;
+    const auto stopAfter = [&](int k) {
+        calls = 0;
+        return [&calls, k](SyncInput &input) {
+            input.KeepState = [&calls, k](const SyncState &, const std::vector<std::string> &) { return ++calls <= k; };
+        };
+    };
+    ASSERT_EQ(Sync(diary, stopAfter(1)).Status, SyncStatus::Failed);
+    ASSERT_THAT(ServerTexts(), ElementsAre("Dentist at ten", "Plan"));
+    diary.Rename("Dentist at ten", "Dentist at eleven");
+    const SyncOutcome changed = Sync(diary);
+    ASSERT_EQ(changed.Status, SyncStatus::Done) << changed.Error;
+    EXPECT_THAT(changed.Report.KeptBoth, IsEmpty());
+    EXPECT_THAT(diary.Texts(), ElementsAre("Dentist at eleven", "Plan"));
+    EXPECT_THAT(ServerTexts(), ElementsAre("Dentist at eleven", "Plan"));
+
+    // Changed on both sides: the diary's version went up as a new item, its answer not kept.
+    diary.Rename("Plan", "Plan from the diary");
+    const std::string plan = HrefOf("Plan");
+    ASSERT_THAT(SharedRadicale().Put(plan, Event(*exchange::ItemUid(SharedRadicale().Get(plan).Body), "Plan from the phone")).Status,
+                AnyOf(201, 204));
+    ASSERT_EQ(Sync(diary, stopAfter(0)).Status, SyncStatus::Failed);
+    const SyncOutcome conflict = Sync(diary);
+    ASSERT_EQ(conflict.Status, SyncStatus::Done) << conflict.Error;
+    const std::vector<std::string> both{"Dentist at eleven", "Plan from the diary", "Plan from the phone"};
+    EXPECT_EQ(diary.Texts(), both);
+    EXPECT_EQ(ServerTexts(), both);
+    EXPECT_TRUE(Sync(diary).Writes.empty());
+}
+
+// The ctag read before a sync's own writes comes back when another client deletes what the
+// sync made; the next sync still sees the deletion.
+TEST_F(DiarySyncTest, AnItemASyncMadeAndThePhoneDeletedIsErasedFromTheDiary)
+{
+    Diary diary;
+    diary.Add(Timed("Before"));
+    ASSERT_EQ(Sync(diary).Status, SyncStatus::Done);
+    diary.Add(Timed("Made by the sync"));
+    ASSERT_EQ(Sync(diary).Status, SyncStatus::Done);
+    ASSERT_EQ(SharedRadicale().Delete(HrefOf("Made by the sync")).Status, 200);
+    const SyncOutcome after = Sync(diary);
+    ASSERT_EQ(after.Status, SyncStatus::Done) << after.Error;
+    EXPECT_EQ(after.Report.InDiary, (SyncCounts{0, 0, 1}));
+    EXPECT_THAT(diary.Texts(), ElementsAre("Before"));
+}
+
 TEST_F(DiarySyncTest, AFailedSyncLeavesTheDiaryAsItWas)
 {
     Diary diary;

@@ -262,7 +262,8 @@ protected:
         };
         const SyncOutcome outcome = SyncDiary(client, input);
         log_ << "sync" << (stopAfter >= 0 ? " stopped after " + std::to_string(stopAfter) : std::string()) << ": "
-             << static_cast<int>(outcome.Status) << " " << outcome.Error << "\n";
+             << static_cast<int>(outcome.Status) << " " << outcome.Error << "\n"
+             << SyncReportText(outcome.Report);
         EXPECT_TRUE(outcome.Report.NotDone.empty()) << SyncReportText(outcome.Report);
         EXPECT_TRUE(outcome.Report.NotExact.empty()) << SyncReportText(outcome.Report);
         if (outcome.Status != SyncStatus::Done) {
