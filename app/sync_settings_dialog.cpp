@@ -125,8 +125,9 @@ SyncSettings SyncSettingsDialog::Settings() const
 
 void SyncSettingsDialog::ShowPasswordNote()
 {
-    passwordNote->setText(password->text().isEmpty() ? "Left empty, the one in the desktop's keyring stays."
-                                                     : "Kept in the desktop's keyring when you press OK.");
+    passwordNote->setText(password->text().isEmpty()
+                              ? "Left empty, a password already in the desktop's keyring stays."
+                              : "Kept in the desktop's keyring when you press OK.");
 }
 
 std::optional<sync::Account> SyncSettingsDialog::AccountOfFields()
