@@ -16,6 +16,7 @@
 #include "platform/ini_file.h"
 #include "platform/month_grid.h"
 #include "session/session.h"
+#include "tests/app/untimed_entries.h"
 #include "tests/day_numbers.h"
 #include "tests/session/test_services.h"
 #include "tests/shown_title.h"
@@ -48,22 +49,7 @@ namespace {
 
 using test::Day;
 
-std::vector<DiaryEntry> Entries(std::initializer_list<const char *> texts)
-{
-    std::vector<DiaryEntry> entries;
-    for (const char *text : texts) {
-        DiaryEntry e;
-        e.ItemType = kUntimed;
-        e.ItemDate = Day(2026, 12, 24);
-        e.SlotTime = kNoSlot;
-        e.ItemFlags = 0x1B;
-        e.ItemText = text;
-        e.RecordIndex = static_cast<std::uint32_t>(entries.size());
-        entries.push_back(e);
-    }
-    entries.emplace_back();
-    return entries;
-}
+std::vector<DiaryEntry> Entries(std::initializer_list<const char *> texts) { return test::UntimedEntries(texts); }
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "platform/secret_store.h"
 #include "session/session.h"
 #include "sync/state_file.h"
+#include "tests/app/untimed_entries.h"
 #include "tests/day_numbers.h"
 #include "tests/session/test_services.h"
 #include "tests/sync/radicale_server.h"
@@ -41,22 +42,7 @@ namespace {
 
 using test::Day;
 
-EntryTable Entries(std::initializer_list<const char *> texts)
-{
-    std::vector<DiaryEntry> entries;
-    for (const char *text : texts) {
-        DiaryEntry e;
-        e.ItemType = kUntimed;
-        e.ItemDate = Day(2026, 12, 24);
-        e.SlotTime = kNoSlot;
-        e.ItemFlags = 0x1B;
-        e.ItemText = text;
-        e.RecordIndex = static_cast<std::uint32_t>(entries.size());
-        entries.push_back(e);
-    }
-    entries.emplace_back();
-    return EntryTable(std::move(entries));
-}
+EntryTable Entries(std::initializer_list<const char *> texts) { return EntryTable(test::UntimedEntries(texts)); }
 
 std::vector<std::string> Texts(const EntryTable &entries)
 {
