@@ -40,7 +40,6 @@
 namespace tessaryn::app {
 namespace {
 
-using test::Day;
 
 EntryTable Entries(std::initializer_list<const char *> texts) { return EntryTable(test::UntimedEntries(texts)); }
 
