@@ -272,6 +272,16 @@ QPoint PlannerGrid::CellAt(QPoint position)
     return {column, row};
 }
 
+void PlannerGrid::ShowDay(const QDate &date)
+{
+    if (!date.isValid() || date.year() != cells_.YearShown())
+        return;
+    // Which of the block's four cells: its column half, and its first or second row of marks.
+    const bool onMarks = current_.y() % 3 != 0;
+    const QPoint within = onMarks ? QPoint(current_.x() % 2, current_.y() % 3 - 1) : QPoint(1, 1);
+    SetCurrentCell(YearCells::BlockOf(date) + within);
+}
+
 void PlannerGrid::SetCurrentCell(QPoint cell)
 {
     if (cell.x() < 0 || cell.x() >= kPlannerColumns || cell.y() < 0 || cell.y() >= kPlannerRows)
@@ -393,8 +403,9 @@ void PlannerGrid::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    // Only a day's entry cells are taken: the current cell is always on the calendar's day.
     const QPoint cell = CellAt(event->position().toPoint());
-    if (cell.x() < 0)
+    if (cell.x() < 0 || !cells_.Date(cell.x(), cell.y()).isValid())
         return;
     SetCurrentCell(cell);
     pressedAt_ = event->position().toPoint();
@@ -460,7 +471,7 @@ void PlannerGrid::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint cell = CellAt(event->position().toPoint());
-    if (cell.x() < 0)
+    if (cell.x() < 0 || !cells_.Date(cell.x(), cell.y()).isValid())
         return;
     if (cell != current_) {
         SetCurrentCell(cell);
@@ -471,24 +482,24 @@ void PlannerGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PlannerGrid::keyPressEvent(QKeyEvent *event)
 {
-    // Left and right alone move the year (the window sees them first); with Shift, and up and
-    // down, they move the current cell, which counts as a click on the cell it reaches.
+    // Left and right alone move the year (the window sees them first). The other moves go by
+    // whole days, never by the half-columns and rows a day is drawn in, so that each press
+    // reaches another day and the keyboard's day is always the calendar's.
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    QPoint step;
+    const QDate day = cells_.Date(current_.x(), current_.y());
+    QDate next;
     switch (event->key()) {
-    case Qt::Key_Up: step = {0, -1}; break;
-    case Qt::Key_Down: step = {0, 1}; break;
-    case Qt::Key_Left: step = shift ? QPoint(-1, 0) : QPoint(); break;
-    case Qt::Key_Right: step = shift ? QPoint(1, 0) : QPoint(); break;
+    case Qt::Key_Up: next = day.addMonths(-1); break;
+    case Qt::Key_Down: next = day.addMonths(1); break;
+    case Qt::Key_Left: next = shift ? day.addDays(-1) : QDate(); break;
+    case Qt::Key_Right: next = shift ? day.addDays(1) : QDate(); break;
     default: break;
     }
-    const QPoint next = current_ + step;
-    if (step.isNull() || next.x() < 0 || next.x() >= kPlannerColumns || next.y() < 0 || next.y() >= kPlannerRows) {
+    if (!next.isValid()) {
         event->ignore();
         return;
     }
-    SetCurrentCell(next);
-    emit cellClicked();
+    emit dayRequested(next);
 }
 
 } // namespace tessaryn::views

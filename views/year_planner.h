@@ -125,6 +125,10 @@ public:
     QPoint CurrentCell() const { return current_; }
     // Moves the current cell; one outside the grid is not taken.
     void SetCurrentCell(QPoint cell);
+    // Moves the current cell to `date`'s block, to the same one of its four entry cells as it
+    // was on (the lower right one when it was on a day number). A date the cells do not
+    // hold moves nothing.
+    void ShowDay(const QDate &date);
     // The cells the grid draws, and the locale their dates are said in.
     const YearCells &Cells() const { return cells_; }
     const LocaleFormat &Locale() const;
@@ -142,8 +146,13 @@ public:
     std::optional<session::EntryOnDay> MarkAt(QPoint cell) const;
 
 signals:
-    // The current cell was chosen by the mouse or moved by the keyboard.
+    // An entry cell of a day was chosen by the mouse; cells of no day and day numbers are not
+    // taken.
     void cellClicked();
+    // Shift+Left or Shift+Right asked for the day before or after the current one, Up or Down
+    // for the same day a month before or after (the month's last day where it is shorter),
+    // across the turn of the year too. The current cell moves when the calendar gets there.
+    void dayRequested(const QDate &date);
     void cellDoubleClicked();
     // A mark was dropped on another day (see entry_drag.h); sent once the drag has ended.
     void entryDropped(const tessaryn::session::EntryMove &move);

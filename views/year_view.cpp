@@ -102,14 +102,14 @@ YearView::YearView(session::Session &session, QWidget *parent) : DiaryViewWindow
     // name records by their index, so a planner built before would open the wrong one.
     connect(&session_, &session::Session::storeReplaced, this, &YearView::RequestRebuild);
     connect(&session_, &session::Session::entriesChanged, this, &YearView::RequestRebuild);
-    // The red number band follows the calendar's date, wherever it was moved; moved into another
-    // year while the planner is up, the planner follows it there, so that it always shows the
-    // year its caption names.
+    // The current cell and the red number band follow the calendar's date, wherever it was
+    // moved; moved into another year while the planner is up, the planner follows it there, so
+    // that it always shows the year its caption names.
     connect(&session_, &session::Session::shownDateChanged, this, [this](const QDate &date) {
         if (isVisible() && date.year() != cells_.YearShown())
             FillYear();
         else
-            planner->update();
+            FollowShownDate();
     });
     FinishSetUp();
 }
@@ -145,6 +145,10 @@ void YearView::AddPlanner()
     planner->setGeometry(kPanelInset + kMonthColumnWidth, kPanelInset + kHeaderHeight, innerWidth - kMonthColumnWidth,
                          innerHeight - kHeaderHeight);
     connect(planner, &PlannerGrid::cellClicked, this, &YearView::ShowClickedCell);
+    connect(planner, &PlannerGrid::dayRequested, this, [this](const QDate &date) {
+        session_.SetShownDate(date);
+        ShowCurrentDay();
+    });
     connect(planner, &PlannerGrid::cellDoubleClicked, this, &YearView::OpenClickedCell);
     connect(planner, &PlannerGrid::entryDropped, this,
             [this](const session::EntryMove &move) { emit entryMoveRequested(move); });
@@ -227,13 +231,20 @@ void YearView::FillYear()
     const QDate shown = session_.ShownDate();
     if (cells_.YearShown() != shown.year()) {
         platform::BusyCursor busy;
-        if (cells_.Fill(shown.year(), session_.Store().Entries, session_.Rules(), session_.MakeListContext())) {
+        if (cells_.Fill(shown.year(), session_.Store().Entries, session_.Rules(), session_.MakeListContext()))
             planner->CellsRebuilt();
-            planner->SetCurrentCell(YearCells::BlockOf(shown) + QPoint(1, 1));
-        }
     }
-    planner->update();
+    FollowShownDate();
     emit captionsOutdated();
+}
+
+void YearView::FollowShownDate()
+{
+    planner->ShowDay(session_.ShownDate());
+    planner->update();
+    // Once a day was chosen here, the row below says the calendar's day, wherever it went.
+    if (!dateField->text().isEmpty())
+        ShowCurrentDay();
 }
 
 void YearView::RequestRebuild()
@@ -256,8 +267,17 @@ void YearView::ShowClickedCell()
     const QDate date = cells_.Date(cell.x(), cell.y());
     if (!date.isValid())
         return;
-    dateField->setText(platform::FromAnsi(session_.Locale().FormatDate("mmm dd yyyy", platform::ToYmd(date))));
     session_.SetShownDate(date);
+    ShowCurrentDay();
+}
+
+void YearView::ShowCurrentDay()
+{
+    const QPoint cell = planner->CurrentCell();
+    const QDate date = cells_.Date(cell.x(), cell.y());
+    if (!date.isValid())
+        return;
+    dateField->setText(platform::FromAnsi(session_.Locale().FormatDate("mmm dd yyyy", platform::ToYmd(date))));
     // The mark less its symbol and duration characters: the entry's text.
     const std::string &text = cells_.Text(cell.x(), cell.y());
     entryField->setText(text.size() > 2 ? platform::FromAnsi(text.substr(2)) : QString());

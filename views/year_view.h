@@ -31,8 +31,8 @@ public:
     std::string PrintName() const override;
 
     // Builds the planner for the main calendar's year when it holds another year, or when a
-    // rebuild was asked for (a diary loaded or made new, an entry added, saved or erased);
-    // otherwise only repaints it. Then the captions are brought up to date.
+    // rebuild was asked for (a diary loaded or made new, an entry added, saved or erased); then
+    // puts its current cell on the calendar's date and brings the captions up to date.
     void FillYear();
     const YearCells &Cells() const { return cells_; }
 
@@ -74,6 +74,11 @@ private:
     void AddTitleBand();
     void MoveYears(int years);
     void RequestRebuild();
+    // The current cell goes to the calendar's date, and the row below says it once it has said
+    // a day.
+    void FollowShownDate();
+    // The row below says the current cell's date and the text of its mark.
+    void ShowCurrentDay();
 
     YearCells cells_;
 };

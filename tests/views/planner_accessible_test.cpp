@@ -140,19 +140,18 @@ TEST_F(PlannerAccessibleTest, TheSelectedDayFollowsTheCurrentCell)
     EXPECT_TRUE(christmasEve->state().focused);
     EXPECT_EQ(table->focusChild(), christmasEve);
 
-    // Up from the day's lower marks stays on the day through its number row, then crosses into
-    // November's same day column.
+    // One Up is the same day of November, one Shift+Right the next day.
     QTest::keyClick(year->planner, Qt::Key_Up);
-    QTest::keyClick(year->planner, Qt::Key_Up);
-    EXPECT_EQ(selected(), christmasEve);
-    QTest::keyClick(year->planner, Qt::Key_Up);
-    QAccessibleInterface *november = grid->cellAt(10, 24);
-    EXPECT_EQ(november->text(QAccessible::Name), "Thursday 19 November 2026");
+    QAccessibleInterface *november = grid->cellAt(10, 29); // 1 November 2026 is a Sunday
+    EXPECT_EQ(november->text(QAccessible::Name), "Tuesday 24 November 2026");
     EXPECT_EQ(selected(), november);
     EXPECT_EQ(table->focusChild(), november);
     EXPECT_TRUE(november->state().focused);
     EXPECT_FALSE(christmasEve->state().selected);
     EXPECT_FALSE(christmasEve->state().focused);
+    QTest::keyClick(year->planner, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), grid->cellAt(10, 30));
+    EXPECT_EQ(selected()->text(QAccessible::Name), "Wednesday 25 November 2026");
 
     // A click moves it too.
     const QPoint mark = YearCells::BlockOf({2026, 12, 27});

@@ -2,6 +2,7 @@
 // built again, and the window driven as a person would, alone and inside the whole program.
 
 #include "app/application.h"
+#include "platform/accessible_names.h"
 #include "data/diary_store.h"
 #include "session/session.h"
 #include "tests/layout_faults.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,6 +69,8 @@ std::vector<QPoint> BlockCells(const QDate &date)
     const QPoint b = YearCells::BlockOf(date);
     return {b, b + QPoint(0, 1), b + QPoint(1, 0), b + QPoint(1, 1)};
 }
+
+std::string Iso(const QDate &date) { return date.toString(Qt::ISODate).toStdString(); }
 
 // The day-number cells of a day: the row above its block.
 QPoint NumberCell(const QDate &date) { return YearCells::BlockOf(date) - QPoint(0, 1); }
@@ -289,11 +293,13 @@ TEST_F(YearViewTest, RebuiltOnlyForAnotherYearOrOnRequest)
     ASSERT_EQ(TextAt(walk), std::string("A\0Walk", 6));
     const QPoint current = year->planner->CurrentCell();
 
-    // A move within the year does not build again.
+    // A move within the year does not build again; the current cell goes along to the day.
     year->Fill();
     session.SetShownDate({2026, 3, 1});
     year->Fill();
-    EXPECT_EQ(year->planner->CurrentCell(), current);
+    EXPECT_EQ(year->Cells().YearShown(), 2026);
+    EXPECT_NE(year->planner->CurrentCell(), current);
+    EXPECT_EQ(year->planner->CurrentCell(), BlockCells({2026, 3, 1})[3]);
 
     // Every change through the session rebuilds: a stored entry, an erase (the mark of an
     // erased record must not stay behind), its Undo.
@@ -378,16 +384,16 @@ TEST_F(YearViewTest, KeysAndArrows)
     QTest::mouseClick(year->previousYearButton, Qt::LeftButton);
     EXPECT_EQ(session.ShownDate(), QDate(2027, 2, 28));
 
-    // Shift with an arrow, and up and down, move only the current cell, as a click on it would.
+    // Shift with an arrow moves a day, up and down a month, as a click on the day would.
     QTest::keyClick(year->planner, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(year->planner, Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(year->planner->CurrentCell(), BlockCells({2027, 2, 27})[3]);
-    EXPECT_EQ(session.ShownDate(), QDate(2027, 2, 27));
-    EXPECT_EQ(year->dateField->text().toStdString(), "Feb 27 2027");
+    EXPECT_EQ(year->planner->CurrentCell(), BlockCells({2027, 2, 26})[3]);
+    EXPECT_EQ(session.ShownDate(), QDate(2027, 2, 26));
+    EXPECT_EQ(year->dateField->text().toStdString(), "Feb 26 2027");
     QTest::keyClick(year->planner, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(year->planner, Qt::Key_Up);
-    EXPECT_EQ(year->planner->CurrentCell(), BlockCells({2027, 2, 28})[0]);
-    EXPECT_EQ(session.ShownDate(), QDate(2027, 2, 28));
+    EXPECT_EQ(year->planner->CurrentCell(), BlockCells({2027, 1, 27})[3]);
+    EXPECT_EQ(session.ShownDate(), QDate(2027, 1, 27));
     EXPECT_EQ(year->Cells().YearShown(), 2027);
 
     // Space is Today; F3 asks for the next match of the find dialog.
@@ -473,6 +479,108 @@ TEST_F(YearViewProgramTest, AFullDayOpensTheDayViewAndClosingItComesBack)
     QTest::mouseClick(year.cancelButton, Qt::LeftButton);
     EXPECT_FALSE(year.isVisible());
     EXPECT_EQ(session.View(), ViewChoice::None);
+}
+
+// Keys, clicks and the main calendar in any order: the day the planner's table says is
+// selected, the cell drawn as current with the red number band, the Date box, the calendar's
+// date and the date a new entry gets are one day after every step, and each key goes one day
+// or one month.
+TEST_F(YearViewProgramTest, KeysClicksAndTheCalendarKeepEveryDayInStep)
+{
+    QApplication::setActiveWindow(&year);
+    year.planner->setFocus();
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(year.planner);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    enum class Do { Key, ShiftKey, Click, Calendar };
+    struct Step {
+        Do what;
+        Qt::Key key;    // for the keys
+        QDate on;       // the day clicked or put on the calendar
+        int cell;       // which of its block's cells is clicked; -1 its day number
+        QDate expected; // the day everything is on afterwards
+    };
+    auto shift = [](Qt::Key key, QDate expected) { return Step{Do::ShiftKey, key, {}, 0, expected}; };
+    auto key = [](Qt::Key key, QDate expected) { return Step{Do::Key, key, {}, 0, expected}; };
+    auto click = [](QDate on, int cell, QDate expected) { return Step{Do::Click, {}, on, cell, expected}; };
+    auto calendar = [](QDate on) { return Step{Do::Calendar, {}, on, 0, on}; };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"one Shift+Right is one day, from either half of a day",
+         {shift(Qt::Key_Right, {2026, 12, 25}), click({2026, 12, 25}, 0, {2026, 12, 25}), shift(Qt::Key_Right, {2026, 12, 26})}},
+        {"right and back, day by day",
+         {shift(Qt::Key_Right, {2026, 12, 25}), shift(Qt::Key_Right, {2026, 12, 26}), shift(Qt::Key_Left, {2026, 12, 25}),
+          shift(Qt::Key_Left, {2026, 12, 24}), shift(Qt::Key_Left, {2026, 12, 23})}},
+        {"up and down, month by month",
+         {key(Qt::Key_Up, {2026, 11, 24}), key(Qt::Key_Up, {2026, 10, 24}), key(Qt::Key_Down, {2026, 11, 24}),
+          shift(Qt::Key_Right, {2026, 11, 25})}},
+        {"the month's last day where it is shorter",
+         {click({2026, 1, 31}, 0, {2026, 1, 31}), key(Qt::Key_Down, {2026, 2, 28}), key(Qt::Key_Up, {2026, 1, 28})}},
+        {"across the year's end",
+         {calendar({2026, 12, 31}), shift(Qt::Key_Right, {2027, 1, 1}), shift(Qt::Key_Left, {2026, 12, 31}),
+          key(Qt::Key_Down, {2027, 1, 31}), key(Qt::Key_Up, {2026, 12, 31})}},
+        {"a click, then the keys from the clicked mark",
+         {click({2026, 12, 28}, 0, {2026, 12, 28}), key(Qt::Key_Up, {2026, 11, 28}), shift(Qt::Key_Right, {2026, 11, 29})}},
+        {"a day number and a cell of no day are not taken",
+         {shift(Qt::Key_Right, {2026, 12, 25}), click({2026, 7, 14}, -1, {2026, 12, 25}),
+          click({2026, 12, 1}, -2, {2026, 12, 25}), shift(Qt::Key_Right, {2026, 12, 26})}},
+        {"the main calendar moved, then the keys",
+         {shift(Qt::Key_Left, {2026, 12, 23}), calendar({2026, 11, 21}), shift(Qt::Key_Right, {2026, 11, 22}),
+          calendar({2026, 3, 2}), key(Qt::Key_Down, {2026, 4, 2})}},
+    };
+    editor::EntryEditor &editor = program.Editor();
+    for (const Case &c : cases) {
+        session.SetShownDate(kToday);
+        ASSERT_EQ(year.Cells().YearShown(), 2026) << c.name;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step &step = c.steps[i];
+            switch (step.what) {
+            case Do::Key: QTest::keyClick(year.planner, step.key); break;
+            case Do::ShiftKey: QTest::keyClick(year.planner, step.key, Qt::ShiftModifier); break;
+            case Do::Calendar: session.SetShownDate(step.on); break;
+            case Do::Click: {
+                const QPoint cell = step.cell >= 0  ? BlockCells(step.on)[static_cast<std::size_t>(step.cell)]
+                                    : step.cell == -1 ? NumberCell(step.on)
+                                                      : YearCells::BlockOf(step.on) - QPoint(2, 0);
+                QTest::mouseClick(year.planner, Qt::LeftButton, {}, PlannerGrid::CellRect(cell.x(), cell.y()).center());
+                break;
+            }
+            }
+            const QDate day = step.expected;
+            const std::string where = std::string(c.name) + ", step " + std::to_string(i + 1);
+            EXPECT_EQ(Iso(session.ShownDate()), Iso(day)) << where;
+            const QList<QAccessibleInterface *> selected = table->tableInterface()->selectedCells();
+            ASSERT_EQ(selected.size(), 1) << where;
+            const QString spoken = platform::SpokenDate(session.Locale(), day);
+            EXPECT_TRUE(selected[0]->text(QAccessible::Name).startsWith(spoken))
+                << where << ": " << selected[0]->text(QAccessible::Name).toStdString();
+            EXPECT_EQ(table->focusChild(), selected[0]) << where;
+            const std::vector<QPoint> block = BlockCells(day);
+            EXPECT_NE(std::find(block.begin(), block.end(), year.planner->CurrentCell()), block.end()) << where;
+            const QImage image = year.planner->grab().toImage();
+            auto colourAt = [&](QPoint cell) {
+                const QPoint at = PlannerGrid::CellRect(cell.x(), cell.y()).topLeft() + QPoint(1, 1);
+                return image.pixelColor(static_cast<int>(at.x() * image.devicePixelRatio()),
+                                        static_cast<int>(at.y() * image.devicePixelRatio()));
+            };
+            EXPECT_EQ(colourAt(year.planner->CurrentCell()).name().toStdString(), "#000099") << where;
+            EXPECT_EQ(colourAt(NumberCell(day)).name().toStdString(), "#ff0000") << where;
+            if (i > 0 || step.what != Do::Calendar)
+                EXPECT_EQ(year.dateField->text().toStdString(), day.toString("MMM dd yyyy").toStdString()) << where;
+        }
+        QString date;
+        services.dialogs.modalAnswers.push_back([&] {
+            date = editor.startDate->text();
+            editor.cancelButton->click();
+        });
+        QTest::mouseClick(year.addTimedButton, Qt::LeftButton);
+        EXPECT_EQ(date.toStdString(), c.steps.back().expected.toString("dd/MM/yyyy").toStdString()) << c.name;
+        ASSERT_TRUE(year.isVisible()) << c.name;
+        QApplication::setActiveWindow(&year);
+        year.planner->setFocus();
+    }
 }
 
 TEST_F(YearViewProgramTest, AnEmptyCellStartsATimedEntryOnItsDay)
