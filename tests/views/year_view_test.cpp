@@ -567,8 +567,9 @@ TEST_F(YearViewProgramTest, KeysClicksAndTheCalendarKeepEveryDayInStep)
             };
             EXPECT_EQ(colourAt(year.planner->CurrentCell()).name().toStdString(), "#000099") << where;
             EXPECT_EQ(colourAt(NumberCell(day)).name().toStdString(), "#ff0000") << where;
-            if (i > 0 || step.what != Do::Calendar)
+            if (i > 0 || step.what != Do::Calendar) {
                 EXPECT_EQ(year.dateField->text().toStdString(), day.toString("MMM dd yyyy").toStdString()) << where;
+            }
         }
         QString date;
         services.dialogs.modalAnswers.push_back([&] {
