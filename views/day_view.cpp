@@ -159,7 +159,8 @@ void DayView::AddButtons()
     todoListChooser = new QComboBox(buttonStrip);
     todoListChooser->setObjectName("todoListChooser");
     todoListChooser->setEditable(false);
-    todoListChooser->setFocusPolicy(Qt::ClickFocus);
+    // The chooser is the window's one Tab stop: its buttons and lists have none.
+    todoListChooser->setFocusPolicy(Qt::StrongFocus);
     connect(todoListChooser, &QComboBox::activated, this, [this] { TodoListChosen(); });
     cancelButton = AddCancelButton(buttonStrip);
     todayButton = AddTodayButton(buttonStrip);
@@ -236,6 +237,11 @@ void DayView::FillDayView()
     Finish(untimedList, std::move(sink.untimed));
     weekNumber->setText(QString::number(WeekOfYear(platform::ToYmd(date))));
     dateCaption->setText(platform::FromAnsi(session_.Locale().FormatDate("dddd d mmmm yyyy", platform::ToYmd(date))));
+    // The day's lists are read by their date, so a screen reader says it as the window opens and
+    // at every move to another day (the list with the keyboard is told again as it refills).
+    const QString spokenDate = platform::SpokenDate(session_.Locale(), date);
+    timedList->setAccessibleName("Timed entries, " + spokenDate);
+    untimedList->setAccessibleName("Untimed entries, " + spokenDate);
     FillTodoList();
 }
 

@@ -1,6 +1,7 @@
 #include "views/diary_view_window.h"
 
 #include "views/edit_menu.h"
+#include "views/entry_list.h"
 #include "views/go_to_date.h"
 #include "views/window_printing.h"
 
@@ -195,7 +196,11 @@ bool DiaryViewWindow::eventFilter(QObject *watched, QEvent *event)
             Step(1);
         break;
     case Qt::Key_F3: emit findNextRequested(); break;
-    case Qt::Key_Space: GoToToday(); break;
+    case Qt::Key_Space:
+        // In a day's list Space and Ctrl+Space select the line, as in any list.
+        if (qobject_cast<const EntryList *>(watched) == nullptr)
+            GoToToday();
+        break;
     default: break;
     }
     return false; // the key still reaches the focused control

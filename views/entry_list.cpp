@@ -1,5 +1,6 @@
 #include "views/entry_list.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -61,6 +62,17 @@ int WeekLineWidth(const WeekLineParts &parts, const QFontMetrics &plain, const Q
                   const DayItem &item)
 {
     return styled.horizontalAdvance(parts.Text) + plain.horizontalAdvance(parts.Note) + 8 + WeekTextLeft(item);
+}
+
+// The focus mark: a dotted frame round the current line of the list that has the keyboard, in
+// the colour of the line's text, so it shows on a selected line and on a plain one alike.
+void DrawFocusMark(QPainter &painter, const QRect &line, const QColor &colour)
+{
+    painter.save();
+    painter.setPen(QPen(colour, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(line.adjusted(0, 0, -1, -1));
+    painter.restore();
 }
 
 } // namespace
@@ -148,6 +160,9 @@ void EntryList::SetLines(ListedLines lines)
 {
     LinesChanged();
     lines_->Assign(std::move(lines));
+    // A list refilled under the keyboard (another day) keeps a selected line to act on.
+    if (hasFocus())
+        FocusLine(count() > 0 ? 0 : -1, true);
 }
 
 void EntryList::Clear()
@@ -188,6 +203,32 @@ void EntryList::LinesChanged()
 {
     ++changes_;
     measuring_ = false;
+    lastRow_ = 0;
+}
+
+void EntryList::FocusLine(int row, bool withList)
+{
+    setCurrentRow(row);
+    if (!QAccessible::isActive())
+        return;
+    // Told once the focus has settled: Qt tells of the list itself after its focus-in, and of the
+    // current line only when it changes, so a line already current would go unheard.
+    QTimer::singleShot(0, this, [this, row, withList] {
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this);
+        if (!hasFocus() || list == nullptr || currentIndex().row() != row)
+            return;
+        if (withList) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+        QAccessibleTableInterface *table = list->tableInterface();
+        QAccessibleInterface *line = table != nullptr ? table->cellAt(row, 0) : nullptr;
+        if (line == nullptr)
+            return;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(list->indexOfChild(line));
+        QAccessible::updateAccessibility(&focus);
+    });
 }
 
 void EntryList::FitExtentToLines()
@@ -216,12 +257,23 @@ void EntryList::MeasureMoreLines()
 
 int EntryList::LineHeight() const { return layout_ == Layout::Plain ? fontMetrics().height() : kLineHeight; }
 
+void EntryList::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    // Back from a menu opened over the list, the line selected before is still selected.
+    if (count() == 0 || SelectedLine() != nullptr)
+        return;
+    FocusLine(qBound(0, lastRow_, count() - 1), false);
+}
+
 void EntryList::focusOutEvent(QFocusEvent *event)
 {
     QListView::focusOutEvent(event);
     // A menu opened over the list is no leaving: its commands are for the line selected.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason)
         return;
+    if (currentIndex().isValid())
+        lastRow_ = currentIndex().row();
     // Leaving a list leaves no line selected in it.
     clearSelection();
     selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
@@ -332,6 +384,9 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
         painter->drawText(QRect(left + 1, top, 4000, rect.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           line->Text());
+        if (option.state & QStyle::State_HasFocus)
+            DrawFocusMark(*painter, QRect(0, top, list_->viewport()->width(), rect.height()),
+                          selected ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
         painter->restore();
         return;
     }
@@ -392,6 +447,8 @@ void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
     painter->setPen(kSeparator);
     painter->drawLine(list_->viewport()->width(), rect.bottom(), 0, rect.bottom());
+    if (option.state & QStyle::State_HasFocus)
+        DrawFocusMark(*painter, QRect(0, top, list_->viewport()->width(), rect.height()), textColour);
     painter->restore();
 
     // The extent follows the widest line drawn; it is set once the last line has been drawn.

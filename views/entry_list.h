@@ -93,6 +93,9 @@ signals:
     void entryDropped(const tessaryn::session::EntryMove &move);
 
 protected:
+    // A list that takes the keyboard selects its current line: the one last used while its lines
+    // stay the same, else the first; a screen reader then hears that line.
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -105,8 +108,11 @@ protected:
 private:
     // Measures up to kLinesMeasuredAtOnce more lines and widens the extent to them.
     void MeasureMoreLines();
-    // The lines changed: a fit of the extent under way ends.
+    // The lines changed: a fit of the extent under way ends, and no line is the one last used.
     void LinesChanged();
+    // Makes `row` current and selected and tells a screen reader that the line has the focus,
+    // after the list itself when `withList` (its name says the day, which has changed).
+    void FocusLine(int row, bool withList);
 
     EntryLineModel *lines_;
     Layout layout_;
@@ -116,6 +122,8 @@ private:
     int measured_ = 0;
     bool measuring_ = false;
     std::uint32_t changes_ = 0;
+    // The line that was current when the keyboard last left the list.
+    int lastRow_ = 0;
 
     QDate day_;
 };

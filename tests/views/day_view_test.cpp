@@ -118,6 +118,74 @@ TEST_F(DayViewTest, CtrlAndANumberGoToAListAndEnterOpensItsLine)
     EXPECT_EQ(opened.at(0).at(0).value<session::OpenedEntry>(), (session::OpenedEntry{item.EntryIndex, item.EntryType}));
 }
 
+// A list that takes the keyboard selects its current line, the first or the one last used, so
+// that a one-line list is usable by keys and a screen reader hears the line; Space selects
+// rather than going to today.
+TEST_F(DayViewTest, AListTakingTheKeyboardSelectsItsCurrentLine)
+{
+    QApplication::setActiveWindow(day.get());
+    auto selected = [](const EntryList *list) {
+        const EntryLineItem *line = list->SelectedLine();
+        return line != nullptr ? line->Line : std::string("(none)");
+    };
+    // The next day has one untimed line: focused, it is selected, heard, and every key acts on it.
+    day->MoveDays(1);
+    QTest::keyClick(day.get(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(selected(day->untimedList), "tomorrow");
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(day->untimedList)->tableInterface();
+    ASSERT_EQ(table->selectedCellCount(), 1);
+    EXPECT_EQ(table->selectedCells().front()->text(QAccessible::Name).toStdString(), "tomorrow");
+    EXPECT_TRUE(table->selectedCells().front()->state().focused);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_Space}) {
+        QTest::keyClick(day->untimedList, key);
+        EXPECT_EQ(selected(day->untimedList), "tomorrow") << key;
+    }
+    EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 25)); // Space went to the line, not to today
+    QSignalSpy opened(day.get(), &DayView::entryOpened);
+    QSignalSpy copied(day->untimedList, &EntryList::copyRequested);
+    QSignalSpy erased(day->untimedList, &EntryList::eraseRequested);
+    QTest::keyClick(day->untimedList, Qt::Key_Return);
+    QTest::keyClick(day->untimedList, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(day->untimedList, Qt::Key_Delete);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(copied.count(), 1);
+    EXPECT_EQ(erased.count(), 1);
+
+    // Two lines: the first is selected, Down goes to the second; away and back, the line last
+    // used is selected again, and a refill under the keyboard selects the first line of the day.
+    QTest::keyClick(day->untimedList, Qt::Key_Left);
+    EXPECT_EQ(selected(day->untimedList), "Anna");
+    QTest::keyClick(day->untimedList, Qt::Key_Down);
+    EXPECT_EQ(selected(day->untimedList), "walk");
+    QTest::keyClick(day.get(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(selected(day->untimedList), "(none)");
+    EXPECT_EQ(selected(day->timedList), "09:30 a call");
+    QTest::keyClick(day.get(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(selected(day->untimedList), "walk");
+}
+
+// The to-do list chooser is the window's Tab stop; its buttons are none.
+TEST_F(DayViewTest, TabReachesTheTodoListChooser)
+{
+    QApplication::setActiveWindow(day.get());
+    day->timedList->setFocus();
+    QTest::keyClick(day->timedList, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), day->todoListChooser);
+    for (const QWidget *button : {static_cast<QWidget *>(day->cancelButton), static_cast<QWidget *>(day->todayButton)})
+        EXPECT_FALSE(button->focusPolicy() & Qt::TabFocus) << button->objectName().toStdString();
+}
+
+// A screen reader hears the day: the day's lists are read by their date, at every move.
+TEST_F(DayViewTest, TheDaysListsAreReadByTheirDate)
+{
+    auto name = [](QWidget *list) { return QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name).toStdString(); };
+    EXPECT_EQ(name(day->timedList), "Timed entries, Thursday 24 December 2026");
+    EXPECT_EQ(name(day->untimedList), "Untimed entries, Thursday 24 December 2026");
+    day->MoveDays(1);
+    EXPECT_EQ(name(day->timedList), "Timed entries, Friday 25 December 2026");
+    EXPECT_EQ(name(day->untimedList), "Untimed entries, Friday 25 December 2026");
+}
+
 TEST_F(DayViewTest, ListsTheCalendarDateInListOrder)
 {
     ASSERT_TRUE(day->isVisible());
@@ -162,7 +230,9 @@ TEST_F(DayViewTest, ArrowsAndTodayMoveTheShownDate)
     QTest::mouseClick(day->previousDayButton, Qt::LeftButton);
     QTest::mouseClick(day->previousDayButton, Qt::LeftButton);
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 23));
-    QTest::keyClick(day->timedList, Qt::Key_Space);
+    // Space goes to today from anywhere but a list, where it selects the line.
+    day->timedList->clearFocus();
+    QTest::keyClick(day.get(), Qt::Key_Space);
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
 
     struct Case {

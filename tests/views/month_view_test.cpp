@@ -228,7 +228,12 @@ TEST_F(MonthViewTest, MovingByMonthsKeepsTheDayOrTheMonthsLastDay)
         {"left arrow from 31 March", QDate(2026, 3, 31), [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left); }, QDate(2026, 2, 28)},
         {"previous month from 31 May", QDate(2026, 5, 31), [&] { month->previousMonthButton->click(); }, QDate(2026, 4, 30)},
         {"right arrow from 31 December", QDate(2026, 12, 31), [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); }, QDate(2027, 1, 31)},
-        {"space goes to today", QDate(2027, 3, 31), [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }, QDate(2026, 12, 24)},
+        {"space outside a day's list goes to today", QDate(2027, 3, 31), [&] {
+            QWidget *list = QApplication::focusWidget();
+            list->clearFocus();
+            QTest::keyClick(month.get(), Qt::Key_Space);
+            list->setFocus();
+        }, QDate(2026, 12, 24)},
         {"Today", QDate(2020, 1, 1), [&] { month->todayButton->click(); }, QDate(2026, 12, 24)},
     };
     QApplication::setActiveWindow(month.get());

@@ -219,7 +219,9 @@ TEST_F(WeekViewTest, MovesByWholeWeeksKeepingTheWeekday)
     // next find.
     QSignalSpy refills(&session, &session::Session::refillRequested);
     QSignalSpy findNext(week.get(), &WeekView::findNextRequested);
-    QTest::keyClick(List(4), Qt::Key_Space);
+    // (from outside a day's list: in a list Space selects the line)
+    List(4)->clearFocus();
+    QTest::keyClick(week.get(), Qt::Key_Space);
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 24));
     EXPECT_EQ(refills.count(), 1);
     QTest::keyClick(List(4), Qt::Key_F3);
@@ -244,11 +246,10 @@ TEST_F(WeekViewTest, TabPicksADayAndEnterOpensALine)
     EXPECT_EQ(QApplication::focusWidget(), List(3));
     EXPECT_EQ(session.ShownDate(), QDate(2026, 12, 23));
 
+    // The day Tab lands on has its first line selected: Enter opens it.
     QTest::keyClick(List(3), Qt::Key_Tab);
     QSignalSpy opened(week.get(), &WeekView::entryOpened);
-    QTest::keyClick(List(4), Qt::Key_Return); // nothing selected yet: nothing opens
-    EXPECT_EQ(opened.count(), 0);
-    QTest::keyClick(List(4), Qt::Key_Down);
+    ASSERT_EQ(List(4)->currentIndex().row(), 0);
     QTest::keyClick(List(4), Qt::Key_Return);
     ASSERT_EQ(opened.count(), 1);
     ASSERT_NE(List(4)->SelectedLine(), nullptr);
