@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -132,6 +133,40 @@ TEST(QtDialogs, ASmallBoxShowsItsCaptionWhole)
         });
         show();
         EXPECT_GE(width, wanted);
+    }
+}
+
+// A screen reader reads a box's text from the box's description and from its labels that cannot
+// take the focus; with a focusable text label it said the title and the buttons alone.
+TEST(QtDialogs, ABoxsTextIsItsDescriptionAndItsLabelTakesNoFocus)
+{
+    QtDialogs dialogs;
+    const std::string text = "Print may not work if Windows is set to 32 bit color!\n\r  PRINT? ";
+    const std::function<void()> boxes[] = {
+        [&] { dialogs.Message(MessageKind::Error, text); },
+        [&] { dialogs.AskYesNo(text, false, MessageKind::Warning); },
+        [&] { dialogs.Choose(MessageKind::Warning, text, {"Yes", "No"}); },
+    };
+    for (const auto &show : boxes) {
+        QString description;
+        int labels = 0, focusableLabels = 0;
+        OnNextModal([&](QWidget *modal) {
+            QAccessibleInterface *box = QAccessible::queryAccessibleInterface(modal);
+            ASSERT_NE(box, nullptr);
+            description = box->text(QAccessible::Description);
+            for (int i = 0; i < box->childCount(); ++i) {
+                const QAccessibleInterface *child = box->child(i);
+                if (child->role() == QAccessible::StaticText && child->text(QAccessible::Name) == QString::fromStdString(text)) {
+                    ++labels;
+                    focusableLabels += child->state().focusable ? 1 : 0;
+                }
+            }
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        show();
+        EXPECT_EQ(description.toStdString(), text);
+        EXPECT_EQ(labels, 1);
+        EXPECT_EQ(focusableLabels, 0);
     }
 }
 
