@@ -79,15 +79,15 @@ void WidenForTitle(QMessageBox &box)
                       grid->columnCount());
 }
 
-// A screen reader says a message box's text from the box's description and from the labels
-// that cannot take the focus; a style that lets the text be selected makes its label focusable,
-// and the box was heard as its title and its buttons alone. The text stays selectable by mouse.
+// A screen reader says an alert's text from its labels that cannot take the focus; a style that
+// lets the text be selected makes the label focusable, and the box was heard as its title and
+// its buttons alone. The text stays selectable by mouse. (The same text as the box's description
+// as well was heard twice.)
 void ExposeTextToScreenReaders(QMessageBox &box)
 {
     for (QLabel *label : box.findChildren<QLabel *>())
         if (label->text() == box.text())
             label->setFocusPolicy(Qt::NoFocus);
-    box.setAccessibleDescription(box.text());
 }
 
 int Ask(QWidget *parent, MessageKind kind, const std::string &text, bool beep, QMessageBox::StandardButtons buttons,

@@ -136,9 +136,9 @@ TEST(QtDialogs, ASmallBoxShowsItsCaptionWhole)
     }
 }
 
-// A screen reader reads a box's text from the box's description and from its labels that cannot
-// take the focus; with a focusable text label it said the title and the buttons alone.
-TEST(QtDialogs, ABoxsTextIsItsDescriptionAndItsLabelTakesNoFocus)
+// A screen reader reads an alert's text from its labels that cannot take the focus; with the
+// text's label focusable it said the title and the buttons alone.
+TEST(QtDialogs, ABoxsTextIsALabelThatTakesNoFocus)
 {
     QtDialogs dialogs;
     const std::string text = "Print may not work if Windows is set to 32 bit color!\n\r  PRINT? ";
@@ -148,12 +148,12 @@ TEST(QtDialogs, ABoxsTextIsItsDescriptionAndItsLabelTakesNoFocus)
         [&] { dialogs.Choose(MessageKind::Warning, text, {"Yes", "No"}); },
     };
     for (const auto &show : boxes) {
-        QString description;
+        QAccessible::Role role = QAccessible::NoRole;
         int labels = 0, focusableLabels = 0;
         OnNextModal([&](QWidget *modal) {
             QAccessibleInterface *box = QAccessible::queryAccessibleInterface(modal);
             ASSERT_NE(box, nullptr);
-            description = box->text(QAccessible::Description);
+            role = box->role();
             for (int i = 0; i < box->childCount(); ++i) {
                 const QAccessibleInterface *child = box->child(i);
                 if (child->role() == QAccessible::StaticText && child->text(QAccessible::Name) == QString::fromStdString(text)) {
@@ -164,7 +164,7 @@ TEST(QtDialogs, ABoxsTextIsItsDescriptionAndItsLabelTakesNoFocus)
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         show();
-        EXPECT_EQ(description.toStdString(), text);
+        EXPECT_EQ(role, QAccessible::AlertMessage);
         EXPECT_EQ(labels, 1);
         EXPECT_EQ(focusableLabels, 0);
     }
