@@ -26,7 +26,9 @@ void SetUpAlarmTable(QTableWidget &list, const QStringList &headers, std::array<
     list.setColumnCount(3);
     list.setHorizontalHeaderLabels(headers);
     list.verticalHeader()->hide();
-    list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 4);
+    // Rows as close as a plain list's.
+    list.verticalHeader()->setMinimumSectionSize(1);
+    list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 1);
     list.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list.horizontalHeader()->setHighlightSections(false);
     list.horizontalHeader()->setSectionsMovable(false);
