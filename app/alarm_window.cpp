@@ -112,6 +112,14 @@ AlarmWindow::AlarmWindow(session::Session &session, QWidget *parent)
 
     connect(&session_, &session::Session::storeReplaced, this, [this] { notified_.clear(); });
     platform::NameControlsFromCaptions(*this);
+    // The question the three answers answer, as a screen reader says it as the window opens and
+    // with each button: one word between rows of dashes is a label a screen reader passes over,
+    // and the dashes are only drawn.
+    const QString question = cancelLabel->text().remove(u'-');
+    cancelLabel->setAccessibleName(question);
+    setAccessibleDescription(question);
+    for (QPushButton *answer : {yesButton, noButton, allButton})
+        answer->setAccessibleDescription(question);
 }
 
 void AlarmWindow::SetWaitForAnswer(std::function<void()> wait) { wait_ = std::move(wait); }

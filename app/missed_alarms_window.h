@@ -11,7 +11,7 @@
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTableWidget;
 
 namespace tessaryn::session {
 class Session;
@@ -31,9 +31,13 @@ public:
     void OpenCurrentAlarm();
 
     QLabel *heading;
-    QTreeWidget *alarmList;
+    // A table of rows, as a screen reader names it: the row is the alarm, the columns its parts.
+    QTableWidget *alarmList;
     QPushButton *openButton;
     QPushButton *okButton;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // Open the entry of record `record` in the editor.

@@ -1,5 +1,5 @@
 #pragma once
-// The lists of rows the result windows show (Find All, Missed alarms): plain rows of three
+// The lists of rows Find All shows: plain rows of three
 // columns under fixed headers, the whole row selected, no tree.
 
 #include <QStringList>

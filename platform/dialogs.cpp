@@ -79,6 +79,17 @@ void WidenForTitle(QMessageBox &box)
                       grid->columnCount());
 }
 
+// A screen reader says an alert's text from its labels that cannot take the focus; a style that
+// lets the text be selected makes the label focusable, and the box was heard as its title and
+// its buttons alone. The text stays selectable by mouse. (The same text as the box's description
+// as well was heard twice.)
+void ExposeTextToScreenReaders(QMessageBox &box)
+{
+    for (QLabel *label : box.findChildren<QLabel *>())
+        if (label->text() == box.text())
+            label->setFocusPolicy(Qt::NoFocus);
+}
+
 int Ask(QWidget *parent, MessageKind kind, const std::string &text, bool beep, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton)
 {
@@ -89,6 +100,7 @@ int Ask(QWidget *parent, MessageKind kind, const std::string &text, bool beep, Q
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     WidenForTitle(box);
+    ExposeTextToScreenReaders(box);
     return box.exec();
 }
 
@@ -269,6 +281,7 @@ std::size_t QtDialogs::Choose(MessageKind kind, const std::string &text, const s
     box.setDefaultButton(buttons.front());
     box.setEscapeButton(buttons.back());
     WidenForTitle(box);
+    ExposeTextToScreenReaders(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])

@@ -9,6 +9,8 @@ cmake --build --preset test
 ctest --preset test
 # The sync end to end with radicale, vdirsyncer and khal (a few seconds).
 scripts/sync-end-to-end.sh
+# What a screen reader says through the windows, heard through Orca (under a minute).
+scripts/screen-reader-check.sh
 # Once more at a moment far from today, in a zone far from UTC: a test that depends on the
 # real date or zone fails on the day it is written, not months later.
 echo "The suite again under faketime, 2031-02-28 23:59:30 in Pacific/Kiritimati (UTC+14):"

@@ -3,6 +3,8 @@
 
 #include "app/application.h"
 #include "app/find_dialog.h"
+#include "app/missed_alarms_window.h"
+#include "engine/alarm_scan.h"
 #include "tests/app/sample_program.h"
 #include "tests/session/test_services.h"
 
@@ -181,6 +183,10 @@ void CollectTreeFaults(const QWidget &window, QAccessibleInterface *iface, const
 
 TEST_F(AccessibilityTest, TheTreeOfEveryWindowNamesWhatItShows)
 {
+    // Missed alarms are only ever shown with alarms in them.
+    const session::Session &session = program.Session();
+    program.MissedAlarms().ShowAlarms(
+        MissedAlarms(session.Store().Entries, {20811, 10 * 60}, {20830, 10 * 60}, session.Locale()));
     for (const auto &[name, window] : Windows()) {
         SCOPED_TRACE(name);
         ASSERT_NE(window, nullptr);

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,7 +26,7 @@
 #include <QWindow>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 #include <optional>
 
@@ -270,6 +272,18 @@ TEST_F(AlarmTest, UncheckingAlarmStopsARingingBeep)
     EXPECT_TRUE(Idle());
 }
 
+// The question the three answers answer is said as the window opens and with each of them; the
+// label alone, one word between dashes, is passed over by a screen reader.
+TEST_F(AlarmTest, TheQuestionIsTheWindowsAndEachAnswersDescription)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{&alarm, alarm.yesButton, alarm.noButton, alarm.allButton}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description), "Cancel?");
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(alarm.cancelLabel)->text(QAccessible::Name), "Cancel?");
+    EXPECT_EQ(alarm.cancelLabel->text(), "----------Cancel?----------");
+}
+
 TEST_F(AlarmTest, EscapeAnswersNo)
 {
     test::LoadEntries(session, {WithAlarm(Entry(kTimed, kToday), 0, 9 * 60)});
@@ -326,11 +340,9 @@ protected:
     QStringList Lines()
     {
         QStringList lines;
-        const QTreeWidget *list = program->MissedAlarms().alarmList;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = list->topLevelItem(i);
-            lines << item->text(0) + " | " + item->text(1) + " | " + item->text(2);
-        }
+        const QTableWidget *list = program->MissedAlarms().alarmList;
+        for (int i = 0; i < list->rowCount(); ++i)
+            lines << list->item(i, 0)->text() + " | " + list->item(i, 1)->text() + " | " + list->item(i, 2)->text();
         return lines;
     }
 
@@ -376,8 +388,8 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     EXPECT_EQ(Remembered(), (AlarmMoment{kToday, 10 * 60}));
 
     // A double-click opens the entry of its line in the editor.
-    QTreeWidget *list = missed.alarmList;
-    const QRect carols = list->visualItemRect(list->topLevelItem(1));
+    QTableWidget *list = missed.alarmList;
+    const QRect carols = list->visualItemRect(list->item(1, 2));
     QString opened;
     services.dialogs.modalAnswers.push_back([this, &opened] {
         opened = program->Editor().entryText->toPlainText();
@@ -397,7 +409,7 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     EXPECT_FALSE(missed.isVisible());
     // The Open button opens the selected line.
     program->MissedAlarms().show();
-    list->setCurrentItem(list->topLevelItem(1));
+    list->setCurrentCell(1, 0);
     services.dialogs.modalAnswers.push_back([this, &opened] {
         opened = program->Editor().entryText->toPlainText();
         program->Editor().cancelButton->click();
@@ -411,6 +423,27 @@ TEST_F(MissedAlarmsTest, ClosedOnSundayStartedOnThursdayListsTheAlarmsInBetween)
     services.clock.Set({static_cast<std::uint16_t>(kToday), 10 * 60 + 30, 0});
     program->Alarms().MinuteTick();
     EXPECT_EQ(Remembered(), (AlarmMoment{kToday, 10 * 60 + 30}));
+}
+
+// A screen reader meets a table of alarms (a tree was read by its name alone) and, as the list
+// takes the focus, lands on its first row, current and selected.
+TEST_F(MissedAlarmsTest, ATableWhoseFirstRowIsCurrentAsTheListTakesTheFocus)
+{
+    Start("[Alarms]\nLast scan=2026-12-20 08:00\n", AroundChristmas());
+    MissedAlarmsWindow &missed = program->MissedAlarms();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(missed.alarmList);
+    EXPECT_EQ(list->role(), QAccessible::Table);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    EXPECT_EQ(list->tableInterface()->rowCount(), 6);
+
+    missed.okButton->setFocus();
+    QApplication::setActiveWindow(&missed);
+    missed.alarmList->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->tableInterface()->selectedRows(), QList<int>{0});
+    QAccessibleInterface *current = list->tableInterface()->cellAt(missed.alarmList->currentRow(), 0);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(QAccessible::Name), "21/12/2026 07:00");
+    EXPECT_TRUE(current->state().selected);
 }
 
 TEST_F(MissedAlarmsTest, StartsThatListNone)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -132,6 +133,40 @@ TEST(QtDialogs, ASmallBoxShowsItsCaptionWhole)
         });
         show();
         EXPECT_GE(width, wanted);
+    }
+}
+
+// A screen reader reads an alert's text from its labels that cannot take the focus; with the
+// text's label focusable it said the title and the buttons alone.
+TEST(QtDialogs, ABoxsTextIsALabelThatTakesNoFocus)
+{
+    QtDialogs dialogs;
+    const std::string text = "Print may not work if Windows is set to 32 bit color!\n\r  PRINT? ";
+    const std::function<void()> boxes[] = {
+        [&] { dialogs.Message(MessageKind::Error, text); },
+        [&] { dialogs.AskYesNo(text, false, MessageKind::Warning); },
+        [&] { dialogs.Choose(MessageKind::Warning, text, {"Yes", "No"}); },
+    };
+    for (const auto &show : boxes) {
+        QAccessible::Role role = QAccessible::NoRole;
+        int labels = 0, focusableLabels = 0;
+        OnNextModal([&](QWidget *modal) {
+            QAccessibleInterface *box = QAccessible::queryAccessibleInterface(modal);
+            ASSERT_NE(box, nullptr);
+            role = box->role();
+            for (int i = 0; i < box->childCount(); ++i) {
+                const QAccessibleInterface *child = box->child(i);
+                if (child->role() == QAccessible::StaticText && child->text(QAccessible::Name) == QString::fromStdString(text)) {
+                    ++labels;
+                    focusableLabels += child->state().focusable ? 1 : 0;
+                }
+            }
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        show();
+        EXPECT_EQ(role, QAccessible::AlertMessage);
+        EXPECT_EQ(labels, 1);
+        EXPECT_EQ(focusableLabels, 0);
     }
 }
 
