@@ -156,6 +156,12 @@ void MonthGrid::mouseDoubleClickEvent(QMouseEvent *event)
     }
 }
 
+void MonthGrid::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    NotifyFocusTaken(*this);
+}
+
 void MonthGrid::keyPressEvent(QKeyEvent *event)
 {
     int step = 0;

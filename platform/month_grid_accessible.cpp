@@ -3,6 +3,7 @@
 #include "platform/month_grid.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace tessaryn::platform {
 
@@ -163,7 +164,11 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 };
 
-MonthGridAccessible::MonthGridAccessible(MonthGrid *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+// A list that offers the table interface, not a table: a screen reader reads a whole row of a
+// table each time the row changes, so Up and Down would read seven days and not say which is the
+// one now chosen. Named by its date, each day is heard alone; rows and columns are still there
+// for a tool that moves by them.
+MonthGridAccessible::MonthGridAccessible(MonthGrid *grid) : QAccessibleWidget(grid, QAccessible::List) {}
 
 MonthGridAccessible::~MonthGridAccessible()
 {
@@ -282,6 +287,16 @@ int MonthGridAccessible::SelectedIndex() const
 {
     const MonthGrid *grid = Grid();
     return grid != nullptr ? IndexOfDate(grid->date_) : -1;
+}
+
+void NotifyFocusTaken(MonthGrid &grid)
+{
+    if (!QAccessible::isActive())
+        return;
+    QTimer::singleShot(0, &grid, [&grid] {
+        if (grid.hasFocus() && grid.SelectedDate().isValid())
+            Send(grid, QAccessible::Focus, IndexOfDate(grid.SelectedDate()));
+    });
 }
 
 void InstallMonthGridAccessibility()

@@ -1,7 +1,7 @@
 #pragma once
-// What a screen reader finds in a MonthGrid: a table of six week rows by seven day columns,
-// Monday first, under column headers that are the weekday names the grid shows (the full name
-// is each header's description). A cell is named by its date in words, "Thursday 24 December
+// What a screen reader finds in a MonthGrid: a list of the days with the interface of a table of
+// six week rows by seven day columns, Monday first, under column headers that are the weekday
+// names the grid shows (the full name is each header's description). A cell is named by its date in words, "Thursday 24 December
 // 2026"; the cells before the first and after the last day of the month are blank on screen and
 // are blank cells here too: no name, neither selectable nor focusable, so the table keeps its
 // 42 cells. The selected day's cell is selected and focused. The week numbers are not row
@@ -77,5 +77,9 @@ std::vector<GridNotice> NoticesOfMove(const QDate &before, const QDate &after, b
 
 // Sends `grid` the notices of its move from `before`; nothing while no screen reader listens.
 void NotifyDateMoved(MonthGrid &grid, const QDate &before);
+// The grid took the keyboard: once the focus has settled, the selected day's cell is told as
+// focused (Qt tells only of the grid, so the day would go unheard). Nothing while no screen
+// reader listens.
+void NotifyFocusTaken(MonthGrid &grid);
 
 } // namespace tessaryn::platform

@@ -162,7 +162,9 @@ class PlannerTable : public QAccessibleWidget, public platform::DayTableInterfac
 public:
     // The children live as long as the table; what they say is read from the grid each time, so
     // a rebuild of the year leaves them as they are.
-    explicit PlannerTable(PlannerGrid *grid) : QAccessibleWidget(grid, QAccessible::Table)
+    // A list with the table interface, as the month grid: a screen reader reads a table's whole
+    // row as the row changes, here a whole month at each Up or Down.
+    explicit PlannerTable(PlannerGrid *grid) : QAccessibleWidget(grid, QAccessible::List)
     {
         ids_.reserve(kChildren);
         for (int index = 0; index < kChildren; ++index) {

@@ -1,7 +1,7 @@
 #pragma once
-// The year planner as a screen reader meets it: a table of the twelve months (rows, headed by the
-// month names the window shows) by the 37 day columns (headed by their weekday names), each cell
-// one day's whole block, named by its long date and the entries marked there. The cell holding
+// The year planner as a screen reader meets it: a list of the days with the interface of a
+// table of the twelve months (rows, headed by the month names the window shows) by the 37 day
+// columns (headed by their weekday names), each cell one day's whole block, named by its long date and the entries marked there. The cell holding
 // the grid's current cell is the selected one. The grid keeps the name and description its
 // window gave it.
 

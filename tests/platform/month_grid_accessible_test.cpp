@@ -49,7 +49,9 @@ protected:
 
 TEST_F(MonthGridAccessibleTest, IsATableOfNamedDaysUnderTheWeekdayNames)
 {
-    EXPECT_EQ(table->role(), QAccessible::Table);
+    // A list with the table's interface: a screen reader reads a table's whole row at each row
+    // it enters, seven days at each Up or Down, where a list's day is heard alone.
+    EXPECT_EQ(table->role(), QAccessible::List);
     EXPECT_EQ(table->text(QAccessible::Name).toStdString(), "Calendar"); // the window's name is kept
     EXPECT_EQ(table->text(QAccessible::Description).toStdString(),
               "The month of the shown date; choose a day to show it");

@@ -66,7 +66,7 @@ protected:
 TEST_F(PlannerAccessibleTest, ATableOfMonthsByDayColumnsWithTheWindowsHeaders)
 {
     QAccessibleTableInterface *grid = table->tableInterface();
-    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->role(), QAccessible::List); // a table's whole row would be read: a month
     EXPECT_EQ(table->text(QAccessible::Name), "Year planner"); // as the window named it
     EXPECT_EQ(grid->rowCount(), 12);
     EXPECT_EQ(grid->columnCount(), 37);
