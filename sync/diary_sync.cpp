@@ -98,7 +98,8 @@ private:
         if (input.DryRun)
             return true;
         if (!input.KeepState || input.KeepState(work, uids)) {
-            lastKept = work;
+            // The same change again, rather than a copy of the whole state at each item.
+            change(lastKept);
             kept = true;
             return true;
         }
@@ -514,6 +515,7 @@ SyncOutcome SyncRun::Run()
     work = input.State.CollectionUrl.empty() || input.State.CollectionUrl == input.CollectionUrl ? input.State
                                                                                                 : SyncState{};
     work.CollectionUrl = input.CollectionUrl;
+    lastKept = work;
     if (work.CollectionUrl == input.State.CollectionUrl || input.State.Items.empty())
         links = input.Links.Uids;
     links.resize(entries.size());
