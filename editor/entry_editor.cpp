@@ -70,7 +70,7 @@ QLineEdit *MakeDateField(const char *name, QWidget *parent, QRect geometry)
     auto *field = Named(new QLineEdit(parent), name);
     field->setInputMask("99/99/9999");
     field->setGeometry(geometry);
-    platform::AnnounceFocusBeforeCaret(*field);
+    platform::KeepMaskedCaretAtStart(*field);
     return field;
 }
 

@@ -11,7 +11,6 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -184,23 +183,6 @@ QAccessibleInterface *MakeChooserAccessible(const QString &className, QObject *o
     return new ChooserAccessible(combo, caret);
 }
 
-// Tells a screen reader of the focus before the field handles it, for a reader that would
-// otherwise first hear of the caret the field moves as it takes the focus.
-class FocusFirst final : public QObject {
-public:
-    explicit FocusFirst(QWidget &field) : QObject(&field) { field.installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
-            QAccessibleEvent focus(watched, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
-        return false;
-    }
-};
-
 void InstallChooserAccessible()
 {
     static const bool factoryInstalled = [] {
@@ -221,7 +203,14 @@ void NameByLabel(QLabel &label, QWidget &control)
         control.setAccessibleName(caption);
 }
 
-void AnnounceFocusBeforeCaret(QLineEdit &field) { new FocusFirst(field); }
+void KeepMaskedCaretAtStart(QLineEdit &field)
+{
+    QObject::connect(&field, &QLineEdit::cursorPositionChanged, &field, [&field] {
+        if (!field.hasFocus() && field.cursorPosition() != 0)
+            field.setCursorPosition(0);
+    });
+    field.setCursorPosition(0);
+}
 
 void NameControlsFromCaptions(QWidget &window)
 {

@@ -30,10 +30,11 @@ void NameControlsFromCaptions(QWidget &window);
 // its buddy, for a window laid out with labels of its own.
 void NameByLabel(QLabel &label, QWidget &control);
 
-// A line with an input mask moves its caret to its first blank as it takes the focus, before
-// Qt tells a screen reader of the focus; the reader then takes the focus for a caret move and
-// says only "Text unselected". This field tells of its focus first, so its name and text are read.
-void AnnounceFocusBeforeCaret(QLineEdit &field);
+// A line with an input mask moves its caret to the start as it takes the focus, before Qt tells
+// a screen reader of the focus; the reader then takes the focus for a caret move and says only
+// "Text unselected", not the field's name and text. Keeping the caret at the start while the
+// field has no focus (a text set from outside puts it at the end) leaves nothing to move.
+void KeepMaskedCaretAtStart(QLineEdit &field);
 
 // Names a control that shows no caption of its own and says what it does, e.g. an arrow
 // button or a list of entries.
