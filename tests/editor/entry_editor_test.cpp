@@ -887,7 +887,7 @@ TEST_F(EditorTest, AScreenReaderHearsTheTimesAsShown)
 }
 
 // The date fields are read by the caption beside them, which for a to-do's date says where its
-// warning starts.
+// warning starts, and taking the focus moves no caret.
 TEST_F(EditorTest, AScreenReaderHearsTheDateFieldsByTheirCaptions)
 {
     struct Row {
@@ -908,6 +908,11 @@ TEST_F(EditorTest, AScreenReaderHearsTheDateFieldsByTheirCaptions)
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(field);
             EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), row.name);
             EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), row.value);
+            // Its mask moves the caret to the start as it takes the focus; a reader that hears
+            // of that move first takes it for the focus and says only "Text unselected".
+            EXPECT_EQ(field->cursorPosition(), 0);
+            field->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(field->cursorPosition(), 0);
 
             form.cancelButton->click();
         });
