@@ -70,6 +70,7 @@ QLineEdit *MakeDateField(const char *name, QWidget *parent, QRect geometry)
     auto *field = Named(new QLineEdit(parent), name);
     field->setInputMask("99/99/9999");
     field->setGeometry(geometry);
+    platform::KeepMaskedCaretAtStart(*field);
     return field;
 }
 
@@ -648,13 +649,8 @@ void EntryEditor::UpdateEditorControls()
         symbol->setEnabled(symbolCheck->isChecked());
         symbolLabel->setEnabled(symbolCheck->isChecked());
         entryText->setEnabled(true);
-        startDateLabel->setText("        Date");
-        if (type == EntryKind::Todo) {
-            SetDateControlsEnabled(datedTodoMark->isChecked());
-            startDateLabel->setText("Warning from ");
-        } else {
-            SetDateControlsEnabled(true);
-        }
+        SetStartDateCaption(type == EntryKind::Todo ? "Warning from " : "        Date");
+        SetDateControlsEnabled(type != EntryKind::Todo || datedTodoMark->isChecked());
         slotTime->setEnabled(!timed);
         slotTimeLabel->setEnabled(!timed);
         setWindowTitle("Edit Item");
@@ -666,8 +662,15 @@ void EntryEditor::UpdateEditorControls()
         typeGroup->setEnabled(false);
         ShowRepeatPanel(false);
         if (type == EntryKind::Todo)
-            startDateLabel->setText("Date Disabled");
+            SetStartDateCaption("Date Disabled");
     }
+}
+
+void EntryEditor::SetStartDateCaption(const QString &caption)
+{
+    // The field is read by what its caption says now: a to-do's date is where its warning starts.
+    startDateLabel->setText(caption);
+    platform::NameByLabel(*startDateLabel, *startDate);
 }
 
 void EntryEditor::ShowRepeatPanel(bool show)

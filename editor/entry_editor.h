@@ -53,6 +53,7 @@ public:
     void LoadEditor();
     void UpdateEditorControls();
     void ShowRepeatPanel(bool show);
+    void SetStartDateCaption(const QString &caption);
     void ShowRepeatGroup();
 
     // The controls as values, and back.

@@ -1,5 +1,7 @@
 #include "editor/time_field.h"
 
+#include "platform/shown_text_accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -10,8 +12,13 @@ namespace tessaryn::editor {
 namespace {
 
 // Qt's own spin box interface reads a number from a "value" property, which a time field does
-// not have, so it reports 0 whatever the field shows.
-class TimeFieldAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+// not have, so it reports 0 whatever the field shows. A screen reader says a spin box's text
+// before its number, so the field's text is the time it shows and its number (which a reader
+// can set) the minutes after midnight. The caret moves in the field's line, and Qt reports it as
+// the field's own, so the field answers for the line's caret and selection.
+class TimeFieldAccessible final : public QAccessibleWidget,
+                                  public QAccessibleValueInterface,
+                                  public platform::ShownTextInterface {
 public:
     explicit TimeFieldAccessible(TimeField *field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
 
@@ -21,15 +28,13 @@ public:
             return Field()->text();
         return QAccessibleWidget::text(t);
     }
-    // The digits are edited in the field's line: its text interfaces are the field's.
+    using platform::ShownTextInterface::text;
     void *interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface *>(this);
-        if (type == QAccessible::TextInterface || type == QAccessible::EditableTextInterface) {
-            if (QAccessibleInterface *line = QAccessible::queryAccessibleInterface(Field()->findChild<QLineEdit *>()))
-                return line->interface_cast(type);
-        }
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
     int childCount() const override { return 0; }
@@ -45,6 +50,11 @@ public:
     QVariant maximumValue() const override { return MinutesOf(Field()->maximumTime()); }
     QVariant minimumValue() const override { return MinutesOf(Field()->minimumTime()); }
     QVariant minimumStepSize() const override { return 1; }
+
+protected:
+    QString ShownText() const override { return Field()->text(); }
+    QWidget *TextWidget() const override { return Field(); }
+    QLineEdit *Line() const override { return Field()->findChild<QLineEdit *>(); }
 
 private:
     TimeField *Field() const { return static_cast<TimeField *>(widget()); }

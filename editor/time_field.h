@@ -8,8 +8,8 @@
 // pressed or a step is taken, not at every digit, so a handler that adjusts another field
 // never sees (and never corrects) the half-typed hour.
 //
-// A screen reader reads it as a spin box whose value is the time shown ("19:00"), and whose
-// number is the minutes after midnight.
+// A screen reader reads it as a spin box whose text and value are the time shown ("19:00"), and
+// whose number is the minutes after midnight.
 
 #include <QTimeEdit>
 

@@ -238,6 +238,61 @@ TEST_F(AccessibilityTest, TheTreeOfEveryWindowNamesWhatItShows)
     }
 }
 
+// Every chooser beside a label is read by that label, with the item it shows as its value and
+// its text; when the item changes the text and the caret follow it.
+TEST_F(AccessibilityTest, EveryChooserIsNamedByItsLabelAndSaysItsItem)
+{
+    int labelled = 0;
+    for (const auto &[windowName, window] : Windows()) {
+        for (QComboBox *combo : window->findChildren<QComboBox *>()) {
+            SCOPED_TRACE(std::string(windowName) + ": " + combo->objectName().toStdString());
+            const QLabel *label = nullptr;
+            for (const QLabel *candidate : window->findChildren<QLabel *>())
+                if (candidate->buddy() == combo)
+                    label = candidate;
+            ASSERT_NE(label, nullptr) << "a chooser with no label";
+            ++labelled;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->text(QAccessible::Name), label->text().remove('&').simplified());
+            EXPECT_EQ(iface->text(QAccessible::Value), combo->currentText());
+            if (combo->isEditable() || combo->count() < 2)
+                continue;
+            ASSERT_NE(iface->textInterface(), nullptr);
+            EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), combo->currentText());
+
+            // A new item is the text, and the caret moves with it even between two items of
+            // one length: a reader passes over a caret event at the place it saw the caret last.
+            const int before = combo->currentIndex();
+            const int caretBefore = iface->textInterface()->cursorPosition();
+            combo->setCurrentIndex((before + 1) % combo->count());
+            EXPECT_EQ(iface->text(QAccessible::Value), combo->currentText());
+            EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), combo->currentText());
+            EXPECT_NE(iface->textInterface()->cursorPosition(), caretBefore);
+            combo->setCurrentIndex(before);
+        }
+    }
+    EXPECT_GE(labelled, 8);
+
+    const struct {
+        QWidget *window;
+        const char *chooser, *name;
+    } rows[] = {
+        {&program.Editor(), "dueDateDisplay", "Show Date as"},
+        {&program.Editor(), "repeatKind", "Repeat"},
+        {&program.Editor(), "sound", "Sound"},
+        {&program.Editor(), "occurrence", "Occurrence"},
+        {&program.Editor(), "anniversaryDisplay", "Dislay as"},
+        {&program.DayView(), "todoListChooser", "Todo List"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.chooser);
+        auto *combo = row.window->findChild<QComboBox *>(row.chooser);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(combo)->text(QAccessible::Name).toStdString(), row.name);
+    }
+}
+
 // The names a few controls get from the captions beside them, and the names given by hand where
 // a caption beside a field names another one.
 TEST(AccessibilityNames, FieldsAreNamedByTheirOwnCaption)

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -38,7 +40,9 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace tessaryn::editor {
 namespace {
@@ -849,6 +853,70 @@ TEST_F(EditorTest, EveryDateFieldHoldsToTheDiarysDates)
         EXPECT_EQ(form.endDate->text().toStdString(), "05/06/2149");
         form.cancelButton->click();
     });
+}
+
+// A screen reader reads a time field by the time it shows, and the caret it follows while the
+// hours and minutes are typed is one the field answers for.
+TEST_F(EditorTest, AScreenReaderHearsTheTimesAsShown)
+{
+    Open(0, [](EntryEditor &form) {
+        const struct {
+            QTimeEdit *field;
+            const char *shown;
+        } rows[] = {{form.startTime, "09:15"}, {form.endTime, "10:30"}, {form.alarmTime, "08:00"}};
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.field->objectName().toStdString());
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(row.field);
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), row.shown);
+            QAccessibleTextInterface *text = iface->textInterface();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), row.shown);
+
+            // The caret moves in the field's line, and Qt reports it as the field's: the
+            // desktop's bridge drops (and warns of) a caret event from a control without text.
+            row.field->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(row.field, Qt::Key_End);
+            QAccessibleTextCursorEvent caret(row.field, row.field->findChild<QLineEdit *>()->cursorPosition());
+            ASSERT_NE(caret.accessibleInterface(), nullptr);
+            EXPECT_NE(caret.accessibleInterface()->textInterface(), nullptr);
+            EXPECT_EQ(text->cursorPosition(), 5);
+        }
+        form.cancelButton->click();
+    });
+}
+
+// The date fields are read by the caption beside them, which for a to-do's date says where its
+// warning starts, and taking the focus moves no caret.
+TEST_F(EditorTest, AScreenReaderHearsTheDateFieldsByTheirCaptions)
+{
+    struct Row {
+        int entry;
+        const char *field, *name, *value;
+    };
+    const Row rows[] = {
+        {3, "dueDate", "Due Date", "28/12/2026"},
+        {3, "startDate", "Warning from", "21/12/2026"},
+        {0, "startDate", "Date", "24/12/2026"},
+        {0, "endDate", "End Date", "12/07/2027"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.field) + " of entry " + std::to_string(row.entry));
+        Open(row.entry, [&row](EntryEditor &form) {
+            auto *field = form.findChild<QLineEdit *>(row.field);
+            ASSERT_NE(field, nullptr);
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(field);
+            EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), row.name);
+            EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), row.value);
+            // Its mask moves the caret to the start as it takes the focus; a reader that hears
+            // of that move first takes it for the focus and says only "Text unselected".
+            EXPECT_EQ(field->cursorPosition(), 0);
+            field->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(field->cursorPosition(), 0);
+
+            form.cancelButton->click();
+        });
+    }
 }
 
 } // namespace
