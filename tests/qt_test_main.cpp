@@ -7,6 +7,20 @@
 
 #include <QApplication>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build's leak check crashes as it scans the thread-local storage of the libraries
+// that printing loads and unloads (its fault, not theirs), so the windows' tests leave that
+// storage unscanned; what libraries keep only there is then no leak of ours.
+extern "C" const char *__lsan_default_options() { return "use_tls=0"; }
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:_cupsGlobals\n"  // libcups' per-thread globals
+           "leak:_ppdGlobals\n"
+           "leak:libglib-2.0.so\n" // GLib's per-thread data, reached through Qt and the keyring
+           "leak:libical.so.3\n";  // libical's per-thread buffers and error number
+}
+#endif
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
