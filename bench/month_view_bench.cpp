@@ -5,18 +5,14 @@
 //   month_view_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/counting_sink.h"
-#include "bench/kept_diary.h"
-#include "bench/large_diary.h"
+#include "bench/large_view_session.h"
 #include "data/date_rules.h"
 #include "data/locale_format.h"
 #include "engine/day_listing.h"
 #include "engine/view_targets.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
 #include "platform/program_launcher.h"
-#include "session/session.h"
-#include "tests/session/test_services.h"
 #include "views/month_view.h"
 
 #include <benchmark/benchmark.h>
@@ -25,22 +21,7 @@
 namespace tessaryn {
 namespace {
 
-constexpr std::size_t kEntries = 10000;
-
 using bench::CountingSink;
-
-const std::vector<DiaryEntry> &Diary()
-{
-    static const std::vector<DiaryEntry> entries = bench::MakeLargeDiaryEntries(kEntries);
-    return entries;
-}
-
-// The diary as the session holds it, made once.
-const bench::KeptDiary &Kept()
-{
-    static const bench::KeptDiary kept(Diary());
-    return kept;
-}
 
 // The months measured: one in the middle of the diary's years and the last one it fills.
 std::chrono::year_month Month(std::int64_t which)
@@ -64,8 +45,8 @@ void BM_MonthFillOnePass(benchmark::State &state)
     const int days = static_cast<int>(static_cast<unsigned>((month / std::chrono::last).day()));
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(Kept().Entries, Kept().Rules, month / std::chrono::day{1},
-                                  std::chrono::year_month_day{month / std::chrono::last});
+        const DayListingPass pass(bench::KeptViewDiary().Entries, bench::KeptViewDiary().Rules,
+                                  month / std::chrono::day{1}, std::chrono::year_month_day{month / std::chrono::last});
         for (int day = 1; day <= days; ++day) {
             const auto date = month / std::chrono::day{static_cast<unsigned>(day)};
             pass.List(MonthCellTarget(date), date, context, sink);
@@ -85,7 +66,8 @@ void BM_MonthFillWalkPerDay(benchmark::State &state)
         CountingSink sink;
         for (int day = 1; day <= days; ++day) {
             const auto date = month / std::chrono::day{static_cast<unsigned>(day)};
-            ListDayEntries(Kept().Entries, Kept().Rules, MonthCellTarget(date), date, context, sink);
+            ListDayEntries(bench::KeptViewDiary().Entries, bench::KeptViewDiary().Rules, MonthCellTarget(date), date,
+                           context, sink);
         }
         benchmark::DoNotOptimize(sink.lines);
     }
@@ -97,13 +79,8 @@ void BM_MonthViewFill(benchmark::State &state)
 {
     const std::chrono::year_month month = Month(state.range(0));
     const std::chrono::year_month_day day = month / std::chrono::day{15};
-    platform::FixedClock clock({static_cast<std::uint16_t>(DaysSinceEpoch(day)), 10 * 60, 0});
-    test::TestServices services;
-    services.clock.Set(clock.Now());
-    session::Session session{services.Services()};
-    test::LoadEntries(session, Diary());
-    session.SetView(ViewChoice::Month);
-    views::MonthView view(session);
+    bench::LargeViewSession fixture(static_cast<std::uint16_t>(DaysSinceEpoch(day)), ViewChoice::Month);
+    views::MonthView view(fixture.session);
     view.show();
     long lines = 0;
     for (auto _ : state) {

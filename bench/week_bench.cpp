@@ -3,18 +3,14 @@
 // numbers, the seven owner-drawn lists sorted and fitted) on Qt's offscreen platform.
 
 #include "bench/counting_sink.h"
-#include "bench/kept_diary.h"
-#include "bench/large_diary.h"
+#include "bench/large_view_session.h"
 #include "data/date_rules.h"
 #include "engine/day_listing.h"
 #include "engine/view_targets.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/diary_file.h"
 #include "platform/program_launcher.h"
 #include "platform/qt_dates.h"
-#include "session/session.h"
-#include "tests/session/test_services.h"
 #include "views/week_view.h"
 
 #include <benchmark/benchmark.h>
@@ -23,25 +19,11 @@
 namespace tessaryn {
 namespace {
 
-constexpr std::size_t kEntries = 10000;
 const int kToday = DaysSinceEpoch(std::chrono::year{2026} / 12 / 24);
 
 // The Mondays of the weeks filled: one among the diary's dated entries, and the week of the
 // screens' today, past the last dated entry, where only repeats and to-dos fall.
 const std::chrono::year_month_day kWeeks[] = {std::chrono::year{2025} / 3 / 3, std::chrono::year{2026} / 12 / 21};
-
-const std::vector<DiaryEntry> &Diary()
-{
-    static const std::vector<DiaryEntry> entries = bench::MakeLargeDiaryEntries(kEntries);
-    return entries;
-}
-
-// The diary as the session holds it, made once.
-const bench::KeptDiary &Kept()
-{
-    static const bench::KeptDiary kept(Diary());
-    return kept;
-}
 
 ListContext WeekContext(bool todos)
 {
@@ -62,7 +44,8 @@ void ListDay(const DayListingPass *pass, int day, const ListContext &context,
     if (pass != nullptr)
         pass->List(WeekTarget(date), date, context, sink);
     else
-        ListDayEntries(Kept().Entries, Kept().Rules, WeekTarget(date), date, context, sink);
+        ListDayEntries(bench::KeptViewDiary().Entries, bench::KeptViewDiary().Rules, WeekTarget(date), date, context,
+                       sink);
 }
 
 // Arguments: the week (0 in the dated entries, 1 past them), "Show Todos" (0, 1).
@@ -72,7 +55,8 @@ void BM_WeekListingOnePass(benchmark::State &state)
     const ListContext context = WeekContext(state.range(1) != 0);
     for (auto _ : state) {
         CountingSink sink;
-        const DayListingPass pass(Kept().Entries, Kept().Rules, kWeeks[state.range(0)],
+        const DayListingPass pass(bench::KeptViewDiary().Entries, bench::KeptViewDiary().Rules,
+                                  kWeeks[state.range(0)],
                                   DayNumberToDate(static_cast<std::uint16_t>(monday + 6)));
         for (int day = monday; day < monday + 7; ++day)
             ListDay(&pass, day, context, sink);
@@ -98,12 +82,8 @@ BENCHMARK(BM_WeekListingWalkPerDay)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"w
 // The window's FillWeek, as the main window calls it for the week view.
 void BM_WeekViewFill(benchmark::State &state)
 {
-    platform::FixedClock clock({static_cast<std::uint16_t>(kToday), 10 * 60, 0});
-    test::TestServices services;
-    services.clock.Set(clock.Now());
-    session::Session session{services.Services()};
-    test::LoadEntries(session, Diary());
-    session.SetView(ViewChoice::Week);
+    bench::LargeViewSession fixture(static_cast<std::uint16_t>(kToday), ViewChoice::Week);
+    session::Session &session = fixture.session;
     session.SetWeekShowTodos(state.range(1) != 0);
     session.SetShownDate(platform::FromDayNumber(static_cast<std::uint16_t>(DaysSinceEpoch(kWeeks[state.range(0)]) + 3)));
     views::WeekView week(session);

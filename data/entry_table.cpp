@@ -1,5 +1,8 @@
 #include "data/entry_table.h"
 
+#include <tuple>
+#include <utility>
+
 namespace tessaryn {
 
 namespace {
@@ -12,40 +15,74 @@ DiaryEntry LoadedEmptySlot()
     return e;
 }
 
-// A record that borrows the arrays of a kept one: every field copied, the three arrays as views.
-static_assert(sizeof(DiaryEntry) == 112, "a field was added to DiaryEntry: copy it in ViewOf too");
+// Every field of a record and of its repeat block, in order, as a tuple of references: the one
+// list that copies through. The structured binding builds only while the type has exactly
+// as many fields as it names, so a field added or taken away stops the build here, and the
+// tuple's size must match it.
+template <typename Block> // RepeatBlock, possibly const
+auto RepeatFields(Block &b)
+{
+    [[maybe_unused]] auto &[f1, f2, f3, f4, f5, f6, f7] = b;
+    return std::tie(b.RepeatKind, b.RepeatInterval, b.RepeatEnd, b.RepeatEntryType, b.RepeatDays,
+                    b.RepeatOwner, b.Exceptions);
+}
+static_assert(std::tuple_size_v<decltype(RepeatFields(std::declval<RepeatBlock &>()))> == 7);
+
+template <typename Record> // DiaryEntry, possibly const
+auto RecordFields(Record &r)
+{
+    [[maybe_unused]] auto &[f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
+                            f18, f19, f20, f21, f22] = r;
+    return std::tie(r.ItemType, r.ItemFlags, r.Symbol, r.TextStyle, r.ItemDate, r.SlotTime, r.StartTime,
+                    r.Duration, r.DueDate, r.TodoListIndex, r.TodoPriority, r.RepeatInfo, r.ItemText,
+                    r.FilePos, r.TodoExtra, r.RecordIndex, r.AnniBaseYear, r.AnniDisplay, r.AlarmArmed,
+                    r.AlarmOffset, r.AlarmSound, r.MemoText);
+}
+static_assert(std::tuple_size_v<decltype(RecordFields(std::declval<DiaryEntry &>()))> == 22);
+
+// One field of a view: a plain value copied, an array borrowed, the repeat block field by field.
+template <typename T>
+void ViewField(T &to, const T &from)
+{
+    to = from;
+}
+
+template <typename T>
+void ViewField(ArenaVector<T> &to, const ArenaVector<T> &from)
+{
+    to = ArenaVector<T>::BorrowFrom(from);
+}
+
+void ViewField(RepeatBlock &to, const RepeatBlock &from);
+
+template <typename To, typename From>
+void ViewFields(To to, From from)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (ViewField(std::get<I>(to), std::get<I>(from)), ...);
+    }(std::make_index_sequence<std::tuple_size_v<To>>{});
+}
+
+void ViewField(RepeatBlock &to, const RepeatBlock &from) { ViewFields(RepeatFields(to), RepeatFields(from)); }
+
+// A record that borrows the arrays of a kept one: every field copied, the arrays as views.
 DiaryEntry ViewOf(const DiaryEntry &kept)
 {
     DiaryEntry v;
-    v.ItemType = kept.ItemType;
-    v.ItemFlags = kept.ItemFlags;
-    v.Symbol = kept.Symbol;
-    v.TextStyle = kept.TextStyle;
-    v.ItemDate = kept.ItemDate;
-    v.SlotTime = kept.SlotTime;
-    v.StartTime = kept.StartTime;
-    v.Duration = kept.Duration;
-    v.DueDate = kept.DueDate;
-    v.TodoListIndex = kept.TodoListIndex;
-    v.TodoPriority = kept.TodoPriority;
-    v.RepeatInfo.RepeatKind = kept.RepeatInfo.RepeatKind;
-    v.RepeatInfo.RepeatInterval = kept.RepeatInfo.RepeatInterval;
-    v.RepeatInfo.RepeatEnd = kept.RepeatInfo.RepeatEnd;
-    v.RepeatInfo.RepeatEntryType = kept.RepeatInfo.RepeatEntryType;
-    v.RepeatInfo.RepeatDays = kept.RepeatInfo.RepeatDays;
-    v.RepeatInfo.RepeatOwner = kept.RepeatInfo.RepeatOwner;
-    v.RepeatInfo.Exceptions = ArenaVector<std::uint16_t>::BorrowFrom(kept.RepeatInfo.Exceptions);
-    v.ItemText = ArenaText::BorrowFrom(kept.ItemText);
-    v.FilePos = kept.FilePos;
-    v.TodoExtra = kept.TodoExtra;
-    v.RecordIndex = kept.RecordIndex;
-    v.AnniBaseYear = kept.AnniBaseYear;
-    v.AnniDisplay = kept.AnniDisplay;
-    v.AlarmArmed = kept.AlarmArmed;
-    v.AlarmOffset = kept.AlarmOffset;
-    v.AlarmSound = kept.AlarmSound;
-    v.MemoText = ArenaText::BorrowFrom(kept.MemoText);
+    ViewFields(RecordFields(v), RecordFields(kept));
     return v;
+}
+
+// Whether `b` (a table or a vector of records) holds records equal to the table's, in order.
+template <typename Records>
+bool SameRecords(const EntryTable &a, const Records &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -133,24 +170,8 @@ std::vector<DiaryEntry> EntryTable::ToVector() const
     return records;
 }
 
-bool operator==(const EntryTable &a, const EntryTable &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i]))
-            return false;
-    return true;
-}
+bool operator==(const EntryTable &a, const EntryTable &b) { return SameRecords(a, b); }
 
-bool operator==(const EntryTable &a, const std::vector<DiaryEntry> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i]))
-            return false;
-    return true;
-}
+bool operator==(const EntryTable &a, const std::vector<DiaryEntry> &b) { return SameRecords(a, b); }
 
 } // namespace tessaryn

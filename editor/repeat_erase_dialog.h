@@ -3,45 +3,22 @@
 // erase the whole series or only the one date. It only presents the choice; ApplyRepeatErase
 // (entry_values.h) does what the choice means.
 
+#include "editor/choice_dialog.h"
 #include "editor/entry_values.h"
 
-#include <QDialog>
-
-#include <array>
-
-class QButtonGroup;
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
-class QShowEvent;
 class QWidget;
 
 namespace tessaryn::editor {
 
-class RepeatEraseDialog : public QDialog {
+class RepeatEraseDialog : public ChoiceDialog {
     Q_OBJECT
 public:
     explicit RepeatEraseDialog(QWidget *parent = nullptr);
 
-    // The item checked in the choice group; it stays as the user left it between showings.
-    RepeatEraseChoice Choice() const;
-    void SetChoice(RepeatEraseChoice choice);
-
-    // What the controls do.
-    void Confirm() { accept(); }
-    void Cancel() { reject(); }
-
-    QGroupBox *choiceGroup;
-    // "All", "Just this one", in choice order.
-    std::array<QRadioButton *, 2> choiceButtons{};
-    QPushButton *okButton;
-    QPushButton *cancelButton;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    QButtonGroup *items_;
+    // The item checked in the choice group, "All" or "Just this one"; it stays as the user left
+    // it between showings.
+    RepeatEraseChoice Choice() const { return static_cast<RepeatEraseChoice>(ChoiceIndex()); }
+    void SetChoice(RepeatEraseChoice choice) { SetChoiceIndex(static_cast<int>(choice)); }
 };
 
 } // namespace tessaryn::editor
