@@ -253,7 +253,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> repeating; // (FilePos, record) of repeating entries
     std::vector<Owner> owners;
     RecordBits asWritten; // see LoadedDiary
-    RecordBits followsOn;
+    RecordBits nextFollowsDirectly;
     RecordBits translated;
     // Where the next record must start to follow the store's last record directly, 0 when
     // none can; and where the repeat record of a repeating last record must start.
@@ -370,7 +370,7 @@ void RecordWalk::ReadListOrPreferences(std::size_t pos, std::uint16_t word, bool
 void RecordWalk::Follow(std::size_t pos, std::size_t end, bool repeating)
 {
     if (!refs.empty() && pos == followAt)
-        followsOn.Set(refs.size() - 1);
+        nextFollowsDirectly.Set(refs.size() - 1);
     // A repeating entry is followed directly only once its repeat record has come.
     followAt = repeating ? 0 : end;
     repeatAt = repeating ? end : 0;
@@ -398,7 +398,7 @@ void RecordWalk::LinkRepeats()
         if (last == owner || !std::prev(last)->AsWritten)
             asWritten.Clear(record);
         if (last - owner != 1)
-            followsOn.Clear(record);
+            nextFollowsDirectly.Clear(record);
         owner = last;
     }
 }
@@ -420,7 +420,7 @@ void RecordWalk::Finish(ParsedDiary &diary, std::shared_ptr<LoadedDiary> shared)
     refs.resize(refs.size() + unusedSlots + 1, EntryTable::kLoadedEmpty);
     refs.shrink_to_fit();
     loaded.AsWritten = std::move(asWritten);
-    loaded.FollowsOn = std::move(followsOn);
+    loaded.NextFollowsDirectly = std::move(nextFollowsDirectly);
     loaded.Translated = std::move(translated);
     std::shared_ptr<const LoadedDiary> loaded = std::move(shared);
     diary.Entries = EntryTable::Loaded(loaded, std::move(refs));

@@ -166,12 +166,12 @@ void WriteRepeat(ImageWriter &w, const DiaryEntry &e, std::uint32_t owner)
 std::uint16_t Word(const std::uint8_t *at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
 
 // Writes the loaded records that stand in the image as the writer writes them (AsWritten) by
-// copying their bytes: a run of such records that follow each other in the image (FollowsOn)
-// is copied whole, then what the writer sets anew is set in the copy: the texts of the entries
-// in Translated back in the file's code page, and in each repeat record the owner, the entry
-// type and the dates reversed. Runs are found from the store's indices and the loaded diary's
-// bits, so the image is read by the copy alone: reading each record's word first would wait
-// on memory once a record.
+// copying their bytes: a run of such records that follow each other in the image
+// (NextFollowsDirectly) is copied whole, then what the writer sets anew is set in the copy: the
+// texts of the entries in Translated back in the file's code page, and in each repeat record
+// the owner, the entry type and the dates reversed. Runs are found from the store's indices and
+// the loaded diary's bits, so the image is read by the copy alone: reading each record's word
+// first would wait on memory once a record.
 class LoadedCopier {
 public:
     LoadedCopier(ImageWriter &w, const EntryTable &entries)
@@ -183,7 +183,7 @@ public:
     // are added in ascending order of index.
     void Add(std::uint32_t index, std::uint32_t offset)
     {
-        if (open_ && index == last_ + 1 && loaded_.FollowsOn[last_] && offset - begin_ < kRunBytes) {
+        if (open_ && index == last_ + 1 && loaded_.NextFollowsDirectly[last_] && offset - begin_ < kRunBytes) {
             last_ = index;
             lastAt_ = offset;
             return;

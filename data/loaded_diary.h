@@ -60,7 +60,7 @@ struct LoadedDiary {
     RecordBits Translated;
     // The records after which the image holds the store's next record directly: nothing lies
     // between but, after a repeating entry, its own repeat record (its link).
-    RecordBits FollowsOn;
+    RecordBits NextFollowsDirectly;
 };
 
 // The record whose word is at `offset` of the image, as the store holds it at `index`: an

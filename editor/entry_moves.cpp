@@ -128,7 +128,7 @@ std::optional<std::uint16_t> YearlyStart(std::uint16_t start, const DayFields &f
 // line lands on `to`. False, and the series half changed, when that cannot be: a date outside
 // the diary's, a monthly rule's day that would leave the month, a yearly date its first year
 // lacks. A disabled date moved outside the diary's dates disables nothing, and is left out.
-bool Translate(DiaryEntry &series, std::uint16_t from, std::uint16_t to)
+bool ShiftSeries(DiaryEntry &series, std::uint16_t from, std::uint16_t to)
 {
     const int days = static_cast<int>(to) - from;
     const bool stood = OccursOn(from, series);
@@ -187,7 +187,7 @@ DiaryEntry NewRecord(DiaryEntry record, std::uint32_t index)
 bool SeriesCanFollow(const DiaryEntry &series, std::uint16_t from, std::uint16_t to)
 {
     DiaryEntry moved = OwnedCopy(series);
-    return from < kNoDate && to < kNoDate && Translate(moved, from, to);
+    return from < kNoDate && to < kNoDate && ShiftSeries(moved, from, to);
 }
 
 std::optional<DiaryEntry> SingleEntryOn(const DiaryEntry &entry, std::uint16_t day, std::uint32_t index)
@@ -227,7 +227,7 @@ std::optional<RecordWrites> MoveWrites(const EntryTable &entries, std::uint32_t 
     }
     switch (choice) {
     case RepeatSaveChoice::All:
-        if (!Translate(moved, from, to))
+        if (!ShiftSeries(moved, from, to))
             return std::nullopt;
         break;
     case RepeatSaveChoice::JustThisOne: {
@@ -241,7 +241,7 @@ std::optional<RecordWrites> MoveWrites(const EntryTable &entries, std::uint32_t 
     }
     case RepeatSaveChoice::ThisAndFuture: {
         DiaryEntry future = record;
-        if (!Translate(future, from, to) || !StartOn(future, to))
+        if (!ShiftSeries(future, from, to) || !StartOn(future, to))
             return std::nullopt;
         // At day 0 there is no day before, and wrapping would make the series run for ever.
         moved.RepeatInfo.RepeatEnd = from == 0 ? 0 : static_cast<std::uint16_t>(from - 1);
@@ -250,7 +250,7 @@ std::optional<RecordWrites> MoveWrites(const EntryTable &entries, std::uint32_t 
     }
     case RepeatSaveChoice::ThisAndPrevious: {
         DiaryEntry previous = record;
-        if (!Translate(previous, from, to))
+        if (!ShiftSeries(previous, from, to))
             return std::nullopt;
         previous.RepeatInfo.RepeatEnd = to;
         moved.ItemDate = LaterPartStart(record, from);

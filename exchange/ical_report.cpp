@@ -6,19 +6,19 @@
 namespace tessaryn::exchange {
 
 ItemReport::ItemReport(ExchangeReport &report, std::string uid, std::string summary)
-    : report(report), uid(std::move(uid)), summary(std::move(summary))
+    : report_(report), uid_(std::move(uid)), summary_(std::move(summary))
 {
 }
 
 bool ItemReport::Skip(const std::string &why) const
 {
-    report.Skipped.push_back({uid, summary, why});
+    report_.Skipped.push_back({uid_, summary_, why});
     return false;
 }
 
-void ItemReport::Inexact(const std::string &why) const { report.Inexact.push_back({uid, summary, why}); }
+void ItemReport::Inexact(const std::string &why) const { report_.Inexact.push_back({uid_, summary_, why}); }
 
-void ItemReport::Expanded(const std::string &why) const { report.Expanded.push_back({uid, summary, why}); }
+void ItemReport::Expanded(const std::string &why) const { report_.Expanded.push_back({uid_, summary_, why}); }
 
 void ItemReport::AlreadyInDiary(int found) const
 {

@@ -22,9 +22,9 @@ public:
     void AlreadyInDiary(int found) const;
 
 private:
-    ExchangeReport &report;
-    std::string uid;
-    std::string summary;
+    ExchangeReport &report_;
+    std::string uid_;
+    std::string summary_;
 };
 
 } // namespace tessaryn::exchange

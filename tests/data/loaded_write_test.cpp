@@ -120,7 +120,7 @@ TEST(LoadedWrite, EveryRecordOfADiaryThisWriterWroteIsCopied)
     const ParsedDiary diary = test::ParseOk(test::Build(random.Make(40)));
     for (const ParsedDiary *d : {&sample, &diary}) {
         EXPECT_EQ(CountAsWritten(*d), d->Entries.size() - 1);
-        EXPECT_EQ(Count(d->Entries.Loaded()->FollowsOn, d->Entries), d->Entries.size() - 2);
+        EXPECT_EQ(Count(d->Entries.Loaded()->NextFollowsDirectly, d->Entries), d->Entries.size() - 2);
         EXPECT_TRUE(SameBothWays(d->Entries));
     }
 }
@@ -273,10 +273,10 @@ TEST(LoadedWrite, ARecordIsCopiedExactlyWhenItStandsAsTheWriterWritesIt)
         const ParsedDiary diary = test::ParseOk(file);
         const LoadedDiary &loaded = *diary.Entries.Loaded();
         EXPECT_EQ(loaded.AsWritten[0], c.copied) << c.name;
-        EXPECT_EQ(loaded.FollowsOn[0], c.next == Followed) << c.name;
+        EXPECT_EQ(loaded.NextFollowsDirectly[0], c.next == Followed) << c.name;
         if (c.next != EndsTheFile) {
             EXPECT_TRUE(loaded.AsWritten[1] && loaded.AsWritten[2]) << c.name;
-            EXPECT_FALSE(loaded.FollowsOn[1]) << c.name;
+            EXPECT_FALSE(loaded.NextFollowsDirectly[1]) << c.name;
         }
         EXPECT_TRUE(SameBothWays(diary.Entries)) << c.name;
     }

@@ -340,6 +340,9 @@ TEST(IcalImportFiles, ZonedTimesKeepTheirDaysInTheDiarysZone)
          series(":20250317T223000Z", "FREQ=WEEKLY;BYDAY=MO"), {"T 2025-03-17 23:30+0 S weekly/1 01.00 to for ever"},
          "would move to the day after its rule's (to 00:30 on 2025-04-01); the diary keeps it on the days of its first "
          "occurrence at 23:30"},
+        {"an end without a zone, in its start's zone", "Europe/Berlin",
+         Calendar(Event("DTSTART;TZID=Asia/Tokyo:20250115T100000\r\nDTEND:20250115T113000\r\nSUMMARY:S\r\n")),
+         {"T 2025-01-15 02:00+90 S"}, ""},
         // Chicago and Berlin change their clocks a week or three apart, each spring and autumn.
         {"four weekdays, apart from the late October week", "Europe/Berlin",
          series(";TZID=America/Chicago:20250407T090000", "FREQ=WEEKLY;BYDAY=MO,TU,TH,FR"),

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -175,9 +176,23 @@ int AsAnOrdinaryUser(const std::function<bool()> &body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Leaves the lock of `diary` as a program that ended without letting go of it leaves it.
+void LeaveLockOfAnEndedProgram(const std::string &diary)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(QString::fromStdString(LockPathOf(diary)));
+        ::_exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A writable diary in a folder the user may not write cannot be saved, since the new version is
 // made beside it first: said as such, so the user can be offered another folder. No lock file
-// can be made there either, and the lock says why.
+// can be made there either, and the lock says why; a lock an ended program left there, which
+// cannot be taken over, is no program holding the diary.
 TEST(DiaryFile, AFolderThatCannotBeWrittenIsNamedAsSuch)
 {
     QTemporaryDir dir;
@@ -200,6 +215,17 @@ TEST(DiaryFile, AFolderThatCannotBeWrittenIsNamedAsSuch)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(LoadDiaryFile(path).Diary.Entries[0].ItemText, "first");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"diary.ivr"});
+
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    LeaveLockOfAnEndedProgram(path);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x5555)));
+    EXPECT_EQ(AsAnOrdinaryUser([&] {
+                  DiaryLock lock;
+                  return lock.Acquire(path) == DiaryLock::Result::NotPossible &&
+                         lock.Reason() == "its folder cannot be written";
+              }),
+              0);
+    QFile::remove(QString::fromStdString(LockPathOf(path)));
     // Where the folder may be written the diary is saved, and the failure is not a folder's.
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
     EXPECT_EQ(AsAnOrdinaryUser([&] { return SaveStore(path, OneEntry("second")).Ok; }), 0);

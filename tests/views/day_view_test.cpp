@@ -204,6 +204,31 @@ TEST_F(DayViewTest, ListsTheCalendarDateInListOrder)
     EXPECT_EQ(LinesOf(day->untimedList), (Lines{"Anna", "walk"}));
 }
 
+// Lines of the same text stay in the order the day lists them (the store's): enough of them
+// that the sort cannot keep them so by chance.
+TEST_F(DayViewTest, LinesOfTheSameTextKeepTheirOrder)
+{
+    std::vector<DiaryEntry> entries;
+    for (std::uint32_t i = 0; i < 60; ++i) {
+        entries.push_back(Entry(kUntimed, kToday, i % 3 == 0 ? "Same" : (i % 3 == 1 ? "Other" : "same")));
+        entries.back().RecordIndex = i;
+    }
+    entries.emplace_back();
+    DiaryStore store;
+    store.Entries = std::move(entries);
+    session.ReplaceDiary(std::move(store));
+    ShowDay();
+    ASSERT_EQ(day->untimedList->count(), 60);
+    std::vector<std::int32_t> order;
+    for (int row = 0; row < 60; ++row)
+        order.push_back(day->untimedList->Line(row)->Item.EntryIndex);
+    for (int row = 1; row < 60; ++row) {
+        if (day->untimedList->Line(row)->Line == day->untimedList->Line(row - 1)->Line) {
+            EXPECT_LT(order[row - 1], order[row]) << "row " << row;
+        }
+    }
+}
+
 TEST_F(DayViewTest, TheTodoListChooserRefillsOnlyTheTodoList)
 {
     EXPECT_EQ(day->todoListChooser->count(), 2);
