@@ -9,7 +9,7 @@ cmake --build --preset test
 ctest --preset test
 # The sync end to end with radicale, vdirsyncer and khal (a few seconds).
 scripts/sync-end-to-end.sh
-# What a screen reader says through the windows, heard through Orca (under a minute).
+# What a screen reader says through the windows, heard through Orca (about a minute).
 scripts/screen-reader-check.sh
 # Once more at a moment far from today, in a zone far from UTC: a test that depends on the
 # real date or zone fails on the day it is written, not months later.
