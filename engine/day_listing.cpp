@@ -126,8 +126,6 @@ struct Walk {
     void Add(std::uint32_t record, LineList list) const
     {
         ListedLine line;
-        line.Entries = &Entries;
-        line.Context = &Context;
         line.Record = record;
         line.Day = Day;
         line.Target = Target;
@@ -206,12 +204,11 @@ std::string LinePrefix(std::uint8_t itemType, std::uint16_t startTime, LineList 
     return {};
 }
 
-FinishedLine FinishLine(const ListedLine &line)
+FinishedLine FinishLine(const EntryTable &entries, const ListContext &context, const ListedLine &line)
 {
-    if (line.Entries == nullptr || line.Record >= line.Entries->size())
+    if (line.Record >= entries.size())
         return {};
-    const DiaryEntry e = (*line.Entries)[line.Record];
-    const ListContext &context = *line.Context;
+    const DiaryEntry e = entries[line.Record];
     FinishedLine finished;
     const std::string prefix = LinePrefix(e.ItemType, e.StartTime, line.List, context);
     finished.Text.reserve(prefix.size() + e.ItemText.size());
@@ -331,6 +328,7 @@ void AddSlotLine(const RuleSlot &slot, const Walk &walk)
 void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, ListTarget target, const DayFields &day,
                const ListContext &context, ListingSink &sink, const std::vector<std::uint64_t> *disabled = nullptr)
 {
+    sink.BeginList(entries, context);
     Walk walk(entries, target, day.DayNumber, context, sink);
     if (disabled != nullptr)
         walk.UsePassDates(*disabled);

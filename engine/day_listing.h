@@ -28,14 +28,14 @@ enum class LineList {
     TodoList,
 };
 
-// A line the listing found: which record, on which day, for which list; a few bytes, made
-// without reading the record where the walk already knows enough. What the line shows is made
-// from it only when it is wanted (FinishLine), so a list keeps its lines for little.
+// A line the listing found: which record, on which day, for which list; a few bytes of plain
+// values, made without reading the record where the walk already knows enough. The table and
+// context its list was read with come to the sink once, before the list's lines (BeginList).
+// What the line shows is made from them only when it is wanted (FinishLine), so a list keeps
+// its lines for little.
 struct ListedLine {
-    const EntryTable *Entries = nullptr; // the table the listing read
-    const ListContext *Context = nullptr;
-    std::uint32_t Record = 0;            // the record's index in the table
-    std::int32_t Day = 0;                // the day number the line stands on
+    std::uint32_t Record = 0; // the record's index in the table
+    std::int32_t Day = 0;     // the day number the line stands on
     ListTarget Target;
     LineList List = LineList::DayTimed;
     // The list's number: the target's Index of a month cell or week day, otherwise 0.
@@ -45,6 +45,10 @@ struct ListedLine {
 class ListingSink {
 public:
     virtual ~ListingSink() = default;
+    // A list begins: its lines are records of `entries`, listed with `context`. Both are the
+    // caller's and may go when the listing returns: a sink that keeps lines for later keeps a
+    // copy of what it needs of them.
+    virtual void BeginList(const EntryTable &entries, const ListContext &context) { (void)entries, (void)context; }
     virtual void AddLine(const ListedLine &line) = 0;
     // A year grid cell; recordIndex is -1 for the "#" of a full block.
     virtual void SetYearCell(int column, int row, std::string text, std::int64_t recordIndex)
@@ -60,8 +64,9 @@ struct FinishedLine {
     DayItem Item;
 };
 
-// The line as its list shows it. A record no longer in the table gives an empty line.
-FinishedLine FinishLine(const ListedLine &line);
+// The line as its list shows it, read from the table and context it was listed with. A record
+// no longer in the table gives an empty line.
+FinishedLine FinishLine(const EntryTable &entries, const ListContext &context, const ListedLine &line);
 // What comes before the entry's text on a line of `list`: the start time's five characters
 // and a blank on a timed line, four blanks on another line of a week day or month cell, and
 // nothing on the day view's untimed and to-do lists.
@@ -70,12 +75,22 @@ std::string LinePrefix(std::uint8_t itemType, std::uint16_t startTime, LineList 
 // A sink of finished lines: each line's text and DayItem are made as it comes.
 class FinishedLineSink : public ListingSink {
 public:
+    void BeginList(const EntryTable &entries, const ListContext &context) final
+    {
+        entries_ = &entries;
+        context_ = &context;
+    }
     void AddLine(const ListedLine &line) final
     {
-        FinishedLine finished = FinishLine(line);
+        FinishedLine finished = FinishLine(*entries_, *context_, line);
         AddFinishedLine(line.List, line.Number(), std::move(finished.Text), std::move(finished.Item));
     }
     virtual void AddFinishedLine(LineList list, int number, std::string line, DayItem item) = 0;
+
+private:
+    // The current list's, held only while the listing runs.
+    const EntryTable *entries_ = nullptr;
+    const ListContext *context_ = nullptr;
 };
 
 // A record as the walk tests it: a dated entry is a daily rule from its date to its date, a

@@ -99,33 +99,40 @@ void RemoveStaleCopies(const QString &diary)
     }
 }
 
-} // namespace
-
-namespace {
-
-LoadOutcome LoadDiaryFileUnguarded(const std::string &path)
+// What a file that could not be read gives: why, and no diary.
+LoadOutcome NotRead(const FileRead &read, const std::string &path)
 {
     LoadOutcome outcome;
-    FileRead read = ReadRegularFile(path, kMaxDiaryFileSize);
     switch (read.Status) {
     case FileReadStatus::Ok:
         break;
     case FileReadStatus::Missing:
         outcome.Status = LoadStatus::Missing;
-        return outcome;
+        break;
     case FileReadStatus::Unreadable:
         outcome.Status = LoadStatus::Unreadable;
         outcome.ErrorText = read.ErrorText;
-        return outcome;
+        break;
     case FileReadStatus::NotRegular:
         outcome.Status = LoadStatus::Refused;
         outcome.ErrorText = NotRegularText(path);
-        return outcome;
+        break;
     case FileReadStatus::TooLarge:
         outcome.Status = LoadStatus::Refused;
         outcome.ErrorText = TooLargeText(path);
-        return outcome;
+        break;
     }
+    return outcome;
+}
+
+// Reads the file, parses it, and once it has opened as a diary clears what killed saves left
+// beside it.
+LoadOutcome LoadDiaryFileUnguarded(const std::string &path)
+{
+    FileRead read = ReadRegularFile(path, kMaxDiaryFileSize);
+    if (read.Status != FileReadStatus::Ok)
+        return NotRead(read, path);
+    LoadOutcome outcome;
     std::vector<std::uint8_t> bytes = std::move(read.Bytes);
     outcome.Stamp = StampOf(path, bytes);
     Parse(std::move(bytes), outcome);
@@ -185,6 +192,95 @@ std::string WriteFailure(int savedErrno, const std::string &path, std::size_t si
     return savedErrno != 0 ? std::strerror(savedErrno) : "the file could not be written";
 }
 
+
+// The diary a save replaces, a link followed to the file it stands for, and what that file is
+// as the save begins.
+struct SaveTarget {
+    QFileInfo Info;
+    std::string FinalPath; // in the file system's encoding
+    bool Replacing = false; // a file is there
+    struct stat Old {};
+};
+
+SaveTarget TargetOf(const std::string &path)
+{
+    SaveTarget target;
+    target.Info = QFileInfo(QString::fromStdString(path));
+    if (target.Info.isSymLink() && target.Info.exists())
+        target.Info = QFileInfo(target.Info.canonicalFilePath()); // the diary the link stands for
+    target.FinalPath = QFile::encodeName(target.Info.absoluteFilePath()).toStdString();
+    target.Replacing = ::stat(target.FinalPath.c_str(), &target.Old) == 0;
+    return target;
+}
+
+// Why the image may not be saved over the target, or nothing.
+std::optional<std::string> Refusal(const std::string &path, std::size_t size, const SaveTarget &target)
+{
+    if (std::optional<std::string> refusal = TooLargeToSave(path, size))
+        return refusal;
+    if (target.Replacing && !S_ISREG(target.Old.st_mode))
+        return NotRegularText(path);
+    // The owner's write bit decides, so that a read-only diary stays read-only for the
+    // administrator too, who could otherwise replace it.
+    if (target.Replacing && ((target.Old.st_mode & S_IWUSR) == 0 || ::access(target.FinalPath.c_str(), W_OK) != 0))
+        return Quoted(path) + " is read-only.";
+    return std::nullopt;
+}
+
+// The mode and owner of the diary replaced, or what any new file of the user's gets.
+void GiveModeAndOwner(int fd, const SaveTarget &target)
+{
+    if (target.Replacing) {
+        ::fchmod(fd, target.Old.st_mode & 07777);
+        // Only the administrator may give the file back to its owner; a refusal leaves it theirs.
+        if (::geteuid() == 0 && ::fchown(fd, target.Old.st_uid, target.Old.st_gid) != 0)
+            errno = 0;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+}
+
+// Writes the image whole to the copy, gives it its mode and owner and flushes it to the disk;
+// why that failed, or nothing.
+std::optional<std::string> WriteCopy(QTemporaryFile &copy, std::span<const std::uint8_t> image,
+                                     const SaveTarget &target, const std::string &path)
+{
+    const int fd = static_cast<int>(copy.handle());
+    const auto size = static_cast<qint64>(image.size());
+    errno = 0;
+    if (copy.write(reinterpret_cast<const char *>(image.data()), size) != size || !copy.flush())
+        return WriteFailure(errno, path, image.size());
+    GiveModeAndOwner(fd, target);
+    errno = 0;
+    if (::fsync(fd) != 0)
+        return WriteFailure(errno, path, image.size());
+    return std::nullopt;
+}
+
+// Renames the copy over the diary while it is still open and locked, so there is no moment
+// when the copy looks dead; why that failed, or nothing.
+std::optional<std::string> RenameOverDiary(QTemporaryFile &copy, const SaveTarget &target)
+{
+    const std::string copyPath = QFile::encodeName(copy.fileName()).toStdString();
+    if (::rename(copyPath.c_str(), target.FinalPath.c_str()) != 0)
+        return std::strerror(errno);
+    copy.setAutoRemove(false); // it is the diary now
+    copy.close();
+    return std::nullopt;
+}
+
+// The rename itself reaches the disk with the folder's own entry.
+void SyncFolder(const QFileInfo &diary)
+{
+    if (const int folder = ::open(QFile::encodeName(diary.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
 } // namespace
 
 SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t> image, const KeepReplaced &keep,
@@ -194,74 +290,39 @@ SaveOutcome SaveDiaryFile(const std::string &path, std::span<const std::uint8_t>
     // it in one step: a crash, a kill or a full disk leaves either the old diary or the new one.
     // The temporary file has a name of its own (see TemporaryTemplate), so that what a killed
     // save leaves behind can be told from anything of the user's and removed.
-    const QString name = QString::fromStdString(path);
-    QFileInfo target(name);
-    if (target.isSymLink() && target.exists())
-        target = QFileInfo(target.canonicalFilePath()); // the diary the link stands for
-    const std::string finalPath = QFile::encodeName(target.absoluteFilePath()).toStdString();
-    if (const std::optional<std::string> refusal = TooLargeToSave(path, image.size()))
+    const SaveTarget target = TargetOf(path);
+    if (const std::optional<std::string> refusal = Refusal(path, image.size(), target))
         return Failed(*refusal);
 
-    struct stat old {};
-    const bool replacing = ::stat(finalPath.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode))
-        return Failed(NotRegularText(path));
-    // The owner's write bit decides, so that a read-only diary stays read-only for the
-    // administrator too, who could otherwise replace it.
-    if (replacing && ((old.st_mode & S_IWUSR) == 0 || ::access(finalPath.c_str(), W_OK) != 0))
-        return Failed(Quoted(path) + " is read-only.");
-
-    QTemporaryFile temporary(TemporaryTemplate(target));
-    if (!temporary.open())
-        return TemporaryFailed(target, temporary);
-    const int fd = static_cast<int>(temporary.handle());
+    QTemporaryFile copy(TemporaryTemplate(target.Info));
+    if (!copy.open())
+        return TemporaryFailed(target.Info, copy);
     // Held until the copy is the diary: another program's open or save leaves a locked copy be.
-    ::flock(fd, LOCK_EX);
-    const auto size = static_cast<qint64>(image.size());
-    errno = 0;
-    if (temporary.write(reinterpret_cast<const char *>(image.data()), size) != size || !temporary.flush())
-        return Failed(WriteFailure(errno, path, image.size()));
-    if (replacing) {
-        ::fchmod(fd, old.st_mode & 07777);
-        // Only the administrator may give the file back to its owner; a refusal leaves it theirs.
-        if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-            errno = 0;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask); // what any new file of the user's gets
-    }
-    errno = 0;
-    if (::fsync(fd) != 0)
-        return Failed(WriteFailure(errno, path, image.size()));
+    ::flock(static_cast<int>(copy.handle()), LOCK_EX);
+    if (const std::optional<std::string> failure = WriteCopy(copy, image, target, path))
+        return Failed(*failure);
     const auto reached = [&](SaveStep step) { return !hook || hook(step); };
     if (!reached(SaveStep::Written))
         return Failed("the save was stopped after writing its copy");
+
     // The version on disk is set aside only now that the new one is whole, and becomes a backup
     // only once the new one has its place: a save that fails before then leaves the backups
     // as they were, and one that is killed leaves at most a set-aside copy, removed later.
     SetAsideVersion replaced;
     std::optional<std::string> backupFailure;
-    if (replacing && keep.Backups != nullptr)
+    if (target.Replacing && keep.Backups != nullptr)
         backupFailure = keep.Backups->SetAside(path, replaced);
     if (!reached(SaveStep::SetAside))
         return Failed("the save was stopped after setting the old version aside");
-    // Renamed while still open and locked, so there is no moment when the copy looks dead.
-    const std::string temporaryPath = QFile::encodeName(temporary.fileName()).toStdString();
-    if (::rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
-        return Failed(std::strerror(errno));
-    temporary.setAutoRemove(false); // it is the diary now
-    temporary.close();
-    // The rename itself reaches the disk with the folder's own entry.
-    if (const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+
+    if (const std::optional<std::string> failure = RenameOverDiary(copy, target))
+        return Failed(*failure);
+    SyncFolder(target.Info);
     reached(SaveStep::Replaced);
+
     if (!backupFailure && !replaced.Empty())
         backupFailure = keep.Backups->Keep(path, replaced, keep.When, hook);
-    RemoveStaleCopies(target.absoluteFilePath());
+    RemoveStaleCopies(target.Info.absoluteFilePath());
     SaveOutcome outcome;
     outcome.Ok = true;
     outcome.Stamp = StampOf(path, image);

@@ -43,14 +43,14 @@ QLabel *Heading(const QString &text, const char *name, QWidget *parent)
 }
 
 // Gathers the day listing's lines for the window's three lists.
-class DayViewSink : public ListingSink {
+class DayViewSink : public ListedLinesSink {
 public:
     void AddLine(const ListedLine &line) override
     {
         switch (line.List) {
-        case LineList::DayTimed: timed.Add(line); break;
-        case LineList::DayUntimed: untimed.Add(line); break;
-        case LineList::TodoList: todo.Add(line); break;
+        case LineList::DayTimed: Keep(timed, line); break;
+        case LineList::DayUntimed: Keep(untimed, line); break;
+        case LineList::TodoList: Keep(todo, line); break;
         default: break;
         }
     }

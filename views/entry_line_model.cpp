@@ -40,11 +40,11 @@ QString SpokenLine(const std::string &line, const DayItem &item)
     return marks.isEmpty() ? text : text + ", " + marks.join(", ");
 }
 
-void ListedLines::Add(const ListedLine &line)
+void ListedLines::Add(const EntryTable &entries, const ListContext &context, const ListedLine &line)
 {
     if (Records.empty()) {
-        Source.Entries = line.Entries;
-        Source.Context = *line.Context;
+        Source.Entries = &entries;
+        Source.Context = context;
         Source.Target = line.Target;
         Source.Day = line.Day;
         Source.List = line.List;
@@ -57,8 +57,6 @@ namespace {
 ListedLine ListedAt(const LineSource &source, std::uint32_t record)
 {
     ListedLine line;
-    line.Entries = source.Entries;
-    line.Context = &source.Context;
     line.Record = record;
     line.Day = source.Day;
     line.Target = source.Target;
@@ -152,9 +150,10 @@ void EntryLineModel::Clear()
 
 EntryLineItem EntryLineModel::MakeLine(int row) const
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= records_.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= records_.size() || source_.Entries == nullptr)
         return {};
-    FinishedLine finished = FinishLine(ListedAt(source_, records_[static_cast<std::size_t>(row)]));
+    FinishedLine finished =
+        FinishLine(*source_.Entries, source_.Context, ListedAt(source_, records_[static_cast<std::size_t>(row)]));
     return {std::move(finished.Text), std::move(finished.Item)};
 }
 

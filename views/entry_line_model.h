@@ -38,11 +38,31 @@ struct LineSource {
 
 // Gathers the lines a listing gives one list: the source, and each line's record.
 struct ListedLines {
-    // Keeps `line`; the first line gives the source.
-    void Add(const ListedLine &line);
+    // Keeps `line`, listed from `entries` with `context`; the first line gives the source (the
+    // context copied).
+    void Add(const EntryTable &entries, const ListContext &context, const ListedLine &line);
 
     LineSource Source;
     std::vector<std::uint32_t> Records;
+};
+
+// A sink that gathers the listing's lines into ListedLines of its own.
+class ListedLinesSink : public ListingSink {
+public:
+    void BeginList(const EntryTable &entries, const ListContext &context) final
+    {
+        entries_ = &entries;
+        context_ = &context;
+    }
+
+protected:
+    // Adds `line` of the current list to `lines`.
+    void Keep(ListedLines &lines, const ListedLine &line) const { lines.Add(*entries_, *context_, line); }
+
+private:
+    // The current list's, held only while the listing runs.
+    const EntryTable *entries_ = nullptr;
+    const ListContext *context_ = nullptr;
 };
 
 class EntryLineModel : public QAbstractListModel {

@@ -364,95 +364,162 @@ QSize EntryLineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInde
     return {list_->HorizontalExtent(), kLineHeight};
 }
 
+namespace {
+
+// A line laid out in its row: the pictures and runs of text it draws, in the order they are
+// drawn, and the width it takes (what the list's extent is made of; 0 on a plain line, which
+// does not scroll).
+struct LaidOutLine {
+    struct Picture {
+        IconId Id;
+        int X, Y;
+    };
+    struct Run {
+        QRect Box;
+        QFont Font;
+        QColor Colour;
+        QString Text;
+    };
+
+    void AddPicture(IconId id, int x, int y) { Pictures[PictureCount++] = {id, x, y}; }
+    void AddRun(const QRect &box, const QFont &font, const QColor &colour, const QString &text)
+    {
+        Runs[RunCount++] = {box, font, colour, text};
+    }
+
+    std::array<Picture, 4> Pictures{};
+    int PictureCount = 0;
+    std::array<Run, 2> Runs;
+    int RunCount = 0;
+    int Width = 0;
+};
+
+// Where the parts of `line` go in `row`, measured in `font` (the list's), the entry's own text
+// in `textColour`.
+LaidOutLine LayOutLine(const EntryLineItem &line, EntryList::Layout layout, const QFont &font, const QRect &row,
+                       const QColor &textColour)
+{
+    LaidOutLine laidOut;
+    const int left = row.left();
+    const int top = row.top();
+    if (layout == EntryList::Layout::Plain) {
+        laidOut.AddRun(QRect(left + 1, top, 4000, row.height()), font, textColour, line.Text());
+        return laidOut;
+    }
+    const DayItem &item = line.Item;
+    const int m = MemoWidth(item);
+    const QFont &plain = font;
+    const QFont styled = LineFont(plain, item);
+    auto run = [&](int x, const QFont &runFont, const QColor &colour, const QString &text) {
+        laidOut.AddRun(QRect(x, top, 4000, kLineHeight), runFont, colour, text);
+    };
+    if (layout == EntryList::Layout::Week) {
+        laidOut.AddPicture(item.TypeImage, left, top + 2);
+        laidOut.AddPicture(item.AlarmImage, left + 10, top + 2);
+        laidOut.AddPicture(item.MemoImage, left + 20, top + 2);
+        laidOut.AddPicture(item.RepeatImage, left + 30, top + 2);
+        const WeekLineParts parts = WeekParts(line);
+        const int x0 = left + WeekTextLeft(item);
+        const QFontMetrics plainMetrics(plain);
+        const QFontMetrics styledMetrics(styled);
+        if (parts.NoteFirst) {
+            run(x0, plain, kTimedNote, parts.Note);
+            run(x0 + plainMetrics.horizontalAdvance(parts.Note), styled, textColour, parts.Text);
+        } else {
+            run(x0, styled, textColour, parts.Text);
+            run(x0 + styledMetrics.horizontalAdvance(parts.Text), plain, kUntimedNote, parts.Note);
+        }
+        laidOut.Width = WeekLineWidth(parts, plainMetrics, styledMetrics, item);
+    } else if (layout == EntryList::Layout::Timed) {
+        laidOut.AddPicture(item.AlarmImage, left, top);
+        laidOut.AddPicture(item.RepeatImage, left + 20, top);
+        laidOut.AddPicture(item.MemoImage, left + 10, top);
+        const QString note = platform::FromAnsi(item.LineNote);
+        const int n = QFontMetrics(plain).horizontalAdvance(note);
+        run(left + 22 + m, plain, kTimedNote, note);
+        const QString entry = platform::FromAnsi(TimedText(line.Line));
+        run(left + n + 22 + m, styled, textColour, entry);
+        laidOut.Width = QFontMetrics(styled).horizontalAdvance(entry) + n + m + 42;
+    } else {
+        laidOut.AddPicture(item.TypeImage, left, top);
+        laidOut.AddPicture(item.AlarmImage, left + 10, top);
+        laidOut.AddPicture(item.MemoImage, left + 20, top);
+        laidOut.AddPicture(item.RepeatImage, left + 30, top);
+        const QString entry = platform::FromAnsi(line.Line + " ");
+        const int w = QFontMetrics(styled).horizontalAdvance(entry);
+        run(left + 32 + m, styled, textColour, entry);
+        const QString note = platform::FromAnsi(item.LineNote);
+        run(left + w + 32 + m, plain, kUntimedNote, note);
+        laidOut.Width = QFontMetrics(plain).horizontalAdvance(note) + w + m + 42;
+    }
+    return laidOut;
+}
+
+// How a row is painted round its line: its background, the separator under it, the focus mark.
+struct RowPaint {
+    QRect Background;
+    QColor BackgroundColour;
+    bool Separator = false;
+    int ViewportWidth = 0;
+    bool Focus = false;
+    QColor FocusColour;
+};
+
+// Paints the row `row` and the line laid out in it.
+void PaintLine(QPainter &painter, const LaidOutLine &line, const RowPaint &paint, const QRect &row)
+{
+    painter.save();
+    painter.fillRect(paint.Background, paint.BackgroundColour);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    for (int i = 0; i < line.PictureCount; ++i) {
+        const LaidOutLine::Picture &picture = line.Pictures[static_cast<std::size_t>(i)];
+        painter.drawPixmap(picture.X, picture.Y, LineIcon(picture.Id, ratio));
+    }
+    for (int i = 0; i < line.RunCount; ++i) {
+        const LaidOutLine::Run &run = line.Runs[static_cast<std::size_t>(i)];
+        painter.setFont(run.Font);
+        painter.setPen(run.Colour);
+        painter.drawText(run.Box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, run.Text);
+    }
+    if (paint.Separator) {
+        painter.setPen(kSeparator);
+        painter.drawLine(paint.ViewportWidth, row.bottom(), 0, row.bottom());
+    }
+    if (paint.Focus)
+        DrawFocusMark(painter, QRect(0, row.top(), paint.ViewportWidth, row.height()), paint.FocusColour);
+    painter.restore();
+}
+
+} // namespace
+
 void EntryLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const EntryLineItem *line = list_->Line(index.row());
     if (line == nullptr)
         return;
-    const DayItem &item = line->Item;
     const bool selected = option.state & QStyle::State_Selected;
-    const QRect rect = option.rect;
-    const int left = rect.left();
-    const int top = rect.top();
-    const qreal ratio = painter->device()->devicePixelRatioF();
-
-    if (list_->LineLayout() == EntryList::Layout::Plain) {
-        painter->save();
-        painter->fillRect(QRect(0, top, list_->viewport()->width(), rect.height()),
-                          selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Base));
-        painter->setFont(list_->font());
-        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
-        painter->drawText(QRect(left + 1, top, 4000, rect.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          line->Text());
-        if (option.state & QStyle::State_HasFocus)
-            DrawFocusMark(*painter, QRect(0, top, list_->viewport()->width(), rect.height()),
-                          selected ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
-        painter->restore();
+    const bool plain = list_->LineLayout() == EntryList::Layout::Plain;
+    const QRect &row = option.rect;
+    RowPaint paint;
+    paint.ViewportWidth = list_->viewport()->width();
+    paint.Focus = option.state & QStyle::State_HasFocus;
+    paint.Separator = !plain;
+    // A plain list takes the palette's colours; the owner-drawn lines are black on white, and
+    // white on the highlight when selected.
+    const QColor textColour = selected ? (plain ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::white))
+                                       : QColor(Qt::black);
+    paint.FocusColour = textColour;
+    paint.BackgroundColour = selected ? option.palette.color(QPalette::Highlight)
+                                      : plain ? option.palette.color(QPalette::Base) : QColor(Qt::white);
+    paint.Background = QRect(0, row.top(), plain ? paint.ViewportWidth : qMax(row.right() + 1, paint.ViewportWidth),
+                             row.height());
+    const LaidOutLine laidOut = LayOutLine(*line, list_->LineLayout(), list_->font(), row, textColour);
+    PaintLine(*painter, laidOut, paint, row);
+    if (plain)
         return;
-    }
-
-    painter->save();
-    painter->fillRect(QRect(0, rect.top(), qMax(rect.right() + 1, list_->viewport()->width()), rect.height()),
-                      selected ? option.palette.color(QPalette::Highlight) : QColor(Qt::white));
-    auto icon = [&](IconId id, int x, int y) { painter->drawPixmap(x, y, LineIcon(id, ratio)); };
-    const int m = MemoWidth(item);
-    const QFont plain = list_->font();
-    const QFont styled = LineFont(plain, item);
-    const QColor textColour = selected ? QColor(Qt::white) : QColor(Qt::black);
-    auto text = [&](int x, const QFont &font, const QColor &colour, const QString &s) {
-        painter->setFont(font);
-        painter->setPen(colour);
-        painter->drawText(QRect(x, top, 4000, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, s);
-    };
-
-    int width = 0;
-    if (list_->LineLayout() == EntryList::Layout::Week) {
-        icon(item.TypeImage, left, top + 2);
-        icon(item.AlarmImage, left + 10, top + 2);
-        icon(item.MemoImage, left + 20, top + 2);
-        icon(item.RepeatImage, left + 30, top + 2);
-        const WeekLineParts parts = WeekParts(*line);
-        const int x0 = left + WeekTextLeft(item);
-        const QFontMetrics plainMetrics(plain);
-        const QFontMetrics styledMetrics(styled);
-        if (parts.NoteFirst) {
-            text(x0, plain, kTimedNote, parts.Note);
-            text(x0 + plainMetrics.horizontalAdvance(parts.Note), styled, textColour, parts.Text);
-        } else {
-            text(x0, styled, textColour, parts.Text);
-            text(x0 + styledMetrics.horizontalAdvance(parts.Text), plain, kUntimedNote, parts.Note);
-        }
-        width = WeekLineWidth(parts, plainMetrics, styledMetrics, item);
-    } else if (list_->LineLayout() == EntryList::Layout::Timed) {
-        icon(item.AlarmImage, left, top);
-        icon(item.RepeatImage, left + 20, top);
-        icon(item.MemoImage, left + 10, top);
-        const QString note = platform::FromAnsi(item.LineNote);
-        const int n = QFontMetrics(plain).horizontalAdvance(note);
-        text(left + 22 + m, plain, kTimedNote, note);
-        const QString entry = platform::FromAnsi(TimedText(line->Line));
-        text(left + n + 22 + m, styled, textColour, entry);
-        width = QFontMetrics(styled).horizontalAdvance(entry) + n + m + 42;
-    } else {
-        icon(item.TypeImage, left, top);
-        icon(item.AlarmImage, left + 10, top);
-        icon(item.MemoImage, left + 20, top);
-        icon(item.RepeatImage, left + 30, top);
-        const QString entry = platform::FromAnsi(line->Line + " ");
-        const int w = QFontMetrics(styled).horizontalAdvance(entry);
-        text(left + 32 + m, styled, textColour, entry);
-        const QString note = platform::FromAnsi(item.LineNote);
-        text(left + w + 32 + m, plain, kUntimedNote, note);
-        width = QFontMetrics(plain).horizontalAdvance(note) + w + m + 42;
-    }
-    painter->setPen(kSeparator);
-    painter->drawLine(list_->viewport()->width(), rect.bottom(), 0, rect.bottom());
-    if (option.state & QStyle::State_HasFocus)
-        DrawFocusMark(*painter, QRect(0, top, list_->viewport()->width(), rect.height()), textColour);
-    painter->restore();
 
     // The extent follows the widest line drawn; it is set once the last line has been drawn.
-    const std::optional<int> extent = UpdateListExtent(list_->widest, static_cast<std::uint16_t>(qMax(0, width)),
+    const std::optional<int> extent = UpdateListExtent(list_->widest, static_cast<std::uint16_t>(qMax(0, laidOut.Width)),
                                                        index.row(), list_->count());
     if (extent && *extent > list_->HorizontalExtent()) {
         QPointer<EntryList> list = list_;

@@ -61,12 +61,12 @@ void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 }
 
 // Gathers one day's month-cell lines and hands them to the cell's list at once.
-class MonthCellSink : public ListingSink {
+class MonthCellSink : public ListedLinesSink {
 public:
     void AddLine(const ListedLine &line) override
     {
         if (line.List == LineList::MonthCell)
-            lines_.Add(line);
+            Keep(lines_, line);
     }
 
     void MoveInto(EntryList *list) { list->SetLines(std::exchange(lines_, {})); }

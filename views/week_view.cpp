@@ -89,13 +89,13 @@ int FittingPointSize(QFont font, int points, const QStringList &texts, int width
 }
 
 // Keeps the listing's lines by day, to be sorted before they go into the lists.
-class WeekViewSink : public ListingSink {
+class WeekViewSink : public ListedLinesSink {
 public:
     void AddLine(const ListedLine &line) override
     {
         const int number = line.Number();
         if (line.List == LineList::WeekDay && number >= 1 && number <= WeekView::kDays)
-            lines[static_cast<std::size_t>(number - 1)].Add(line);
+            Keep(lines[static_cast<std::size_t>(number - 1)], line);
     }
 
     std::array<ListedLines, WeekView::kDays> lines;

@@ -300,6 +300,48 @@ TEST(DayListing, NothingFallsBeforeTheDiarysFirstDay)
     EXPECT_EQ(List(entries, kDayViewTarget, Day(1970, 1, 1)).lines.size(), 2u);
 }
 
+// Keeps the lines as they come and a copy of each list's context, to finish them later.
+class KeepingSink : public ListingSink {
+public:
+    void BeginList(const EntryTable &, const ListContext &context) override { contexts.push_back(context); }
+    void AddLine(const ListedLine &line) override { kept.push_back({contexts.size(), line}); }
+
+    std::vector<ListContext> contexts;
+    std::vector<std::pair<std::size_t, ListedLine>> kept; // the lists begun before the line, and the line
+};
+
+TEST(DayListing, LinesKeptPastTheListingFinishAsListed)
+{
+    const auto entries = Indexed({Timed(kToday, 9 * 60, "meeting"), Entry(kUntimed, kToday, "walk"),
+                                  Entry(kTodo, kToday, "buy paper"), Repeating(kDaily, kToday - 3)});
+    const EntryTable table(entries);
+    const DayListingPass pass(table, DayNumberToDate(kToday - 7), DayNumberToDate(kToday + 7));
+    KeepingSink keeping;
+    RecordingSink finished;
+    for (const ListTarget target : {kDayViewTarget, ListTarget{TargetKind::WeekDay, 4}, kTodoListTarget}) {
+        // Each list's context is gone by the time its lines are finished.
+        const auto context = [] {
+            ListContext c = Context(ViewChoice::Week);
+            c.WeekShowTodos = c.DayShowTodos = true;
+            return c;
+        };
+        pass.List(target, DayNumberToDate(kToday), context(), keeping);
+        ListDayEntries(table, target, DayNumberToDate(kToday), context(), keeping);
+        pass.List(target, DayNumberToDate(kToday), context(), finished);
+        ListDayEntries(table, target, DayNumberToDate(kToday), context(), finished);
+    }
+    ASSERT_EQ(keeping.contexts.size(), 6u); // once for each list, before its lines
+    ASSERT_EQ(keeping.kept.size(), finished.lines.size());
+    for (std::size_t i = 0; i < keeping.kept.size(); ++i) {
+        const auto &[lists, line] = keeping.kept[i];
+        ASSERT_GE(lists, 1u);
+        const FinishedLine later = FinishLine(table, keeping.contexts[lists - 1], line);
+        EXPECT_EQ(later.Text, finished.lines[i].Text);
+        EXPECT_TRUE(later.Item == finished.lines[i].Item) << later.Text;
+        EXPECT_EQ(line.Number(), finished.lines[i].Number);
+    }
+}
+
 TEST(DayListing, APassOverManyDaysListsWhatSingleCallsList)
 {
     std::mt19937 rng(2026);
