@@ -78,10 +78,11 @@ public:
     virtual void AddFinishedLine(LineList list, int number, std::string line, DayItem item) = 0;
 };
 
-// A record as the walk tests it: a dated entry is a daily rule from its date to its date, a
-// to-do carries kTodoSlot and is tested by its dates. 32 bytes, walked in store order; a
-// record no list shows (not an entry, or without text) has none. The slot also says what the
-// lists ask of a dated entry, so a line that falls is listed without reading its record.
+// A record as the walk tests it: a dated entry by its Rule (a single date is a daily rule from
+// its date to its date), a to-do by its dates, read from its record (its Rule is unused). 32
+// bytes, walked in store order; a record no list shows (not an entry, or without text) has
+// none. The slot also says what the lists ask of a dated entry, so a line that falls is listed
+// without reading its record.
 struct RuleSlot {
     CompiledRule Rule;
     std::uint32_t Index : 27 = 0;
@@ -90,10 +91,10 @@ struct RuleSlot {
     std::uint32_t Active : 1 = 0;        // not crossed out
     std::uint32_t DisabledDates : 1 = 0; // it has disabled dates
 
+    bool IsTodo() const { return Type == kTodo - 1; }
     friend bool operator==(const RuleSlot &, const RuleSlot &) = default;
 };
 inline constexpr std::uint32_t kMaxSlotIndex = EntryTable::kMaxRecords - 1;
-inline constexpr std::uint8_t kTodoSlot = 0xFF;
 
 // The slots of a table's listable records in store order: each record's rule compiled once.
 // An index compiled here stays as it is; one that follows a table's writes is kept by the
