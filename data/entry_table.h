@@ -13,8 +13,9 @@
 // to it later (a write never changes what an earlier one wrote, it keeps a new record). To
 // keep a record beyond the table's life, make an owned copy of it (`OwnedCopy`).
 //
-// What the engine derives from the records (the compiled repeat rules) is kept by whoever
-// writes, beside the table: every write names the records it changed.
+// What the engine derives from the records (the compiled repeat rules) is kept beside the
+// table by the engine's store that holds it, in the same write: every write names the records
+// it changed.
 
 #include "data/loaded_diary.h"
 #include "data/diary_types.h"

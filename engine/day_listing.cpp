@@ -83,6 +83,19 @@ std::uint64_t DisabledKey(int day, std::uint32_t record)
 
 // What every line of one walk shares.
 struct Walk {
+    const EntryTable &Entries;
+    ListTarget Target;
+    int Day;
+    const ListContext &Context;
+    ListingSink &Sink;
+    // ListFor of each type and activity, found once for the walk.
+    std::array<std::optional<LineList>, 8> Lists;
+    // This day's part of a pass's disabled dates; without a pass the records are read for
+    // theirs.
+    std::optional<std::span<const std::uint64_t>> PassDates;
+
+    static std::size_t SlotListAt(std::uint8_t type, bool active) { return (type - 1U) * 2U + (active ? 1U : 0U); }
+
     Walk(const EntryTable &entries, ListTarget target, int day, const ListContext &context, ListingSink &sink)
         : Entries(entries), Target(target), Day(day), Context(context), Sink(sink)
     {
@@ -90,17 +103,6 @@ struct Walk {
             for (bool active : {false, true})
                 Lists[SlotListAt(type, active)] = ListFor(type, active, target, context);
     }
-
-    static std::size_t SlotListAt(std::uint8_t type, bool active) { return (type - 1U) * 2U + (active ? 1U : 0U); }
-
-    const EntryTable &Entries;
-    ListTarget Target;
-    int Day;
-    const ListContext &Context;
-    ListingSink &Sink;
-    // This day's part of a pass's disabled dates; without a pass the records are read for
-    // theirs.
-    std::optional<std::span<const std::uint64_t>> PassDates;
 
     // Takes the day's part of a pass's disabled dates.
     void UsePassDates(const std::vector<std::uint64_t> &disabled)
@@ -120,8 +122,6 @@ struct Walk {
         }
         return std::binary_search(PassDates->begin(), PassDates->end(), DisabledKey(Day, slot.Index));
     }
-    // ListFor of each type and activity, found once for the walk.
-    std::array<std::optional<LineList>, 8> Lists;
 
     void Add(std::uint32_t record, LineList list) const
     {
@@ -183,6 +183,105 @@ void AddRecordLine(const DiaryEntry &e, std::uint32_t record, const Walk &walk, 
         walk.Add(record, *list);
 }
 
+// Whether the chosen view shows to-dos in its day lists (the to-do list shows them always).
+bool ViewShowsTodos(const ListContext &context)
+{
+    switch (context.View) {
+    case ViewChoice::Month:
+    case ViewChoice::Year: return false;
+    case ViewChoice::Week: return context.WeekShowTodos;
+    case ViewChoice::Day: return context.DayShowTodos;
+    case ViewChoice::None: return true;
+    }
+    return true;
+}
+
+enum How : std::uint8_t { kOnce, kRule, kTodoDates };
+
+bool Listable(const DiaryEntry &e) { return e.IsEntry() && !e.ItemText.empty(); }
+
+How HowToTest(const DiaryEntry &e)
+{
+    return e.ItemType == kTodo ? kTodoDates : e.Repeats() ? kRule : kOnce;
+}
+
+std::optional<DayFields> FieldsOf(std::chrono::year_month_day date)
+{
+    if (!date.ok())
+        return std::nullopt;
+    return DayFieldsOf(DaysSinceEpoch(date));
+}
+
+// The slot of one record; nullopt for a record no list shows.
+std::optional<RuleSlot> SlotOf(const DiaryEntry &e, std::uint32_t index)
+{
+    if (!Listable(e))
+        return std::nullopt;
+    if (index > kMaxSlotIndex)
+        throw std::length_error("a diary of more records than the listing can index");
+    RuleSlot slot;
+    slot.Index = index;
+    slot.YearPlace = e.ItemType != kTodo && TakesYearPlace(e);
+    slot.Type = static_cast<std::uint8_t>(e.ItemType - 1) & 3U;
+    slot.Active = e.IsActive();
+    slot.DisabledDates = !e.RepeatInfo.Exceptions.empty();
+    switch (HowToTest(e)) {
+    case kRule:
+        slot.Rule = CompileRule(e);
+        break;
+    case kOnce:
+        slot.Rule.Start = slot.Rule.Last = e.ItemDate;
+        slot.Rule.Kind = kDaily;
+        break;
+    case kTodoDates: break;
+    }
+    return slot;
+}
+
+// The line of a dated entry that falls on the walk's day, from what its slot says: its record
+// is read only for its disabled dates, when it has any.
+void AddSlotLine(const RuleSlot &slot, const Walk &walk)
+{
+    const std::uint8_t type = static_cast<std::uint8_t>(slot.Type + 1);
+    const std::optional<LineList> &list = walk.Lists[Walk::SlotListAt(type, slot.Active != 0)];
+    if (!list || walk.IsDisabled(slot))
+        return;
+    walk.Add(slot.Index, *list);
+}
+
+// Walks `slots` for one day: exactly what ListDayEntries adds.
+void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, ListTarget target, const DayFields &day,
+               const ListContext &context, ListingSink &sink, const std::vector<std::uint64_t> *disabled = nullptr)
+{
+    sink.BeginList(entries, context);
+    Walk walk(entries, target, day.DayNumber, context, sink);
+    if (disabled != nullptr)
+        walk.UsePassDates(*disabled);
+    // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
+    // need no test (the month view, for one, never lists to-dos); the to-do list shows nothing
+    // else.
+    const bool todosListed = target.Kind == TargetKind::TodoList || ViewShowsTodos(context);
+    const bool datedListed = target.Kind != TargetKind::TodoList;
+    const bool year = target.Kind == TargetKind::YearGrid;
+    YearBlock block;
+    for (const RuleSlot &slot : slots) {
+        if (slot.IsTodo()) {
+            if (!todosListed)
+                continue;
+            const DiaryEntry e = entries[slot.Index];
+            if (TodoShownOn(e, day.DayNumber, context.Today, target))
+                AddRecordLine(e, slot.Index, walk, block);
+        } else if (datedListed && OccursOn(day, slot.Rule)) {
+            if (year)
+                AddRecordLine(entries[slot.Index], slot.Index, walk, block);
+            else
+                AddSlotLine(slot, walk);
+        }
+        if (block.Placed == kBlockFull)
+            break;
+    }
+}
+
 } // namespace
 
 std::string LinePrefix(std::uint8_t itemType, std::uint16_t startTime, LineList list, const ListContext &context)
@@ -239,125 +338,12 @@ bool TodoShownOn(const DiaryEntry &e, int d, int today, ListTarget target)
     return shown;
 }
 
-namespace {
-
-// Whether the chosen view shows to-dos in its day lists (the to-do list shows them always).
-bool ViewShowsTodos(const ListContext &context)
-{
-    switch (context.View) {
-    case ViewChoice::Month:
-    case ViewChoice::Year: return false;
-    case ViewChoice::Week: return context.WeekShowTodos;
-    case ViewChoice::Day: return context.DayShowTodos;
-    case ViewChoice::None: return true;
-    }
-    return true;
-}
-
-} // namespace
-
 bool TodoAllowedInView(const DiaryEntry &e, bool disabled, const ListContext &context)
 {
     if (disabled)
         return false;
     return e.ItemType != kTodo || ViewShowsTodos(context);
 }
-
-namespace {
-
-enum How : std::uint8_t { kOnce, kRule, kTodoDates };
-
-bool Listable(const DiaryEntry &e) { return e.IsEntry() && !e.ItemText.empty(); }
-
-How HowToTest(const DiaryEntry &e)
-{
-    return e.ItemType == kTodo ? kTodoDates : e.Repeats() ? kRule : kOnce;
-}
-
-std::optional<DayFields> FieldsOf(std::chrono::year_month_day date)
-{
-    if (!date.ok())
-        return std::nullopt;
-    return DayFieldsOf(DaysSinceEpoch(date));
-}
-
-} // namespace
-
-namespace {
-
-// The slot of one record; nullopt for a record no list shows.
-std::optional<RuleSlot> SlotOf(const DiaryEntry &e, std::uint32_t index)
-{
-    if (!Listable(e))
-        return std::nullopt;
-    if (index > kMaxSlotIndex)
-        throw std::length_error("a diary of more records than the listing can index");
-    RuleSlot slot;
-    slot.Index = index;
-    slot.YearPlace = e.ItemType != kTodo && TakesYearPlace(e);
-    slot.Type = static_cast<std::uint8_t>(e.ItemType - 1) & 3U;
-    slot.Active = e.IsActive();
-    slot.DisabledDates = !e.RepeatInfo.Exceptions.empty();
-    switch (HowToTest(e)) {
-    case kRule:
-        slot.Rule = CompileRule(e);
-        break;
-    case kOnce:
-        slot.Rule.Start = slot.Rule.Last = e.ItemDate;
-        slot.Rule.Kind = kDaily;
-        break;
-    case kTodoDates:
-        slot.Rule.Kind = kTodoSlot;
-        break;
-    }
-    return slot;
-}
-
-// The line of a dated entry that falls on the walk's day, from what its slot says: its record
-// is read only for its disabled dates, when it has any.
-void AddSlotLine(const RuleSlot &slot, const Walk &walk)
-{
-    const std::uint8_t type = static_cast<std::uint8_t>(slot.Type + 1);
-    const std::optional<LineList> &list = walk.Lists[Walk::SlotListAt(type, slot.Active != 0)];
-    if (!list || walk.IsDisabled(slot))
-        return;
-    walk.Add(slot.Index, *list);
-}
-
-// Walks `slots` for one day: exactly what ListDayEntries adds.
-void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, ListTarget target, const DayFields &day,
-               const ListContext &context, ListingSink &sink, const std::vector<std::uint64_t> *disabled = nullptr)
-{
-    sink.BeginList(entries, context);
-    Walk walk(entries, target, day.DayNumber, context, sink);
-    if (disabled != nullptr)
-        walk.UsePassDates(*disabled);
-    // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
-    // need no test (the month view, for one, never lists to-dos); the to-do list shows nothing
-    // else.
-    const bool todosListed = target.Kind == TargetKind::TodoList || ViewShowsTodos(context);
-    const bool datedListed = target.Kind != TargetKind::TodoList;
-    const bool year = target.Kind == TargetKind::YearGrid;
-    YearBlock block;
-    for (const RuleSlot &slot : slots) {
-        if (slot.Rule.Kind == kTodoSlot) {
-            if (!todosListed)
-                continue;
-            const DiaryEntry e = entries[slot.Index];
-            if (TodoShownOn(e, day.DayNumber, context.Today, target))
-                AddRecordLine(e, slot.Index, walk, block);
-        } else if (datedListed && OccursOn(day, slot.Rule)) {
-            if (year)
-                AddRecordLine(entries[slot.Index], slot.Index, walk, block);
-            else
-                AddSlotLine(slot, walk);
-        }
-        if (block.Placed == kBlockFull)
-            break;
-    }
-}
-
-} // namespace
 
 RuleIndex::RuleIndex(const EntryTable &entries) { Rebuild(entries); }
 
@@ -434,7 +420,7 @@ DayListingPass::DayListingPass(const EntryTable &entries, std::chrono::year_mont
 // Keeps a slot whose record can fall in firstDay..lastDay.
 void DayListingPass::KeepIfItCanFall(const RuleSlot &slot, int firstDay, int lastDay)
 {
-    if (slot.Rule.Kind != kTodoSlot && (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay))
+    if (!slot.IsTodo() && (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay))
         return;
     slots_.push_back(slot);
     if (slot.YearPlace)
@@ -449,7 +435,7 @@ const std::vector<std::uint64_t> *DayListingPass::DisabledOfDays() const
     if (!disabled_) {
         disabled_.emplace();
         for (const RuleSlot &slot : slots_)
-            if (slot.DisabledDates && slot.Rule.Kind != kTodoSlot)
+            if (slot.DisabledDates && !slot.IsTodo())
                 for (const std::uint16_t date : table_->DisabledDates(slot.Index))
                     if (date >= firstDay_ && date <= lastDay_)
                         disabled_->push_back(DisabledKey(date, slot.Index));

@@ -93,10 +93,11 @@ private:
     const ListContext *context_ = nullptr;
 };
 
-// A record as the walk tests it: a dated entry is a daily rule from its date to its date, a
-// to-do carries kTodoSlot and is tested by its dates. 32 bytes, walked in store order; a
-// record no list shows (not an entry, or without text) has none. The slot also says what the
-// lists ask of a dated entry, so a line that falls is listed without reading its record.
+// A record as the walk tests it: a dated entry by its Rule (a single date is a daily rule from
+// its date to its date), a to-do by its dates, read from its record (its Rule is unused). 32
+// bytes, walked in store order; a record no list shows (not an entry, or without text) has
+// none. The slot also says what the lists ask of a dated entry, so a line that falls is listed
+// without reading its record.
 struct RuleSlot {
     CompiledRule Rule;
     std::uint32_t Index : 27 = 0;
@@ -104,26 +105,30 @@ struct RuleSlot {
     std::uint32_t Type : 2 = 0;          // ItemType - 1
     std::uint32_t Active : 1 = 0;        // not crossed out
     std::uint32_t DisabledDates : 1 = 0; // it has disabled dates
+
+    bool IsTodo() const { return Type == kTodo - 1; }
+    friend bool operator==(const RuleSlot &, const RuleSlot &) = default;
 };
 inline constexpr std::uint32_t kMaxSlotIndex = EntryTable::kMaxRecords - 1;
-inline constexpr std::uint8_t kTodoSlot = 0xFF;
 
 // The slots of a table's listable records in store order: each record's rule compiled once.
-// Whoever writes the table keeps its index current in the same step (Update for each record a
-// write replaced or added, Truncate after a truncation), so the slots always match the records.
+// An index compiled here stays as it is; one that follows a table's writes is kept by the
+// RuledStore that holds the table (engine/ruled_store.h), which alone may update it.
 class RuleIndex {
 public:
     RuleIndex() = default;
     // Compiles every record; reads them without keeping any.
     explicit RuleIndex(const EntryTable &entries);
+    const std::vector<RuleSlot> &Slots() const { return slots_; }
+
+private:
+    friend class RuledStore;
     void Rebuild(const EntryTable &entries);
     // Record i was written (replaced or appended); i at or past the table's end drops its slot.
     void Update(const EntryTable &entries, std::uint32_t i);
     // The table was cut to n records.
     void Truncate(std::size_t n);
-    const std::vector<RuleSlot> &Slots() const { return slots_; }
 
-private:
     std::vector<RuleSlot> slots_;
 };
 

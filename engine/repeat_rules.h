@@ -49,6 +49,8 @@ struct CompiledRule {
     std::int8_t LastDay = -1;     // monthly by day: the lowest bit of the "last" byte
     std::uint8_t StartMonth = 0;  // yearly
     std::uint8_t StartDay = 0;
+
+    friend bool operator==(const CompiledRule &, const CompiledRule &) = default;
 };
 
 CompiledRule CompileRule(const DiaryEntry &entry);

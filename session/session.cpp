@@ -9,7 +9,6 @@ namespace tessaryn::session {
 Session::Session(Services services, QObject *parent)
     : QObject(parent), services_(services), shownDate_(Today())
 {
-    rules_.Rebuild(store_.Entries);
     connect(&undoStack_, &QUndoStack::cleanChanged, this, &Session::ReportUnsaved);
 }
 
@@ -78,7 +77,7 @@ ListContext Session::MakeListContext() const
 
 std::uint32_t Session::AddEntry(DiaryEntry record)
 {
-    const auto index = static_cast<std::uint32_t>(store_.Entries.size());
+    const auto index = static_cast<std::uint32_t>(store_.Entries().size());
     record.RecordIndex = index;
     DiaryChange change{OperationName("Add", record), {}, std::nullopt};
     change.Writes.Appended.push_back(std::move(record));
@@ -95,9 +94,9 @@ void Session::ReplaceEntry(std::uint32_t i, DiaryEntry record)
 
 void Session::EraseEntry(std::uint32_t i)
 {
-    if (i >= store_.Entries.size())
+    if (i >= store_.Entries().size())
         return;
-    DiaryEntry erased = OwnedCopy(store_.Entries[i]);
+    DiaryEntry erased = OwnedCopy(store_.Entries()[i]);
     DiaryChange change{OperationName("Erase", erased), {}, std::nullopt};
     erased.ItemType = kEmptySlot;
     change.Writes.Replaced.emplace_back(i, std::move(erased));
@@ -109,44 +108,35 @@ void Session::Apply(DiaryChange change)
     if (change.Writes.empty() && !change.TodoListNames)
         return;
     for (const auto &[index, record] : change.Writes.Replaced)
-        if (index >= store_.Entries.size())
+        if (index >= store_.Entries().size())
             return; // a change to a record that is not there: nothing is written
     undoStack_.push(new DiaryCommand(*this, std::move(change)));
 }
 
 void Session::DisarmAlarm(std::uint32_t i)
 {
-    if (i >= store_.Entries.size())
+    if (i >= store_.Entries().size())
         return;
     // The alarm's armed state is the program's, not the file's: the record as the stack holds
     // it elsewhere keeps its own, and nothing becomes unsaved.
-    DiaryEntry record = OwnedCopy(store_.Entries[i]);
+    DiaryEntry record = OwnedCopy(store_.Entries()[i]);
     if (record.AlarmArmed == 0)
         return;
     record.AlarmArmed = 0;
-    store_.Entries.Replace(i, std::move(record));
-    rules_.Update(store_.Entries, i);
+    store_.Replace(i, std::move(record));
 }
 
 void Session::Write(const std::vector<std::pair<std::uint32_t, DiaryEntry>> &replaced, std::size_t size,
                     const std::vector<DiaryEntry> &appended,
                     const std::optional<std::vector<std::string>> &todoListNames)
 {
-    EntryTable &entries = store_.Entries;
-    for (const auto &[index, record] : replaced) {
-        entries.Replace(index, record);
-        rules_.Update(entries, index);
-    }
-    if (size < entries.size()) {
-        entries.Truncate(size);
-        rules_.Truncate(size);
-    }
-    for (const DiaryEntry &record : appended) {
-        entries.Append(record);
-        rules_.Update(entries, static_cast<std::uint32_t>(entries.size() - 1));
-    }
+    for (const auto &[index, record] : replaced)
+        store_.Replace(index, record);
+    store_.Truncate(size);
+    for (const DiaryEntry &record : appended)
+        store_.Append(record);
     if (todoListNames)
-        store_.TodoListNames = *todoListNames;
+        store_.SetTodoListNames(*todoListNames);
     emit entriesChanged();
 }
 
@@ -165,8 +155,7 @@ void Session::MarkSaved()
 
 void Session::ReplaceDiary(DiaryStore store)
 {
-    store_ = std::move(store);
-    rules_.Rebuild(store_.Entries);
+    store_.ReplaceStore(std::move(store));
     undoStack_.clear();
     markedUnsaved_ = false;
     ReportUnsaved();
@@ -176,8 +165,8 @@ void Session::ReplaceDiary(DiaryStore store)
 void Session::NewDiary()
 {
     DiaryStore fresh;
-    fresh.Defaults = store_.Defaults;
-    fresh.DefaultsLoaded = store_.DefaultsLoaded;
+    fresh.Defaults = Store().Defaults;
+    fresh.DefaultsLoaded = Store().DefaultsLoaded;
     ReplaceDiary(std::move(fresh));
 }
 

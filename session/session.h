@@ -12,6 +12,7 @@
 #include "data/diary_store.h"
 #include "data/record_writes.h"
 #include "engine/day_listing.h"
+#include "engine/ruled_store.h"
 #include "data/locale_format.h"
 #include "engine/list_context.h"
 #include "platform/clipboard.h"
@@ -69,9 +70,9 @@ public:
     // Starts with an empty store, today (by the clock) as the shown date and no view chosen.
     explicit Session(Services services, QObject *parent = nullptr);
 
-    const DiaryStore &Store() const { return store_; }
+    const DiaryStore &Store() const { return store_.Store(); }
     // The compiled repeat rules of the store's records, always current.
-    const RuleIndex &Rules() const { return rules_; }
+    const RuleIndex &Rules() const { return store_.Rules(); }
     DiaryPlaces &Places() { return places_; }
     const DiaryPlaces &Places() const { return places_; }
     QUndoStack &UndoStack() { return undoStack_; }
@@ -160,15 +161,14 @@ signals:
 
 private:
     friend class DiaryCommand;
-    // The one write path: replacements, then a cut to `size` records, then appends; the rules
-    // follow each record written.
+    // The one write path of the commands: replacements, then a cut to `size` records, then
+    // appends, each written through the store, which keeps its rules with it.
     void Write(const std::vector<std::pair<std::uint32_t, DiaryEntry>> &replaced, std::size_t size,
                const std::vector<DiaryEntry> &appended, const std::optional<std::vector<std::string>> &todoListNames);
     void ReportUnsaved();
 
     Services services_;
-    DiaryStore store_;
-    RuleIndex rules_;
+    RuledStore store_;
     DiaryPlaces places_;
     QUndoStack undoStack_;
     bool markedUnsaved_ = false;

@@ -1,8 +1,9 @@
 // The compiled rules kept beside a table follow every write to the records: after each kind of
-// change the editor makes, written as the session writes (the record, then its slot), every
-// fill from the kept rules lists exactly what rules compiled afresh list.
+// change the editor makes, written through the store that keeps them, every fill from the kept
+// rules lists exactly what rules compiled afresh list.
 
 #include "engine/day_listing.h"
+#include "engine/ruled_store.h"
 #include "tests/engine/engine_fixtures.h"
 #include "tests/engine/recording_sink.h"
 
@@ -57,38 +58,33 @@ void ExpectFillsMatchTheRecords(const EntryTable &table, const RuleIndex &rules,
         }
     }
     // The rules are exactly those compiled afresh, slot for slot.
-    const RuleIndex again(table);
-    ASSERT_EQ(rules.Slots().size(), again.Slots().size()) << step;
-    for (std::size_t i = 0; i < again.Slots().size(); ++i)
-        ASSERT_EQ(rules.Slots()[i].Index, again.Slots()[i].Index) << step;
+    ASSERT_TRUE(rules.Slots() == RuleIndex(table).Slots()) << step;
 }
 
-// A table and its kept rules, written only as the session writes them.
-struct WrittenTable {
-    EntryTable Table;
-    RuleIndex Rules;
+DiaryStore StoreOf(std::vector<DiaryEntry> records)
+{
+    DiaryStore store;
+    store.Entries = EntryTable(std::move(records));
+    return store;
+}
 
-    explicit WrittenTable(std::vector<DiaryEntry> records) : Table(std::move(records)), Rules(Table) {}
+// A store of `records` written through its write calls.
+struct WrittenTable {
+    RuledStore Store;
+
+    explicit WrittenTable(std::vector<DiaryEntry> records) : Store(StoreOf(std::move(records))) {}
+    const EntryTable &Table() const { return Store.Entries(); }
     // Record i changed by `change`.
     template <typename Edit>
     void Change(std::size_t i, Edit change)
     {
-        DiaryEntry record = OwnedCopy(Table[i]);
+        DiaryEntry record = OwnedCopy(Table()[i]);
         change(record);
-        Table.Replace(i, std::move(record));
-        Rules.Update(Table, static_cast<std::uint32_t>(i));
+        Store.Replace(static_cast<std::uint32_t>(i), std::move(record));
     }
-    void Append(DiaryEntry record)
-    {
-        Table.Append(std::move(record));
-        Rules.Update(Table, static_cast<std::uint32_t>(Table.size() - 1));
-    }
-    void Truncate(std::size_t n)
-    {
-        Table.Truncate(n);
-        Rules.Truncate(n);
-    }
-    void Expect(const char *step) const { ExpectFillsMatchTheRecords(Table, Rules, step); }
+    void Append(DiaryEntry record) { Store.Append(std::move(record)); }
+    void Truncate(std::size_t n) { Store.Truncate(n); }
+    void Expect(const char *step) const { ExpectFillsMatchTheRecords(Table(), Store.Rules(), step); }
 };
 
 std::vector<DiaryEntry> SmallDiary()
@@ -139,7 +135,7 @@ TEST(RuleSlots, EveryChangeIsSeenByTheNextFill)
     t.Expect("to-do due later");
 
     // Added in the empty slot, and a new empty slot after it.
-    const std::size_t slot = t.Table.size() - 1;
+    const std::size_t slot = t.Table().size() - 1;
     t.Change(slot, [&](DiaryEntry &e) {
         e = Repeating(kWeekly, Day(2027, 1, 5), 2, test::Bytes({0x02, 0}));
         e.RecordIndex = static_cast<std::uint32_t>(slot);
@@ -147,7 +143,7 @@ TEST(RuleSlots, EveryChangeIsSeenByTheNextFill)
     t.Append(DiaryEntry{});
     t.Expect("added");
     // A series split: the old part ends, the rest starts anew.
-    DiaryEntry rest = OwnedCopy(t.Table[0]);
+    DiaryEntry rest = OwnedCopy(t.Table()[0]);
     t.Change(0, [](DiaryEntry &e) { e.RepeatInfo.RepeatEnd = static_cast<std::uint16_t>(Day(2027, 1, 31)); });
     rest.ItemDate = static_cast<std::uint16_t>(Day(2027, 2, 1));
     rest.ItemText = "moved on";
@@ -157,7 +153,7 @@ TEST(RuleSlots, EveryChangeIsSeenByTheNextFill)
     t.Expect("erased");
     t.Change(2, [](DiaryEntry &e) { e.ItemText.clear(); });
     t.Expect("text emptied");
-    t.Truncate(t.Table.size() - 1);
+    t.Truncate(t.Table().size() - 1);
     t.Expect("the split undone");
 
     WrittenTable copy = t;
@@ -171,11 +167,11 @@ TEST(RuleSlots, EveryChangeIsSeenByTheNextFill)
 TEST(RuleSlots, ARecordHeldAcrossAWriteChangesNothingBehindTheRules)
 {
     WrittenTable t(SmallDiary());
-    DiaryEntry held = t.Table[3];
+    DiaryEntry held = t.Table()[3];
     t.Expect("read");
     held.ItemDate = static_cast<std::uint16_t>(Day(2027, 1, 13)); // changes only the copy
     t.Expect("a held copy changed");
-    EXPECT_EQ(t.Table[3].ItemDate, Day(2027, 1, 12));
+    EXPECT_EQ(t.Table()[3].ItemDate, Day(2027, 1, 12));
     t.Change(3, [&](DiaryEntry &e) { e = held; });
     t.Expect("the copy written");
     EXPECT_EQ(held.ItemText, "once"); // still readable after the write
