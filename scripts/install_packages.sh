@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Tessaryn needs to build, test and run. Does nothing when
+# Installs the Debian 12 packages Tessaryn needs to build, test and run, or the packages named
+# as arguments (for a script that needs more, such as the package build). Does nothing when
 # every package is already installed.
 set -euo pipefail
 
@@ -20,6 +21,10 @@ packages=(
   qtkeychain-qt6-dev gnome-keyring libsecret-tools dbus-daemon dbus-x11
   python3-caldav vdirsyncer khal
 )
+
+if [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,19 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/install_packages.sh
 # cpack's DEB generator computes the dependencies with dpkg-shlibdeps and builds with fakeroot;
 # lintian checks the package against Debian's policy.
-missing=()
-for p in dpkg-dev fakeroot file lintian; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
-fi
+scripts/install_packages.sh dpkg-dev fakeroot file lintian
 cmake --preset release >/dev/null
 cmake --build --preset release
 # A package of an earlier version left in the folder would be checked too.

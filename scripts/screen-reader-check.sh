@@ -26,20 +26,7 @@ if [ "$inside" -eq 0 ]; then
   steps=$(realpath "${1:-scripts/screen-reader-steps.txt}")
   started=$(date +%s%N)
 
-  packages=(orca speech-dispatcher at-spi2-core python3-pyatspi dbus-x11 xvfb openbox xdotool faketime)
-  missing=()
-  for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
-  fi
+  scripts/install_packages.sh orca speech-dispatcher at-spi2-core python3-pyatspi dbus-x11 xvfb openbox xdotool faketime
 
   # The program as the sources stand now: a build that is up to date costs a second.
   if [ ! -f build/test/build.ninja ]; then
