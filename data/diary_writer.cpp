@@ -348,10 +348,12 @@ BuildResult BuildDiaryImage(const EntryTable &entries, LoadedRecords loaded)
     // One walk in order, which keeps no record decoded: each record's length is checked before
     // it is written, and a record too long for the layout ends the build with nothing returned.
     // A loaded file's own size is close to what is written back, so the buffer rarely grows.
+    // Without one the guess is generous: reserving costs address space only, as a page is
+    // taken when first written, where growing copies all written so far.
     static constexpr std::uint8_t kHeader[kHeaderSize] = {'I', 'v', 'a', 'r', 'e', 'l', 'F', 'i', 'l', 'e', 'T',
                                                           'y', 'p', 'e', '*', 0x00, 0x0F, 0x10, 0x20, 0x00};
     std::vector<std::uint8_t> &out = result.Bytes;
-    const std::size_t guess = entries.Loaded() ? entries.Loaded()->Image.size() : entries.size() * 64;
+    const std::size_t guess = entries.Loaded() ? entries.Loaded()->Image.size() : entries.size() * 192;
     out.reserve(kHeaderSize + guess + 4096);
     out.assign(std::begin(kHeader), std::end(kHeader));
     ImageWriter w(out, kHeaderSize);
