@@ -326,18 +326,22 @@ void RecordWalk::ReadEntryRecord(std::size_t pos, std::uint8_t type, bool whole,
 
 void RecordWalk::ReadRepeatRecord(std::size_t pos, bool whole, RecordCursor &in)
 {
-    RepeatBlock repeat;
-    const std::size_t count = ReadRepeatFields(repeat, in);
+    // Only the kind (for the length of the rule bytes) and the owner are needed here: the
+    // fields between are skipped as ReadRepeatFields reads them.
+    const std::uint8_t kind = in.U8();
+    in.Skip(4 + RuleByteCount(kind));
+    const std::uint32_t owner = in.U32();
+    const std::size_t count = in.Remaining() / 2;
     const std::size_t datesAt = dates.size();
     dates.resize(datesAt + count);
     in.Words(dates.data() + datesAt, count);
     // An owner past the end of the file can belong to no entry.
-    if (repeat.RepeatOwner < bytes.size())
-        owners.push_back({repeat.RepeatOwner, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt),
+    if (owner < bytes.size())
+        owners.push_back({owner, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(datesAt),
                           whole && in.Exhausted()});
     loaded.Repeats.push_back(static_cast<std::uint32_t>(pos));
     // Only the repeat record of the entry just before keeps a run of records going.
-    const bool ownRepeat = pos == repeatAt && repeat.RepeatOwner == refs.back();
+    const bool ownRepeat = pos == repeatAt && owner == refs.back();
     followAt = ownRepeat ? pos + 2 + in.Size() : 0;
     repeatAt = 0;
 }

@@ -163,6 +163,30 @@ void WriteRepeat(ImageWriter &w, const DiaryEntry &e, std::uint32_t owner)
         w.U16(*it);
 }
 
+// Kept records lie each in a block of its own, their texts in others: written one after the
+// other, every record would wait on memory for its fields and again for its texts. Asks for
+// the fields of the record kFieldsAhead places on, and for the texts of the one kTextsAhead
+// on, whose fields were asked for earlier, so both are in the cache when their turn comes.
+// Inlined always: a function of prefetches alone counts as one without effect, and the
+// compiler drops the call.
+[[gnu::always_inline]] inline void Prefetch(const EntryTable &entries, std::size_t index)
+{
+    static constexpr std::size_t kFieldsAhead = 16;
+    static constexpr std::size_t kTextsAhead = 8;
+    if (index + kFieldsAhead < entries.size())
+        if (const DiaryEntry *ahead = entries.Kept(index + kFieldsAhead)) {
+            const char *at = reinterpret_cast<const char *>(ahead);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+            __builtin_prefetch(at + sizeof(DiaryEntry) - 1);
+        }
+    if (index + kTextsAhead < entries.size())
+        if (const DiaryEntry *ahead = entries.Kept(index + kTextsAhead)) {
+            __builtin_prefetch(ahead->ItemText.data());
+            __builtin_prefetch(ahead->MemoText.data());
+        }
+}
+
 std::uint16_t Word(const std::uint8_t *at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
 
 // Writes the loaded records that stand in the image as the writer writes them (AsWritten) by
@@ -318,16 +342,18 @@ BuildResult BuildDiaryImage(const EntryTable &entries, LoadedRecords loaded)
         result.Error = BuildError{e.IsEntry() ? e.RecordIndex : static_cast<std::uint32_t>(index),
                                   e.IsEntry() ? e.ItemText.str() : std::string(), length};
         result.Bytes = {}; // nothing of a failed build is handed back
-        return result;
+        return false;
     };
 
     // One walk in order, which keeps no record decoded: each record's length is checked before
     // it is written, and a record too long for the layout ends the build with nothing returned.
     // A loaded file's own size is close to what is written back, so the buffer rarely grows.
+    // Without one the guess is generous: reserving costs address space only, as a page is
+    // taken when first written, where growing copies all written so far.
     static constexpr std::uint8_t kHeader[kHeaderSize] = {'I', 'v', 'a', 'r', 'e', 'l', 'F', 'i', 'l', 'e', 'T',
                                                           'y', 'p', 'e', '*', 0x00, 0x0F, 0x10, 0x20, 0x00};
     std::vector<std::uint8_t> &out = result.Bytes;
-    const std::size_t guess = entries.Loaded() ? entries.Loaded()->Image.size() : entries.size() * 64;
+    const std::size_t guess = entries.Loaded() ? entries.Loaded()->Image.size() : entries.size() * 192;
     out.reserve(kHeaderSize + guess + 4096);
     out.assign(std::begin(kHeader), std::end(kHeader));
     ImageWriter w(out, kHeaderSize);
@@ -335,23 +361,15 @@ BuildResult BuildDiaryImage(const EntryTable &entries, LoadedRecords loaded)
     std::optional<LoadedCopier> copier;
     if (copyFrom != nullptr)
         copier.emplace(w, entries);
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (copier) {
-            const auto index = static_cast<std::uint32_t>(it.Index());
-            if (const std::optional<std::uint32_t> at = entries.LoadedOffset(index); at && copyFrom->AsWritten[index]) {
-                copier->Add(index, *at);
-                continue;
-            }
-            copier->Flush();
-        }
-        const DiaryEntry &e = *it;
+    // Writes one record; false, with the error set, when it does not fit the layout.
+    auto write = [&](const DiaryEntry &e, std::size_t index) {
         if (e.IsEntry()) {
             const std::size_t length = EntryLength(e);
             if (length > kMaxRecordData)
-                return fail(e, it.Index(), length);
+                return fail(e, index, length);
             const std::size_t repeat = e.Repeats() ? RepeatLength(e) : 0;
             if (repeat > kMaxRecordData)
-                return fail(e, it.Index(), repeat);
+                return fail(e, index, repeat);
             w.Ensure(2 + length + (e.Repeats() ? 2 + repeat : 0));
             const std::uint32_t at = w.Begin();
             WriteEntry(w, e);
@@ -363,12 +381,28 @@ BuildResult BuildDiaryImage(const EntryTable &entries, LoadedRecords loaded)
             }
         } else if (e.ItemType >= 6 && e.ItemType <= 14) {
             if (e.MemoText.size() > kMaxRecordData)
-                return fail(e, it.Index(), e.MemoText.size());
+                return fail(e, index, e.MemoText.size());
             w.Ensure(2 + e.MemoText.size());
             const std::uint32_t at = w.Begin();
             w.Raw(e.MemoText);
             w.End(at, e.ItemType);
         }
+        return true;
+    };
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (copier) {
+            const auto index = static_cast<std::uint32_t>(it.Index());
+            if (const std::optional<std::uint32_t> at = entries.LoadedOffset(index); at && copyFrom->AsWritten[index]) {
+                copier->Add(index, *at);
+                continue;
+            }
+            copier->Flush();
+        }
+        // A kept record is written from where the table holds it, not from a view made of it.
+        const DiaryEntry *kept = entries.Kept(it.Index());
+        Prefetch(entries, it.Index());
+        if (!(kept != nullptr ? write(*kept, it.Index()) : write(*it, it.Index())))
+            return result;
     }
     if (copier)
         copier->Flush();

@@ -116,6 +116,15 @@ public:
         return ref;
     }
 
+    // Record i (i < size()) as the table keeps it whole, when it was written since the load;
+    // null for a record read from the loaded file. Lets a walk over every record skip making
+    // a view of each kept one.
+    const DiaryEntry *Kept(std::size_t i) const
+    {
+        const std::uint32_t ref = refs_[i];
+        return (ref & kWrittenBit) != 0 ? written_[ref & ~kWrittenBit].get() : nullptr;
+    }
+
     // The one write path. Record i becomes `record` (i < size()); Append adds one at the end;
     // Truncate drops the records from n on (n <= size()).
     void Replace(std::size_t i, DiaryEntry record);
