@@ -268,8 +268,17 @@ private:
 
 RecordWalk::RecordWalk(LoadedDiary &loaded) : loaded(loaded), bytes(loaded.Image), texts(loaded.Image.data())
 {
-    // Records of a real diary are some tens of bytes at least.
-    refs.reserve(bytes.size() / 64 + 1);
+    // The store's slots counted first, from the record words alone, so the table is made at
+    // its size once: grown by doubling and then shrunk, a file of tiny records would need
+    // several times its own size on the way.
+    std::size_t slots = 1; // the store's trailing empty slot
+    for (std::size_t pos = kHeaderSize; pos < bytes.size();) {
+        const std::uint16_t word = RecordWord(bytes, pos);
+        const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
+        slots += (type >= kTimed && type <= kTodo) || (type >= 6 && type <= 15);
+        pos += 2 + (word & 0x0FFF);
+    }
+    refs.reserve(slots);
 }
 
 void RecordWalk::Walk()
