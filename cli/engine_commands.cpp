@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -133,13 +134,18 @@ public:
 
     void Print(std::ostream &out) const
     {
-        std::vector<Line> sorted = lines_;
-        std::stable_sort(sorted.begin(), sorted.end(), [](const Line &a, const Line &b) {
-            if (a.List != b.List || a.Number != b.Number)
-                return std::pair(a.List, a.Number) < std::pair(b.List, b.Number);
-            return LineTextLess(a.Text, b.Text);
+        // The lines are ordered by reference: a copy of a busy day's lines would double them.
+        std::vector<const Line *> sorted;
+        sorted.reserve(lines_.size());
+        for (const Line &l : lines_)
+            sorted.push_back(&l);
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Line *a, const Line *b) {
+            if (a->List != b->List || a->Number != b->Number)
+                return std::pair(a->List, a->Number) < std::pair(b->List, b->Number);
+            return LineTextLess(a->Text, b->Text);
         });
-        for (const Line &l : sorted) {
+        for (const Line *line : sorted) {
+            const Line &l = *line;
             out << ListName(l.List) << '\t' << l.Number << '\t' << AnsiToUtf8(l.Text) << '\t'
                 << AnsiToUtf8(l.Item.LineNote) << '\t' << IconName(l.Item.AlarmImage) << ','
                 << IconName(l.Item.RepeatImage) << ',' << IconName(l.Item.TypeImage) << ','
@@ -166,7 +172,7 @@ private:
         std::string Text;
         DayItem Item;
     };
-    std::vector<Line> lines_;
+    std::deque<Line> lines_; // grows without moving, so a busy day never holds two copies
     std::map<std::pair<int, int>, std::pair<std::string, std::int64_t>> cells_;
 };
 

@@ -222,6 +222,8 @@ public:
 
     // Reads every record of the image after the header.
     void Walk();
+    // How many slots of the store the records from `pos` on make.
+    std::size_t SlotsFrom(std::size_t pos) const;
     // The defaults and the to-do list names into `diary`; the dates and the repeat links into
     // the loaded diary; then the store's records, which are taken.
     void Finish(ParsedDiary &diary, std::shared_ptr<LoadedDiary> loaded);
@@ -268,13 +270,29 @@ private:
 
 RecordWalk::RecordWalk(LoadedDiary &loaded) : loaded(loaded), bytes(loaded.Image), texts(loaded.Image.data())
 {
-    // Records of a real diary are some tens of bytes at least.
+    // Records of a real diary are some tens of bytes at least; smaller ones are counted (Walk).
     refs.reserve(bytes.size() / 64 + 1);
+}
+
+std::size_t RecordWalk::SlotsFrom(std::size_t pos) const
+{
+    std::size_t slots = 0;
+    for (; pos < bytes.size(); pos += 2 + (RecordWord(bytes, pos) & 0x0FFF)) {
+        const std::uint8_t type = static_cast<std::uint8_t>(RecordWord(bytes, pos) >> 12);
+        slots += (type >= kTimed && type <= kTodo) || (type >= 6 && type <= 15);
+    }
+    return slots;
 }
 
 void RecordWalk::Walk()
 {
     for (std::size_t pos = kHeaderSize; pos < bytes.size();) {
+        // A file of smaller records than the guess: the rest are counted, so the table grows
+        // once, to its size (by doubling and a shrink at the end, tiny records would need
+        // several times the file on the way). The slots of records of type 15 and the
+        // trailing empty slot are counted in too.
+        if (refs.size() == refs.capacity())
+            refs.reserve(refs.size() + unusedSlots + SlotsFrom(pos) + 1);
         const std::uint16_t word = RecordWord(bytes, pos);
         const std::uint8_t type = static_cast<std::uint8_t>(word >> 12);
         RecordCursor in = RecordData(bytes, pos, word);

@@ -86,6 +86,10 @@ DiaryLinks MatchRecords(const SyncState &state, const EntryTable &entries)
 {
     DiaryLinks links;
     links.Uids.assign(entries.size(), {});
+    // A diary never synced links nothing: its fingerprints, a large diary's dearest part of
+    // opening, are left to the first sync.
+    if (state.Items.empty())
+        return links;
     // The records not linked yet, by fingerprint, first in the file first.
     std::unordered_map<std::string, std::deque<std::uint32_t>> free;
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
