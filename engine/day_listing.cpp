@@ -105,7 +105,7 @@ struct Walk {
     }
 
     // Takes the day's part of the index's disabled dates.
-    void UseDisabledDates(const std::vector<std::uint64_t> &disabled)
+    void UseDisabledDates(std::span<const std::uint64_t> disabled)
     {
         const auto from = std::lower_bound(disabled.begin(), disabled.end(), DisabledKey(Day, 0));
         const auto to = std::lower_bound(from, disabled.end(), DisabledKey(Day + 1, 0));
@@ -254,7 +254,7 @@ void AddSlotLine(const RuleSlot &slot, const Walk &walk)
 
 // Walks `slots` for one day: exactly what ListDayEntries adds.
 void ListSlots(const EntryTable &entries, std::span<const RuleSlot> slots, ListTarget target, const DayFields &day,
-               const ListContext &context, ListingSink &sink, const std::vector<std::uint64_t> &disabled)
+               const ListContext &context, ListingSink &sink, std::span<const std::uint64_t> disabled)
 {
     sink.BeginList(entries, context);
     Walk walk(entries, target, day.DayNumber, context, sink);
@@ -431,35 +431,27 @@ DayListingPass::DayListingPass(const EntryTable &entries, std::chrono::year_mont
 
 void DayListingPass::Keep(const RuleIndex &rules, int firstDay, int lastDay)
 {
-    disabled_ = &rules.DisabledKeys();
+    // The disabled dates of the pass's days, so that each list looks among a few.
+    const std::vector<std::uint64_t> &keys = rules.DisabledKeys();
+    const auto from = std::lower_bound(keys.begin(), keys.end(), DisabledKey(firstDay, 0));
+    disabled_ = std::span<const std::uint64_t>(from, std::lower_bound(from, keys.end(), DisabledKey(lastDay + 1, 0)));
     const std::vector<RuleSlot> &all = rules.Slots();
-    slots_ = all;
     // Over a week or less, leaving out the records that cannot fall saves less than a copy of
     // the rest costs: the lists walk the index as a single day's listing does.
-    if (lastDay - firstDay < 7)
+    if (lastDay - firstDay < 7) {
+        slots_ = all;
+        yearSlots_ = all;
         return;
-    const auto canFall = [=](const RuleSlot &slot) {
-        return slot.IsTodo() || (slot.Rule.Start <= lastDay && slot.Rule.Last >= firstDay);
-    };
-    const std::size_t count = static_cast<std::size_t>(std::count_if(all.begin(), all.end(), canFall));
-    // Where nearly all can fall (repeats without an end), a copy would cost more than the few
-    // left out save.
-    if (count >= all.size() - all.size() / 8)
-        return;
-    kept_.reserve(count);
-    std::copy_if(all.begin(), all.end(), std::back_inserter(kept_), canFall);
-    slots_ = kept_;
-}
-
-const std::vector<RuleSlot> &DayListingPass::YearSlots() const
-{
-    if (!yearSlots_) {
-        yearSlots_.emplace();
-        const auto places = [](const RuleSlot &slot) { return slot.YearPlace != 0; };
-        yearSlots_->reserve(static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), places)));
-        std::copy_if(slots_.begin(), slots_.end(), std::back_inserter(*yearSlots_), places);
     }
-    return *yearSlots_;
+    for (const RuleSlot &slot : all) {
+        if (!slot.IsTodo() && (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay))
+            continue;
+        kept_.push_back(slot);
+        if (slot.YearPlace)
+            keptYear_.push_back(slot);
+    }
+    slots_ = kept_;
+    yearSlots_ = keptYear_;
 }
 
 void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, const ListContext &context,
@@ -470,10 +462,11 @@ void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, c
         return;
     // A year grid cell takes only active records with a visible symbol; the others add nothing
     // there, so the year planner need not look at them.
+    // A year grid reads its records whole, their disabled dates with them.
     if (target.Kind == TargetKind::YearGrid)
-        ListSlots(*table_, YearSlots(), target, *fields, context, sink, *disabled_);
+        ListSlots(*table_, yearSlots_, target, *fields, context, sink, {});
     else
-        ListSlots(*table_, slots_, target, *fields, context, sink, *disabled_);
+        ListSlots(*table_, slots_, target, *fields, context, sink, disabled_);
 }
 
 } // namespace tessaryn

@@ -148,7 +148,7 @@ void ListDayEntries(const EntryTable &entries, ListTarget target, std::chrono::y
 
 // The same listing for a fill over many days (a week, a month, the year planner). The pass
 // reads the table and the index it was made from; make a new one after the table changes. A
-// pass belongs to one thread: its first list of the year grid picks the records it shows.
+// pass may be listed from one thread at a time.
 class DayListingPass {
 public:
     // A pass for the days first..last leaves out the records that cannot fall in them.
@@ -166,17 +166,16 @@ public:
 private:
     // Picks the slots the lists walk from `rules`, which outlives the pass.
     void Keep(const RuleIndex &rules, int firstDay, int lastDay);
-    // The walked slots that can take a place in the year grid, picked at the first need.
-    const std::vector<RuleSlot> &YearSlots() const;
 
     const EntryTable *table_ = nullptr;
     // The rules of the pass made without an index: compiled for it and held by it.
     std::unique_ptr<const RuleIndex> compiled_;
-    // The slots the lists walk: the index's own when few records are left out, else kept_.
+    // The slots the lists walk: the index's own over a short range, else those that can fall.
     std::span<const RuleSlot> slots_;
+    std::span<const RuleSlot> yearSlots_; // those a year grid walks
     std::vector<RuleSlot> kept_;
-    mutable std::optional<std::vector<RuleSlot>> yearSlots_;
-    const std::vector<std::uint64_t> *disabled_ = nullptr; // the index's DisabledKeys
+    std::vector<RuleSlot> keptYear_; // the kept records that can take a place in the year grid
+    std::span<const std::uint64_t> disabled_; // the index's DisabledKeys of the days
 };
 
 // The date test for to-dos: on day `d`, with today.
