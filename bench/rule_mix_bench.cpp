@@ -197,5 +197,38 @@ void BM_RuleMix_OneDay(benchmark::State &state)
 }
 BENCHMARK(BM_RuleMix_OneDay)->Arg(0)->Arg(1)->ArgName("rich")->Unit(benchmark::kMicrosecond);
 
+// A week of day-view lines (Monday 13 to Sunday 19 April 2026) as the week view lists it: one
+// pass over the seven days, and for comparison seven single-day listings.
+void BM_RuleMix_WeekPass(benchmark::State &state)
+{
+    const ListContext context = Context(ViewChoice::Day);
+    const bench::KeptDiary &kept = Kept(state.range(0) != 0);
+    const int monday = kYearStart + 102; // 13 April 2026
+    RunBesidePlain(state, monday, 7, [&] {
+        CountingSink sink;
+        const DayListingPass pass(kept.Entries, kept.Rules, DayNumberToDate(static_cast<std::uint16_t>(monday)),
+                                  DayNumberToDate(static_cast<std::uint16_t>(monday + 6)));
+        for (int d = monday; d < monday + 7; ++d)
+            pass.List(kDayViewTarget, DayNumberToDate(static_cast<std::uint16_t>(d)), context, sink);
+        return sink.lines;
+    });
+}
+BENCHMARK(BM_RuleMix_WeekPass)->Arg(0)->Arg(1)->ArgName("rich")->Unit(benchmark::kMicrosecond);
+
+void BM_RuleMix_WeekPerDay(benchmark::State &state)
+{
+    const ListContext context = Context(ViewChoice::Day);
+    const bench::KeptDiary &kept = Kept(state.range(0) != 0);
+    const int monday = kYearStart + 102;
+    RunBesidePlain(state, monday, 7, [&] {
+        CountingSink sink;
+        for (int d = monday; d < monday + 7; ++d)
+            ListDayEntries(kept.Entries, kept.Rules, kDayViewTarget, DayNumberToDate(static_cast<std::uint16_t>(d)),
+                           context, sink);
+        return sink.lines;
+    });
+}
+BENCHMARK(BM_RuleMix_WeekPerDay)->Arg(0)->Arg(1)->ArgName("rich")->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace tessaryn

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -90,9 +91,8 @@ struct Walk {
     ListingSink &Sink;
     // ListFor of each type and activity, found once for the walk.
     std::array<std::optional<LineList>, 8> Lists;
-    // This day's part of a pass's disabled dates; without a pass the records are read for
-    // theirs.
-    std::optional<std::span<const std::uint64_t>> PassDates;
+    // This day's part of the index's disabled dates.
+    std::span<const std::uint64_t> DayDates;
 
     static std::size_t SlotListAt(std::uint8_t type, bool active) { return (type - 1U) * 2U + (active ? 1U : 0U); }
 
@@ -104,23 +104,18 @@ struct Walk {
                 Lists[SlotListAt(type, active)] = ListFor(type, active, target, context);
     }
 
-    // Takes the day's part of a pass's disabled dates.
-    void UsePassDates(const std::vector<std::uint64_t> &disabled)
+    // Takes the day's part of the index's disabled dates.
+    void UseDisabledDates(std::span<const std::uint64_t> disabled)
     {
         const auto from = std::lower_bound(disabled.begin(), disabled.end(), DisabledKey(Day, 0));
         const auto to = std::lower_bound(from, disabled.end(), DisabledKey(Day + 1, 0));
-        PassDates = std::span<const std::uint64_t>(from, to);
+        DayDates = std::span<const std::uint64_t>(from, to);
     }
 
     bool IsDisabled(const RuleSlot &slot) const
     {
-        if (!slot.DisabledDates)
-            return false;
-        if (!PassDates) {
-            const std::span<const std::uint16_t> dates = Entries.DisabledDates(slot.Index);
-            return std::find(dates.begin(), dates.end(), Day) != dates.end();
-        }
-        return std::binary_search(PassDates->begin(), PassDates->end(), DisabledKey(Day, slot.Index));
+        return slot.DisabledDates && !DayDates.empty() &&
+               std::binary_search(DayDates.begin(), DayDates.end(), DisabledKey(Day, slot.Index));
     }
 
     void Add(std::uint32_t record, LineList list) const
@@ -212,6 +207,14 @@ std::optional<DayFields> FieldsOf(std::chrono::year_month_day date)
     return DayFieldsOf(DaysSinceEpoch(date));
 }
 
+// Adds the disabled dates of a dated slot's record to `keys`, unsorted.
+void AddDisabledKeys(const RuleSlot &slot, const DiaryEntry &e, std::vector<std::uint64_t> &keys)
+{
+    if (slot.DisabledDates && !slot.IsTodo())
+        for (const std::uint16_t date : e.RepeatInfo.Exceptions)
+            keys.push_back(DisabledKey(date, slot.Index));
+}
+
 // The slot of one record; nullopt for a record no list shows.
 std::optional<RuleSlot> SlotOf(const DiaryEntry &e, std::uint32_t index)
 {
@@ -238,8 +241,8 @@ std::optional<RuleSlot> SlotOf(const DiaryEntry &e, std::uint32_t index)
     return slot;
 }
 
-// The line of a dated entry that falls on the walk's day, from what its slot says: its record
-// is read only for its disabled dates, when it has any.
+// The line of a dated entry that falls on the walk's day, from what its slot and the index's
+// disabled dates say, without reading its record.
 void AddSlotLine(const RuleSlot &slot, const Walk &walk)
 {
     const std::uint8_t type = static_cast<std::uint8_t>(slot.Type + 1);
@@ -250,13 +253,12 @@ void AddSlotLine(const RuleSlot &slot, const Walk &walk)
 }
 
 // Walks `slots` for one day: exactly what ListDayEntries adds.
-void ListSlots(const EntryTable &entries, const std::vector<RuleSlot> &slots, ListTarget target, const DayFields &day,
-               const ListContext &context, ListingSink &sink, const std::vector<std::uint64_t> *disabled = nullptr)
+void ListSlots(const EntryTable &entries, std::span<const RuleSlot> slots, ListTarget target, const DayFields &day,
+               const ListContext &context, ListingSink &sink, std::span<const std::uint64_t> disabled)
 {
     sink.BeginList(entries, context);
     Walk walk(entries, target, day.DayNumber, context, sink);
-    if (disabled != nullptr)
-        walk.UsePassDates(*disabled);
+    walk.UseDisabledDates(disabled);
     // Outside the to-do list a to-do the chosen view does not show adds no line, so its dates
     // need no test (the month view, for one, never lists to-dos); the to-do list shows nothing
     // else.
@@ -355,9 +357,16 @@ void RuleIndex::Rebuild(const EntryTable &entries)
     slots_.clear();
     slots_.shrink_to_fit();
     slots_.reserve(std::min(entries.size(), loaded + entries.WrittenCount()));
-    for (auto it = entries.begin(); it != entries.end(); ++it)
-        if (const std::optional<RuleSlot> slot = SlotOf(*it, static_cast<std::uint32_t>(it.Index())))
+    disabled_.clear();
+    disabled_.shrink_to_fit();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const DiaryEntry &e = *it;
+        if (const std::optional<RuleSlot> slot = SlotOf(e, static_cast<std::uint32_t>(it.Index()))) {
             slots_.push_back(*slot);
+            AddDisabledKeys(*slot, e, disabled_);
+        }
+    }
+    std::sort(disabled_.begin(), disabled_.end());
 }
 
 void RuleIndex::Update(const EntryTable &entries, std::uint32_t i)
@@ -365,7 +374,16 @@ void RuleIndex::Update(const EntryTable &entries, std::uint32_t i)
     const auto at = std::lower_bound(slots_.begin(), slots_.end(), i,
                                      [](const RuleSlot &slot, std::uint32_t index) { return slot.Index < index; });
     const bool had = at != slots_.end() && at->Index == i;
-    const std::optional<RuleSlot> slot = i < entries.size() ? SlotOf(entries[i], i) : std::nullopt;
+    const std::optional<DiaryEntry> e = i < entries.size() ? std::optional<DiaryEntry>(entries[i]) : std::nullopt;
+    const std::optional<RuleSlot> slot = e ? SlotOf(*e, i) : std::nullopt;
+    if (had && at->DisabledDates)
+        std::erase_if(disabled_, [i](std::uint64_t key) { return static_cast<std::uint32_t>(key) == i; });
+    if (slot) {
+        std::vector<std::uint64_t> added;
+        AddDisabledKeys(*slot, *e, added);
+        for (const std::uint64_t key : added)
+            disabled_.insert(std::upper_bound(disabled_.begin(), disabled_.end(), key), key);
+    }
     if (slot && had)
         *at = *slot;
     else if (slot)
@@ -379,6 +397,7 @@ void RuleIndex::Truncate(std::size_t n)
     const auto from = std::lower_bound(slots_.begin(), slots_.end(), n,
                                        [](const RuleSlot &slot, std::size_t index) { return slot.Index < index; });
     slots_.erase(from, slots_.end());
+    std::erase_if(disabled_, [n](std::uint64_t key) { return static_cast<std::uint32_t>(key) >= n; });
 }
 
 void ListDayEntries(const EntryTable &entries, const RuleIndex &rules, ListTarget target,
@@ -387,7 +406,7 @@ void ListDayEntries(const EntryTable &entries, const RuleIndex &rules, ListTarge
     const std::optional<DayFields> fields = FieldsOf(date);
     if (!fields || !IsListed(target))
         return;
-    ListSlots(entries, rules.Slots(), target, *fields, context, sink);
+    ListSlots(entries, rules.Slots(), target, *fields, context, sink, rules.DisabledKeys());
 }
 
 void ListDayEntries(const EntryTable &entries, ListTarget target, std::chrono::year_month_day date,
@@ -400,48 +419,39 @@ DayListingPass::DayListingPass(const EntryTable &entries, const RuleIndex &rules
                                std::chrono::year_month_day last)
     : table_(&entries)
 {
-    const int firstDay = DaysSinceEpoch(first);
-    const int lastDay = DaysSinceEpoch(last);
-    // Over more than a week most records with disabled dates fall more than once, so their
-    // dates are read once here; over a week or less, a record is read when it falls.
-    readsDisabled_ = lastDay - firstDay >= 7;
-    firstDay_ = firstDay;
-    lastDay_ = lastDay;
-    for (const RuleSlot &slot : rules.Slots())
-        KeepIfItCanFall(slot, firstDay, lastDay);
+    Keep(rules, DaysSinceEpoch(first), DaysSinceEpoch(last));
 }
 
 DayListingPass::DayListingPass(const EntryTable &entries, std::chrono::year_month_day first,
                                std::chrono::year_month_day last)
-    : DayListingPass(entries, RuleIndex(entries), first, last)
+    : table_(&entries), compiled_(std::make_unique<const RuleIndex>(entries))
 {
+    Keep(*compiled_, DaysSinceEpoch(first), DaysSinceEpoch(last));
 }
 
-// Keeps a slot whose record can fall in firstDay..lastDay.
-void DayListingPass::KeepIfItCanFall(const RuleSlot &slot, int firstDay, int lastDay)
+void DayListingPass::Keep(const RuleIndex &rules, int firstDay, int lastDay)
 {
-    if (!slot.IsTodo() && (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay))
+    // The disabled dates of the pass's days, so that each list looks among a few.
+    const std::vector<std::uint64_t> &keys = rules.DisabledKeys();
+    const auto from = std::lower_bound(keys.begin(), keys.end(), DisabledKey(firstDay, 0));
+    disabled_ = std::span<const std::uint64_t>(from, std::lower_bound(from, keys.end(), DisabledKey(lastDay + 1, 0)));
+    const std::vector<RuleSlot> &all = rules.Slots();
+    // Over a week or less, leaving out the records that cannot fall saves less than a copy of
+    // the rest costs: the lists walk the index as a single day's listing does.
+    if (lastDay - firstDay < 7) {
+        slots_ = all;
+        yearSlots_ = all;
         return;
-    slots_.push_back(slot);
-    if (slot.YearPlace)
-        yearSlots_.push_back(slot);
-}
-
-const std::vector<std::uint64_t> *DayListingPass::DisabledOfDays() const
-{
-    if (!readsDisabled_)
-        return nullptr;
-    // Read at the first list that needs them: the year grid reads its records whole anyway.
-    if (!disabled_) {
-        disabled_.emplace();
-        for (const RuleSlot &slot : slots_)
-            if (slot.DisabledDates && !slot.IsTodo())
-                for (const std::uint16_t date : table_->DisabledDates(slot.Index))
-                    if (date >= firstDay_ && date <= lastDay_)
-                        disabled_->push_back(DisabledKey(date, slot.Index));
-        std::sort(disabled_->begin(), disabled_->end());
     }
-    return &*disabled_;
+    for (const RuleSlot &slot : all) {
+        if (!slot.IsTodo() && (slot.Rule.Start > lastDay || slot.Rule.Last < firstDay))
+            continue;
+        kept_.push_back(slot);
+        if (slot.YearPlace)
+            keptYear_.push_back(slot);
+    }
+    slots_ = kept_;
+    yearSlots_ = keptYear_;
 }
 
 void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, const ListContext &context,
@@ -452,9 +462,11 @@ void DayListingPass::List(ListTarget target, std::chrono::year_month_day date, c
         return;
     // A year grid cell takes only active records with a visible symbol; the others add nothing
     // there, so the year planner need not look at them.
-    const std::vector<RuleSlot> &slots = target.Kind == TargetKind::YearGrid ? yearSlots_ : slots_;
-    ListSlots(*table_, slots, target, *fields, context, sink,
-              target.Kind == TargetKind::YearGrid ? nullptr : DisabledOfDays());
+    // A year grid reads its records whole, their disabled dates with them.
+    if (target.Kind == TargetKind::YearGrid)
+        ListSlots(*table_, yearSlots_, target, *fields, context, sink, {});
+    else
+        ListSlots(*table_, slots_, target, *fields, context, sink, disabled_);
 }
 
 } // namespace tessaryn

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,9 @@ public:
     // Compiles every record; reads them without keeping any.
     explicit RuleIndex(const EntryTable &entries);
     const std::vector<RuleSlot> &Slots() const { return slots_; }
+    // The dated slots' disabled dates, each as day << 32 | record, sorted: a listing finds a
+    // day's among them without reading any record.
+    const std::vector<std::uint64_t> &DisabledKeys() const { return disabled_; }
 
 private:
     friend class RuledStore;
@@ -130,6 +135,7 @@ private:
     void Truncate(std::size_t n);
 
     std::vector<RuleSlot> slots_;
+    std::vector<std::uint64_t> disabled_;
 };
 
 // Lists the entries on `date` for `target` from the table's index. An invalid date, or a
@@ -141,8 +147,8 @@ void ListDayEntries(const EntryTable &entries, ListTarget target, std::chrono::y
                     const ListContext &context, ListingSink &sink);
 
 // The same listing for a fill over many days (a week, a month, the year planner). The pass
-// takes the index as it is when it is made; make a new one after the table changes. A pass
-// belongs to one thread: its first list over more than a week reads the disabled dates.
+// reads the table and the index it was made from; make a new one after the table changes. A
+// pass may be listed from one thread at a time.
 class DayListingPass {
 public:
     // A pass for the days first..last leaves out the records that cannot fall in them.
@@ -158,19 +164,18 @@ public:
               ListingSink &sink) const;
 
 private:
-    // Keeps a slot whose record can fall in firstDay..lastDay (a to-do always can).
-    void KeepIfItCanFall(const RuleSlot &slot, int firstDay, int lastDay);
+    // Picks the slots the lists walk from `rules`, which outlives the pass.
+    void Keep(const RuleIndex &rules, int firstDay, int lastDay);
 
     const EntryTable *table_ = nullptr;
-    std::vector<RuleSlot> slots_;
-    std::vector<RuleSlot> yearSlots_; // the records that can take a place in the year grid
-    // (day, record) of the kept records' disabled dates in the days, sorted, when the pass
-    // reads them at once (readsDisabled_), made by the first list that needs them.
-    const std::vector<std::uint64_t> *DisabledOfDays() const;
-    mutable std::optional<std::vector<std::uint64_t>> disabled_;
-    bool readsDisabled_ = false;
-    int firstDay_ = 0;
-    int lastDay_ = 0;
+    // The rules of the pass made without an index: compiled for it and held by it.
+    std::unique_ptr<const RuleIndex> compiled_;
+    // The slots the lists walk: the index's own over a short range, else those that can fall.
+    std::span<const RuleSlot> slots_;
+    std::span<const RuleSlot> yearSlots_; // those a year grid walks
+    std::vector<RuleSlot> kept_;
+    std::vector<RuleSlot> keptYear_; // the kept records that can take a place in the year grid
+    std::span<const std::uint64_t> disabled_; // the index's DisabledKeys of the days
 };
 
 // The date test for to-dos: on day `d`, with today.

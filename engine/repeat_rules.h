@@ -61,23 +61,27 @@ CompiledRule CompileRule(const DiaryEntry &entry);
     const int d = day.DayNumber;
     if (d < r.Start || d > r.Last)
         return false;
-    // The cheap tests of each kind come first; the interval's division only when they pass.
+    // The cheap tests of each kind come first; the interval's division only when they pass and
+    // the interval is more than 1 (most rules repeat every week, month or year, and any two week
+    // beginnings on the same WeekStart are whole weeks apart).
     switch (r.Kind) {
     case kDaily:
         return r.Interval == 1 || (d - r.Start) % r.Interval == 0;
     case kWeekly:
         // The first day of d's week less that of S's, weeks beginning on WeekStart.
         return ((r.WeekdayMask >> day.Weekday) & 1U) != 0 &&
-               (d - (day.Weekday - r.WeekStart + 7) % 7 - r.StartKey) % (7 * r.Interval) == 0;
+               (r.Interval == 1 || (d - (day.Weekday - r.WeekStart + 7) % 7 - r.StartKey) % (7 * r.Interval) == 0);
     case kMonthlyByDate:
-        return ((r.DayMask >> (day.Day - 1)) & 1U) != 0 && (day.MonthIndex - r.StartKey) % r.Interval == 0;
+        return ((r.DayMask >> (day.Day - 1)) & 1U) != 0 &&
+               (r.Interval == 1 || (day.MonthIndex - r.StartKey) % r.Interval == 0);
     case kMonthlyByDay: {
         const bool pattern = day.WeekOfMonth == r.PatternWeek && day.Weekday == r.PatternDay;
         const bool last = day.LastSevenDays && day.WeekOfMonth == 4 && day.Weekday == r.LastDay;
-        return (pattern || last) && (day.MonthIndex - r.StartKey) % r.Interval == 0;
+        return (pattern || last) && (r.Interval == 1 || (day.MonthIndex - r.StartKey) % r.Interval == 0);
     }
     case kYearly:
-        return day.Month == r.StartMonth && day.Day == r.StartDay && (day.Year - r.StartKey) % r.Interval == 0;
+        return day.Month == r.StartMonth && day.Day == r.StartDay &&
+               (r.Interval == 1 || (day.Year - r.StartKey) % r.Interval == 0);
     default:
         return false;
     }

@@ -59,6 +59,7 @@ void ExpectFillsMatchTheRecords(const EntryTable &table, const RuleIndex &rules,
     }
     // The rules are exactly those compiled afresh, slot for slot.
     ASSERT_TRUE(rules.Slots() == RuleIndex(table).Slots()) << step;
+    ASSERT_EQ(rules.DisabledKeys(), RuleIndex(table).DisabledKeys()) << step;
 }
 
 DiaryStore StoreOf(std::vector<DiaryEntry> records)

@@ -93,6 +93,7 @@ TEST(RuledStore, EveryWriteKeepsTheRulesThoseOfTheRecords)
         ASSERT_TRUE(store.Rules().Slots() == RuleIndex(store.Entries()).Slots()) << "as made";
         write.run(store);
         EXPECT_TRUE(store.Rules().Slots() == RuleIndex(store.Entries()).Slots()) << write.name;
+        EXPECT_EQ(store.Rules().DisabledKeys(), RuleIndex(store.Entries()).DisabledKeys()) << write.name;
     }
 }
 
