@@ -4,6 +4,8 @@
 #include "platform/ansi_qstring.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace tessaryn::views {
 
@@ -64,26 +66,96 @@ ListedLine ListedAt(const LineSource &source, std::uint32_t record)
     return line;
 }
 
-// A line as the sort sees it: its sort key in one buffer of all the lines' keys, the key's
-// first eight bytes as a number (which settle most comparisons alone), and its text in two
-// parts (views into the table and the prefixes) for lines whose keys are the same.
+// A line as the sort sees it, small so that the sort moves little: the first bytes of its sort
+// key as numbers (which settle most comparisons alone) and where the listing gave it. Lines
+// whose keys begin the same are told apart by their texts.
 struct SortedLine {
-    std::uint64_t Head;
-    std::uint32_t KeyAt;
-    std::uint32_t KeySize;
-    std::uint32_t Record;
-    std::uint32_t Given; // where the listing gave it
-    SplitLineText Text;
+    std::uint64_t Head0;
+    std::uint64_t Head1;
+    std::uint32_t Head2;
+    std::uint32_t Given;
 };
 
-// The key's first eight bytes, zero-padded, big-endian: numbers that differ order as the keys do.
-std::uint64_t HeadOf(std::string_view key)
+constexpr std::size_t kHeadBytes = 20;
+
+// The line at `given` whose head is `lead` then the sort key of `text`, the first kHeadBytes of
+// them, zero-padded and big-endian: heads that differ order as the keys do. Only those bytes are
+// folded; `key` is scratch space.
+SortedLine HeadOf(std::string_view lead, const SplitLineText &text, std::uint32_t given, std::string &key)
 {
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
-    return head;
+    key.assign(lead);
+    const std::string_view head = text.Head.substr(0, kHeadBytes - lead.size());
+    AppendLineSortKey({head, text.Rest.substr(0, kHeadBytes - lead.size() - head.size())}, key);
+    unsigned char bytes[kHeadBytes] = {};
+    std::memcpy(bytes, key.data(), key.size());
+    const auto word = [&bytes](std::size_t at, std::size_t size) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value = value << 8 | bytes[at + i];
+        return value;
+    };
+    return {word(0, 8), word(8, 8), static_cast<std::uint32_t>(word(16, 4)), given};
 }
+
+// The prefixes of a list's lines, each made once: a line's prefix depends only on its type and
+// start time, and a list's lines share a few.
+class LinePrefixes {
+public:
+    explicit LinePrefixes(const LineSource &source) : source_(source) {}
+
+    // The number of the prefix of a line of `type` starting at `startTime`.
+    std::uint32_t Of(std::uint8_t type, std::uint16_t startTime)
+    {
+        const std::int32_t key = type == kTimed ? startTime : -1;
+        // Lines of the same prefix often come one after another.
+        if (!texts_.empty() && key == lastKey_)
+            return last_;
+        auto [at, added] = numbers_.try_emplace(key, static_cast<std::uint32_t>(texts_.size()));
+        if (added)
+            texts_.push_back(LinePrefix(type, startTime, source_.List, source_.Context));
+        lastKey_ = key;
+        last_ = at->second;
+        return last_;
+    }
+    const std::string &Text(std::uint32_t number) const { return texts_[number]; }
+
+    // Each prefix's rank in the order of their sort keys, equal keys of equal rank, when no
+    // prefix's key begins another's (the prefixes of one list are mostly times of one width).
+    // Then two lines of different prefixes order as their prefixes do, whatever follows, and
+    // a line's key may lead with its prefix's rank in place of the prefix. Nothing otherwise.
+    std::optional<std::vector<std::uint16_t>> Ranks() const
+    {
+        std::vector<std::string> keys(texts_.size());
+        std::vector<std::uint32_t> order(texts_.size());
+        for (std::uint32_t i = 0; i < texts_.size(); ++i) {
+            AppendLineSortKey({texts_[i], {}}, keys[i]);
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+        std::vector<std::uint16_t> ranks(texts_.size());
+        std::uint16_t rank = 0;
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const std::string &before = keys[order[i - 1]];
+            const std::string &key = keys[order[i]];
+            if (key == before) {
+                ranks[order[i]] = rank;
+                continue;
+            }
+            // Sorted, a key that begins another comes just before it or before one that also does.
+            if (key.starts_with(before) || rank == 0xFFFF)
+                return std::nullopt;
+            ranks[order[i]] = ++rank;
+        }
+        return ranks;
+    }
+
+private:
+    const LineSource &source_;
+    std::unordered_map<std::int32_t, std::uint32_t> numbers_;
+    std::vector<std::string> texts_;
+    std::int32_t lastKey_ = 0;
+    std::uint32_t last_ = 0;
+};
 
 // The rows of `records` in the order of their texts, lines of the same text as given.
 std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<std::uint32_t> records)
@@ -91,41 +163,49 @@ std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<s
     if (records.size() < 2 || source.Entries == nullptr)
         return records;
     const EntryTable &entries = *source.Entries;
-    // A line's prefix depends only on its type and start time, and a list's lines share a few.
-    std::unordered_map<std::int32_t, std::string> prefixes;
+    LinePrefixes prefixes(source);
+    constexpr std::uint32_t kNoPrefix = 0xFFFFFFFF; // a record out of the table: no text at all
+    std::vector<std::uint32_t> prefixOf(records.size(), kNoPrefix);
+    std::vector<std::string_view> textOf(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i] < entries.size()) {
+            const RecordLineFields e = entries.LineFields(records[i]);
+            prefixOf[i] = prefixes.Of(e.ItemType, e.StartTime);
+            textOf[i] = e.ItemText;
+        }
+    const auto textAt = [&](std::uint32_t i) {
+        return prefixOf[i] == kNoPrefix ? SplitLineText{} : SplitLineText{prefixes.Text(prefixOf[i]), textOf[i]};
+    };
+    const std::optional<std::vector<std::uint16_t>> ranks =
+        std::find(prefixOf.begin(), prefixOf.end(), kNoPrefix) == prefixOf.end() ? prefixes.Ranks() : std::nullopt;
+
     std::vector<SortedLine> lines;
     lines.reserve(records.size());
-    std::string keys;
-    keys.reserve(records.size() * 24); // a time prefix and a short text
+    std::string key;
     for (std::uint32_t i = 0; i < records.size(); ++i) {
-        const std::uint32_t record = records[i];
-        SplitLineText text;
-        if (record < entries.size()) {
-            const RecordLineFields e = entries.LineFields(record);
-            const std::int32_t prefixKey = e.ItemType == kTimed ? e.StartTime : -1;
-            auto [at, added] = prefixes.try_emplace(prefixKey);
-            if (added)
-                at->second = LinePrefix(e.ItemType, e.StartTime, source.List, source.Context);
-            text = {at->second, e.ItemText};
+        if (ranks) {
+            const std::uint16_t rank = (*ranks)[prefixOf[i]];
+            const char lead[2] = {static_cast<char>(rank >> 8), static_cast<char>(rank & 0xFF)};
+            lines.push_back(HeadOf({lead, 2}, {{}, textOf[i]}, i, key));
+        } else {
+            lines.push_back(HeadOf({}, textAt(i), i, key));
         }
-        const std::size_t keyAt = keys.size();
-        AppendLineSortKey(text, keys);
-        lines.push_back({HeadOf(std::string_view(keys).substr(keyAt)), static_cast<std::uint32_t>(keyAt),
-                         static_cast<std::uint32_t>(keys.size() - keyAt), record, i, text});
     }
-    const std::string_view all(keys);
-    std::sort(lines.begin(), lines.end(), [all](const SortedLine &a, const SortedLine &b) {
-        if (a.Head != b.Head)
-            return a.Head < b.Head;
-        if (const int c = all.substr(a.KeyAt, a.KeySize).compare(all.substr(b.KeyAt, b.KeySize)); c != 0)
-            return c < 0;
-        if (const int c = CompareLineTexts(a.Text, b.Text); c != 0)
+    std::sort(lines.begin(), lines.end(), [&textAt](const SortedLine &a, const SortedLine &b) {
+        if (a.Head0 != b.Head0)
+            return a.Head0 < b.Head0;
+        if (a.Head1 != b.Head1)
+            return a.Head1 < b.Head1;
+        if (a.Head2 != b.Head2)
+            return a.Head2 < b.Head2;
+        if (const int c = CompareLineTexts(textAt(a.Given), textAt(b.Given)); c != 0)
             return c < 0;
         return a.Given < b.Given;
     });
+    std::vector<std::uint32_t> sorted(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        records[i] = lines[i].Record;
-    return records;
+        sorted[i] = records[lines[i].Given];
+    return sorted;
 }
 
 } // namespace
