@@ -4,7 +4,7 @@
 #include "platform/ansi_qstring.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <optional>
 
 namespace tessaryn::views {
@@ -78,20 +78,40 @@ struct SortedLine {
 
 constexpr std::size_t kHeadBytes = 20;
 
+// Each byte as sort keys hold it, folded as AppendLineSortKey folds it.
+const std::array<unsigned char, 256> &FoldedBytes()
+{
+    static const std::array<unsigned char, 256> folded = [] {
+        std::string bytes(256, '\0');
+        for (std::size_t c = 0; c < bytes.size(); ++c)
+            bytes[c] = static_cast<char>(c);
+        std::string key;
+        AppendLineSortKey({bytes, {}}, key);
+        std::array<unsigned char, 256> table{};
+        for (std::size_t c = 0; c < table.size(); ++c)
+            table[c] = static_cast<unsigned char>(key[c]);
+        return table;
+    }();
+    return folded;
+}
+
 // The line at `given` whose head is `lead` then the sort key of `text`, the first kHeadBytes of
 // them, zero-padded and big-endian: heads that differ order as the keys do. Only those bytes are
-// folded; `key` is scratch space.
-SortedLine HeadOf(std::string_view lead, const SplitLineText &text, std::uint32_t given, std::string &key)
+// folded.
+SortedLine HeadOf(std::string_view lead, const SplitLineText &text, std::uint32_t given)
 {
-    key.assign(lead);
-    const std::string_view head = text.Head.substr(0, kHeadBytes - lead.size());
-    AppendLineSortKey({head, text.Rest.substr(0, kHeadBytes - lead.size() - head.size())}, key);
+    const std::array<unsigned char, 256> &folded = FoldedBytes();
     unsigned char bytes[kHeadBytes] = {};
-    std::memcpy(bytes, key.data(), key.size());
-    const auto word = [&bytes](std::size_t at, std::size_t size) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lead.size() && at < kHeadBytes; ++i)
+        bytes[at++] = static_cast<unsigned char>(lead[i]);
+    for (const std::string_view part : {text.Head, text.Rest})
+        for (std::size_t i = 0; i < part.size() && at < kHeadBytes; ++i)
+            bytes[at++] = folded[static_cast<unsigned char>(part[i])];
+    const auto word = [&bytes](std::size_t from, std::size_t size) {
         std::uint64_t value = 0;
         for (std::size_t i = 0; i < size; ++i)
-            value = value << 8 | bytes[at + i];
+            value = value << 8 | bytes[from + i];
         return value;
     };
     return {word(0, 8), word(8, 8), static_cast<std::uint32_t>(word(16, 4)), given};
@@ -181,25 +201,38 @@ std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<s
 
     std::vector<SortedLine> lines;
     lines.reserve(records.size());
-    std::string key;
     for (std::uint32_t i = 0; i < records.size(); ++i) {
         if (ranks) {
             const std::uint16_t rank = (*ranks)[prefixOf[i]];
             const char lead[2] = {static_cast<char>(rank >> 8), static_cast<char>(rank & 0xFF)};
-            lines.push_back(HeadOf({lead, 2}, {{}, textOf[i]}, i, key));
+            lines.push_back(HeadOf({lead, 2}, {{}, textOf[i]}, i));
         } else {
-            lines.push_back(HeadOf({}, textAt(i), i, key));
+            lines.push_back(HeadOf({}, textAt(i), i));
         }
     }
-    std::sort(lines.begin(), lines.end(), [&textAt](const SortedLine &a, const SortedLine &b) {
+    // The text bytes a head holds after a rank.
+    constexpr std::size_t kRankedTextBytes = kHeadBytes - 2;
+    std::sort(lines.begin(), lines.end(), [&](const SortedLine &a, const SortedLine &b) {
         if (a.Head0 != b.Head0)
             return a.Head0 < b.Head0;
         if (a.Head1 != b.Head1)
             return a.Head1 < b.Head1;
         if (a.Head2 != b.Head2)
             return a.Head2 < b.Head2;
-        if (const int c = CompareLineTexts(textAt(a.Given), textAt(b.Given)); c != 0)
+        // Equal heads of two texts the heads hold whole, after the same prefix: their folded
+        // bytes are the same (the shorter one ends where the other has only zeros), so the
+        // shorter comes first, then the one of the lower bytes. Lists have many such lines.
+        const std::string_view x = textOf[a.Given];
+        const std::string_view y = textOf[b.Given];
+        if (ranks && prefixOf[a.Given] == prefixOf[b.Given] && x.size() <= kRankedTextBytes &&
+            y.size() <= kRankedTextBytes) {
+            if (x.size() != y.size())
+                return x.size() < y.size();
+            if (const int c = x.compare(y); c != 0)
+                return c < 0;
+        } else if (const int c = CompareLineTexts(textAt(a.Given), textAt(b.Given)); c != 0) {
             return c < 0;
+        }
         return a.Given < b.Given;
     });
     std::vector<std::uint32_t> sorted(lines.size());
