@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 
 namespace tessaryn::views {
@@ -177,6 +178,36 @@ private:
     std::uint32_t last_ = 0;
 };
 
+// Sorts `lines` by `less`, which orders first by Head0. A long list is first put in order of the
+// 16 bits of Head0 that follow those every line shares, by counting (lines of the same bits stay
+// as they were), which leaves the sort many short runs in place of one long one.
+template <typename Less> void SortLines(std::vector<SortedLine> &lines, const Less &less)
+{
+    constexpr std::size_t kCountedFrom = 4096; // below it the counts cost more than they save
+    std::uint64_t differ = 0;
+    for (const SortedLine &line : lines)
+        differ |= line.Head0 ^ lines.front().Head0;
+    if (lines.size() < kCountedFrom || differ == 0) {
+        std::sort(lines.begin(), lines.end(), less);
+        return;
+    }
+    const int shared = std::countl_zero(differ);
+    const auto bucket = [shared](const SortedLine &line) { return static_cast<std::size_t>((line.Head0 << shared) >> 48); };
+    std::vector<std::uint32_t> starts(std::size_t{1} << 16 | 1, 0);
+    for (const SortedLine &line : lines)
+        ++starts[bucket(line) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::vector<SortedLine> counted(lines.size());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (const SortedLine &line : lines)
+        counted[next[bucket(line)]++] = line;
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+        if (starts[b + 1] - starts[b] > 1)
+            std::sort(counted.begin() + starts[b], counted.begin() + starts[b + 1], less);
+    lines = std::move(counted);
+}
+
 // The rows of `records` in the order of their texts, lines of the same text as given.
 std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<std::uint32_t> records)
 {
@@ -212,7 +243,7 @@ std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<s
     }
     // The text bytes a head holds after a rank.
     constexpr std::size_t kRankedTextBytes = kHeadBytes - 2;
-    std::sort(lines.begin(), lines.end(), [&](const SortedLine &a, const SortedLine &b) {
+    const auto less = [&](const SortedLine &a, const SortedLine &b) {
         if (a.Head0 != b.Head0)
             return a.Head0 < b.Head0;
         if (a.Head1 != b.Head1)
@@ -234,7 +265,8 @@ std::vector<std::uint32_t> SortedRecords(const LineSource &source, std::vector<s
             return c < 0;
         }
         return a.Given < b.Given;
-    });
+    };
+    SortLines(lines, less);
     std::vector<std::uint32_t> sorted(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
         sorted[i] = records[lines[i].Given];

@@ -52,7 +52,8 @@ TEST(EntryLineModel, SortsAsLineTextLessWithEqualTextsInStoreOrder)
     const char *texts[] = {"b", "B", "a", "A", "", "b", "\xC9t\xE9", "\xE9t\xE9", "e", "Z"};
     std::mt19937 random(7);
     const std::uint8_t types[] = {kTimed, kUntimed, kAnniversary, kTodo};
-    for (int i = 0; i < 120; ++i) {
+    // Enough lines that a long list's way of sorting is taken too.
+    for (int i = 0; i < 5000; ++i) {
         const std::string tail = texts[random() % std::size(texts)];
         DiaryEntry e = Entry(types[random() % 4], 0, random() % 3 == 0 ? tail : shared + tail);
         e.StartTime = static_cast<std::uint16_t>((random() % 4) * 150);
