@@ -99,16 +99,18 @@ const std::array<unsigned char, 256> &FoldedBytes()
 // The line at `given` whose head is `lead` then the sort key of `text`, the first kHeadBytes of
 // them, zero-padded and big-endian: heads that differ order as the keys do. Only those bytes are
 // folded.
-SortedLine HeadOf(std::string_view lead, const SplitLineText &text, std::uint32_t given)
+inline SortedLine HeadOf(std::string_view lead, const SplitLineText &text, std::uint32_t given)
 {
     const std::array<unsigned char, 256> &folded = FoldedBytes();
     unsigned char bytes[kHeadBytes] = {};
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < lead.size() && at < kHeadBytes; ++i)
-        bytes[at++] = static_cast<unsigned char>(lead[i]);
-    for (const std::string_view part : {text.Head, text.Rest})
-        for (std::size_t i = 0; i < part.size() && at < kHeadBytes; ++i)
-            bytes[at++] = folded[static_cast<unsigned char>(part[i])];
+    std::size_t at = std::min(lead.size(), kHeadBytes);
+    std::copy_n(lead.data(), at, bytes);
+    for (const std::string_view part : {text.Head, text.Rest}) {
+        const std::size_t n = std::min(part.size(), kHeadBytes - at);
+        for (std::size_t i = 0; i < n; ++i)
+            bytes[at + i] = folded[static_cast<unsigned char>(part[i])];
+        at += n;
+    }
     const auto word = [&bytes](std::size_t from, std::size_t size) {
         std::uint64_t value = 0;
         for (std::size_t i = 0; i < size; ++i)
