@@ -129,16 +129,18 @@ public:
     // The number of the prefix of a line of `type` starting at `startTime`.
     std::uint32_t Of(std::uint8_t type, std::uint16_t startTime)
     {
-        const std::int32_t key = type == kTimed ? startTime : -1;
-        // Lines of the same prefix often come one after another.
-        if (!texts_.empty() && key == lastKey_)
-            return last_;
-        auto [at, added] = numbers_.try_emplace(key, static_cast<std::uint32_t>(texts_.size()));
+        // Numbered by the start time of a timed line, one of the day's minutes unless damaged.
+        const std::size_t key = type == kTimed ? startTime : kMinutes;
+        if (key < numbers_.size()) {
+            std::uint32_t &number = numbers_[key];
+            if (number == kNone)
+                number = Add(type, startTime);
+            return number;
+        }
+        const auto [at, added] = damaged_.try_emplace(startTime, 0);
         if (added)
-            texts_.push_back(LinePrefix(type, startTime, source_.List, source_.Context));
-        lastKey_ = key;
-        last_ = at->second;
-        return last_;
+            at->second = Add(type, startTime);
+        return at->second;
     }
     const std::string &Text(std::uint32_t number) const { return texts_[number]; }
 
@@ -173,11 +175,20 @@ public:
     }
 
 private:
+    static constexpr std::size_t kMinutes = 24 * 60;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+    std::uint32_t Add(std::uint8_t type, std::uint16_t startTime)
+    {
+        texts_.push_back(LinePrefix(type, startTime, source_.List, source_.Context));
+        return static_cast<std::uint32_t>(texts_.size() - 1);
+    }
+
     const LineSource &source_;
-    std::unordered_map<std::int32_t, std::uint32_t> numbers_;
+    // By start time, and last the number of every line not timed.
+    std::vector<std::uint32_t> numbers_ = std::vector<std::uint32_t>(kMinutes + 1, kNone);
+    std::unordered_map<std::uint16_t, std::uint32_t> damaged_; // timed lines past the day's end
     std::vector<std::string> texts_;
-    std::int32_t lastKey_ = 0;
-    std::uint32_t last_ = 0;
 };
 
 // Sorts `lines` by `less`, which orders first by Head0. A long list is first put in order of the

@@ -56,7 +56,7 @@ TEST(EntryLineModel, SortsAsLineTextLessWithEqualTextsInStoreOrder)
     for (int i = 0; i < 5000; ++i) {
         const std::string tail = texts[random() % std::size(texts)];
         DiaryEntry e = Entry(types[random() % 4], 0, random() % 3 == 0 ? tail : shared + tail);
-        e.StartTime = static_cast<std::uint16_t>((random() % 4) * 150);
+        e.StartTime = static_cast<std::uint16_t>((random() % 5) * 375); // 1500: a damaged time
         e.RecordIndex = static_cast<std::uint32_t>(i); // tells lines of equal text apart
         entries.push_back(e);
     }
