@@ -55,8 +55,13 @@ constexpr int kWeekColumnLines = 4; // a cell row is four lines of the week colu
 
 void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
-    QPalette palette = widget->palette();
+    const QPalette &current = widget->palette();
+    QPalette palette = current;
     palette.setColor(role, colour); // in every colour group, so a disabled list keeps it too
+    // Set already (the same colours, set as explicitly): every fill sets each cell's colours
+    // again, and most stay as they were.
+    if (palette == current && palette.resolveMask() == current.resolveMask())
+        return;
     widget->setPalette(palette);
 }
 
